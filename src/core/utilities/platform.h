@@ -1,0 +1,16 @@
+#pragma once
+
+class PlatformUtils {
+ public:
+  static constexpr bool isApple() {
+#if defined(Q_OS_APPLE) || defined(__APPLE__)
+    return true;
+#else
+    return false;
+#endif
+  }
+  // This program only targets desktops.
+  static constexpr bool _isMobile() {
+    return false;
+  }
+};
