@@ -1,0 +1,102 @@
+#include <qcoro/qcorotimer.h>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/async/clock.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "support/log_capture.h"
+
+namespace {
+
+QCoro::Task<void> sleepMs(int ms) {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(ms);
+  co_await timer;
+}
+
+// Counts, outside itself, the steps its coroutine took after resuming.
+class Worker : public QObject {
+ public:
+  explicit Worker(int* resumed) : resumed_(resumed) {}
+  QCoro::Task<void> work() {
+    CoGuard guard(this);
+    co_await sleepMs(20);
+    if (!guard) co_return;
+    ++*resumed_;
+  }
+
+ private:
+  int* resumed_;
+};
+
+QCoro::Task<void> failing(int* reached) {
+  co_await sleepMs(5);
+  ++*reached;
+  throw std::runtime_error("disk full");
+}
+
+QCoro::Task<void> throwsNonStandard() {
+  co_await sleepMs(5);
+  throw 42;
+}
+
+}  // namespace
+
+class TestAsync : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void guardStopsCoroutineOfDestroyedObject() {
+    int aliveResumed = 0;
+    int doomedResumed = 0;
+    auto* alive = new Worker(&aliveResumed);
+    auto* doomed = new Worker(&doomedResumed);
+    detached(alive->work(), "alive");
+    detached(doomed->work(), "doomed");
+    delete doomed;  // destroyed while its coroutine is suspended
+    QTRY_COMPARE(aliveResumed, 1);
+    QTest::qWait(30);
+    QCOMPARE(doomedResumed, 0);
+    delete alive;
+  }
+
+  void detachedFailuresAreLoggedAndReported() {
+    LogCapture capture;
+    QStringList reported;
+    setDetachedErrorReporter(
+        [&](const QString& what, const QString& error) { reported << what + "|" + error; });
+    int reached = 0;
+    detached(failing(&reached), "save queue");
+    detached(throwsNonStandard(), "odd task");
+    QTRY_COMPARE(reported.size(), 2);
+    QCOMPARE(reached, 1);
+    QVERIFY(reported.contains("save queue|disk full"));
+    QVERIFY(reported.contains("odd task|unknown exception"));
+    if (Logger::enabled()) QVERIFY(capture.contains("save queue failed"));
+    setDetachedErrorReporter({});
+  }
+
+  void timerIntervalsAreClamped_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("clamped");
+    QTest::newRow("negative") << qint64(-5) << 0;
+    QTest::newRow("normal") << qint64(1500) << 1500;
+    QTest::newRow("30 days") << qint64(30) * 24 * 3600 * 1000 << std::numeric_limits<int>::max();
+  }
+  void timerIntervalsAreClamped() {
+    QFETCH(qint64, ms);
+    QFETCH(int, clamped);
+    QCOMPARE(clampTimerInterval(ms), clamped);
+  }
+
+  void manualClockMovesOnlyWhenTold() {
+    ManualClock clock;
+    const qint64 start = clock.nowMs();
+    clock.advanceMs(1500);
+    QCOMPARE(clock.nowMs() - start, qint64(1500));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAsync)
+#include "tst_async.moc"
