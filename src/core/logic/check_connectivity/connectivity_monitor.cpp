@@ -1,0 +1,5 @@
+#include "core/logic/check_connectivity/connectivity_monitor.h"
+
+bool isConnected(const QList<ConnectionKind>& kinds) {
+  return !kinds.contains(ConnectionKind::none);
+}
