@@ -6,7 +6,7 @@
 struct AppThemeExtension {
   Q_GADGET
   QML_VALUE_TYPE(appThemeExtension)
-  Q_PROPERTY(SnackBarColor snackBarColor MEMBER snackBarColor CONSTANT)
+  Q_PROPERTY(SnackBarColor snackBarColor MEMBER snackBarColor)
 
  public:
   SnackBarColor snackBarColor;

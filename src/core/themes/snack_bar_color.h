@@ -9,10 +9,10 @@
 struct SnackBarColor {
   Q_GADGET
   QML_VALUE_TYPE(snackBarColor)
-  Q_PROPERTY(QColor error MEMBER error CONSTANT)
-  Q_PROPERTY(QColor info MEMBER info CONSTANT)
-  Q_PROPERTY(QColor warning MEMBER warning CONSTANT)
-  Q_PROPERTY(QColor success MEMBER success CONSTANT)
+  Q_PROPERTY(QColor error MEMBER error)
+  Q_PROPERTY(QColor info MEMBER info)
+  Q_PROPERTY(QColor warning MEMBER warning)
+  Q_PROPERTY(QColor success MEMBER success)
 
  public:
   QColor error;

@@ -28,6 +28,7 @@ void theme_lerp::gadget(const QMetaObject& meta, void* out, const void* a, const
                         double t) {
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
     const QMetaProperty property = meta.property(i);
+    if (!property.isWritable()) continue;  // derived values follow the ones they derive from
     const QMetaType type = property.metaType();
     const QVariant x = property.readOnGadget(a);
     const QVariant y = property.readOnGadget(b);

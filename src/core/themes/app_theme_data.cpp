@@ -1,0 +1,227 @@
+#include "core/themes/app_theme_data.h"
+
+#include <cmath>
+
+#include "core/themes/app_font.h"
+#include "core/themes/theme_lerp.h"
+
+namespace {
+
+QColor argb(QRgb value) {
+  return QColor::fromRgba(value);
+}
+
+const QColor kWhite = argb(0xFFFFFFFF);
+const QColor kTransparent = argb(0x00000000);
+
+// The colour with its alpha replaced by `alpha` (0..255).
+QColor withAlpha(QRgb color, int alpha) {
+  return argb((color & 0x00FFFFFFu) | (static_cast<QRgb>(alpha) << 24));
+}
+
+// `color` at `alpha` composited source-over onto the opaque `background`.
+QColor blendOnto(QRgb color, int alpha, QRgb background) {
+  const auto channel = [&](int src, int dst) {
+    return static_cast<int>(std::lround((alpha * src + (255 - alpha) * dst) / 255.0));
+  };
+  return QColor(channel(qRed(color), qRed(background)), channel(qGreen(color), qGreen(background)),
+                channel(qBlue(color), qBlue(background)));
+}
+
+// The brand's fixed roles over the generated scheme: the primary stays blue whatever the seed.
+ColorScheme buildLightColorScheme(QRgb seed) {
+  ColorScheme s = ColorScheme::tonalSpot(seed, Brightness::Light);
+  s.primary = argb(0xFF1677FF);
+  s.onPrimary = kWhite;
+  s.primaryContainer = argb(0xFFE6F4FF);
+  s.onPrimaryContainer = argb(0xFF0958D9);
+  s.secondaryContainer = argb(0xFFE6F4FF);
+  s.onSecondaryContainer = argb(0xFF0958D9);
+  s.surface = kWhite;
+  s.onSurface = argb(0xFF1F1F1F);
+  s.onSurfaceVariant = argb(0xFF666666);
+  s.outline = argb(0xFFE5E6EB);
+  s.outlineVariant = argb(0xFFF0F1F5);
+  s.error = argb(0xFFFA3535);
+  s.onError = kWhite;
+  s.surfaceTint = kTransparent;
+  return s;
+}
+
+// In the dark the containers are the seed washed onto the dark surface, so they follow the seed.
+ColorScheme buildDarkColorScheme(QRgb seed) {
+  ColorScheme s = ColorScheme::tonalSpot(seed, Brightness::Dark);
+  s.primary = argb(0xFF4096FF);
+  s.onPrimary = kWhite;
+  s.primaryContainer = blendOnto(seed, 77, 0xFF1C1C1E);
+  s.onPrimaryContainer = blendOnto(seed, 38, 0xFFFFFFFF);
+  s.secondaryContainer = blendOnto(seed, 38, 0xFF1C1C1E);
+  s.onSecondaryContainer = blendOnto(seed, 26, 0xFFFFFFFF);
+  s.surface = argb(0xFF1C1C1E);
+  s.onSurface = argb(0xFFE8E8EA);
+  s.onSurfaceVariant = argb(0xFFA9AEB8);
+  s.outline = argb(0xFF3A3B40);
+  s.outlineVariant = argb(0xFF2A2B30);
+  s.error = argb(0xFFFF6060);
+  s.onError = kWhite;
+  s.surfaceTint = kTransparent;
+  return s;
+}
+
+// The three button kinds share a capsule of at least 64 x 40 with a 14 / 500 label.
+ButtonStyle capsuleButton(QColor background, QColor foreground, double borderWidth, QColor border) {
+  return {background, foreground, 0, borderWidth, border, 64, 40, 20, 0, 14, 500, true};
+}
+
+DialogStyle buildDialogTheme(const ColorScheme& s, QColor background) {
+  return {background, kTransparent, 16, 16, 600, s.onSurface, 14, s.onSurface};
+}
+
+ListTileStyle buildListTileTheme(const ColorScheme& s) {
+  return {s.onSurfaceVariant, 15, s.onSurface, 13, s.onSurfaceVariant, true};
+}
+
+InputStyle buildInputDecorationTheme(QColor fill, QColor hint, QColor focused, QColor error) {
+  return {true,
+          fill,
+          12,
+          14,
+          hint,
+          QStringLiteral("auto"),
+          QStringLiteral("start"),
+          false,
+          10,
+          1,
+          kTransparent,
+          kTransparent,
+          focused,
+          error,
+          error};
+}
+
+ScrollBarStyle buildScrollbarTheme(QRgb thumb, int idleAlpha) {
+  return {true, 6, 4, withAlpha(thumb, idleAlpha), withAlpha(thumb, 128)};
+}
+
+PopupMenuStyle buildPopupMenuTheme(QColor background, QColor icon) {
+  return {background, 12, 4, kTransparent, icon};
+}
+
+TabBarStyle buildTabBarTheme(QColor selected, QColor unselected) {
+  return {selected, 3, true, false, selected, 14, 600, unselected, 14, 400};
+}
+
+TextSelectionStyle buildTextSelectionTheme(QColor cursor, QColor selection) {
+  return {cursor, selection, cursor};
+}
+
+AppBarStyle buildAppBarTheme(QColor background, QColor border, QColor foreground) {
+  return {background, 0, 0, kTransparent, 1, border, foreground, true, 16, 16, 600, foreground};
+}
+
+BottomNavigationStyle buildBottomNavigationTheme(QColor background, QColor selected,
+                                                 QColor unselected) {
+  return {56,  background, kTransparent, false,      24, selected, 11,
+          600, selected,   24,           unselected, 11, 400,      unselected};
+}
+
+SnackBarStyle buildSnackBarTheme() {
+  return {true, argb(0xFF3D4350), kWhite, 13, 0, 10, 24, 12};
+}
+
+// Settings both themes share.
+void applyCommon(AppThemeData& t, const ColorScheme& scheme) {
+  t.useMaterial3 = true;
+  t.targetPlatform = QStringLiteral("iOS");
+  t.visualDensity = QStringLiteral("compact");
+  t.fontFamily = AppFont::fontFamily();
+  t.fontFamilyFallback = AppFont::fontFamilyFallback();
+  t.colorScheme = scheme;
+  t.textTheme = appTextTheme(scheme);
+  t.semantic = AppSemanticColors::of(scheme.brightness);
+  t.primaryColor = scheme.primary;
+  t.listTile = buildListTileTheme(scheme);
+  t.snackBar = buildSnackBarTheme();
+  t.filledButton = capsuleButton(scheme.primary, scheme.onPrimary, 0, kTransparent);
+}
+
+AppThemeData buildLightTheme(QRgb seed) {
+  const ColorScheme scheme = buildLightColorScheme(seed);
+  AppThemeData t;
+  applyCommon(t, scheme);
+  t.scaffoldBackgroundColor = argb(0xFFF5F7FA);
+  t.iconColor = argb(0xFF1F1F1F);
+  t.extension = {{argb(0xFFFA3535), argb(0xFF1677FF), argb(0xFFFF8F1F), argb(0xFF00B578)}};
+  t.card = {kWhite, 0, 0, 12, 1, argb(0xFFEEF0F5), true};
+  t.chip = {kWhite, argb(0xFFE6F4FF), kWhite, false, 1, argb(0xFFD9DCE3), 0, true};
+  t.dialog = buildDialogTheme(scheme, kWhite);
+  t.bottomSheet = {kWhite, kWhite, kTransparent, 16, true, argb(0xFFDDE1E7), 36, 4, 640};
+  t.tabBar = buildTabBarTheme(argb(0xFF1677FF), argb(0xFF666666));
+  t.progressIndicator = {argb(0xFF1677FF), argb(0xFFE8EAF0)};
+  // Unselected destinations keep the bar's default colour, the scheme's onSurfaceVariant.
+  t.bottomNavigation = buildBottomNavigationTheme(kWhite, scheme.primary, scheme.onSurfaceVariant);
+  t.divider = {argb(0xFFF0F1F5), 1};
+  t.popupMenu = buildPopupMenuTheme(kWhite, argb(0xFF1677FF));
+  t.searchBar = {argb(0xFFF2F3F5), 0, 10, 15, argb(0xFF1F1F1F), 14, argb(0xFF86909C)};
+  t.scrollBar = buildScrollbarTheme(scheme.primary.rgba(), 64);
+  t.input = buildInputDecorationTheme(argb(0xFFF7F8FA), argb(0xFF86909C), argb(0xFF1677FF),
+                                      argb(0xFFFA3535));
+  t.textSelection = buildTextSelectionTheme(argb(0xFF1677FF), argb(0xFFBAE0FF));
+  t.appBar = buildAppBarTheme(kWhite, argb(0xFFEEF0F5), argb(0xFF1F1F1F));
+  t.elevatedButton = capsuleButton(argb(0xFF1677FF), kWhite, 0, kTransparent);
+  t.outlinedButton = capsuleButton(kTransparent, argb(0xFF1677FF), 1, argb(0xFFE5E6EB));
+  // The default segmented button: secondary container when selected, outline borders.
+  t.segmentedButton = {scheme.secondaryContainer,
+                       scheme.onSecondaryContainer,
+                       scheme.outline,
+                       kTransparent,
+                       scheme.onSurface,
+                       scheme.outline};
+  return t;
+}
+
+AppThemeData buildDarkTheme(QRgb seed) {
+  const ColorScheme scheme = buildDarkColorScheme(seed);
+  AppThemeData t;
+  applyCommon(t, scheme);
+  t.scaffoldBackgroundColor = argb(0xFF121212);
+  t.iconColor = argb(0xFFE8E8EA);
+  t.extension = {{argb(0xFFFF6060), argb(0xFF4096FF), argb(0xFFFFA940), argb(0xFF23C38A)}};
+  t.card = {argb(0xFF232326), 0, 0, 12, 0, kTransparent, true};
+  t.chip = {kTransparent, scheme.primaryContainer, kWhite, false, 1, argb(0xFF3A3B40), 0, true};
+  t.dialog = buildDialogTheme(scheme, argb(0xFF232326));
+  t.bottomSheet = {
+      argb(0xFF1C1C1E), argb(0xFF1C1C1E), kTransparent, 16, true, argb(0xFF3A3B40), 36, 4, 640};
+  t.tabBar = buildTabBarTheme(scheme.primary, argb(0xFFA9AEB8));
+  t.progressIndicator = {argb(0xFF4096FF), argb(0xFF2A2B30)};
+  t.bottomNavigation =
+      buildBottomNavigationTheme(argb(0xFF1C1C1E), scheme.primary, withAlpha(0xFFE8E8EA, 153));
+  t.divider = {argb(0xFF37373A), 1};
+  t.popupMenu = buildPopupMenuTheme(argb(0xFF232326), scheme.primary);
+  t.searchBar = {argb(0xFF2A2B30), 0, 10, 15, argb(0xFFE8E8EA), 14, argb(0xFFA9AEB8)};
+  // The dark thumb and selection take the seed itself, not the blue primary.
+  t.scrollBar = buildScrollbarTheme(seed, 77);
+  t.input = buildInputDecorationTheme(argb(0xFF2A2B30), argb(0xFFA9AEB8), argb(0xFF4096FF),
+                                      argb(0xFFFF6060));
+  t.textSelection = buildTextSelectionTheme(argb(0xFF4096FF), withAlpha(seed, 102));
+  t.appBar = buildAppBarTheme(argb(0xFF1C1C1E), argb(0xFF2A2B30), argb(0xFFE8E8EA));
+  t.elevatedButton = capsuleButton(scheme.primary, kWhite, 0, kTransparent);
+  t.outlinedButton = capsuleButton(kTransparent, scheme.primary, 1, argb(0xFF3A3B40));
+  t.segmentedButton = {argb(0xFF4096FF), kWhite,           argb(0xFF4096FF),
+                       kTransparent,     argb(0xFFA9AEB8), argb(0xFF3A3B40)};
+  return t;
+}
+
+}  // namespace
+
+AppThemeData AppThemeData::lerp(const AppThemeData& other, double t) const {
+  return theme_lerp::of(*this, other, t);
+}
+
+AppThemeData getLightTheme(std::optional<QRgb> seedColor) {
+  return buildLightTheme(seedColor.value_or(kDefaultSeedColor));
+}
+
+AppThemeData getDarkTheme(std::optional<QRgb> seedColor) {
+  return buildDarkTheme(seedColor.value_or(kDefaultSeedColor));
+}
