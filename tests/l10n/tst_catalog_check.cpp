@@ -1,0 +1,77 @@
+// Checks the shipped catalog as a whole: every key once, both languages filled in, the same
+// arguments in both, no stray blanks, and no placeholder in a fixed text.
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include "core/l10n/catalog_data.h"
+#include "core/l10n/message_lookup.h"
+
+class TstCatalogCheck : public QObject {
+  Q_OBJECT
+
+ private:
+  static QStringList placeholders(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("\\{(\\w+)\\}"));
+    QStringList names;
+    for (auto it = re.globalMatch(text); it.hasNext();) names << it.next().captured(1);
+    names.sort();
+    return names;
+  }
+
+ private Q_SLOTS:
+  void keysAreUniqueAndComplete() {
+    const auto rows = catalogRows();
+    QCOMPARE(rows.size(), std::size_t(511));
+    QSet<QString> keys;
+    int withArgs = 0, read = 0;
+    for (const CatalogRow& row : rows) {
+      const QString key = QString::fromUtf16(row.key);
+      QVERIFY2(!keys.contains(key), qPrintable(key + " twice"));
+      keys.insert(key);
+      if (row.zhFn) ++withArgs;
+      if (row.kind != CatalogKind::Unread) ++read;
+    }
+    QCOMPARE(withArgs, 17);
+    QCOMPARE(read, 470);
+  }
+
+  void textsAreClean() {
+    for (const CatalogRow& row : catalogRows()) {
+      const QString key = QString::fromUtf16(row.key);
+      const QStringList params = QString::fromUtf16(row.params).split(u',', Qt::SkipEmptyParts);
+      QStringList names;
+      for (const QString& p : params) names << p.section(u':', 0, 0);
+      names.sort();
+      for (const char16_t* raw : {row.zh, row.en}) {
+        const QString text = QString::fromUtf16(raw);
+        const QByteArray where = (key + QStringLiteral(": ") + text).toUtf8();
+        QVERIFY2(!text.isEmpty(), where.constData());
+        QVERIFY2(text == text.trimmed(), where.constData());
+        QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u'\t'),
+                 where.constData());
+        QVERIFY2(!text.contains(QStringLiteral("  ")), where.constData());
+        // A fixed text holds no placeholder; a text with arguments places every argument once.
+        QCOMPARE(placeholders(text), names);
+      }
+      QCOMPARE(bool(row.zhFn), !names.isEmpty());
+      QCOMPARE(bool(row.enFn), !names.isEmpty());
+    }
+  }
+
+  // Both catalogs hold every key, in the same order, with a function exactly where the key takes
+  // arguments.
+  void catalogsMatchTheRows() {
+    const MessageLookup& zh = MessageLookup::zhCN();
+    const MessageLookup& en = MessageLookup::enUS();
+    QCOMPARE(zh.keys().size(), 511);
+    QCOMPARE(en.keys(), zh.keys());
+    for (const QString& key : zh.keys()) {
+      QCOMPARE(bool(zh.find(key)->fn), bool(en.find(key)->fn));
+    }
+    QCOMPARE(zh.find(QStringLiteral("noSuchKey")), nullptr);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstCatalogCheck)
+#include "tst_catalog_check.moc"
