@@ -22,3 +22,8 @@ cmake_language(DEFER CALL target_include_directories app PRIVATE ${TARVOLT_L10N_
 add_test(NAME qml_catalog_names
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_qml_texts.py
           --catalog ${CMAKE_SOURCE_DIR}/i18n/catalog.tsv ${CMAKE_SOURCE_DIR}/src)
+
+# The generator refuses malformed rows.
+add_test(NAME gen_catalog_rejects
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/l10n/test_gen_catalog.py)
+set_tests_properties(gen_catalog_rejects PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

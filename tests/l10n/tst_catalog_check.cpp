@@ -6,6 +6,7 @@
 
 #include "core/l10n/catalog_data.h"
 #include "core/l10n/message_lookup.h"
+#include "l10n/s.h"
 
 class TstCatalogCheck : public QObject {
   Q_OBJECT
@@ -70,6 +71,24 @@ class TstCatalogCheck : public QObject {
       QCOMPARE(bool(zh.find(key)->fn), bool(en.find(key)->fn));
     }
     QCOMPARE(zh.find(QStringLiteral("noSuchKey")), nullptr);
+  }
+
+  // What QML can read: a property of S for each plain key, a call on S.fmt for each key with
+  // arguments, and nothing for the keys that no screen reads.
+  void qmlSurfaceFollowsTheKinds() {
+    const QMetaObject& s = S::staticMetaObject;
+    const QMetaObject& fmt = SFormat::staticMetaObject;
+    for (const CatalogRow& row : catalogRows()) {
+      const QByteArray key = QString::fromUtf16(row.key).toLatin1();
+      const bool hasProperty = s.indexOfProperty(key) >= 0;
+      bool hasCall = false;
+      for (int i = fmt.methodOffset(); i < fmt.methodCount(); ++i)
+        hasCall = hasCall || fmt.method(i).name() == key;
+      QVERIFY2(hasProperty == (row.kind == CatalogKind::Plain), key.constData());
+      QVERIFY2(hasCall == (row.kind == CatalogKind::Args), key.constData());
+      if (hasProperty) QVERIFY2(s.property(s.indexOfProperty(key)).hasNotifySignal(), key.constData());
+    }
+    QVERIFY(s.property(s.indexOfProperty("fmt")).hasNotifySignal());
   }
 };
 
