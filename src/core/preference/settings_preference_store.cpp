@@ -1,0 +1,66 @@
+#include "core/preference/settings_preference_store.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
+    : settings_(filePath, QSettings::IniFormat) {}
+
+QString SettingsPreferenceStore::defaultFilePath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("preferences.ini"));
+}
+
+bool SettingsPreferenceStore::containsKey(const QString& key) const {
+  return settings_.contains(key);
+}
+
+std::optional<QString> SettingsPreferenceStore::getString(const QString& key) const {
+  const QVariant v = settings_.value(key);
+  if (!v.isValid()) return std::nullopt;
+  // The INI reader turns an unquoted text with commas into a list; a hand-edited file may hold one.
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+  return v.toString();
+}
+
+std::optional<qint64> SettingsPreferenceStore::getInt(const QString& key) const {
+  // INI keeps every value as text; parsing the text (never through a double) keeps all 64 bits.
+  const std::optional<QString> text = getString(key);
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const qint64 value = text->trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+void SettingsPreferenceStore::setString(const QString& key, const QString& value) {
+  settings_.setValue(key, value);
+  flush(key);
+}
+
+void SettingsPreferenceStore::setInt(const QString& key, qint64 value) {
+  settings_.setValue(key, QString::number(value));
+  flush(key);
+}
+
+void SettingsPreferenceStore::remove(const QString& key) {
+  settings_.remove(key);
+  flush(key);
+}
+
+void SettingsPreferenceStore::flush(const QString& key) {
+  settings_.sync();
+  switch (settings_.status()) {
+    case QSettings::NoError:
+      return;
+    case QSettings::AccessError:
+      throw PreferenceStoreError(QStringLiteral("preference store: cannot write %1 to %2")
+                                     .arg(key, filePath())
+                                     .toStdString());
+    case QSettings::FormatError:
+      throw PreferenceStoreError(
+          QStringLiteral("preference store: %1 is not a readable settings file")
+              .arg(filePath())
+              .toStdString());
+  }
+}
