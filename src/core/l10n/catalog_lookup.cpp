@@ -15,6 +15,7 @@ CatalogLookup& CatalogLookup::shared() {
 void CatalogLookup::setCurrentLocale(const QString& localeName) {
   if (current_ == localeName) return;
   current_ = localeName;
+  currentCatalog_ = catalogFor(current_);
   Q_EMIT currentLocaleChanged();
 }
 
@@ -28,6 +29,7 @@ bool CatalogLookup::initializeMessages(const QString& localeName) {
     if (const MessageLookup* catalog = canonical ? findExact(*canonical) : nullptr)
       catalogs_.insert(*verified, catalog);
   }
+  currentCatalog_ = catalogFor(current_);
   return true;
 }
 
@@ -48,9 +50,8 @@ const MessageLookup* CatalogLookup::catalogFor(const QString& localeName) const 
 
 QString CatalogLookup::message(const QString& defaultText, const QString& key,
                                const QVariantList& args) const {
-  const MessageLookup* catalog = catalogFor(current_);
-  if (!catalog) return defaultText;
-  return catalog->text(key, args).value_or(defaultText);
+  if (!currentCatalog_) return defaultText;
+  return currentCatalog_->text(key, args).value_or(defaultText);
 }
 
 QString CatalogLookup::canonicalLocaleName(const QString& name) {

@@ -70,4 +70,6 @@ class CatalogLookup : public QObject {
   QString current_;
   bool initialized_ = false;
   QHash<QString, const MessageLookup*> catalogs_;
+  // The catalog that answers for current_; setCurrentLocale and initializeMessages keep it current.
+  const MessageLookup* currentCatalog_ = nullptr;
 };

@@ -1,22 +1,44 @@
 #include "core/l10n/catalog_text.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include "core/l10n/catalog_data.h"
 #include "core/l10n/catalog_lookup.h"
 
+namespace {
+
+// The keys and the Simplified Chinese fixed texts as QStrings, made once, so that reading a
+// text copies shared strings instead of converting the tables on every call.
+struct RowStrings {
+  QStringList keys;
+  QStringList defaults;
+  QHash<QString, int> index;
+};
+
+const RowStrings& rowStrings() {
+  static const RowStrings strings = [] {
+    RowStrings s;
+    const auto rows = catalogRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      s.keys.append(QString::fromUtf16(rows[i].key));
+      s.defaults.append(rows[i].zhFn ? QString() : QString::fromUtf16(rows[i].zh));
+      s.index.insert(s.keys.last(), int(i));
+    }
+    return s;
+  }();
+  return strings;
+}
+
+}  // namespace
+
 QString catalogText(int row, const QVariantList& args) {
-  const CatalogRow& r = catalogRows()[std::size_t(row)];
-  const QString defaultText = r.zhFn ? r.zhFn(args) : QString::fromUtf16(r.zh);
-  return CatalogLookup::shared().message(defaultText, QString::fromUtf16(r.key), args);
+  const RowStrings& strings = rowStrings();
+  const MessageFn zhFn = catalogRows()[std::size_t(row)].zhFn;
+  const QString defaultText = zhFn ? zhFn(args) : strings.defaults.at(row);
+  return CatalogLookup::shared().message(defaultText, strings.keys.at(row), args);
 }
 
 int catalogRowOf(const QString& key) {
-  static const QHash<QString, int> index = [] {
-    QHash<QString, int> h;
-    const auto rows = catalogRows();
-    for (std::size_t i = 0; i < rows.size(); ++i) h.insert(QString::fromUtf16(rows[i].key), int(i));
-    return h;
-  }();
-  return index.value(key, -1);
+  return rowStrings().index.value(key, -1);
 }
