@@ -1,0 +1,143 @@
+#include "app_router/page_entry.h"
+
+#include <QUrlQuery>
+
+#include "app_router/app_router.h"
+
+namespace {
+const QUrl kPlaceholderPage(QStringLiteral("qrc:/Tarvolt/app_router/PlaceholderPage.qml"));
+const QUrl kNotFoundPage(QStringLiteral("qrc:/Tarvolt/app_router/NotFoundPage.qml"));
+const QUrl kShellPage(QStringLiteral("qrc:/Tarvolt/app/HomeShell.qml"));
+}  // namespace
+
+PageEntry::PageEntry(AppRouter* router, Params params)
+    : QObject(router), p_(std::move(params)), router_(router) {
+  if (const RouteDef* r = route()) {
+    if (r->id == IdSource::PathId)
+      id_ = parseRouteId(p_.pathParameters.value(QStringLiteral("id")));
+    if (r->id == IdSource::Extra) id_ = routeIdFromExtra(p_.extra);
+  }
+}
+
+PageEntry::~PageEntry() {
+  // Destroy the holder while the entry is still whole: the holder may refer to it.
+  ownedHolder_.reset();
+}
+
+QString PageEntry::name() const {
+  switch (p_.kind) {
+    case Kind::Shell:
+      return QStringLiteral("shell");
+    case Kind::NotFound:
+      return QStringLiteral("notFound");
+    case Kind::Route:
+      break;
+  }
+  return RouteTable::instance().route(p_.route).name;
+}
+
+QString PageEntry::shows() const {
+  if (p_.kind != Kind::Route) return name();
+  return RouteTable::instance().route(p_.shows).name;
+}
+
+const RouteDef* PageEntry::route() const {
+  return p_.kind == Kind::Route ? &RouteTable::instance().route(p_.route) : nullptr;
+}
+
+QString PageEntry::path() const {
+  return splitLocation(p_.location).path;
+}
+
+QVariantMap PageEntry::pathParameters() const {
+  QVariantMap out;
+  for (auto it = p_.pathParameters.cbegin(); it != p_.pathParameters.cend(); ++it)
+    out.insert(it.key(), it.value());
+  return out;
+}
+
+QVariantMap PageEntry::queryParameters() const {
+  QVariantMap out;
+  const QUrlQuery query(splitLocation(p_.location).query);
+  for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) out.insert(k, v);
+  return out;
+}
+
+QUrl PageEntry::page() const {
+  switch (p_.kind) {
+    case Kind::Shell:
+      return kShellPage;
+    case Kind::NotFound:
+      return kNotFoundPage;
+    case Kind::Route:
+      break;
+  }
+  return p_.binding && p_.binding->page.isValid() ? p_.binding->page : kPlaceholderPage;
+}
+
+bool PageEntry::isPlaceholder() const {
+  return p_.kind == Kind::Route && !(p_.binding && p_.binding->page.isValid());
+}
+
+bool PageEntry::framedByWmsShell() const {
+  const RouteDef* r = route();
+  return r && r->frame == PageFrame::WmsPage;
+}
+
+AppRouter* PageEntry::router() const {
+  return router_.data();
+}
+
+QObject* PageEntry::holder() {
+  if (ownedHolder_) return ownedHolder_.get();
+  if (sharedHolder_) return sharedHolder_.data();
+  if (closed_ || p_.kind != Kind::Route || !p_.binding) return nullptr;
+  const RouteDef& shown = RouteTable::instance().route(p_.shows);
+  switch (shown.holder) {
+    case HolderKind::None:
+      return nullptr;
+    case HolderKind::Shared:
+      if (p_.binding->sharedHolder) sharedHolder_ = p_.binding->sharedHolder();
+      return sharedHolder_.data();
+    case HolderKind::Made:
+    case HolderKind::Loaded:
+    case HolderKind::OpenById:
+      break;
+  }
+  if (!p_.binding->makeHolder) return nullptr;
+  ownedHolder_ = p_.binding->makeHolder(*this);
+  if (!ownedHolder_) return nullptr;
+  if (shown.holder != HolderKind::Made && p_.binding->startHolder)
+    p_.binding->startHolder(*ownedHolder_, *this);
+  return ownedHolder_.get();
+}
+
+void PageEntry::setLocation(const QString& location) {
+  if (location == p_.location) return;
+  p_.location = location;
+  Q_EMIT locationChanged();
+}
+
+void PageEntry::close(const QVariant& result) {
+  if (closed_) return;
+  closed_ = true;
+  // A closed holder publishes nothing; it goes with the entry.
+  if (ownedHolder_) ownedHolder_->blockSignals(true);
+  sharedHolder_.clear();
+  Q_EMIT closedChanged();
+  Q_EMIT finished(result);
+  deleteWhenUnused();
+}
+
+void PageEntry::attachView() {
+  ++views_;
+}
+
+void PageEntry::detachView() {
+  if (views_ > 0) --views_;
+  deleteWhenUnused();
+}
+
+void PageEntry::deleteWhenUnused() {
+  if (closed_ && views_ == 0) deleteLater();
+}
