@@ -1,0 +1,193 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include "support/fake_server/fake_wms_server.h"
+
+namespace {
+const QByteArray kKey = "TarvoltDemoKey16";
+
+struct Answer {
+  int status = 0;
+  QNetworkReply::NetworkError error = QNetworkReply::NoError;
+  QJsonObject json;
+};
+}  // namespace
+
+// The demo server, spoken to over plain HTTP: what the client's integration tests and ./run.sh
+// rely on.
+class TestFakeWmsServer : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FakeWmsServer> server;
+  QNetworkAccessManager net;
+
+  Answer call(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& token = {},
+              const QJsonObject& body = {}) {
+    QNetworkRequest request(QUrl(server->baseUrl() + pathAndQuery));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token);
+    QNetworkReply* reply = net.sendCustomRequest(
+        request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    if (!reply->isFinished()) done.wait(5000);
+    Answer a;
+    a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.error = reply->error();
+    a.json = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return a;
+  }
+
+  QByteArray signIn(const QString& user, const QString& password, const QString& tenant) {
+    QJsonObject body{{"grant_type", "password"},
+                     {"password", FakeAuth::encryptPassword(kKey, password)},
+                     {"username", user}};
+    if (!tenant.isEmpty()) body.insert("tenant_code", tenant);
+    return call("POST", "/app/v1/login", {}, body).json.value("access_token").toString().toUtf8();
+  }
+
+ private Q_SLOTS:
+  void init() {
+    FakeWmsServer::Options options;
+    options.aesKey = kKey;
+    options.keepAliveMs = 50;
+    server = std::make_unique<FakeWmsServer>(options);
+  }
+  void cleanup() { server.reset(); }
+
+  void signInChecksEncryptedPasswordUserAndTenant_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("tenant");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("right") << "picker" << "picker123" << "DEMO" << 200 << "";
+    QTest::newRow("platform user") << "admin" << "admin123" << "" << 200 << "";
+    QTest::newRow("wrong password") << "picker" << "nope" << "DEMO" << 400
+                                    << "INVALID_CREDENTIALS";
+    QTest::newRow("unknown tenant") << "picker" << "picker123" << "NOPE" << 400
+                                    << "TENANT_NOT_FOUND";
+    QTest::newRow("unknown user") << "ghost" << "x" << "" << 400 << "INVALID_CREDENTIALS";
+  }
+  void signInChecksEncryptedPasswordUserAndTenant() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, tenant);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QJsonObject body{{"grant_type", "password"},
+                     {"password", FakeAuth::encryptPassword(kKey, password)},
+                     {"username", user}};
+    if (!tenant.isEmpty()) body.insert("tenant_code", tenant);
+    const Answer a = call("POST", "/app/v1/login", {}, body);
+    QCOMPARE(a.status, status);
+    if (status == 200) {
+      const QStringList parts = a.json.value("access_token").toString().split('.');
+      QCOMPARE(parts.size(), 3);
+      const QJsonObject claims =
+          QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(),
+                                                         QByteArray::Base64UrlEncoding))
+              .object();
+      QVERIFY(claims.value("uid").isDouble());
+      QVERIFY(claims.value("exp").toInteger() > QDateTime::currentSecsSinceEpoch());
+      QVERIFY(!a.json.value("refresh_token").toString().isEmpty());
+    } else {
+      QCOMPARE(a.json.value("reason").toString(), reason);
+      QVERIFY(!a.json.value("message").toString().isEmpty());
+    }
+  }
+
+  void bearerIsRequiredAndRefreshRotates() {
+    QCOMPARE(call("GET", "/app/v1/stock-pickings").status, 401);
+    QCOMPARE(call("GET", "/app/v1/stock-pickings", "forged.token.here").status, 401);
+    QJsonObject login{{"grant_type", "password"},
+                      {"password", FakeAuth::encryptPassword(kKey, "picker123")},
+                      {"username", "picker"},
+                      {"tenant_code", "DEMO"}};
+    const QJsonObject tokens = call("POST", "/app/v1/login", {}, login).json;
+    const QByteArray access = tokens.value("access_token").toString().toUtf8();
+    QCOMPARE(call("GET", "/app/v1/stock-pickings", access).status, 200);
+    const QJsonObject refresh{{"grant_type", "refresh_token"},
+                              {"refresh_token", tokens.value("refresh_token")}};
+    const Answer renewed = call("POST", "/app/v1/refresh-token", {}, refresh);
+    QCOMPARE(renewed.status, 200);
+    QVERIFY(!renewed.json.value("access_token").toString().isEmpty());
+    // A refresh token works once.
+    QCOMPARE(call("POST", "/app/v1/refresh-token", {}, refresh).status, 401);
+  }
+
+  void listsFilterAndPage() {
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    QUrlQuery q;
+    q.addQueryItem("pageSize", "2");
+    q.addQueryItem("query", QString(QUrl::toPercentEncoding(R"({"pickingType":"OUTGOING"})")));
+    const Answer page = call("GET", "/app/v1/stock-pickings?" + q.toString(), token);
+    QCOMPARE(page.status, 200);
+    QCOMPARE(page.json.value("items").toArray().size(), 2);
+    QCOMPARE(page.json.value("total").toString(), QString("8"));
+
+    const QString productQuery =
+        QUrl::toPercentEncoding(R"({"code":"SKU-2001"})", QByteArray(), "");
+    const Answer product =
+        call("GET", "/app/v1/products?page=1&pageSize=1&query=" + productQuery, token);
+    QCOMPARE(product.json.value("items").toArray().first().toObject().value("weightGrams"),
+             QJsonValue("680"));
+    QCOMPARE(call("GET", "/app/v1/products?query=%5Bnot", token).status, 400);
+  }
+
+  void pickingFlowRefusesWrongStepsAndAnnouncesChanges() {
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    const Answer byNumber = call("GET", "/app/v1/stock-pickings/by-number/OUT-20261214-002", token);
+    QCOMPARE(byNumber.status, 200);
+    const QString id = byNumber.json.value("id").toString();
+    QCOMPARE(byNumber.json.value("derivedState").toString(), QString("CONFIRMED"));
+
+    // Listen to the event stream as the client does.
+    QNetworkRequest sse(QUrl(server->eventUrl() + "?stream=dev1"));
+    sse.setRawHeader("Authorization", "Bearer " + token);
+    sse.setRawHeader("Accept", "text/event-stream");
+    QByteArray streamed;
+    QNetworkReply* stream = net.get(sse);
+    connect(stream, &QNetworkReply::readyRead, this, [&] { streamed += stream->readAll(); });
+    QTRY_COMPARE(server->openEventStreams(), 1);
+
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":check", token).status, 400);
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":pick", token).status, 200);
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":pick", token).status, 400);
+    QCOMPARE(call("GET", "/app/v1/stock-pickings/" + id, token).json.value("derivedState"),
+             QJsonValue("PICKED"));
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/999999:pick", token).status, 404);
+
+    QTRY_VERIFY(streamed.contains("event: wms-event"));
+    QVERIFY(streamed.contains("stock-picking.pick"));
+    QTRY_VERIFY(streamed.contains(": keep-alive"));
+    stream->abort();
+    stream->deleteLater();
+  }
+
+  void faultsAndUnreachable() {
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    server->scriptFault("/app/v1/products", {FakeWmsServer::Fault::Kind::status, 503, 0, 1});
+    QCOMPARE(call("GET", "/app/v1/products", token).status, 503);
+    QCOMPARE(call("GET", "/app/v1/products", token).status, 200);  // only once
+
+    server->scriptFault("/app/v1/products", {FakeWmsServer::Fault::Kind::drop, 0, 0, 1});
+    QVERIFY(call("GET", "/app/v1/products", token).error != QNetworkReply::NoError);
+
+    server->setReachable(false);
+    QCOMPARE(call("GET", "/app/v1/products", token).error,
+             QNetworkReply::ConnectionRefusedError);
+    server->setReachable(true);
+    QCOMPARE(call("GET", "/app/v1/products", token).status, 200);
+    QVERIFY(server->callCount("GET", "/app/v1/products") >= 3);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFakeWmsServer)
+#include "tst_fake_wms_server.moc"

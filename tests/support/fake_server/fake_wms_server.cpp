@@ -1,0 +1,165 @@
+#include "support/fake_server/fake_wms_server.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QUrl>
+#include <stdexcept>
+
+#include "support/loopback/loopback_server.h"
+
+namespace {
+
+QJsonObject readJsonFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("cannot read sample data " + path.toStdString());
+  }
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+  if (!doc.isObject()) {
+    throw std::runtime_error("sample data " + path.toStdString() +
+                             " is not a JSON object: " + error.errorString().toStdString());
+  }
+  return doc.object();
+}
+
+LoopbackReply toReply(const FakeResponse& r) {
+  if (r.eventStream) {
+    return LoopbackReply::stream(r.status)
+        .withHeader("Cache-Control", "no-cache")
+        .withChunk(": connected\n\n");
+  }
+  return LoopbackReply::json(r.status, r.body);
+}
+
+}  // namespace
+
+QJsonObject FakeWmsServer::builtInSampleData() {
+  return readJsonFile(QStringLiteral(":/fake_server/sample_data.json"));
+}
+
+FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), auth_(options_.aesKey) {
+  Q_INIT_RESOURCE(fake_server);
+  const QJsonObject data = options_.sampleDataFile.isEmpty()
+                               ? builtInSampleData()
+                               : readJsonFile(options_.sampleDataFile);
+  store_.load(data);
+  for (const QJsonValue& v : data.value(QStringLiteral("users")).toArray()) {
+    const QJsonObject u = v.toObject();
+    auth_.addUser({FakeStore::idOf(u), u.value(QStringLiteral("username")).toString(),
+                   u.value(QStringLiteral("password")).toString(),
+                   u.value(QStringLiteral("tenantCode")).toString()});
+  }
+  auth_.setAccessLifetimeSeconds(options_.accessLifetimeSeconds);
+  installRoutes();
+
+  http_ = std::make_unique<LoopbackServer>(nullptr, options_.port);
+  http_->setHandler([this](const LoopbackRequest& r) { return handle(r); });
+
+  keepAlive_.setInterval(options_.keepAliveMs);
+  connect(&keepAlive_, &QTimer::timeout, this, [this] { http_->push(": keep-alive\n\n"); });
+  keepAlive_.start();
+}
+
+FakeWmsServer::~FakeWmsServer() = default;
+
+quint16 FakeWmsServer::port() const { return http_->port(); }
+QString FakeWmsServer::baseUrl() const { return http_->baseUrl(); }
+QString FakeWmsServer::eventUrl() const { return baseUrl() + options_.eventPath; }
+
+void FakeWmsServer::installRoutes() {
+  router_.add(QStringLiteral("GET"), options_.eventPath, [](FakeCall&) {
+    FakeResponse r;
+    r.eventStream = true;
+    return r;
+  });
+  installAuthRoutes(*this);
+  installProductRoutes(*this);
+  installPickingRoutes(*this);
+}
+
+void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {
+  faults_ << qMakePair(pathPrefix, fault);
+}
+
+void FakeWmsServer::clearFaults() { faults_.clear(); }
+
+void FakeWmsServer::setReachable(bool reachable) {
+  if (reachable == reachable_) return;
+  reachable_ = reachable;
+  if (reachable) {
+    http_->reopen();
+  } else {
+    http_->close();
+    http_->dropConnections();
+  }
+}
+
+void FakeWmsServer::publishEvent(const QJsonObject& payload) {
+  const QByteArray data = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+  http_->push("event: wms-event\ndata: " + data + "\n\n");
+}
+
+int FakeWmsServer::openEventStreams() const { return http_->openStreamCount(); }
+
+int FakeWmsServer::callCount(const QString& method, const QString& path) const {
+  return calls_.value(method + QLatin1Char(' ') + path);
+}
+
+LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
+  const QUrl url(QString::fromUtf8(raw.target));
+  FakeRequest request;
+  request.method = QString::fromLatin1(raw.method);
+  request.path = url.path(QUrl::FullyDecoded);
+  request.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+  request.body = raw.body;
+  request.authorization = raw.header("Authorization");
+  const QString encodedPath = QString::fromUtf8(raw.path());
+  calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
+
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (!encodedPath.startsWith(it->first)) continue;
+    Fault fault = it->second;
+    if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
+    switch (fault.kind) {
+      case Fault::Kind::status:
+        return LoopbackReply::json(
+            fault.status,
+            QJsonDocument(QJsonObject{{"code", fault.status},
+                                      {"reason", "SCRIPTED_FAULT"},
+                                      {"message", QStringLiteral("scripted fault")}})
+                .toJson(QJsonDocument::Compact));
+      case Fault::Kind::drop:
+        return LoopbackReply::drop();
+      case Fault::Kind::malformed:
+        return LoopbackReply::json(200, "{\"items\": [");
+      case Fault::Kind::delay:
+        return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
+    }
+  }
+  return toReply(dispatch(request, encodedPath));
+}
+
+FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& encodedPath) {
+  const FakeRouter::Match match = router_.match(request.method, encodedPath);
+  if (!match.handler) {
+    return match.pathKnown ? FakeResponse::error(405, QStringLiteral("METHOD_NOT_ALLOWED"),
+                                                 QStringLiteral("method not allowed"))
+                           : FakeResponse::notFound(QStringLiteral("route ") + request.path);
+  }
+  FakeCall call{request, match.params, 0};
+  if (!match.isPublic) {
+    const auto user = auth_.userOf(request.authorization);
+    if (!user) {
+      return FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"),
+                                 QStringLiteral("sign in again"));
+    }
+    call.userId = *user;
+  }
+  if ((request.method == QLatin1String("POST") || request.method == QLatin1String("PUT")) &&
+      !request.jsonBody()) {
+    return FakeResponse::badRequest(QStringLiteral("body is not a JSON object"));
+  }
+  return (*match.handler)(call);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "support/fake_server/fake_auth.h"
+#include "support/fake_server/fake_http.h"
+#include "support/fake_server/fake_store.h"
+
+class LoopbackServer;
+struct LoopbackRequest;
+struct LoopbackReply;
+
+// The local demo warehouse server: answers the client's /app/v1/ calls and the event stream from
+// in-memory sample data, on 127.0.0.1 only. Used in-process by integration tests and as the
+// program wms_fake_server by ./run.sh. Faults can be scripted per path, and the whole server can
+// be made unreachable and reachable again.
+class FakeWmsServer : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    QByteArray aesKey;          // the client's AES_KEY
+    quint16 port = 0;           // 0: any free port
+    QString eventPath = QStringLiteral("/app/v1/events");
+    QString sampleDataFile;     // empty: the built-in sample data
+    qint64 accessLifetimeSeconds = 3600;
+    int keepAliveMs = 15000;
+  };
+
+  explicit FakeWmsServer(Options options, QObject* parent = nullptr);
+  ~FakeWmsServer() override;
+
+  quint16 port() const;
+  QString baseUrl() const;  // "http://127.0.0.1:<port>"
+  QString eventUrl() const;
+
+  FakeStore& store() { return store_; }
+  FakeAuth& auth() { return auth_; }
+  FakeRouter& router() { return router_; }
+
+  // A scripted fault for requests whose path starts with `pathPrefix`, for the next `times`
+  // requests (-1: until cleared).
+  struct Fault {
+    enum class Kind { status, delay, drop, malformed };
+    Kind kind = Kind::status;
+    int status = 500;
+    int delayMs = 0;
+    int times = -1;
+  };
+  void scriptFault(const QString& pathPrefix, Fault fault);
+  void clearFaults();
+
+  // Unreachable: stops listening and resets every connection, so calls are refused.
+  void setReachable(bool reachable);
+  bool reachable() const { return reachable_; }
+
+  // Sends a "wms-event" block with this payload to every connected event stream.
+  void publishEvent(const QJsonObject& payload);
+  int openEventStreams() const;
+
+  // How many calls each "METHOD path" received (for exactly-once checks).
+  int callCount(const QString& method, const QString& path) const;
+
+  // The sample data shipped with the server.
+  static QJsonObject builtInSampleData();
+
+ private:
+  LoopbackReply handle(const LoopbackRequest& raw);
+  FakeResponse dispatch(const FakeRequest& request, const QString& encodedPath);
+  void installRoutes();
+
+  Options options_;
+  std::unique_ptr<LoopbackServer> http_;
+  FakeStore store_;
+  FakeAuth auth_;
+  FakeRouter router_;
+  QList<QPair<QString, Fault>> faults_;
+  QHash<QString, int> calls_;
+  QTimer keepAlive_;
+  bool reachable_ = true;
+};
+
+// Route families; each adds its calls to the router.
+void installAuthRoutes(FakeWmsServer& server);
+void installProductRoutes(FakeWmsServer& server);
+void installPickingRoutes(FakeWmsServer& server);

@@ -1,0 +1,68 @@
+// wms_fake_server: the local demo warehouse server. Reads the client's .env (for the port of
+// API_BASE_URL, the SSE_URL path and AES_KEY) and serves on 127.0.0.1 until stopped.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cstdio>
+#include <csignal>
+
+#include "support/fake_server/fake_wms_server.h"
+
+namespace {
+QHash<QString, QString> readEnv(const QString& path) {
+  QHash<QString, QString> values;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return values;
+  for (QString line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (line.startsWith(QLatin1Char('#')) || eq <= 0) continue;
+    values.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+  }
+  return values;
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+  std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+  QCommandLineParser cli;
+  cli.setApplicationDescription("Local demo warehouse server on 127.0.0.1");
+  cli.addHelpOption();
+  const QCommandLineOption env("env", "the client's .env file", "file",
+                               QDir(QCoreApplication::applicationDirPath())
+                                   .filePath("data/app_assets/.env"));
+  const QCommandLineOption port("port", "port (default: the one in API_BASE_URL)", "port");
+  const QCommandLineOption data("data", "sample data JSON file (default: built in)", "file");
+  const QCommandLineOption ttl("access-ttl", "access token lifetime in seconds", "seconds",
+                               "3600");
+  cli.addOptions({env, port, data, ttl});
+  cli.process(app);
+
+  const auto values = readEnv(cli.value(env));
+  FakeWmsServer::Options options;
+  options.aesKey = values.value("AES_KEY").toUtf8();
+  if (options.aesKey.size() != 16) {
+    std::fprintf(stderr, "wms_fake_server: AES_KEY in %s must be 16 bytes\n",
+                 qPrintable(cli.value(env)));
+    return 1;
+  }
+  const QUrl api(values.value("API_BASE_URL"));
+  options.port = cli.isSet(port) ? cli.value(port).toUShort() : quint16(api.port(0));
+  const QUrl sse(values.value("SSE_URL"));
+  if (!sse.path().isEmpty()) options.eventPath = sse.path();
+  options.sampleDataFile = cli.value(data);
+  options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
+  try {
+    FakeWmsServer server(options);
+    std::printf("wms_fake_server: listening on %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wms_fake_server: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,132 @@
+#include <QJsonArray>
+
+#include "support/fake_server/fake_wms_server.h"
+
+namespace {
+
+const QString kPickings = QStringLiteral("stockPickings");
+const QString kCartons = QStringLiteral("stockCartons");
+
+struct Transition {
+  const char* action;
+  QStringList from;
+  const char* to;
+  const char* done;  // the event title's verb
+};
+
+// The state rules of the demo server: a plausible warehouse flow, strict enough that a refused
+// action can be seen in the client.
+const QList<Transition>& transitions() {
+  static const QList<Transition> list = {
+      {"confirm", {"DRAFT"}, "CONFIRMED", "已确认"},
+      {"pick", {"CONFIRMED"}, "PICKED", "已拣货"},
+      {"check", {"PICKED"}, "CHECKED", "已复核"},
+      {"pack", {"PICKED", "CHECKED"}, "PACKED", "已打包"},
+      {"validate", {"CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "DONE", "已完成"},
+      {"cancel", {"DRAFT", "CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "CANCELLED", "已取消"},
+  };
+  return list;
+}
+
+QJsonObject withState(QJsonObject picking, const QString& state) {
+  picking.insert(QStringLiteral("derivedState"), state);
+  QJsonArray moves;
+  for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
+    QJsonObject move = m.toObject();
+    move.insert(QStringLiteral("state"), state);
+    moves.append(move);
+  }
+  picking.insert(QStringLiteral("moves"), moves);
+  return picking;
+}
+
+FakeResponse storePack(FakeStore& store, const QJsonObject& picking, const QJsonObject& body) {
+  const QString pickingId = picking.value(QStringLiteral("id")).toString();
+  for (const QJsonValue& v : body.value(QStringLiteral("cartons")).toArray()) {
+    QJsonObject carton = v.toObject();
+    carton.insert(QStringLiteral("pickingId"), pickingId);
+    QJsonArray lines;
+    for (const QJsonValue& l : carton.value(QStringLiteral("lines")).toArray()) {
+      QJsonObject line = l.toObject();
+      line.insert(QStringLiteral("id"), QString::number(store.nextId()));
+      lines.append(line);
+    }
+    carton.insert(QStringLiteral("lines"), lines);
+    store.insert(kCartons, carton);
+  }
+  return FakeResponse::json({});
+}
+
+}  // namespace
+
+void installPickingRoutes(FakeWmsServer& server) {
+  FakeRouter& r = server.router();
+  FakeStore& store = server.store();
+
+  r.add("GET", "/app/v1/stock-pickings", [&store](FakeCall& c) {
+    QString error;
+    const auto page = store.listPage(kPickings, c.request.query, &error);
+    return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
+  });
+  r.add("GET", "/app/v1/stock-pickings/by-number/{number}", [&store](FakeCall& c) {
+    const auto p = store.findBy(kPickings, QStringLiteral("pickingNumber"), c.param("number"));
+    return p ? FakeResponse::json(*p) : FakeResponse::notFound(c.param("number"));
+  });
+  r.add("GET", "/app/v1/stock-pickings/{id}", [&store](FakeCall& c) {
+    const auto id = c.idParam();
+    const auto p = id ? store.find(kPickings, *id) : std::nullopt;
+    return p ? FakeResponse::json(*p) : FakeResponse::notFound(QStringLiteral("picking"));
+  });
+  r.add("GET", "/app/v1/stock-pickings/{pickingId}/cartons", [&store](FakeCall& c) {
+    QJsonArray items;
+    for (const QJsonValue& v : store.all(kCartons))
+      if (v.toObject().value(QStringLiteral("pickingId")).toString() == c.param("pickingId"))
+        items.append(v);
+    return FakeResponse::json({{"items", items}});
+  });
+  r.add("POST", "/app/v1/stock-pickings", [&store](FakeCall& c) {
+    QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
+    if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
+      return FakeResponse::badRequest(QStringLiteral("a picking needs at least one move"));
+    }
+    picking.remove(QStringLiteral("id"));
+    const QString type = picking.value(QStringLiteral("pickingType")).toString();
+    const qint64 id = store.nextId();
+    picking.insert(QStringLiteral("pickingNumber"),
+                   (type == QLatin1String("INVENTORY_ADJUSTMENT") ? QStringLiteral("ADJ-")
+                                                                   : QStringLiteral("INT-")) +
+                       QString::number(id));
+    picking = withState(picking, QStringLiteral("DRAFT"));
+    picking.insert(QStringLiteral("createdBy"), QString::number(c.userId));
+    return FakeResponse::json(store.insert(kPickings, picking));
+  });
+
+  for (const Transition& t : transitions()) {
+    r.add("POST", QStringLiteral("/app/v1/stock-pickings/{id}:") + QLatin1String(t.action),
+          [&server, &store, t](FakeCall& c) {
+            const auto id = c.idParam();
+            const auto found = id ? store.find(kPickings, *id) : std::nullopt;
+            if (!found) return FakeResponse::notFound(QStringLiteral("picking"));
+            const QString state = found->value(QStringLiteral("derivedState")).toString();
+            const QString number = found->value(QStringLiteral("pickingNumber")).toString();
+            if (!t.from.contains(state)) {
+              return FakeResponse::error(
+                  400, QStringLiteral("INVALID_STATE"),
+                  QStringLiteral("%1 is %2: cannot %3").arg(number, state.toLower(),
+                                                                  QLatin1String(t.action)));
+            }
+            if (QLatin1String(t.action) == QLatin1String("pack")) {
+              storePack(store, *found, *c.request.jsonBody());
+            }
+            QJsonObject updated = withState(*found, QLatin1String(t.to));
+            updated.insert(QStringLiteral("updatedBy"), QString::number(c.userId));
+            store.update(kPickings, updated);
+            server.publishEvent(
+                {{"type", QStringLiteral("stock-picking.") + QLatin1String(t.action)},
+                 {"title", QStringLiteral("单据 %1 %2").arg(number, QString::fromUtf8(t.done))},
+                 {"pickingId", found->value(QStringLiteral("id"))},
+                 {"userIds", QJsonArray{c.userId}}});
+            return FakeResponse::json({});
+          });
+  }
+}
