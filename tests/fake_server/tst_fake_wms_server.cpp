@@ -67,13 +67,21 @@ class TestFakeWmsServer : public QObject {
     QTest::addColumn<QString>("tenant");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("right") << "picker" << "picker123" << "DEMO" << 200 << "";
-    QTest::newRow("platform user") << "admin" << "admin123" << "" << 200 << "";
-    QTest::newRow("wrong password") << "picker" << "nope" << "DEMO" << 400
-                                    << "INVALID_CREDENTIALS";
-    QTest::newRow("unknown tenant") << "picker" << "picker123" << "NOPE" << 400
-                                    << "TENANT_NOT_FOUND";
-    QTest::newRow("unknown user") << "ghost" << "x" << "" << 400 << "INVALID_CREDENTIALS";
+    QTest::newRow("right") << "picker"
+                           << "picker123"
+                           << "DEMO" << 200 << "";
+    QTest::newRow("platform user") << "admin"
+                                   << "admin123"
+                                   << "" << 200 << "";
+    QTest::newRow("wrong password") << "picker"
+                                    << "nope"
+                                    << "DEMO" << 400 << "INVALID_CREDENTIALS";
+    QTest::newRow("unknown tenant") << "picker"
+                                    << "picker123"
+                                    << "NOPE" << 400 << "TENANT_NOT_FOUND";
+    QTest::newRow("unknown user") << "ghost"
+                                  << "x"
+                                  << "" << 400 << "INVALID_CREDENTIALS";
   }
   void signInChecksEncryptedPasswordUserAndTenant() {
     QFETCH(QString, user);
@@ -91,8 +99,8 @@ class TestFakeWmsServer : public QObject {
       const QStringList parts = a.json.value("access_token").toString().split('.');
       QCOMPARE(parts.size(), 3);
       const QJsonObject claims =
-          QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(),
-                                                         QByteArray::Base64UrlEncoding))
+          QJsonDocument::fromJson(
+              QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
               .object();
       QVERIFY(claims.value("uid").isDouble());
       QVERIFY(claims.value("exp").toInteger() > QDateTime::currentSecsSinceEpoch());
@@ -177,12 +185,13 @@ class TestFakeWmsServer : public QObject {
     QCOMPARE(call("GET", "/app/v1/products", token).status, 503);
     QCOMPARE(call("GET", "/app/v1/products", token).status, 200);  // only once
 
-    server->scriptFault("/app/v1/products", {FakeWmsServer::Fault::Kind::drop, 0, 0, 1});
+    // Dropped for good (the network stack resends a GET once on a dropped connection).
+    server->scriptFault("/app/v1/products", {FakeWmsServer::Fault::Kind::drop, 0, 0, -1});
     QVERIFY(call("GET", "/app/v1/products", token).error != QNetworkReply::NoError);
+    server->clearFaults();
 
     server->setReachable(false);
-    QCOMPARE(call("GET", "/app/v1/products", token).error,
-             QNetworkReply::ConnectionRefusedError);
+    QCOMPARE(call("GET", "/app/v1/products", token).error, QNetworkReply::ConnectionRefusedError);
     server->setReachable(true);
     QCOMPARE(call("GET", "/app/v1/products", token).status, 200);
     QVERIFY(server->callCount("GET", "/app/v1/products") >= 3);

@@ -1,10 +1,10 @@
 #include "support/fake_server/fake_auth.h"
 
+#include <openssl/evp.h>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <openssl/evp.h>
 
 namespace {
 
@@ -25,12 +25,12 @@ std::optional<QByteArray> aes128cbc(bool encrypt, const QByteArray& key, const Q
   const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
   QByteArray out(input.size() + 32, '\0');
   int len1 = 0, len2 = 0;
-  bool ok = EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, k, k, encrypt ? 1 : 0) == 1 &&
-            EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len1,
-                             reinterpret_cast<const unsigned char*>(input.constData()),
-                             static_cast<int>(input.size())) == 1 &&
-            EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len1, &len2) ==
-                1;
+  bool ok =
+      EVP_CipherInit_ex(ctx, EVP_aes_128_cbc(), nullptr, k, k, encrypt ? 1 : 0) == 1 &&
+      EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len1,
+                       reinterpret_cast<const unsigned char*>(input.constData()),
+                       static_cast<int>(input.size())) == 1 &&
+      EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len1, &len2) == 1;
   EVP_CIPHER_CTX_free(ctx);
   if (!ok) return std::nullopt;
   out.resize(len1 + len2);
@@ -54,12 +54,11 @@ QString FakeAuth::encryptPassword(const QByteArray& key, const QString& password
   return cipher ? QString::fromLatin1(cipher->toBase64()) : QString();
 }
 
-std::optional<QString> FakeAuth::decryptPassword(const QByteArray& key,
-                                                 const QString& cipherText) {
+std::optional<QString> FakeAuth::decryptPassword(const QByteArray& key, const QString& cipherText) {
   const auto bytes = QByteArray::fromBase64Encoding(cipherText.toLatin1(),
                                                     QByteArray::AbortOnBase64DecodingErrors);
-  if (!bytes || bytes->isEmpty() || bytes->size() % 16 != 0) return std::nullopt;
-  const auto plain = aes128cbc(false, key, *bytes);
+  if (!bytes || bytes.decoded.isEmpty() || bytes.decoded.size() % 16 != 0) return std::nullopt;
+  const auto plain = aes128cbc(false, key, bytes.decoded);
   if (!plain) return std::nullopt;
   return QString::fromUtf8(*plain);
 }
@@ -95,8 +94,7 @@ FakeAuth::Outcome FakeAuth::login(const QJsonObject& body) {
   }
   const QString username = body.value(QStringLiteral("username")).toString();
   const QString tenant = body.value(QStringLiteral("tenant_code")).toString();
-  const auto password =
-      decryptPassword(aesKey_, body.value(QStringLiteral("password")).toString());
+  const auto password = decryptPassword(aesKey_, body.value(QStringLiteral("password")).toString());
   bool tenantKnown = tenant.isEmpty();
   for (const User& u : users_) tenantKnown = tenantKnown || u.tenantCode == tenant;
   if (!tenantKnown) return refused(400, "TENANT_NOT_FOUND", QStringLiteral("tenant not found"));

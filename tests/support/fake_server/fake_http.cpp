@@ -80,8 +80,7 @@ FakeRouter::Match FakeRouter::match(const QString& method, const QString& encode
     result.handler = &route->handler;
     result.isPublic = route->isPublic;
     for (int i = 0; i < route->names.size(); ++i) {
-      result.params.insert(route->names[i],
-                           QUrl::fromPercentEncoding(m.captured(i + 1).toUtf8()));
+      result.params.insert(route->names[i], QUrl::fromPercentEncoding(m.captured(i + 1).toUtf8()));
     }
     return result;
   }

@@ -64,9 +64,15 @@ FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
 
 FakeWmsServer::~FakeWmsServer() = default;
 
-quint16 FakeWmsServer::port() const { return http_->port(); }
-QString FakeWmsServer::baseUrl() const { return http_->baseUrl(); }
-QString FakeWmsServer::eventUrl() const { return baseUrl() + options_.eventPath; }
+quint16 FakeWmsServer::port() const {
+  return http_->port();
+}
+QString FakeWmsServer::baseUrl() const {
+  return http_->baseUrl();
+}
+QString FakeWmsServer::eventUrl() const {
+  return baseUrl() + options_.eventPath;
+}
 
 void FakeWmsServer::installRoutes() {
   router_.add(QStringLiteral("GET"), options_.eventPath, [](FakeCall&) {
@@ -83,7 +89,9 @@ void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {
   faults_ << qMakePair(pathPrefix, fault);
 }
 
-void FakeWmsServer::clearFaults() { faults_.clear(); }
+void FakeWmsServer::clearFaults() {
+  faults_.clear();
+}
 
 void FakeWmsServer::setReachable(bool reachable) {
   if (reachable == reachable_) return;
@@ -101,7 +109,9 @@ void FakeWmsServer::publishEvent(const QJsonObject& payload) {
   http_->push("event: wms-event\ndata: " + data + "\n\n");
 }
 
-int FakeWmsServer::openEventStreams() const { return http_->openStreamCount(); }
+int FakeWmsServer::openEventStreams() const {
+  return http_->openStreamCount();
+}
 
 int FakeWmsServer::callCount(const QString& method, const QString& path) const {
   return calls_.value(method + QLatin1Char(' ') + path);
@@ -125,11 +135,10 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
     switch (fault.kind) {
       case Fault::Kind::status:
         return LoopbackReply::json(
-            fault.status,
-            QJsonDocument(QJsonObject{{"code", fault.status},
-                                      {"reason", "SCRIPTED_FAULT"},
-                                      {"message", QStringLiteral("scripted fault")}})
-                .toJson(QJsonDocument::Compact));
+            fault.status, QJsonDocument(QJsonObject{{"code", fault.status},
+                                                    {"reason", "SCRIPTED_FAULT"},
+                                                    {"message", QStringLiteral("scripted fault")}})
+                              .toJson(QJsonDocument::Compact));
       case Fault::Kind::drop:
         return LoopbackReply::drop();
       case Fault::Kind::malformed:

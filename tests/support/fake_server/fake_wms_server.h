@@ -22,10 +22,10 @@ class FakeWmsServer : public QObject {
   Q_OBJECT
  public:
   struct Options {
-    QByteArray aesKey;          // the client's AES_KEY
-    quint16 port = 0;           // 0: any free port
+    QByteArray aesKey;  // the client's AES_KEY
+    quint16 port = 0;   // 0: any free port
     QString eventPath = QStringLiteral("/app/v1/events");
-    QString sampleDataFile;     // empty: the built-in sample data
+    QString sampleDataFile;  // empty: the built-in sample data
     qint64 accessLifetimeSeconds = 3600;
     int keepAliveMs = 15000;
   };

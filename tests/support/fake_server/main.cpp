@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -32,13 +32,12 @@ int main(int argc, char* argv[]) {
   QCommandLineParser cli;
   cli.setApplicationDescription("Local demo warehouse server on 127.0.0.1");
   cli.addHelpOption();
-  const QCommandLineOption env("env", "the client's .env file", "file",
-                               QDir(QCoreApplication::applicationDirPath())
-                                   .filePath("data/app_assets/.env"));
+  const QCommandLineOption env(
+      "env", "the client's .env file", "file",
+      QDir(QCoreApplication::applicationDirPath()).filePath("data/app_assets/.env"));
   const QCommandLineOption port("port", "port (default: the one in API_BASE_URL)", "port");
   const QCommandLineOption data("data", "sample data JSON file (default: built in)", "file");
-  const QCommandLineOption ttl("access-ttl", "access token lifetime in seconds", "seconds",
-                               "3600");
+  const QCommandLineOption ttl("access-ttl", "access token lifetime in seconds", "seconds", "3600");
   cli.addOptions({env, port, data, ttl});
   cli.process(app);
 

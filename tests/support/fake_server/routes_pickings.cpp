@@ -94,7 +94,7 @@ void installPickingRoutes(FakeWmsServer& server) {
     const qint64 id = store.nextId();
     picking.insert(QStringLiteral("pickingNumber"),
                    (type == QLatin1String("INVENTORY_ADJUSTMENT") ? QStringLiteral("ADJ-")
-                                                                   : QStringLiteral("INT-")) +
+                                                                  : QStringLiteral("INT-")) +
                        QString::number(id));
     picking = withState(picking, QStringLiteral("DRAFT"));
     picking.insert(QStringLiteral("createdBy"), QString::number(c.userId));
@@ -112,8 +112,8 @@ void installPickingRoutes(FakeWmsServer& server) {
             if (!t.from.contains(state)) {
               return FakeResponse::error(
                   400, QStringLiteral("INVALID_STATE"),
-                  QStringLiteral("%1 is %2: cannot %3").arg(number, state.toLower(),
-                                                                  QLatin1String(t.action)));
+                  QStringLiteral("%1 is %2: cannot %3")
+                      .arg(number, state.toLower(), QLatin1String(t.action)));
             }
             if (QLatin1String(t.action) == QLatin1String("pack")) {
               storePack(store, *found, *c.request.jsonBody());

@@ -176,8 +176,8 @@ struct LoopbackServer::Connection {
   bool streaming = false;
 };
 
-LoopbackServer::LoopbackServer(QObject* parent) : QObject(parent) {
-  if (!server_.listen(QHostAddress::LocalHost, 0)) {
+LoopbackServer::LoopbackServer(QObject* parent, quint16 port) : QObject(parent) {
+  if (!server_.listen(QHostAddress::LocalHost, port)) {
     qFatal("loopback server cannot listen: %s", qPrintable(server_.errorString()));
   }
   port_ = server_.serverPort();
@@ -245,6 +245,10 @@ void LoopbackServer::dropConnections() {
 
 void LoopbackServer::close() {
   server_.close();
+}
+
+bool LoopbackServer::reopen() {
+  return server_.isListening() || server_.listen(QHostAddress::LocalHost, port_);
 }
 
 void LoopbackServer::onNewConnection() {

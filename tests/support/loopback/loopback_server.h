@@ -86,7 +86,8 @@ struct LoopbackReply {
 class LoopbackServer : public QObject {
   Q_OBJECT
  public:
-  explicit LoopbackServer(QObject* parent = nullptr);
+  // Listens on `port` (0: a free one chosen by the system).
+  explicit LoopbackServer(QObject* parent = nullptr, quint16 port = 0);
   ~LoopbackServer() override;
 
   quint16 port() const;
@@ -112,6 +113,8 @@ class LoopbackServer : public QObject {
   void dropConnections();
   // Stops listening; later connection attempts are refused. Open connections stay.
   void close();
+  // Listens again on the same port after close().
+  bool reopen();
 
  Q_SIGNALS:
   void requestReceived(const LoopbackRequest& request);
