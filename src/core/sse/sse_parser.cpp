@@ -1,0 +1,69 @@
+#include "core/sse/sse_parser.h"
+
+SseParser::Fed SseParser::feed(QByteArrayView bytes) {
+  Fed fed;
+  const QString text = decoder_.decode(bytes);
+  if (decoder_.hasError()) {
+    fed.malformed = true;
+    return fed;
+  }
+  qsizetype start = 0;
+  auto endLine = [&](qsizetype end) {
+    partialLine_ += QStringView(text).mid(start, end - start);
+    if (auto message = onLine(partialLine_)) fed.messages << *message;
+    partialLine_.clear();
+    start = end + 1;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\n')) {
+      if (skipLineFeed_) {
+        // The LF of a CRLF whose CR already ended the line.
+        skipLineFeed_ = false;
+        start = i + 1;
+        continue;
+      }
+      endLine(i);
+    } else if (c == QLatin1Char('\r')) {
+      endLine(i);
+      skipLineFeed_ = true;
+      continue;
+    }
+    skipLineFeed_ = false;
+  }
+  partialLine_ += QStringView(text).mid(start);
+  return fed;
+}
+
+std::optional<SseMessage> SseParser::onLine(QStringView line) {
+  if (line.isEmpty()) {
+    // A blank line ends the block; one without data is no event and keeps its name for the next.
+    if (dataLines_.isEmpty()) return std::nullopt;
+    SseMessage message{eventName_, dataLines_.join(QLatin1Char('\n'))};
+    dataLines_.clear();
+    eventName_ = QStringLiteral("message");
+    return message;
+  }
+  if (line.startsWith(QLatin1Char(':'))) return std::nullopt;  // a comment, e.g. a keep-alive
+
+  const qsizetype colon = line.indexOf(QLatin1Char(':'));
+  const QStringView field = colon < 0 ? line : line.left(colon);
+  QStringView value = colon < 0 ? QStringView() : line.mid(colon + 1);
+  if (value.startsWith(QLatin1Char(' '))) value = value.mid(1);
+
+  if (field == QLatin1String("event")) {
+    eventName_ = value.toString();
+  } else if (field == QLatin1String("data")) {
+    dataLines_ << value.toString();
+  }
+  // Every other field ("id", "retry", ...) means nothing to this client.
+  return std::nullopt;
+}
+
+void SseParser::reset() {
+  decoder_.resetState();
+  partialLine_.clear();
+  skipLineFeed_ = false;
+  eventName_ = QStringLiteral("message");
+  dataLines_.clear();
+}
