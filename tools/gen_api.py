@@ -538,6 +538,16 @@ def emit_api_client(schema):
     h += ["\n private:", "  ClientTransport& transport_;"]
     h += [f"  std::unique_ptr<{c.name}> {c.getter}_;" for c in clients]
     h += ["};", ""]
+    calls = sum(len(c.calls) for c in clients)
+    fields = sum(len(m.fields) for m in schema.messages.values())
+    h += ["// What the schema holds, for checks against the server's API description.",
+          "namespace api_schema {",
+          f"inline constexpr int clients = {len(clients)};",
+          f"inline constexpr int calls = {calls};",
+          f"inline constexpr int messages = {len(schema.messages)};",
+          f"inline constexpr int enumerations = {len(schema.enums)};",
+          f"inline constexpr int fields = {fields};",
+          "}  // namespace api_schema", ""]
 
     cpp = [HEADER_NOTE.format("*").replace("api/schema/*.api", "the schema"),
            f'#include "{INCLUDE_PREFIX}api_client.h"\n']
@@ -550,6 +560,24 @@ def emit_api_client(schema):
                 f"  if (!{c.getter}_) {c.getter}_ = std::make_unique<{c.name}>(transport_);",
                 f"  return *{c.getter}_;", "}", ""]
     return "\n".join(h) + "\n", "\n".join(cpp)
+
+
+def split_units(schema, count):
+    """Spreads the family sources (and the registry) over `count` units of similar size."""
+    weights = {f: 1 for f in schema.families}
+    for m in schema.messages.values():
+        weights[m.family] += len(m.fields)
+    for c in schema.clients.values():
+        weights[c.family] += 6 * len(c.calls)
+    bins = [[0, []] for _ in range(count)]
+    for family in sorted(weights, key=lambda f: (-weights[f], f)):
+        target = min(bins, key=lambda b: b[0])
+        target[0] += weights[family]
+        target[1].append(f"{family}.cpp")
+    bins[-1][1].append("api_client.cpp")
+    note = HEADER_NOTE.format("*").replace("api/schema/*.api", "the schema")
+    return [note + "".join(f'#include "{INCLUDE_PREFIX}{name}"\n' for name in sorted(names))
+            for _, names in bins]
 
 
 def write_if_changed(path, text):
@@ -574,6 +602,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--out", help="directory that receives api/app/service/v1/...")
     parser.add_argument("--stamp", help="file touched after a successful run")
+    # The generated sources are compiled as a few units, each including several family sources:
+    # parsing the Qt and coroutine headers costs more than the generated code itself.
+    parser.add_argument("--units", type=int, default=4, help="number of api_unit_<n>.cpp files")
     parser.add_argument("--summary", action="store_true", help="print the schema's counts")
     parser.add_argument("schemas", nargs="+")
     args = parser.parse_args()
@@ -588,6 +619,8 @@ def main():
             header, source = emit_family(schema, family)
             outputs[family + ".h"], outputs[family + ".cpp"] = header, source
         outputs["api_client.h"], outputs["api_client.cpp"] = emit_api_client(schema)
+        for i, part in enumerate(split_units(schema, args.units), 1):
+            outputs[f"api_unit_{i}.cpp"] = part
         outputs["index.h"] = (HEADER_NOTE.format("*").replace("api/schema/*.api", "the schema") +
                               "#pragma once\n\n" +
                               "".join(f'#include "{INCLUDE_PREFIX}{f}.h"\n'
