@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "core/preference/keychain_secret_store.h"
+#include "support/session/await_task.h"
 
 // Talks to a real Secret Service. scripts/run-tests.sh provides one: a private D-Bus session with
 // a throw-away unlocked keyring, so nothing here touches a developer's own keyring.
@@ -26,32 +27,32 @@ class TestKeychainSecretStore : public QObject {
     KeychainSecretStore store(uniqueService());
     const QString key = QStringLiteral("REFRESH_TOKEN");
 
-    QCOMPARE(QCoro::waitFor(store.read(key)), std::nullopt);
-    QCoro::waitFor(store.write(key, QStringLiteral("first")));
-    QCoro::waitFor(store.write(key, value));  // overwrites
-    QCOMPARE(QCoro::waitFor(store.read(key)), std::optional(value));
+    QCOMPARE(awaitTask(store.read(key)), std::nullopt);
+    awaitTask(store.write(key, QStringLiteral("first")));
+    awaitTask(store.write(key, value));  // overwrites
+    QCOMPARE(awaitTask(store.read(key)), std::optional(value));
 
     // Another store object with the same service sees the same entry: it is really stored.
     KeychainSecretStore other(store.service());
-    QCOMPARE(QCoro::waitFor(other.read(key)), std::optional(value));
+    QCOMPARE(awaitTask(other.read(key)), std::optional(value));
 
-    QCoro::waitFor(store.remove(key));
-    QCOMPARE(QCoro::waitFor(store.read(key)), std::nullopt);
-    QCoro::waitFor(store.remove(key));  // absent: no error
+    awaitTask(store.remove(key));
+    QCOMPARE(awaitTask(store.read(key)), std::nullopt);
+    awaitTask(store.remove(key));  // absent: no error
   }
 
   void keysAndServicesAreSeparate() {
     KeychainSecretStore a(uniqueService());
     KeychainSecretStore b(uniqueService());
-    QCoro::waitFor(a.write(QStringLiteral("ACCESS_TOKEN"), QStringLiteral("a-access")));
-    QCoro::waitFor(a.write(QStringLiteral("REFRESH_TOKEN"), QStringLiteral("a-refresh")));
-    QCOMPARE(QCoro::waitFor(a.read(QStringLiteral("ACCESS_TOKEN"))),
+    awaitTask(a.write(QStringLiteral("ACCESS_TOKEN"), QStringLiteral("a-access")));
+    awaitTask(a.write(QStringLiteral("REFRESH_TOKEN"), QStringLiteral("a-refresh")));
+    QCOMPARE(awaitTask(a.read(QStringLiteral("ACCESS_TOKEN"))),
              std::optional(QStringLiteral("a-access")));
-    QCOMPARE(QCoro::waitFor(b.read(QStringLiteral("ACCESS_TOKEN"))), std::nullopt);
-    QCoro::waitFor(a.remove(QStringLiteral("ACCESS_TOKEN")));
-    QCOMPARE(QCoro::waitFor(a.read(QStringLiteral("REFRESH_TOKEN"))),
+    QCOMPARE(awaitTask(b.read(QStringLiteral("ACCESS_TOKEN"))), std::nullopt);
+    awaitTask(a.remove(QStringLiteral("ACCESS_TOKEN")));
+    QCOMPARE(awaitTask(a.read(QStringLiteral("REFRESH_TOKEN"))),
              std::optional(QStringLiteral("a-refresh")));
-    QCoro::waitFor(a.remove(QStringLiteral("REFRESH_TOKEN")));
+    awaitTask(a.remove(QStringLiteral("REFRESH_TOKEN")));
   }
 
  private:
