@@ -67,7 +67,9 @@ void resetConnection(QTcpSocket* socket) {
   socket->abort();
 }
 
+// An empty chunk would end the body, so empty data writes nothing.
 QByteArray chunkOf(const QByteArray& data) {
+  if (data.isEmpty()) return {};
   return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+#include "core/transport/http/http_cancel_token.h"
+#include "core/transport/http/http_client_error.h"
+
+// How one request ended: a usable 2xx answer, or a failure with whatever answer arrived.
+struct HttpCallResult {
+  bool ok = false;
+  std::optional<HttpResponse> response;
+  HttpErrorKind kind = HttpErrorKind::unknown;
+  std::optional<QString> message;
+};
+
+// One request in flight. Owns the time-outs that the network layer does not have: the connect
+// time-out runs until the request has gone out; the receive time-out then runs until the answer
+// is complete and starts again with every piece of it that arrives. A zero duration means none.
+// Redirects are followed only within the origin of the first address, so neither the bearer
+// token nor the body ever reaches another host. `finished` is emitted once, after the result is
+// set.
+class HttpCall : public QObject {
+  Q_OBJECT
+ public:
+  HttpCall(QNetworkReply* reply, std::chrono::milliseconds connectTimeout,
+           std::chrono::milliseconds receiveTimeout, QPointer<HttpCancelToken> cancel);
+  ~HttpCall() override;
+
+  bool isDone() const { return done_; }
+  const HttpCallResult& result() const { return result_; }
+  // Ends the request as cancelled (the client is going away).
+  void cancel();
+
+  // Whether two addresses share scheme, host and port (a missing port counts as the scheme's).
+  static bool sameOrigin(const QUrl& a, const QUrl& b);
+
+ Q_SIGNALS:
+  void finished();
+
+ private:
+  void abortAs(HttpErrorKind kind, const QString& message);
+  void onProgress();
+  void onRedirected(const QUrl& target);
+  void onFinished();
+
+  QPointer<QNetworkReply> reply_;
+  QUrl origin_;
+  QTimer connectTimer_;
+  QTimer receiveTimer_;
+  std::chrono::milliseconds receiveTimeout_;
+  std::optional<HttpErrorKind> abortKind_;
+  QString abortMessage_;
+  std::optional<int> refusedRedirectStatus_;
+  bool done_ = false;
+  HttpCallResult result_;
+};

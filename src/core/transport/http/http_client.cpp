@@ -1,0 +1,142 @@
+#include "core/transport/http/http_client.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QIODevice>
+#include <QNetworkRequest>
+#include <algorithm>
+#include <cstring>
+
+#include "core/config/environments.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/http_call.h"
+
+namespace {
+
+// A request body that can be read once. Qt sends a request again on a fresh connection when the
+// first one closes before any answer; for a POST that would repeat an operation the server may
+// already have carried out. A body that cannot be rewound makes that resend fail instead.
+class OneShotBody : public QIODevice {
+ public:
+  OneShotBody(QByteArray data, QObject* parent) : QIODevice(parent), data_(std::move(data)) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override {
+    return data_.size() - pos_ + QIODevice::bytesAvailable();
+  }
+  bool reset() override { return false; }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min<qint64>(max, data_.size() - pos_);
+    memcpy(out, data_.constData() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray data_;
+  qint64 pos_ = 0;
+};
+
+struct DeleteLater {
+  void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+}  // namespace
+
+HttpClient::HttpClient(HttpClientOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
+  network_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+HttpClient::~HttpClient() {
+  const auto calls = calls_;
+  for (const QPointer<HttpCall>& call : calls)
+    if (call) call->cancel();
+}
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
+  // Requests in flight keep the list they started with.
+  auto next = std::make_shared<Interceptors>(*interceptors_);
+  next->push_back(std::move(interceptor));
+  interceptors_ = std::move(next);
+}
+
+QUrl HttpClient::joinUrl(const QString& baseUrl, const QString& path) {
+  QString base = baseUrl;
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  QString tail = path;
+  if (!tail.isEmpty() && !tail.startsWith(QLatin1Char('/')) && !tail.startsWith(QLatin1Char('?')))
+    tail.prepend(QLatin1Char('/'));
+  // The path arrives percent-encoded; parsing it as encoded text keeps an encoded "/" or "?"
+  // inside its segment.
+  return QUrl::fromEncoded((base + tail).toUtf8(), QUrl::TolerantMode);
+}
+
+HttpCall* HttpClient::start(const HttpRequestOptions& options, QPointer<HttpCancelToken> cancel) {
+  QNetworkRequest request(joinUrl(options_.baseUrl, options.path));
+  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
+  request.setMaximumRedirectsAllowed(options_.maxRedirects);
+  // Requests go out as they are: no cookies are kept, nothing is served from a cache.
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setRawHeader("Accept", "application/json");
+  if (options.body) request.setRawHeader("Content-Type", "application/json");
+  for (const auto& header : options.headers) request.setRawHeader(header.first, header.second);
+
+  const QByteArray verb = options.method.toUpper().toLatin1();
+  QNetworkReply* reply = nullptr;
+  if (verb == "POST") {
+    const QByteArray body = options.body.value_or(QByteArray());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OneShotBody(body, nullptr);
+    reply = network_.sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+  } else if (options.body) {
+    reply = network_.sendCustomRequest(request, verb, *options.body);
+  } else {
+    reply = network_.sendCustomRequest(request, verb);
+  }
+  auto* call = new HttpCall(reply, options_.connectTimeout, options_.receiveTimeout, cancel);
+  calls_.removeAll(nullptr);
+  calls_.append(call);
+  return call;
+}
+
+QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
+                                              QPointer<HttpCancelToken> cancel) {
+  // Past the first suspension this coroutine touches only its own state: the client may be gone
+  // by then (its requests end as cancelled), and the caller must still get its failure.
+  const std::shared_ptr<Interceptors> interceptors = interceptors_;
+  for (const auto& interceptor : *interceptors) interceptor->onRequest(options);
+  const std::unique_ptr<HttpCall, DeleteLater> call(start(options, std::move(cancel)));
+  if (!call->isDone()) co_await qCoro(call.get(), &HttpCall::finished);
+
+  HttpCallResult result = call->result();
+  if (result.ok) {
+    for (const auto& interceptor : *interceptors) interceptor->onResponse(*result.response);
+    co_return std::move(*result.response);
+  }
+  HttpClientError error{std::move(options), std::move(result.response), result.kind,
+                        std::move(result.message), nullptr};
+  for (const auto& interceptor : *interceptors)
+    error = co_await interceptor->onError(std::move(error));
+  throw ApiException::fromHttpClientError(error);
+}
+
+std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens) {
+  HttpClientOptions options;
+  options.baseUrl = Environments::apiBaseUrl();
+  options.connectTimeout = Environments::connectionTimeout();
+  options.receiveTimeout = Environments::receiveTimeout();
+  auto client = std::make_unique<HttpClient>(std::move(options));
+  client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(std::move(tokens)));
+  return client;
+}

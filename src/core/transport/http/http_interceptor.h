@@ -1,0 +1,15 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "core/transport/http/http_client_error.h"
+
+// A stage every request of the HTTP client passes through. Each hook hands its input on, changed
+// or not; the error hook may await (signing out) before the caller sees the failure.
+class HttpInterceptor {
+ public:
+  virtual ~HttpInterceptor() = default;
+  virtual void onRequest(HttpRequestOptions& request) { Q_UNUSED(request); }
+  virtual void onResponse(HttpResponse& response) { Q_UNUSED(response); }
+  virtual QCoro::Task<HttpClientError> onError(HttpClientError error) { co_return error; }
+};

@@ -1,0 +1,66 @@
+#include "core/transport/http/interceptors/unified_auth_interceptor.h"
+
+#include <memory>
+
+#include "core/async/detached.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/global_error_notifier.h"
+#include "core/utilities/logger.h"
+
+namespace {
+
+GlobalErrorNotifier* registryNotifier() {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  return registry.isRegistered<GlobalErrorNotifier>() ? &registry.get<GlobalErrorNotifier>()
+                                                      : nullptr;
+}
+
+}  // namespace
+
+UnifiedAuthInterceptor::UnifiedAuthInterceptor(TokenHooks tokens,
+                                               std::function<GlobalErrorNotifier*()> notifier)
+    : tokens_(std::move(tokens)),
+      notifier_(notifier ? std::move(notifier) : std::function(registryNotifier)) {}
+
+void UnifiedAuthInterceptor::onRequest(HttpRequestOptions& request) {
+  if (request.path == kLoginPath) return;
+  const QString token = tokens_.accessToken ? tokens_.accessToken() : QString();
+  if (token.isEmpty()) return;
+  request.setHeader("Authorization", "Bearer " + token.toUtf8());
+  request.sentAccessToken = token;
+}
+
+QCoro::Task<HttpClientError> UnifiedAuthInterceptor::onError(HttpClientError error) {
+  const ApiException exception = ApiException::fromHttpClientError(error);
+  switch (exception.category()) {
+    case ApiExceptionCategory::auth: {
+      const QString current = tokens_.accessToken ? tokens_.accessToken() : QString();
+      if (current != error.request.sentAccessToken) {
+        debug(QStringLiteral("auth failure of %1 %2 sent with an earlier session; tokens kept")
+                  .arg(error.request.method, error.request.path));
+        break;
+      }
+      if (tokens_.clearTokens) {
+        try {
+          co_await tokens_.clearTokens();
+        } catch (...) {
+          // The caller still gets its auth failure; a store that failed to forget the tokens
+          // must not replace it.
+          fatal(QStringLiteral("clearing the tokens after an auth failure failed"),
+                currentExceptionText());
+        }
+      }
+      break;
+    }
+    case ApiExceptionCategory::server:
+    case ApiExceptionCategory::network:
+    case ApiExceptionCategory::unknown:
+      if (GlobalErrorNotifier* notifier = notifier_()) notifier->notifyListeners();
+      break;
+    case ApiExceptionCategory::business:
+      break;
+  }
+  error.error = std::make_shared<const ApiException>(exception);
+  co_return error;
+}

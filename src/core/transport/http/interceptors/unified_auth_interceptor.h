@@ -1,0 +1,37 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+#include <QString>
+#include <functional>
+
+#include "core/transport/http/http_interceptor.h"
+
+class GlobalErrorNotifier;
+
+// How the interceptor reaches the session: the access token to send now (empty: signed out) and
+// the sign-out that an authentication failure triggers.
+struct TokenHooks {
+  std::function<QString()> accessToken;
+  std::function<QCoro::Task<void>()> clearTokens;
+};
+
+// Adds the bearer token to every request but the sign-in, and turns every failure into an
+// ApiException. An authentication failure signs the user out before the caller sees the error,
+// unless the request carried a token that is no longer the current one (a request sent just
+// before a token refresh must not end the new session). Server, network and unknown failures
+// ping the GlobalErrorNotifier.
+class UnifiedAuthInterceptor : public HttpInterceptor {
+ public:
+  static constexpr QLatin1StringView kLoginPath{"/app/v1/login"};
+
+  // `notifier` is looked up at each failure; by default in the service registry.
+  explicit UnifiedAuthInterceptor(TokenHooks tokens,
+                                  std::function<GlobalErrorNotifier*()> notifier = {});
+
+  void onRequest(HttpRequestOptions& request) override;
+  QCoro::Task<HttpClientError> onError(HttpClientError error) override;
+
+ private:
+  TokenHooks tokens_;
+  std::function<GlobalErrorNotifier*()> notifier_;
+};

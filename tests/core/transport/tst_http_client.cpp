@@ -1,0 +1,489 @@
+#include <qcoro/qcorotimer.h>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+#include <chrono>
+#include <memory>
+
+#include "core/config/environments.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/global_error_notifier.h"
+#include "core/transport/http/http_client.h"
+#include "core/transport/http/http_client_transport.h"
+#include "support/log_capture.h"
+#include "support/loopback/loopback_blackhole.h"
+#include "support/loopback/loopback_server.h"
+#include "support/test_registry.h"
+#include "support/transport/await_outcome.h"
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(ApiExceptionCategory)
+Q_DECLARE_METATYPE(LoopbackReply)
+
+namespace {
+
+// The session as the interceptor sees it: a token, and a sign-out that takes a moment, as the
+// secret store does.
+struct FakeSession {
+  QString token;
+  int clears = 0;
+  TokenHooks hooks() {
+    return TokenHooks{[this] { return token; },
+                      [this]() -> QCoro::Task<void> {
+                        ++clears;
+                        co_await QCoro::sleepFor(30ms);
+                        token.clear();
+                      }};
+  }
+};
+
+template <class T>
+std::optional<ApiException> failureOf(QCoro::Task<T> task) {
+  try {
+    awaitOutcome(std::move(task));
+  } catch (const ApiException& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+HttpRequestOptions get(const QString& path) {
+  HttpRequestOptions request;
+  request.method = QStringLiteral("GET");
+  request.path = path;
+  return request;
+}
+
+const TransportMeta kMeta{QStringLiteral("WaveService"), QStringLiteral("ListWave")};
+
+}  // namespace
+
+class TestHttpClient : public QObject {
+  Q_OBJECT
+ private:
+  ScopedTestRegistry registry_;
+  GlobalErrorNotifier* notifier_ = nullptr;
+
+  std::unique_ptr<HttpClient> clientFor(const QString& baseUrl, FakeSession& session,
+                                        std::chrono::milliseconds connectTimeout = 2s,
+                                        std::chrono::milliseconds receiveTimeout = 2s) {
+    auto client =
+        std::make_unique<HttpClient>(HttpClientOptions{baseUrl, connectTimeout, receiveTimeout, 5});
+    client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(session.hooks()));
+    return client;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    auto notifier = std::make_unique<GlobalErrorNotifier>();
+    notifier_ = notifier.get();
+    registry_->registerSingleton(std::move(notifier));
+  }
+
+  void classification_data() {
+    QTest::addColumn<LoopbackReply>("reply");
+    QTest::addColumn<ApiExceptionCategory>("category");
+    QTest::addColumn<int>("status");  // -1: none
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("notified");
+    const auto auth = ApiExceptionCategory::auth;
+    const auto business = ApiExceptionCategory::business;
+    const auto server = ApiExceptionCategory::server;
+    const auto unknown = ApiExceptionCategory::unknown;
+    const auto network = ApiExceptionCategory::network;
+    QTest::newRow("401 with a message") << LoopbackReply::json(401, R"({"message":"登录已过期"})")
+                                        << auth << 401 << "登录已过期" << false;
+    QTest::newRow("401 with HTML") << LoopbackReply::text(401, "<h1>no</h1>", "text/html") << auth
+                                   << 401 << "HTTP 401 Unauthorized" << false;
+    QTest::newRow("403 FORBIDDEN")
+        << LoopbackReply::json(403, R"({"reason":"FORBIDDEN","message":"无权限"})") << auth << 403
+        << "无权限" << false;
+    QTest::newRow("403 UNAUTHORIZED") << LoopbackReply::json(403, R"({"reason":"UNAUTHORIZED"})")
+                                      << auth << 403 << "HTTP 403 Forbidden" << false;
+    QTest::newRow("403 other reason")
+        << LoopbackReply::json(403, R"({"reason":"WAREHOUSE_LOCKED","message":"仓库已锁定"})")
+        << business << 403 << "仓库已锁定" << false;
+    QTest::newRow("403 without reason")
+        << LoopbackReply::json(403, R"({"message":"拒绝"})") << business << 403 << "拒绝" << false;
+    QTest::newRow("404 with a message") << LoopbackReply::json(404, R"({"message":"拣货单不存在"})")
+                                        << business << 404 << "拣货单不存在" << false;
+    QTest::newRow("400 message not a text") << LoopbackReply::json(400, R"({"message":42})")
+                                            << business << 400 << "HTTP 400 Bad Request" << false;
+    QTest::newRow("502 with HTML")
+        << LoopbackReply::text(502, "<html><body>Bad Gateway</body></html>", "text/html") << server
+        << 502 << "HTTP 502 Bad Gateway" << true;
+    QTest::newRow("500 with a message") << LoopbackReply::json(500, R"({"message":"库存服务异常"})")
+                                        << server << 500 << "库存服务异常" << true;
+    QTest::newRow("304") << LoopbackReply::empty(304) << unknown << 304 << "HTTP 304 Not Modified"
+                         << true;
+    QTest::newRow("2xx not JSON") << LoopbackReply::text(200, "<html>portal login</html>")
+                                  << unknown << 200 << "the answer is not JSON" << true;
+    QTest::newRow("2xx empty") << LoopbackReply::empty(200) << unknown << 200
+                               << "the answer is empty" << true;
+    QTest::newRow("2xx truncated") << LoopbackReply::raw(
+                                          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                          "Content-Length: 100\r\n\r\n{\"items\":[")
+                                   << network << -1 << "" << true;
+    QTest::newRow("connection dropped") << LoopbackReply::drop() << network << -1 << "" << true;
+    QTest::newRow("stall past the receive time-out")
+        << LoopbackReply::stall() << network << -1 << "receive timed out" << true;
+  }
+  // Every outcome reaches the caller as one ApiException of the right kind, in time.
+  void classification() {
+    QFETCH(LoopbackReply, reply);
+    QFETCH(ApiExceptionCategory, category);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, notified);
+    LoopbackServer server;
+    server.setHandler([reply](const LoopbackRequest&) { return reply; });
+    FakeSession session{QStringLiteral("t1")};
+    auto client = clientFor(server.baseUrl(), session, 2s, 300ms);
+    HttpClientTransport transport(*client);
+    QSignalSpy pings(notifier_, &GlobalErrorNotifier::notified);
+
+    const auto failure = failureOf(
+        transport.unary(QStringLiteral("/app/v1/waves"), QStringLiteral("GET"), {}, kMeta));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), category);
+    QCOMPARE(failure->statusCode(), status < 0 ? std::nullopt : std::optional<int>(status));
+    if (message.isEmpty()) {
+      QVERIFY2(!failure->message().isEmpty(), "a failure without an answer still says why");
+    } else {
+      QCOMPARE(failure->message(), message);
+    }
+    QCOMPARE(pings.count(), notified ? 1 : 0);
+    QCOMPARE(session.clears, category == ApiExceptionCategory::auth ? 1 : 0);
+  }
+
+  void connectionRefused() {
+    QString baseUrl;
+    {
+      LoopbackServer gone;
+      baseUrl = gone.baseUrl();
+    }
+    FakeSession session;
+    auto client = clientFor(baseUrl, session);
+    const auto failure = failureOf(client->request(get(QStringLiteral("/x"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::network);
+    QVERIFY(!failure->statusCode());
+    QVERIFY(!failure->message().isEmpty());
+  }
+
+  void connectTimeOut() {
+    LoopbackBlackhole blackhole;
+    FakeSession session;
+    auto client = clientFor(blackhole.baseUrl(), session, 150ms, 0ms);
+    const auto failure = failureOf(client->request(get(QStringLiteral("/x"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::network);
+    QCOMPARE(failure->message(), QStringLiteral("connect timed out"));
+  }
+
+  void cancelled_data() {
+    QTest::addColumn<bool>("beforeSending");
+    QTest::newRow("while waiting for the answer") << false;
+    QTest::newRow("before it was sent") << true;
+  }
+  void cancelled() {
+    QFETCH(bool, beforeSending);
+    LoopbackServer server;
+    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stall(); });
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session, 0ms, 0ms);
+    HttpCancelToken token;
+    if (beforeSending) token.cancel();
+    auto task = client->request(get(QStringLiteral("/app/v1/waves")), &token);
+    if (!beforeSending) {
+      QTRY_COMPARE(server.requestCount(), 1);
+      token.cancel();
+    }
+    const auto failure = failureOf(std::move(task));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+    QCOMPARE(failure->message(), QStringLiteral("network error"));
+    QVERIFY(!failure->statusCode());
+  }
+
+  // A client that goes away with requests in flight ends them; nobody is left waiting.
+  void clientDestroyedInFlight() {
+    LoopbackServer server;
+    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stall(); });
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session, 0ms, 0ms);
+    auto task = client->request(get(QStringLiteral("/app/v1/waves")));
+    QTRY_COMPARE(server.requestCount(), 1);
+    client.reset();
+    const auto failure = failureOf(std::move(task));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+  }
+
+  // A slow answer that keeps arriving is not a stalled one: the receive time-out restarts with
+  // every piece.
+  void receiveTimeOutRestartsWithData() {
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(200, QByteArray())
+                       .withChunk("{\"items\":[", 0)
+                       .withChunk("1,", 100)
+                       .withChunk("2,", 100)
+                       .withChunk("3", 100)
+                       .withChunk(" ", 100)
+                       .withChunk("]}", 100));
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session, 2s, 350ms);
+    const HttpResponse response = awaitOutcome(client->request(get(QStringLiteral("/slow"))));
+    QCOMPARE(response.statusCode, 200);
+    QCOMPARE(response.data.toObject().value(QStringLiteral("items")).toArray().size(), 3);
+  }
+
+  void headers_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("body");           // empty: none
+    QTest::addColumn<QByteArray>("authorization");  // empty: header absent
+    QTest::newRow("sign-in never carries the token")
+        << "POST"
+        << "/app/v1/login"
+        << "t1" << QByteArray(R"({"username":"u"})") << QByteArray();
+    QTest::newRow("a call with a token") << "GET"
+                                         << "/app/v1/waves?page=1"
+                                         << "t1" << QByteArray() << QByteArray("Bearer t1");
+    QTest::newRow("token refresh carries it")
+        << "POST"
+        << "/app/v1/refresh-token"
+        << "t1" << QByteArray(R"({"refresh_token":"r"})") << QByteArray("Bearer t1");
+    QTest::newRow("sign-out carries it") << "POST"
+                                         << "/app/v1/logout"
+                                         << "t1" << QByteArray("{}") << QByteArray("Bearer t1");
+    QTest::newRow("signed out: no header") << "DELETE"
+                                           << "/app/v1/notifications/7"
+                                           << "" << QByteArray() << QByteArray();
+    QTest::newRow("a path that only starts like sign-in")
+        << "GET"
+        << "/app/v1/login-history"
+        << "t1" << QByteArray() << QByteArray("Bearer t1");
+  }
+  void headers() {
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QString, token);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, authorization);
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(200, "{}"));
+    FakeSession session{token};
+    auto client = clientFor(server.baseUrl(), session);
+    HttpClientTransport transport(*client);
+    const QJsonValue answer = awaitOutcome(transport.unary(
+        path, method, body.isEmpty() ? std::nullopt : std::optional<QByteArray>(body), kMeta));
+    QVERIFY(answer.isObject());
+
+    QCOMPARE(server.requestCount(), 1);
+    const LoopbackRequest& request = server.requests().first();
+    QCOMPARE(request.method, method.toLatin1());
+    QCOMPARE(request.target, path.toLatin1());
+    QCOMPARE(request.hasHeader("Authorization"), !authorization.isEmpty());
+    QCOMPARE(request.header("Authorization"), authorization);
+    QCOMPARE(request.body, body);
+    QCOMPARE(request.header("Content-Type"),
+             body.isEmpty() ? QByteArray() : QByteArray("application/json"));
+  }
+
+  void authFailureSignsOut_data() {
+    QTest::addColumn<QString>("tokenWhileInFlight");  // what the session holds when it fails
+    QTest::addColumn<bool>("signedOut");
+    QTest::newRow("the request carried the current token") << "t1" << true;
+    QTest::newRow("the token was refreshed meanwhile") << "t2" << false;
+    QTest::newRow("the user signed out meanwhile") << "" << false;
+  }
+  // An auth failure signs the user out before the caller sees it, but only when the request
+  // carried the token that is still current: a request sent just before a token refresh must
+  // not end the new session.
+  void authFailureSignsOut() {
+    QFETCH(QString, tokenWhileInFlight);
+    QFETCH(bool, signedOut);
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(401, R"({"message":"expired"})").withDelay(50));
+    FakeSession session{QStringLiteral("t1")};
+    connect(&server, &LoopbackServer::requestReceived, this,
+            [&] { session.token = tokenWhileInFlight; });
+    auto client = clientFor(server.baseUrl(), session);
+    HttpClientTransport transport(*client);
+    QString tokenWhenCallerSawIt = QStringLiteral("not seen");
+    auto call = [&]() -> QCoro::Task<QJsonValue> {
+      try {
+        co_return co_await transport.unary(QStringLiteral("/app/v1/waves"), QStringLiteral("GET"),
+                                           {}, kMeta);
+      } catch (const ApiException&) {
+        tokenWhenCallerSawIt = session.token;
+        throw;
+      }
+    };
+    const auto failure = failureOf(call());
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::auth);
+    QCOMPARE(session.clears, signedOut ? 1 : 0);
+    QCOMPARE(tokenWhenCallerSawIt, signedOut ? QString() : tokenWhileInFlight);
+  }
+
+  // The sign-out that an auth failure triggers may itself fail; the caller still gets the auth
+  // failure, not the store's error.
+  void failedSignOutKeepsTheAuthFailure() {
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(401, "{}"));
+    auto client = std::make_unique<HttpClient>(HttpClientOptions{server.baseUrl(), 2s, 2s, 5});
+    client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(
+        TokenHooks{[] { return QStringLiteral("t1"); },
+                   []() -> QCoro::Task<void> {
+                     throw std::runtime_error("keyring locked");
+                     co_return;
+                   }}));
+    LogCapture log;
+    const auto failure = failureOf(client->request(get(QStringLiteral("/app/v1/me"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::auth);
+  }
+
+  void redirects() {
+    LoopbackServer server;
+    LoopbackServer elsewhere;
+    elsewhere.setHandler([](const LoopbackRequest&) { return LoopbackReply::json(200, "{}"); });
+    FakeSession session{QStringLiteral("t1")};
+    auto client = clientFor(server.baseUrl(), session);
+
+    // Within the origin: followed, still with the token.
+    server.enqueue(LoopbackReply::redirect(302, "/app/v1/waves/moved"));
+    server.enqueue(LoopbackReply::json(200, R"({"id":"1"})"));
+    const HttpResponse moved = awaitOutcome(client->request(get(QStringLiteral("/app/v1/waves"))));
+    QCOMPARE(moved.data.toObject().value(QStringLiteral("id")).toString(), QStringLiteral("1"));
+    QCOMPARE(server.requestCount(), 2);
+    QCOMPARE(server.requests().at(1).target, QByteArray("/app/v1/waves/moved"));
+    QCOMPARE(server.requests().at(1).header("Authorization"), QByteArray("Bearer t1"));
+
+    // To another origin (another port is one): refused; the token never leaves.
+    server.enqueue(LoopbackReply::redirect(307, elsewhere.url("/collect").toEncoded()));
+    const auto failure = failureOf(client->request(get(QStringLiteral("/app/v1/waves"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+    QCOMPARE(failure->statusCode(), 307);
+    QTest::qWait(50);
+    QCOMPARE(elsewhere.requestCount(), 0);
+  }
+
+  // A POST whose connection drops is not sent again: the server may have acted on it.
+  void droppedPostIsNotResent() {
+    LoopbackServer server;
+    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::drop(); });
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session);
+    HttpRequestOptions request = get(QStringLiteral("/app/v1/stock-pickings/9:pick"));
+    request.method = QStringLiteral("POST");
+    request.body = "{}";
+    const auto failure = failureOf(client->request(request));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::network);
+    QCOMPARE(failure->message(), QStringLiteral("the connection closed before the answer came"));
+    QTest::qWait(50);
+    QCOMPARE(server.requestCount(), 1);
+  }
+
+  void baseAddressJoin_data() {
+    QTest::addColumn<QString>("prefix");  // appended to the server's address
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("bare") << ""
+                          << "/app/v1/waves?page=1&pageSize=20"
+                          << QByteArray("/app/v1/waves?page=1&pageSize=20");
+    QTest::newRow("trailing slash") << "/"
+                                    << "/app/v1/waves" << QByteArray("/app/v1/waves");
+    QTest::newRow("path prefix") << "/wms"
+                                 << "/app/v1/waves" << QByteArray("/wms/app/v1/waves");
+    QTest::newRow("path prefix, trailing slash")
+        << "/wms/"
+        << "/app/v1/waves" << QByteArray("/wms/app/v1/waves");
+    QTest::newRow("encoded segment and query")
+        << ""
+        << "/app/v1/stock-pickings/number/OUT%2F01%3F?query=a%20b%26c&filter=%E4%BB%93"
+        << QByteArray("/app/v1/stock-pickings/number/OUT%2F01%3F?query=a%20b%26c&filter=%E4%BB%93");
+  }
+  // The configured client: base address joined with the path as text, time-outs from the
+  // configuration.
+  void baseAddressJoin() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, target);
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(200, "{}"));
+    Environments::setValuesForTesting({{QStringLiteral("API_BASE_URL"), server.baseUrl() + prefix},
+                                       {QStringLiteral("CONNECTION_TIMEOUT"), QStringLiteral("")},
+                                       {QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("30")}});
+    FakeSession session;
+    auto client = createHttpClient(session.hooks());
+    QCOMPARE(client->options().connectTimeout, 0ms);
+    QCOMPARE(client->options().receiveTimeout, 30s);
+    awaitOutcome(client->request(get(path)));
+    QCOMPARE(server.requests().value(0).target, target);
+  }
+
+  void missingConfigurationFailsOnCreation() {
+    Environments::setValuesForTesting(
+        {{QStringLiteral("API_BASE_URL"), QStringLiteral("x")},
+         {QStringLiteral("CONNECTION_TIMEOUT"), QStringLiteral("ten")},
+         {QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("30")}});
+    FakeSession session;
+    QVERIFY_THROWS_EXCEPTION(ConfigError, createHttpClient(session.hooks()));
+  }
+
+  // The transport's log line names the call and nothing that could hold a secret.
+  void logLine() {
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(200, R"({"access_token":"eyJ.secret.sig"})"));
+    FakeSession session{QStringLiteral("old-token")};
+    auto client = clientFor(server.baseUrl(), session);
+    HttpClientTransport transport(*client);
+    LogCapture log;
+    const QJsonValue answer = awaitOutcome(
+        transport.unary(QStringLiteral("/app/v1/login"), QStringLiteral("POST"),
+                        QByteArray(R"({"username":"amy","password":"hunter2"})"),
+                        {QStringLiteral("AuthenticationService"), QStringLiteral("Login")}));
+    QCOMPARE(answer.toObject().value(QStringLiteral("access_token")).toString(),
+             QStringLiteral("eyJ.secret.sig"));
+    if (!Logger::enabled()) QSKIP("this build writes no log lines");
+    QCOMPARE(log.lines, QStringList{QStringLiteral(
+                            "HttpClientTransport :: unary AuthenticationService.Login POST "
+                            "/app/v1/login")});
+    for (const char* secret : {"hunter2", "eyJ", "old-token"})
+      QVERIFY2(!log.lines.join('\n').contains(secret), qPrintable(secret));
+  }
+
+  // Calls in flight at once do not wait for or disturb each other.
+  void concurrentCalls() {
+    LoopbackServer server;
+    server.setHandler([](const LoopbackRequest& r) {
+      const int n = r.path().split('/').last().toInt();
+      return LoopbackReply::json(200, "{\"n\":" + QByteArray::number(n) + "}")
+          .withDelay(20 * (8 - n));
+    });
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session);
+    HttpClientTransport transport(*client);
+    auto all = [&]() -> QCoro::Task<QList<int>> {
+      std::vector<QCoro::Task<QJsonValue>> tasks;
+      for (int n = 0; n < 8; ++n)
+        tasks.push_back(transport.unary(QStringLiteral("/app/v1/n/%1").arg(n),
+                                        QStringLiteral("GET"), {}, kMeta));
+      QList<int> got;
+      for (auto& t : tasks) got.append((co_await std::move(t)).toObject().value("n").toInt());
+      co_return got;
+    };
+    QCOMPARE(awaitOutcome(all()), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_http_client.moc"
