@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/config/environments.h"
+#include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_client.h"
@@ -14,8 +15,11 @@
 #include "support/log_capture.h"
 #include "support/loopback/loopback_blackhole.h"
 #include "support/loopback/loopback_server.h"
+#include "support/session/await_task.h"
+#include "support/session/memory_preference_store.h"
+#include "support/session/memory_secret_store.h"
+#include "support/session/test_tokens.h"
 #include "support/test_registry.h"
-#include "support/transport/await_outcome.h"
 
 using namespace std::chrono_literals;
 
@@ -42,7 +46,7 @@ struct FakeSession {
 template <class T>
 std::optional<ApiException> failureOf(QCoro::Task<T> task) {
   try {
-    awaitOutcome(std::move(task));
+    awaitTask(std::move(task));
   } catch (const ApiException& e) {
     return e;
   }
@@ -235,7 +239,7 @@ class TestHttpClient : public QObject {
                        .withChunk("]}", 100));
     FakeSession session;
     auto client = clientFor(server.baseUrl(), session, 2s, 350ms);
-    const HttpResponse response = awaitOutcome(client->request(get(QStringLiteral("/slow"))));
+    const HttpResponse response = awaitTask(client->request(get(QStringLiteral("/slow"))));
     QCOMPARE(response.statusCode, 200);
     QCOMPARE(response.data.toObject().value(QStringLiteral("items")).toArray().size(), 3);
   }
@@ -279,7 +283,7 @@ class TestHttpClient : public QObject {
     FakeSession session{token};
     auto client = clientFor(server.baseUrl(), session);
     HttpClientTransport transport(*client);
-    const QJsonValue answer = awaitOutcome(transport.unary(
+    const QJsonValue answer = awaitTask(transport.unary(
         path, method, body.isEmpty() ? std::nullopt : std::optional<QByteArray>(body), kMeta));
     QVERIFY(answer.isObject());
 
@@ -359,7 +363,7 @@ class TestHttpClient : public QObject {
     // Within the origin: followed, still with the token.
     server.enqueue(LoopbackReply::redirect(302, "/app/v1/waves/moved"));
     server.enqueue(LoopbackReply::json(200, R"({"id":"1"})"));
-    const HttpResponse moved = awaitOutcome(client->request(get(QStringLiteral("/app/v1/waves"))));
+    const HttpResponse moved = awaitTask(client->request(get(QStringLiteral("/app/v1/waves"))));
     QCOMPARE(moved.data.toObject().value(QStringLiteral("id")).toString(), QStringLiteral("1"));
     QCOMPARE(server.requestCount(), 2);
     QCOMPARE(server.requests().at(1).target, QByteArray("/app/v1/waves/moved"));
@@ -426,7 +430,7 @@ class TestHttpClient : public QObject {
     auto client = createHttpClient(session.hooks());
     QCOMPARE(client->options().connectTimeout, 0ms);
     QCOMPARE(client->options().receiveTimeout, 30s);
-    awaitOutcome(client->request(get(path)));
+    awaitTask(client->request(get(path)));
     QCOMPARE(server.requests().value(0).target, target);
   }
 
@@ -447,7 +451,7 @@ class TestHttpClient : public QObject {
     auto client = clientFor(server.baseUrl(), session);
     HttpClientTransport transport(*client);
     LogCapture log;
-    const QJsonValue answer = awaitOutcome(
+    const QJsonValue answer = awaitTask(
         transport.unary(QStringLiteral("/app/v1/login"), QStringLiteral("POST"),
                         QByteArray(R"({"username":"amy","password":"hunter2"})"),
                         {QStringLiteral("AuthenticationService"), QStringLiteral("Login")}));
@@ -481,7 +485,52 @@ class TestHttpClient : public QObject {
       for (auto& t : tasks) got.append((co_await std::move(t)).toObject().value("n").toInt());
       co_return got;
     };
-    QCOMPARE(awaitOutcome(all()), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(awaitTask(all()), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  }
+
+  // The registered client reaches the session through the registry: it sends the cache's token,
+  // and an auth failure has signed the cache out, store included, before the caller hears of it.
+  void sessionWiring() {
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::json(200, "{}"));
+    server.enqueue(LoopbackReply::json(401, R"({"message":"token revoked"})"));
+    Environments::setValuesForTesting({{QStringLiteral("API_BASE_URL"), server.baseUrl()},
+                                       {QStringLiteral("CONNECTION_TIMEOUT"), QStringLiteral("5")},
+                                       {QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("5")}});
+    MemoryPreferenceStore preferences;
+    MemorySecretStore secrets;
+    ScopedTestRegistry registry;
+    registry->registerSingleton(std::make_unique<GlobalErrorNotifier>());
+    registry->registerLazySingleton<UserAuthCache>(
+        [&] { return std::make_unique<UserAuthCache>(preferences, secrets); });
+    registerHttpClient(*registry);
+    QVERIFY(!registry->isCreated<HttpClient>());
+
+    UserAuthCache& cache = registry->get<UserAuthCache>();
+    awaitTask(cache.init());
+    const QString token = makeTestJwt({{"uid", 7}});
+    awaitTask(cache.saveAuthInfo(token, QStringLiteral("r1")));
+    HttpClientTransport transport(registry->get<HttpClient>());
+    awaitTask(transport.unary(QStringLiteral("/app/v1/me"), QStringLiteral("GET"), {}, kMeta));
+    QCOMPARE(server.requests().at(0).header("Authorization"), "Bearer " + token.toLatin1());
+
+    bool signedOutWhenSeen = false;
+    auto call = [&]() -> QCoro::Task<QJsonValue> {
+      try {
+        co_return co_await transport.unary(QStringLiteral("/app/v1/me"), QStringLiteral("GET"), {},
+                                           kMeta);
+      } catch (const ApiException&) {
+        signedOutWhenSeen = !cache.hasLogin() && cache.refreshToken().isEmpty() &&
+                            !secrets.values.contains(QStringLiteral("ACCESS_TOKEN")) &&
+                            !secrets.values.contains(QStringLiteral("REFRESH_TOKEN"));
+        throw;
+      }
+    };
+    const auto failure = failureOf(call());
+    QVERIFY(failure);
+    QCOMPARE(failure->message(), QStringLiteral("token revoked"));
+    QVERIFY(signedOutWhenSeen);
+    QVERIFY(!cache.loginState());
   }
 };
 

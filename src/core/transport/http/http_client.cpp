@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/config/environments.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_call.h"
 
@@ -139,4 +141,17 @@ std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens) {
   auto client = std::make_unique<HttpClient>(std::move(options));
   client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(std::move(tokens)));
   return client;
+}
+
+TokenHooks sessionTokenHooks() {
+  return TokenHooks{[] { return locate<UserAuthCache>().accessToken(); },
+                    []() -> QCoro::Task<void> { co_await locate<UserAuthCache>().clearTokens(); }};
+}
+
+std::unique_ptr<HttpClient> createHttpClient() {
+  return createHttpClient(sessionTokenHooks());
+}
+
+void registerHttpClient(ServiceRegistry& registry) {
+  registry.registerLazySingleton<HttpClient>([] { return createHttpClient(); });
 }

@@ -58,6 +58,15 @@ class HttpClient : public QObject {
   QList<QPointer<HttpCall>> calls_;
 };
 
+class ServiceRegistry;
+
 // The application's HTTP client: base address and time-outs from the configuration (read now;
 // a missing or malformed key throws ConfigError) and one UnifiedAuthInterceptor over `tokens`.
 std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens);
+// The same over the session: the UserAuthCache of the current registry, looked up at each use.
+std::unique_ptr<HttpClient> createHttpClient();
+TokenHooks sessionTokenHooks();
+
+// Registers the HTTP client as a lazy key of `registry`, made by createHttpClient() at its first
+// lookup.
+void registerHttpClient(ServiceRegistry& registry);
