@@ -99,6 +99,10 @@ class TestHttpClient : public QObject {
     const auto network = ApiExceptionCategory::network;
     QTest::newRow("401 with a message") << LoopbackReply::json(401, R"({"message":"登录已过期"})")
                                         << auth << 401 << "登录已过期" << false;
+    QTest::newRow("401 with a bearer challenge")
+        << LoopbackReply::json(401, R"({"message":"invalid token"})")
+               .withHeader("WWW-Authenticate", R"(Bearer realm="wms", error="invalid_token")")
+        << auth << 401 << "invalid token" << false;
     QTest::newRow("401 with HTML") << LoopbackReply::text(401, "<h1>no</h1>", "text/html") << auth
                                    << 401 << "HTTP 401 Unauthorized" << false;
     QTest::newRow("403 FORBIDDEN")
