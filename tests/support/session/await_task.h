@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
@@ -41,4 +42,12 @@ T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::
   if (!done) throw std::runtime_error("the task did not finish in time");
   if (error) std::rethrow_exception(error);
   if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// Suspends until the event loop's next turn, as a store or a server answers later than the call.
+inline QCoro::Task<void> yieldToEventLoop() {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(0);
+  co_await timer;
 }

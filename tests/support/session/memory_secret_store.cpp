@@ -1,17 +1,6 @@
 #include "support/session/memory_secret_store.h"
 
-#include <qcoro/qcorotimer.h>
-#include <QTimer>
-#include <chrono>
-
-namespace {
-QCoro::Task<void> yieldToEventLoop() {
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.start(std::chrono::milliseconds(0));
-  co_await timer;
-}
-}  // namespace
+#include "support/session/await_task.h"
 
 QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key) {
   co_await yieldToEventLoop();

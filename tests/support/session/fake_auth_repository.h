@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "core/repositories/user_auth_cache.h"
+#include "features/auth/domain/auth_repository.h"
+
+// A sign-in repository whose renewal keeps the contract of the real one: it fails at once
+// without a refresh token, otherwise "calls the server" (one turn of the event loop), then
+// stores and returns `next`, or throws `failure` when one is set.
+class FakeAuthRepository final : public AuthRepository {
+ public:
+  explicit FakeAuthRepository(UserAuthCache& cache) : cache_(cache) {}
+
+  QCoro::Task<AuthSession> refresh() override;
+
+  AuthSession next;
+  std::optional<QString> failure;
+  // The refresh token of each call, in order.
+  QStringList refreshTokensUsed;
+
+ private:
+  UserAuthCache& cache_;
+};
