@@ -20,7 +20,7 @@ SessionManager::SessionManager(std::shared_ptr<Clock> clock,
 
 void SessionManager::start() {
   connect(&locate<UserAuthCache>(), &UserAuthCache::loginStateChanged, this,
-          &SessionManager::reschedule);
+          &SessionManager::reschedule, Qt::UniqueConnection);
   reschedule();
 }
 
