@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+
+#include "core/sse/sse_message.h"
+#include "core/sse/sse_parser.h"
+
+class QNetworkReply;
+class UserAuthCache;
+
+// Delays of the reconnect timer. The defaults are the product's; tests shorten them.
+struct SseDurations {
+  // The first delay after a failure, and the delay again after a stream opened.
+  std::chrono::milliseconds firstBackoff{std::chrono::seconds(2)};
+  // The delay doubles after each failure up to this.
+  std::chrono::milliseconds maxBackoff{std::chrono::seconds(60)};
+  // The wait after the server refused the token (401/403), so a renewed token gets picked up.
+  std::chrono::milliseconds unauthorizedRetry{std::chrono::seconds(60)};
+};
+
+// Keeps the signed-in user's live event stream open: connects when the user signs in, lets go
+// when they sign out, reconnects with a growing delay when the stream fails or ends, and hands
+// every event out through `events`. The stream has its own network access, apart from the
+// application's HTTP transport: no base address, no interceptor, no time-outs; the bearer token
+// is added here. At most one attempt or one open stream exists at any time.
+class SseClient : public QObject {
+  Q_OBJECT
+ public:
+  enum class State {
+    idle,        // no stream, no attempt, no timer
+    connecting,  // a request was sent and its answer has not come yet
+    open,        // a stream is being read
+    waiting,     // the reconnect timer is armed
+  };
+  Q_ENUM(State)
+
+  // Follows the cache's login state from now on; does not connect by itself.
+  explicit SseClient(UserAuthCache* cache, SseDurations durations = {}, QObject* parent = nullptr);
+  ~SseClient() override;
+
+  // Opens the stream unless one is open or an attempt is under way.
+  void start();
+  // Called when the application returns to the foreground: a stream that is open is replaced by
+  // a fresh one at once; in every other state nothing happens.
+  void resumeReconnect();
+
+  State state() const;
+  // The delay the armed reconnect timer was started with; none while no timer is armed.
+  std::optional<std::chrono::milliseconds> reconnectDelay() const;
+
+  // The event's data as a JSON object; none when it is not JSON or JSON of another kind.
+  static std::optional<QJsonObject> decodePayload(const SseMessage& message);
+  // The stream's address: the configured one with the device id as its "stream" parameter.
+  static QString streamUrl(const QString& configured, const QString& deviceId);
+
+ Q_SIGNALS:
+  // One event of the open stream. Whoever listens gets the events from then on; nothing is kept
+  // for later listeners.
+  void events(const SseMessage& message);
+  void stateChanged(SseClient::State state);
+
+ private:
+  void _onLoginStateChanged();
+  void _connect();
+  void _scheduleReconnect();
+  void onMetaData();
+  void onReadyRead();
+  void onFinished();
+  // Acts on the answer's status; false when the status is not known yet or the request was
+  // redirected and the final answer is still to come.
+  bool takeAnswer();
+  void readAvailable();
+  // Lets go of the request or stream, whatever state it is in; its signals are never heard again.
+  void releaseReply();
+  void publishState();
+
+  UserAuthCache* cache_;
+  SseDurations durations_;
+  QNetworkAccessManager network_;
+  QNetworkReply* reply_ = nullptr;
+  bool open_ = false;
+  // Bumped for every request, so a slot that listened to `events` and replaced the stream is
+  // noticed by the loop that is still handing out the old stream's events.
+  quint64 generation_ = 0;
+  QTimer reconnectTimer_;
+  std::chrono::milliseconds backoff_;
+  SseParser parser_;
+  State lastPublished_ = State::idle;
+};
