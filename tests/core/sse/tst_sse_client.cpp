@@ -153,12 +153,17 @@ class TestSseClient : public QObject {
     f.server.enqueue(LoopbackReply::json(401, R"({"reason":"UNAUTHORIZED"})"));
     f.server.enqueue(LoopbackReply::json(403, "{}"));
     f.server.enqueue(LoopbackReply::json(500, "{}"));
-    f.session.signIn(7, QStringLiteral("old"));
-    QTRY_COMPARE(f.delays.size(), 2);
-    // The session manager renews the token meanwhile; the next attempt carries the new one.
+    // The session manager renews the token while the client waits after the 401; the next
+    // attempt carries the new one. (The cache takes a new token in memory at once.)
     const QString renewed = LiveSession::tokenFor(7, QStringLiteral("renewed"));
-    awaitTask(f.session.cache.saveAccessToken(renewed));
+    std::optional<QCoro::Task<void>> renewal;
+    QObject::connect(f.client.get(), &SseClient::stateChanged, [&] {
+      if (f.delays.size() == 2 && !renewal) renewal = f.session.cache.saveAccessToken(renewed);
+    });
+    f.session.signIn(7, QStringLiteral("old"));
     QTRY_COMPARE_WITH_TIMEOUT(f.delays.size(), 4, 5000);
+    QVERIFY(renewal);
+    awaitTask(std::move(*renewal));
     QCOMPARE(f.delays, (QList<qint64>{10, 200, 200, 20}));
     QCOMPARE(f.server.requests().at(2).header("Authorization"), "Bearer " + renewed.toUtf8());
     if (Logger::enabled())
@@ -209,9 +214,9 @@ class TestSseClient : public QObject {
   void signOutLetsGoInEveryState() {
     QFETCH(int, firstStatus);
     QFETCH(SseClient::State, before);
-    Fixture f(SseDurations{100ms, 300ms, 100ms});
+    Fixture f(SseDurations{400ms, 800ms, 400ms});
     if (firstStatus == 0)
-      f.server.enqueue(openStream().withDelay(150).withChunk("data: late\n\n"));
+      f.server.enqueue(openStream().withDelay(400).withChunk("data: late\n\n"));
     else if (firstStatus == 200)
       f.server.enqueue(openStream());
     else
@@ -224,7 +229,7 @@ class TestSseClient : public QObject {
     QCOMPARE(f.client->state(), SseClient::State::idle);
     QCOMPARE(f.client->reconnectDelay(), std::nullopt);
     // Past the late answer and the reconnect delay: nothing opens, nothing is asked again.
-    QTest::qWait(300);
+    QTest::qWait(600);
     QCOMPARE(f.client->state(), SseClient::State::idle);
     QCOMPARE(f.server.requestCount(), 1);
     QVERIFY(f.events.isEmpty());
