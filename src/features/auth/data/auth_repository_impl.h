@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "features/auth/data/auth_remote_data_source.h"
+#include "features/auth/domain/auth_repository.h"
+
+class UserAuthCache;
+class UserLoginCache;
+
+// Signs in, renews and signs out through the server, keeping the tokens in UserAuthCache and the
+// remembered login in UserLoginCache. Holds no state of its own.
+class AuthRepositoryImpl final : public AuthRepository {
+ public:
+  AuthRepositoryImpl(std::unique_ptr<AuthRemoteDataSource> remote, UserAuthCache& tokens,
+                     UserLoginCache& logins);
+
+  QCoro::Task<AuthSession> login(LoginCredentials credentials) override;
+  QCoro::Task<AuthSession> refresh() override;
+  QCoro::Task<void> logout() override;
+
+  // The server's reply as a session; no access token is an UnknownFailure.
+  static AuthSession _toSession(const AuthenticationServiceV1LoginResponse& reply);
+
+ private:
+  std::unique_ptr<AuthRemoteDataSource> remote_;
+  UserAuthCache& tokens_;
+  UserLoginCache& logins_;
+};
+
+// Builds the repository from the registry's ApiClient, UserAuthCache and UserLoginCache.
+std::unique_ptr<AuthRepository> createAuthRepositoryImpl();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QObject>
+
+#include "features/auth/domain/login_credentials.h"
+#include "features/auth/presentation/login_state.h"
+
+class AuthRepository;
+
+// The sign-in page's state: initial, loading while the server is asked, failure with the kind.
+class LoginCubit : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the router for the sign-in page")
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+
+ public:
+  explicit LoginCubit(AuthRepository& repository, QObject* parent = nullptr);
+
+  const LoginState& state() const { return state_; }
+  bool loading() const { return std::holds_alternative<LoginLoading>(state_); }
+  bool failed() const { return std::holds_alternative<LoginFailure>(state_); }
+
+  // Publishes loading, then a failure when the repository throws an AuthFailure. Any other
+  // exception passes out; the loading state is taken back first so the page can be used again.
+  QCoro::Task<void> login(LoginCredentials credentials);
+
+ Q_SIGNALS:
+  void stateChanged();
+
+ private:
+  void emitState(LoginState next);
+
+  AuthRepository& repository_;
+  LoginState state_ = LoginInitial{};
+};

@@ -1,0 +1,40 @@
+#include "features/auth/presentation/login_form.h"
+
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_login_cache.h"
+#include "features/auth/presentation/login_cubit.h"
+
+LoginForm::LoginForm(QObject* parent) : QObject(parent) {}
+
+void LoginForm::togglePasswordHidden() {
+  passwordHidden_ = !passwordHidden_;
+  Q_EMIT passwordHiddenChanged();
+}
+
+void LoginForm::prefillLastLogin() {
+  auto& logins = locate<UserLoginCache>();
+  const QString account = logins.lastLoginAccount();
+  if (account.isEmpty()) return;
+  detached(
+      [](QPointer<LoginForm> self, UserLoginCache& cache, QString account) -> QCoro::Task<void> {
+        const QString password = co_await cache.lastLoginPassword();
+        if (!self) co_return;
+        self->username_ = account;
+        if (!password.isEmpty()) self->password_ = password;
+        Q_EMIT self->fieldsChanged();
+      }(this, logins, account),
+      QStringLiteral("login prefill"));
+}
+
+bool LoginForm::submit(LoginCubit* cubit) {
+  usernameError_ = username_.trimmed().isEmpty() ? QStringLiteral("usernameHint") : QString();
+  passwordError_ = password_.isEmpty() ? QStringLiteral("passwordHint") : QString();
+  Q_EMIT errorsChanged();
+  if (!usernameError_.isEmpty() || !passwordError_.isEmpty() || !cubit) return false;
+  if (cubit->loading()) return false;
+  detached(cubit->login({username_.trimmed(), password_, tenantCode_.trimmed()}),
+           QStringLiteral("sign-in"));
+  return true;
+}

@@ -1,0 +1,321 @@
+#include <qcoro/qcorotimer.h>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "api/app/service/v1/api_client.h"
+#include "api/client_transport.h"
+#include "core/config/environments.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/repositories/user_login_cache.h"
+#include "core/transport/http/api_exception.h"
+#include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/data/password_cipher.h"
+#include "features/auth/domain/auth_failure.h"
+#include "features/auth/presentation/login_cubit.h"
+#include "features/auth/presentation/login_form.h"
+#include "support/session/await_task.h"
+#include "support/session/memory_preference_store.h"
+#include "support/session/memory_secret_store.h"
+#include "support/session/test_tokens.h"
+#include "support/test_registry.h"
+
+Q_DECLARE_METATYPE(ApiExceptionCategory)
+Q_DECLARE_METATYPE(AuthFailure::Kind)
+
+namespace {
+
+const QString kKey = QStringLiteral("TarvoltDemoKey16");
+
+// Answers every call with the next scripted answer: a JSON value, or an ApiException to throw.
+class ScriptedTransport : public ClientTransport {
+ public:
+  struct Call {
+    QString path;
+    QJsonObject body;
+  };
+  QList<Call> calls;
+  QList<std::variant<QJsonValue, ApiException>> answers;
+  int delayMs = 0;
+
+  QCoro::Task<QJsonValue> unary(QString path, QString, std::optional<QByteArray> body,
+                                TransportMeta) override {
+    calls << Call{path, QJsonDocument::fromJson(body.value_or("{}")).object()};
+    if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    auto next = answers.isEmpty() ? std::variant<QJsonValue, ApiException>(QJsonObject())
+                                  : answers.takeFirst();
+    if (auto* e = std::get_if<ApiException>(&next)) throw *e;
+    co_return std::get<QJsonValue>(next);
+  }
+};
+
+QJsonObject tokensReply(const QString& access, const QString& refresh = QString()) {
+  QJsonObject o{{"access_token", access}, {"token_type", "bearer"}};
+  if (!refresh.isNull()) o.insert("refresh_token", refresh);
+  return o;
+}
+
+struct Fixture {
+  MemoryPreferenceStore prefs;
+  MemorySecretStore secrets;
+  ScriptedTransport transport;
+  ApiClient api{transport};
+  UserAuthCache tokens{prefs, secrets};
+  UserLoginCache logins{prefs, secrets};
+  AuthRepositoryImpl repository{std::make_unique<AuthRemoteDataSource>(api.authenticationService()),
+                                tokens, logins};
+};
+
+}  // namespace
+
+class TestAuthRepository : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { Environments::setValuesForTesting({{"AES_KEY", kKey}}); }
+
+  // Expected values made with an independent AES implementation (openssl enc -aes-128-cbc, key
+  // and IV both the key's bytes).
+  void passwordCipherKnownAnswers_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("cipher");
+    QTest::newRow("empty") << ""
+                           << "HWJrb7iwnUzuXGTnwJVU5A==";
+    QTest::newRow("1 byte") << "a"
+                            << "l8PnMJjgjwCjOLOI+BVicg==";
+    QTest::newRow("15 bytes") << "123456789012345"
+                              << "PlZL8u3xBpQwY135Qoa/7w==";
+    QTest::newRow("16 bytes") << "1234567890123456"
+                              << "ehtdD0XogyM/QTUP1ieVA9MXJJf9XecnDNIaT3zlRpw=";
+    QTest::newRow("non-ASCII") << "密码 pass"
+                               << "c4m5rasp4IhOFfMcZ1Najw==";
+  }
+  void passwordCipherKnownAnswers() {
+    QFETCH(QString, password);
+    QFETCH(QString, cipher);
+    QCOMPARE(AuthRemoteDataSource::_encryptPassword(password), cipher);
+  }
+
+  void cipherKeyMustBeSixteenBytes() {
+    // 16 characters, 48 bytes in UTF-8: refused rather than cut.
+    QVERIFY_THROWS_EXCEPTION(CipherKeyError,
+                             encryptPassword(QString(16, QChar(0x5BC6)), QStringLiteral("x")));
+  }
+
+  void signInSendsTheWireContractAndStoresTheSession() {
+    Fixture f;
+    const QString access = makeTestJwt({{"uid", 7}, {"exp", 4102444800LL}});
+    f.transport.answers << QJsonValue(tokensReply(access, "r1"));
+    const AuthSession s = awaitTask(f.repository.login({"picker", "  pass  ", QString()}));
+    QCOMPARE(s.accessToken, access);
+    QCOMPARE(f.transport.calls.size(), 1);
+    QCOMPARE(f.transport.calls[0].path, QString("/app/v1/login"));
+    const QJsonObject body = f.transport.calls[0].body;
+    QCOMPARE(body.keys(), QStringList({"grant_type", "password", "username"}));
+    QCOMPARE(body.value("grant_type").toString(), QString("password"));
+    QCOMPARE(body.value("password").toString(), encryptPassword(kKey, "  pass  "));
+    QVERIFY(f.tokens.loginState());
+    QCOMPARE(f.tokens.userId(), std::optional<qint64>(7));
+    QCOMPARE(f.tokens.refreshToken(), QString("r1"));
+    QCOMPARE(f.logins.lastLoginAccount(), QString("picker"));
+    QCOMPARE(awaitTask(f.logins.lastLoginPassword()), QString("  pass  "));
+
+    f.transport.answers << QJsonValue(tokensReply(access, "r2"));
+    awaitTask(f.repository.login({"picker", "pass", "DEMO"}));
+    QCOMPARE(f.transport.calls[1].body.value("tenant_code").toString(), QString("DEMO"));
+  }
+
+  void failuresMapByCategory_data() {
+    QTest::addColumn<ApiExceptionCategory>("category");
+    QTest::addColumn<AuthFailure::Kind>("kind");
+    QTest::newRow("auth") << ApiExceptionCategory::auth << AuthFailure::Kind::sessionExpired;
+    QTest::newRow("business") << ApiExceptionCategory::business
+                              << AuthFailure::Kind::invalidCredentials;
+    QTest::newRow("network") << ApiExceptionCategory::network << AuthFailure::Kind::network;
+    QTest::newRow("server") << ApiExceptionCategory::server << AuthFailure::Kind::network;
+    QTest::newRow("unknown") << ApiExceptionCategory::unknown << AuthFailure::Kind::unknown;
+  }
+  void failuresMapByCategory() {
+    QFETCH(ApiExceptionCategory, category);
+    QFETCH(AuthFailure::Kind, kind);
+    for (bool renewal : {false, true}) {
+      Fixture f;
+      if (renewal) awaitTask(f.tokens.saveAuthInfo(makeTestJwt({{"uid", 1}}), QString("r")));
+      f.transport.answers << ApiException(400, "refused", category);
+      try {
+        if (renewal)
+          awaitTask(f.repository.refresh());
+        else
+          awaitTask(f.repository.login({"u", "p", ""}));
+        QFAIL("must fail");
+      } catch (const AuthFailure& failure) {
+        QCOMPARE(failure.kind(), kind);
+      }
+      if (!renewal) {
+        QVERIFY(!f.tokens.loginState());
+        QCOMPARE(f.logins.lastLoginAccount(), QString());
+      }
+    }
+  }
+
+  void replyWithoutAccessTokenIsUnknownAndStoresNothing() {
+    Fixture f;
+    f.transport.answers << QJsonValue(tokensReply("", "r"));
+    QVERIFY_THROWS_EXCEPTION(UnknownFailure, awaitTask(f.repository.login({"u", "p", ""})));
+    QVERIFY(!f.tokens.loginState());
+    QCOMPARE(f.logins.lastLoginAccount(), QString());
+  }
+
+  void renewalNeedsARefreshToken() {
+    Fixture f;
+    // Signed in with a reply that had no refresh token: the renewal fails without a call.
+    f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 3}})));
+    awaitTask(f.repository.login({"u", "p", ""}));
+    QVERIFY(f.tokens.loginState());
+    QVERIFY_THROWS_EXCEPTION(SessionExpiredFailure, awaitTask(f.repository.refresh()));
+    QCOMPARE(f.transport.calls.size(), 1);
+  }
+
+  void renewalSendsTheStoredRefreshToken() {
+    Fixture f;
+    awaitTask(f.tokens.saveAuthInfo(makeTestJwt({{"uid", 3}}), QString("old-refresh")));
+    const QString renewed = makeTestJwt({{"uid", 3}, {"exp", 4102444800LL}});
+    f.transport.answers << QJsonValue(tokensReply(renewed, "new-refresh"));
+    awaitTask(f.repository.refresh());
+    QCOMPARE(f.transport.calls[0].path, QString("/app/v1/refresh-token"));
+    QCOMPARE(f.transport.calls[0].body,
+             QJsonObject({{"grant_type", "refresh_token"}, {"refresh_token", "old-refresh"}}));
+    QCOMPARE(f.tokens.accessToken(), renewed);
+    QCOMPARE(f.tokens.refreshToken(), QString("new-refresh"));
+  }
+
+  void signOutSurvivesAnUnreachableServer() {
+    Fixture f;
+    f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 3}}), "r"));
+    awaitTask(f.repository.login({"picker", "secret", ""}));
+    f.transport.answers << ApiException(std::nullopt, "network error",
+                                        ApiExceptionCategory::network);
+    awaitTask(f.repository.logout());
+    QCOMPARE(f.transport.calls.last().path, QString("/app/v1/logout"));
+    QVERIFY(!f.tokens.loginState());
+    QCOMPARE(f.tokens.refreshToken(), QString());
+    QCOMPARE(f.logins.lastLoginAccount(), QString("picker"));
+    QCOMPARE(awaitTask(f.logins.lastLoginPassword()), QString());
+  }
+
+  void cubitPublishesLoadingThenFailureKind() {
+    Fixture f;
+    LoginCubit cubit(f.repository);
+    QList<bool> loadingSeen;
+    connect(&cubit, &LoginCubit::stateChanged, [&] { loadingSeen << cubit.loading(); });
+    f.transport.answers << ApiException(400, "bad", ApiExceptionCategory::business);
+    awaitTask(cubit.login({"u", "p", ""}));
+    QCOMPARE(loadingSeen, QList<bool>({true, false}));
+    QCOMPARE(cubit.state(), LoginState(LoginFailure{AuthFailure::Kind::invalidCredentials}));
+
+    // Not a sign-in failure (a reply of the wrong shape): passes out, the button comes back.
+    f.transport.answers << QJsonValue(QJsonArray());
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(cubit.login({"u", "p", ""})));
+    QCOMPARE(cubit.state(), LoginState(LoginInitial{}));
+  }
+
+  void formValidatesOnSubmitAndSendsTrimmedCredentials_data() {
+    QTest::addColumn<QString>("tenant");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("userError");
+    QTest::addColumn<QString>("passwordError");
+    QTest::addColumn<QJsonObject>("sent");  // empty: nothing sent
+    QTest::newRow("blank user") << ""
+                                << "   "
+                                << "p"
+                                << "usernameHint"
+                                << "" << QJsonObject();
+    QTest::newRow("empty password") << ""
+                                    << "u"
+                                    << ""
+                                    << ""
+                                    << "passwordHint" << QJsonObject();
+    QTest::newRow("blank password passes")
+        << ""
+        << "u"
+        << "   "
+        << ""
+        << "" << QJsonObject{{"username", "u"}, {"password", encryptPassword(kKey, "   ")}};
+    QTest::newRow("trimmed") << " DEMO "
+                             << "  picker "
+                             << "p"
+                             << ""
+                             << "" << QJsonObject{{"username", "picker"}, {"tenant_code", "DEMO"}};
+  }
+  void formValidatesOnSubmitAndSendsTrimmedCredentials() {
+    QFETCH(QString, tenant);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, userError);
+    QFETCH(QString, passwordError);
+    QFETCH(QJsonObject, sent);
+    ScopedTestRegistry registry;
+    Fixture f;
+    f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 1}}), "r"));
+    LoginCubit cubit(f.repository);
+    LoginForm form;
+    form.setProperty("tenantCode", tenant);
+    form.setProperty("username", user);
+    form.setProperty("password", password);
+    const bool started = form.submit(&cubit);
+    QCOMPARE(form.usernameError(), userError);
+    QCOMPARE(form.passwordError(), passwordError);
+    QCOMPARE(started, !sent.isEmpty());
+    if (sent.isEmpty()) {
+      QVERIFY(f.transport.calls.isEmpty());
+      return;
+    }
+    QTRY_COMPARE(f.transport.calls.size(), 1);
+    const QJsonObject body = f.transport.calls[0].body;
+    for (auto it = sent.begin(); it != sent.end(); ++it) QCOMPARE(body.value(it.key()), *it);
+    QCOMPARE(body.contains("tenant_code"), sent.contains("tenant_code"));
+  }
+
+  void secondSubmitWhileSigningInIsIgnored() {
+    ScopedTestRegistry registry;
+    Fixture f;
+    LoginCubit cubit(f.repository);
+    LoginForm form;
+    form.setProperty("username", "u");
+    form.setProperty("password", "p");
+    // The server answers later, so the first sign-in is still running.
+    f.transport.delayMs = 50;
+    f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 1}}), "r"));
+    QVERIFY(form.submit(&cubit));
+    QVERIFY(cubit.loading());
+    QVERIFY(!form.submit(&cubit));
+    // Success publishes nothing: the page leaves with the route, still loading.
+    QTRY_VERIFY(f.tokens.loginState());
+    QCOMPARE(f.transport.calls.size(), 1);
+  }
+
+  void prefillTakesTheRememberedAccountAndPassword() {
+    ScopedTestRegistry registry;
+    MemoryPreferenceStore prefs;
+    MemorySecretStore secrets;
+    auto logins = std::make_unique<UserLoginCache>(prefs, secrets);
+    UserLoginCache& cache = *logins;
+    registry->registerSingleton(std::move(logins));
+
+    LoginForm none;
+    awaitTask(cache.setLastLoginPassword("orphan"));
+    none.prefillLastLogin();  // a password without an account fills nothing
+    QTest::qWait(20);
+    QCOMPARE(none.property("password").toString(), QString());
+
+    awaitTask(cache.rememberLogin("picker", "secret"));
+    LoginForm form;
+    form.prefillLastLogin();
+    QTRY_COMPARE(form.property("username").toString(), QString("picker"));
+    QCOMPARE(form.property("password").toString(), QString("secret"));
+    QCOMPARE(form.property("tenantCode").toString(), QString());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAuthRepository)
+#include "tst_auth_repository.moc"
