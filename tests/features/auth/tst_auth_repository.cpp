@@ -274,6 +274,8 @@ class TestAuthRepository : public QObject {
     const QJsonObject body = f.transport.calls[0].body;
     for (auto it = sent.begin(); it != sent.end(); ++it) QCOMPARE(body.value(it.key()), *it);
     QCOMPARE(body.contains("tenant_code"), sent.contains("tenant_code"));
+    // The sign-in ends by remembering the password; let it finish before the stores go.
+    QTRY_VERIFY(f.secrets.log.contains("write LAST_LOGIN_PASSWORD"));
   }
 
   void secondSubmitWhileSigningInIsIgnored() {
@@ -290,7 +292,9 @@ class TestAuthRepository : public QObject {
     QVERIFY(cubit.loading());
     QVERIFY(!form.submit(&cubit));
     // Success publishes nothing: the page leaves with the route, still loading.
-    QTRY_VERIFY(f.tokens.loginState());
+    QTRY_VERIFY(f.secrets.log.contains("write LAST_LOGIN_PASSWORD"));
+    QVERIFY(f.tokens.loginState());
+    QVERIFY(cubit.loading());
     QCOMPARE(f.transport.calls.size(), 1);
   }
 
