@@ -12,3 +12,12 @@ QCoro::Task<AuthSession> FakeAuthRepository::refresh() {
   co_await cache_.saveAuthInfo(session.accessToken, session.refreshToken);
   co_return session;
 }
+
+QCoro::Task<AuthSession> FakeAuthRepository::login(LoginCredentials) {
+  co_await cache_.saveAuthInfo(next.accessToken, next.refreshToken);
+  co_return next;
+}
+
+QCoro::Task<void> FakeAuthRepository::logout() {
+  co_await cache_.clearTokens();
+}

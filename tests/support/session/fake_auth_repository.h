@@ -14,6 +14,9 @@ class FakeAuthRepository final : public AuthRepository {
   explicit FakeAuthRepository(UserAuthCache& cache) : cache_(cache) {}
 
   QCoro::Task<AuthSession> refresh() override;
+  // Signing in stores `next` as the session; signing out clears the tokens.
+  QCoro::Task<AuthSession> login(LoginCredentials credentials) override;
+  QCoro::Task<void> logout() override;
 
   AuthSession next;
   std::optional<QString> failure;
