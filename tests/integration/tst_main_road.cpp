@@ -1,0 +1,173 @@
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/stock_picking.h"
+#include "core/config/environments.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/repositories/user_login_cache.h"
+#include "core/sse/sse_client.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/http_client.h"
+#include "core/transport/http/http_client_transport.h"
+#include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/domain/auth_failure.h"
+#include "support/fake_server/fake_wms_server.h"
+#include "support/session/await_task.h"
+#include "support/session/memory_preference_store.h"
+#include "support/session/memory_secret_store.h"
+#include "support/test_registry.h"
+
+Q_DECLARE_METATYPE(AuthFailure::Kind)
+
+namespace {
+const QByteArray kKey = "TarvoltDemoKey16";
+}
+
+// The whole road from sign-in to a picked picking, through the real transport, the generated
+// clients and the event stream, against the local demo server.
+class TestMainRoad : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FakeWmsServer> server;
+  MemoryPreferenceStore prefs;
+  MemorySecretStore secrets;
+  std::unique_ptr<ScopedTestRegistry> registry;
+  UserAuthCache* tokens = nullptr;
+  std::unique_ptr<HttpClient> http;
+  std::unique_ptr<HttpClientTransport> transport;
+  std::unique_ptr<ApiClient> api;
+  std::unique_ptr<AuthRepositoryImpl> auth;
+
+ private Q_SLOTS:
+  void init() {
+    FakeWmsServer::Options options;
+    options.aesKey = kKey;
+    server = std::make_unique<FakeWmsServer>(options);
+    Environments::setValuesForTesting({{"API_BASE_URL", server->baseUrl()},
+                                       {"SSE_URL", server->eventUrl()},
+                                       {"AES_KEY", QString::fromLatin1(kKey)},
+                                       {"SENTRY_DSN", ""},
+                                       {"CONNECTION_TIMEOUT", "5"},
+                                       {"RECEIVE_TIMEOUT", "10"}});
+    registry = std::make_unique<ScopedTestRegistry>();
+    auto cache = std::make_unique<UserAuthCache>(prefs, secrets);
+    tokens = cache.get();
+    (*registry)->registerSingleton(std::move(cache));
+    (*registry)->registerSingleton(std::make_unique<UserLoginCache>(prefs, secrets));
+    awaitTask(tokens->init());
+    http = createHttpClient();
+    transport = std::make_unique<HttpClientTransport>(*http);
+    api = std::make_unique<ApiClient>(*transport);
+    auth = std::make_unique<AuthRepositoryImpl>(
+        std::make_unique<AuthRemoteDataSource>(api->authenticationService()), *tokens,
+        locate<UserLoginCache>());
+  }
+  void cleanup() {
+    auth.reset();
+    api.reset();
+    transport.reset();
+    http.reset();
+    registry.reset();
+    server.reset();
+  }
+
+  void signInPickAndHearAboutIt() {
+    const AuthSession session = awaitTask(auth->login({"picker", "picker123", "DEMO"}));
+    QVERIFY(!session.accessToken.isEmpty());
+    QVERIFY(tokens->loginState());
+    QCOMPARE(tokens->userId(), std::optional<qint64>(7));
+
+    SseClient sse(tokens);
+    QSignalSpy events(&sse, &SseClient::events);
+    sse.start();
+    QTRY_COMPARE(server->openEventStreams(), 1);
+
+    auto& pickings = api->stockPickingService();
+    PaginationPagingRequest paging;
+    paging.pageSize = 50;
+    const auto list = awaitTask(pickings.list(paging));
+    QVERIFY(list.items && list.items->size() >= 8);
+    QCOMPARE(list.total, std::optional<qint64>(10));
+
+    InventoryServiceV1GetStockPickingByNumberRequest byNumber;
+    byNumber.number = "OUT-20261214-002";
+    const auto picking = awaitTask(pickings.getStockPickingByNumber(byNumber));
+    QCOMPARE(picking.derivedState,
+             std::optional(InventoryServiceV1StockPicking_DerivedState::confirmed));
+    QVERIFY(picking.moves && !picking.moves->isEmpty());
+
+    InventoryServiceV1PickStockPickingRequest pick;
+    pick.id = picking.id;
+    awaitTask(pickings.pick(pick));
+    InventoryServiceV1GetStockPickingRequest get;
+    get.id = picking.id;
+    QCOMPARE(awaitTask(pickings.get(get)).derivedState,
+             std::optional(InventoryServiceV1StockPicking_DerivedState::picked));
+
+    QTRY_VERIFY(!events.isEmpty());
+    const SseMessage message = events.first().first().value<SseMessage>();
+    QCOMPARE(message.event, QString("wms-event"));
+    const auto payload = SseClient::decodePayload(message);
+    QVERIFY(payload.has_value());
+    QCOMPARE(payload->value("type").toString(), QString("stock-picking.pick"));
+    QCOMPARE(payload->value("userIds").toArray(), QJsonArray({7}));
+
+    // Picking again is a business rejection with the server's message.
+    try {
+      awaitTask(pickings.pick(pick));
+      QFAIL("a second pick must be refused");
+    } catch (const ApiException& e) {
+      QCOMPARE(e.category(), ApiExceptionCategory::business);
+      QCOMPARE(e.statusCode(), std::optional<int>(400));
+      QVERIFY(e.message().contains("OUT-20261214-002"));
+    }
+  }
+
+  void refreshAndSignOut() {
+    awaitTask(auth->login({"admin", "admin123", ""}));
+    const QString firstRefresh = tokens->refreshToken();
+    awaitTask(auth->refresh());
+    QVERIFY(tokens->refreshToken() != firstRefresh);
+    QVERIFY(tokens->loginState());
+    awaitTask(auth->logout());
+    QVERIFY(!tokens->loginState());
+    QCOMPARE(server->callCount("POST", "/app/v1/logout"), 1);
+  }
+
+  void signInFailures_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("tenant");
+    QTest::addColumn<bool>("serverDown");
+    QTest::addColumn<AuthFailure::Kind>("kind");
+    QTest::newRow("wrong password") << "picker"
+                                    << "wrong"
+                                    << "DEMO" << false << AuthFailure::Kind::invalidCredentials;
+    QTest::newRow("unknown tenant") << "picker"
+                                    << "picker123"
+                                    << "NOPE" << false << AuthFailure::Kind::invalidCredentials;
+    QTest::newRow("server down") << "picker"
+                                 << "picker123"
+                                 << "DEMO" << true << AuthFailure::Kind::network;
+  }
+  void signInFailures() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, tenant);
+    QFETCH(bool, serverDown);
+    QFETCH(AuthFailure::Kind, kind);
+    server->setReachable(!serverDown);
+    try {
+      awaitTask(auth->login({user, password, tenant}));
+      QFAIL("must fail");
+    } catch (const AuthFailure& failure) {
+      QCOMPARE(failure.kind(), kind);
+    }
+    QVERIFY(!tokens->loginState());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMainRoad)
+#include "tst_main_road.moc"
