@@ -22,24 +22,45 @@ ThemeController::ThemeController(std::unique_ptr<SystemBrightnessSource> system,
   connect(&animation_, &QVariantAnimation::finished, this, [this] { show(target_); });
   if (system_) {
     connect(system_.get(), &SystemBrightnessSource::changed, this, [this] {
-      if (applied_ && !brightness_) retarget();
+      if (applied_ && !brightness_) retarget(Transition::CrossFade);
     });
   }
 }
 
 ThemeController::~ThemeController() = default;
 
-void ThemeController::apply(std::optional<Brightness> brightness, QRgb seed) {
+void ThemeController::apply(std::optional<Brightness> brightness, QRgb seed,
+                            Transition transition) {
   brightness_ = brightness;
   seed_ = seed;
-  retarget();
+  retarget(transition);
+}
+
+void ThemeController::follow(AppThemeCubit& cubit) {
+  const auto update = [this, &cubit] {
+    std::optional<Brightness> brightness;
+    if (cubit.themeMode() == ThemeMode::light) brightness = Brightness::Light;
+    if (cubit.themeMode() == ThemeMode::dark) brightness = Brightness::Dark;
+    const AppThemeState& state = cubit.state();
+    std::optional<QColor> seed;
+    Transition transition = Transition::CrossFade;
+    if (const auto* initial = std::get_if<AppThemeInitial>(&state)) {
+      seed = initial->seedColor;
+      transition = Transition::Immediate;
+    } else {
+      seed = std::get<AppThemeModified>(state).seedColor;
+    }
+    apply(brightness, seed ? seed->rgba() : kDefaultSeedColor, transition);
+  };
+  connect(&cubit, &AppThemeCubit::stateChanged, this, update);
+  update();
 }
 
 bool ThemeController::animating() const {
   return animation_.state() == QAbstractAnimation::Running;
 }
 
-void ThemeController::retarget() {
+void ThemeController::retarget(Transition transition) {
   const bool dark =
       brightness_ ? *brightness_ == Brightness::Dark : (system_ != nullptr && system_->isDark());
   AppThemeData next = dark ? getDarkTheme(seed_) : getLightTheme(seed_);
@@ -48,7 +69,7 @@ void ThemeController::retarget() {
   if (next == target_) return;
   target_ = std::move(next);
   animation_.stop();
-  if (first || animation_.duration() <= 0) {
+  if (first || transition == Transition::Immediate || animation_.duration() <= 0) {
     show(target_);
     return;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/themes/app_theme_cubit.h"
 #include "core/themes/app_theme_data.h"
 #include "core/themes/system_brightness_source.h"
 
@@ -68,10 +69,17 @@ class ThemeController : public QObject {
                            QObject* parent = nullptr);
   ~ThemeController() override;
 
+  enum class Transition { CrossFade, Immediate };
+
   // Chooses the theme: `brightness` fixes it, none follows the system. The first call shows the
-  // theme at once (start-up, before the first frame); later changes cross-fade. A choice that
-  // gives the theme already aimed at changes nothing.
-  void apply(std::optional<Brightness> brightness, QRgb seed);
+  // theme at once (start-up, before the first frame), as does Immediate; other changes
+  // cross-fade. A choice that gives the theme already aimed at changes nothing.
+  void apply(std::optional<Brightness> brightness, QRgb seed,
+             Transition transition = Transition::CrossFade);
+
+  // Keeps the theme on the cubit's choices: its stored theme mode and its state's seed colour
+  // (the default accent while the state has none). The start-up states show at once.
+  void follow(AppThemeCubit& cubit);
 
   const AppThemeData& theme() const { return shown_; }
   // Where the theme is heading (equal to theme() when not animating).
@@ -118,7 +126,7 @@ class ThemeController : public QObject {
   void animatingChanged();
 
  private:
-  void retarget();
+  void retarget(Transition transition);
   void show(const AppThemeData& theme);
 
   std::unique_ptr<SystemBrightnessSource> system_;

@@ -1,0 +1,136 @@
+#include "core/themes/app_theme_cubit.h"
+
+#include "core/async/detached.h"
+#include "core/preference/user_preference_cache.h"
+#include "core/registry/service_registry.h"
+#include "core/themes/app_theme_data.h"
+#include "core/utilities/logger.h"
+
+namespace {
+QColor defaultSeedColor() {
+  return QColor::fromRgba(kDefaultSeedColor);
+}
+
+// Colours compare by their ARGB value whatever form they were given in.
+QColor normalized(const QColor& color) {
+  return QColor::fromRgba(color.rgba());
+}
+
+const char* const kModeNames[] = {"system", "light", "dark"};
+}  // namespace
+
+AppThemeCubit::AppThemeCubit(QObject* parent) : QObject(parent), state_(AppThemeInitial{}) {}
+
+UserPreferenceCache& AppThemeCubit::_cache() {
+  return locate<UserPreferenceCache>();
+}
+
+QString AppThemeCubit::storedLanguage() const {
+  const auto& preference = _cache().userPreference();
+  return preference ? preference->language : QStringLiteral("zh_CN");
+}
+
+ThemeMode AppThemeCubit::themeMode() const {
+  return _cache().themeMode();
+}
+
+QColor AppThemeCubit::seedColor() const {
+  return _cache().seedColorValue().value_or(defaultSeedColor());
+}
+
+ThemeMode AppThemeCubit::currentValue() const {
+  return std::visit([](const auto& s) { return s.themeMode; }, state_);
+}
+
+QColor AppThemeCubit::currentSeedColor() const {
+  if (const auto* initial = std::get_if<AppThemeInitial>(&state_)) {
+    return initial->seedColor ? *initial->seedColor : seedColor();
+  }
+  return std::get<AppThemeModified>(state_).seedColor;
+}
+
+AppLocale AppThemeCubit::currentLocale() const {
+  if (const auto* initial = std::get_if<AppThemeInitial>(&state_)) {
+    return initial->locale ? *initial->locale : _localeFromString(storedLanguage());
+  }
+  return std::get<AppThemeModified>(state_).locale;
+}
+
+void AppThemeCubit::init() {
+  const ThemeMode mode = themeMode();
+  const QColor seed = seedColor();
+  const AppLocale locale = _localeFromString(storedLanguage());
+  emitState(AppThemeInitial{mode, seed, locale});
+}
+
+void AppThemeCubit::modify(ThemeMode mode) {
+  if (mode == currentValue()) return;
+  _cache().setMaterialThemeMode(mode);
+  emitState(AppThemeModified{mode, currentSeedColor(), currentLocale()});
+}
+
+void AppThemeCubit::modifySeedColor(const QColor& color) {
+  const QColor seed = normalized(color);
+  if (seed == normalized(currentSeedColor())) return;
+  _cache().setSeedColor(seed);
+  emitState(AppThemeModified{currentValue(), seed, currentLocale()});
+}
+
+void AppThemeCubit::modifyLocale(const AppLocale& locale) {
+  const QString text = locale.toString();
+  const AppLocale wanted = _localeFromString(text);
+  if (wanted == currentLocale()) return;
+  _cache().setLanguage(text);
+  emitState(AppThemeModified{currentValue(), currentSeedColor(), wanted});
+}
+
+AppLocale AppThemeCubit::_localeFromString(const QString& text) {
+  const QString name = QString(text).replace(QLatin1Char('-'), QLatin1Char('_'));
+  for (const AppLocale& supported : supportedAppLocales()) {
+    if (supported.toString() == name) return supported;
+  }
+  const QStringList parts = name.split(QLatin1Char('_'));
+  if (parts.size() == 2) return {parts[0], parts[1]};
+  return {parts[0], QString()};
+}
+
+void AppThemeCubit::emitState(AppThemeState state) {
+  // A state equal to the current one is not published again, but the first one always is.
+  if (emitted_ && state == state_) return;
+  state_ = std::move(state);
+  emitted_ = true;
+  Q_EMIT stateChanged();
+}
+
+QString AppThemeCubit::themeModeName() const {
+  return QString::fromLatin1(kModeNames[static_cast<int>(currentValue())]);
+}
+
+void AppThemeCubit::chooseThemeMode(const QString& name) {
+  for (int i = 0; i < 3; ++i) {
+    if (name != QLatin1String(kModeNames[i])) continue;
+    try {
+      modify(static_cast<ThemeMode>(i));
+    } catch (...) {
+      fatal(QStringLiteral("theme mode change failed"), currentExceptionText());
+    }
+    return;
+  }
+}
+
+void AppThemeCubit::chooseSeedColor(const QColor& color) {
+  if (!color.isValid()) return;
+  try {
+    modifySeedColor(color);
+  } catch (...) {
+    fatal(QStringLiteral("seed colour change failed"), currentExceptionText());
+  }
+}
+
+void AppThemeCubit::chooseLocale(const QString& name) {
+  try {
+    modifyLocale(_localeFromString(name));
+  } catch (...) {
+    fatal(QStringLiteral("language change failed"), currentExceptionText());
+  }
+}

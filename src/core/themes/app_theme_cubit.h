@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include "core/themes/app_theme_state.h"
+
+class UserPreferenceCache;
+
+// The application-wide holder of the appearance choices. Every choice is stored through the
+// registry's UserPreferenceCache (theme mode and language in the preference record, the colour
+// under "SEED_COLOR") and survives a restart. A choice equal to the current one stores and
+// publishes nothing. The changes run synchronously because the preference store is synchronous;
+// a store failure is thrown to the caller and leaves the state as it was.
+class AppThemeCubit : public QObject {
+  Q_OBJECT
+  // For QML: the current choices as texts and colour.
+  Q_PROPERTY(QString themeModeName READ themeModeName NOTIFY stateChanged)
+  Q_PROPERTY(QColor seedColor READ currentSeedColor NOTIFY stateChanged)
+  Q_PROPERTY(QString localeName READ localeName NOTIFY stateChanged)
+
+ public:
+  explicit AppThemeCubit(QObject* parent = nullptr);
+
+  const AppThemeState& state() const { return state_; }
+
+  // The stored theme mode (system when no preference is loaded); the theme follows this one.
+  ThemeMode themeMode() const;
+  // The stored seed colour, or the default accent when none is stored.
+  QColor seedColor() const;
+  // The theme mode of the current state.
+  ThemeMode currentValue() const;
+  QColor currentSeedColor() const;
+  AppLocale currentLocale() const;
+
+  // Publishes AppThemeInitial with the stored choices.
+  void init();
+  void modify(ThemeMode mode);
+  void modifySeedColor(const QColor& color);
+  void modifyLocale(const AppLocale& locale);
+
+  // "-" reads as "_"; a supported locale's text gives it; otherwise "language_country" gives both
+  // and any other shape keeps the first part as the language.
+  static AppLocale _localeFromString(const QString& text);
+
+  // QML entry points of the appearance card: a failure is logged, never thrown into QML.
+  Q_INVOKABLE void chooseThemeMode(const QString& name);
+  Q_INVOKABLE void chooseSeedColor(const QColor& color);
+  Q_INVOKABLE void chooseLocale(const QString& name);
+
+ Q_SIGNALS:
+  void stateChanged();
+
+ private:
+  void emitState(AppThemeState state);
+  QString themeModeName() const;
+  QString localeName() const { return currentLocale().toString(); }
+  static UserPreferenceCache& _cache();
+  QString storedLanguage() const;
+
+  AppThemeState state_;
+  bool emitted_ = false;
+};
