@@ -2,11 +2,16 @@
 
 #include "app_router/page_entry.h"
 
-QList<QObject*> PageStack::pageObjects() const {
-  QList<QObject*> out;
-  out.reserve(pages_.size());
-  for (PageEntry* e : pages_) out.push_back(e);
-  return out;
+QQmlListProperty<PageEntry> PageStack::pageList() {
+  // Read-only for QML: only the router changes a stack.
+  return QQmlListProperty<PageEntry>(
+      this, &pages_,
+      [](QQmlListProperty<PageEntry>* p) {
+        return static_cast<QList<PageEntry*>*>(p->data)->size();
+      },
+      [](QQmlListProperty<PageEntry>* p, qsizetype i) {
+        return static_cast<QList<PageEntry*>*>(p->data)->at(i);
+      });
 }
 
 void PageStack::setPages(const QList<PageEntry*>& pages) {

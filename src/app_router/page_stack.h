@@ -3,8 +3,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 
-class PageEntry;
+#include "app_router/page_entry.h"
 
 // One navigator's pages, bottom first. Views mirror it: when `pages` changes they push, pop or
 // replace so that their items match it.
@@ -12,14 +13,14 @@ class PageStack : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Page stacks belong to the router")
-  Q_PROPERTY(QList<QObject*> pages READ pageObjects NOTIFY pagesChanged)
+  Q_PROPERTY(QQmlListProperty<PageEntry> pages READ pageList NOTIFY pagesChanged)
   Q_PROPERTY(int depth READ depth NOTIFY pagesChanged)
 
  public:
   using QObject::QObject;
 
   const QList<PageEntry*>& pages() const { return pages_; }
-  QList<QObject*> pageObjects() const;
+  QQmlListProperty<PageEntry> pageList();
   int depth() const { return int(pages_.size()); }
   PageEntry* top() const { return pages_.isEmpty() ? nullptr : pages_.last(); }
 

@@ -1,0 +1,16 @@
+import QtQuick
+import Tarvolt
+
+// The frame of the standalone pages above the shell (profile, multi-factor settings,
+// notifications). Pages are built into contentItem.
+Item {
+    id: frame
+
+    property PageEntry entry: null
+    readonly property Item contentItem: content
+
+    Item {
+        id: content
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,55 @@
+#include "app/erp_app.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+
+#include "core/l10n/app_localization_delegate.h"
+#include "core/utilities/logger.h"
+
+namespace {
+ERPApp*& currentSlot() {
+  static ERPApp* slot = nullptr;
+  return slot;
+}
+}  // namespace
+
+ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+  router_ = parts_.makeRouter(this);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          &ERPApp::onApplicationStateChanged);
+  currentSlot() = this;
+}
+
+ERPApp::~ERPApp() {
+  if (currentSlot() == this) currentSlot() = nullptr;
+}
+
+void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {
+  // On a desktop the application is in the foreground while one of its windows is active:
+  // becoming active again after being inactive, hidden or minimised is a resume.
+  if (state != Qt::ApplicationActive) {
+    if (wasActive_) leftForeground_ = true;
+    return;
+  }
+  wasActive_ = true;
+  if (!leftForeground_) return;
+  leftForeground_ = false;
+  if (parts_.onResume) parts_.onResume();
+}
+
+QLocale ERPApp::resolveLocale(const QList<QLocale>& preferred) {
+  QStringList names;
+  for (const QLocale& l : preferred) names << l.name();
+  debug(QStringLiteral("locale list: [%1]").arg(names.join(QStringLiteral(", "))));
+  return AppLocalizationDelegate::resolve(preferred);
+}
+
+ERPApp* ERPApp::current() {
+  return currentSlot();
+}
+
+ERPApp* ERPApp::create(QQmlEngine*, QJSEngine*) {
+  ERPApp* app = current();
+  if (app) QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+  return app;
+}

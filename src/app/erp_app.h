@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <functional>
+
+#include "app_router/app_router.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+// The root of the user interface. It makes the router once and keeps it for its whole life (a
+// theme or language change never makes a second one), starts the theme state before the first
+// frame, applies the theme (cross-faded by the theme controller) and the language, and reconnects
+// the live event stream whenever the application comes back to the foreground. QML reads it as
+// the singleton `App`.
+class ERPApp : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(App)
+  QML_SINGLETON
+  Q_PROPERTY(AppRouter* router READ router CONSTANT)
+
+ public:
+  // What the root object needs from the rest of the application; start-up gives the real ones,
+  // tests give their own.
+  struct Parts {
+    std::function<AppRouter*(QObject* parent)> makeRouter;
+    // Called when the application returns to the foreground.
+    std::function<void()> onResume;
+  };
+
+  explicit ERPApp(Parts parts, QObject* parent = nullptr);
+  ~ERPApp() override;
+
+  AppRouter* router() const { return router_; }
+
+  // The language the catalogs are loaded in for a list of preferred locales: a supported one
+  // itself, else the first supported one with the same language, else Simplified Chinese. Writes
+  // the list to the debug log.
+  static QLocale resolveLocale(const QList<QLocale>& preferred);
+
+  // The mounted root object, for the QML engine.
+  static ERPApp* current();
+  static ERPApp* create(QQmlEngine* qml, QJSEngine* js);
+
+ private:
+  void onApplicationStateChanged(Qt::ApplicationState state);
+
+  Parts parts_;
+  AppRouter* router_ = nullptr;
+  bool wasActive_ = false;
+  bool leftForeground_ = false;
+};

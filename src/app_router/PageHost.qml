@@ -1,0 +1,52 @@
+import QtQuick
+import Tarvolt
+
+// One page of a router stack. It builds the entry's page document with the entry, framed by the
+// warehouse shell where the route says so; a page that cannot be built is replaced by the error
+// placeholder. It holds the entry while it exists, so the page's state outlives its exit slide.
+Item {
+    id: host
+
+    property PageEntry entry: null
+    property string failure: ""
+
+    function build() {
+        const component = Qt.createComponent(host.entry.page);
+        let frame = host;
+        if (host.entry.framedByWmsShell) {
+            const shell = Qt.createComponent("qrc:/Tarvolt/app/WmsShell.qml");
+            frame = shell.status === Component.Ready
+                    ? shell.createObject(host, { entry: host.entry, width: host.width, height: host.height })
+                    : null;
+            if (frame)
+                frame.anchors.fill = host;
+            else
+                frame = host;
+        }
+        const page = component.status === Component.Ready
+                ? component.createObject(frame.contentItem ? frame.contentItem : frame, { entry: host.entry })
+                : null;
+        if (page) {
+            page.anchors.fill = page.parent;
+            return;
+        }
+        const details = component.status === Component.Error ? component.errorString()
+                                                              : "page " + host.entry.page + " could not be built";
+        host.failure = ErrorPlaceholder.failed(details);
+    }
+
+    Component.onCompleted: {
+        host.entry.attachView();
+        host.build();
+    }
+    Component.onDestruction: {
+        if (host.entry)
+            host.entry.detachView();
+    }
+
+    CustomErrorWidget {
+        anchors.fill: parent
+        visible: host.failure !== ""
+        message: host.failure
+    }
+}

@@ -1,0 +1,104 @@
+import QtQml
+import QtQuick
+import QtQuick.Controls
+import Tarvolt
+
+// Shows one of the router's page stacks. Whenever the stack changes, the view pushes, pops or
+// replaces so that its items are the stack's pages, sliding horizontally unless the page that
+// comes or goes is shown without a transition at this window width.
+StackView {
+    id: view
+
+    property PageStack stack: null
+    readonly property int slideDuration: 300
+    // The entries of the view's items, bottom first (items below the top are built only when
+    // they are uncovered, so the entries are kept here).
+    property var shown: []
+
+    function entryAt(index) {
+        return index < view.shown.length ? view.shown[index] : null;
+    }
+
+    function operationFor(entry, animated) {
+        if (!animated || !entry || !entry.router)
+            return StackView.Immediate;
+        return entry.router.animates(entry, view.Window.width) ? StackView.Transition
+                                                               : StackView.Immediate;
+    }
+
+    // The view's items for the stack's pages from `first` on.
+    function itemsFrom(target, first) {
+        const items = [];
+        for (let i = first; i < target.length; ++i) {
+            items.push(hostComponent);
+            items.push({ entry: target[i] });
+        }
+        return items;
+    }
+
+    function sync() {
+        if (!view.stack)
+            return;
+        const target = view.stack.pages;
+        // An emptied stack belongs to a shell that is leaving: keep showing what it showed.
+        if (target.length === 0)
+            return;
+        let common = 0;
+        while (common < view.depth && common < target.length && view.entryAt(common) === target[common])
+            ++common;
+        if (common === view.depth && common === target.length)
+            return;
+        const next = [];
+        for (let i = 0; i < target.length; ++i)
+            next.push(target[i]);
+        const animated = view.depth > 0;
+        const newTop = target[target.length - 1];
+        if (common === target.length) {
+            view.pop(view.get(common - 1, StackView.ForceLoad),
+                     view.operationFor(view.entryAt(view.depth - 1), animated));
+        } else if (common === view.depth) {
+            view.push(view.itemsFrom(target, common), view.operationFor(newTop, animated));
+        } else if (common === 0) {
+            view.replace(null, view.itemsFrom(target, 0), view.operationFor(newTop, animated));
+        } else {
+            // Back to the shared part without building what leaves, then on to the new pages.
+            view.pop(view.get(common - 1, StackView.ForceLoad), StackView.Immediate);
+            view.push(view.itemsFrom(target, common), view.operationFor(newTop, animated));
+        }
+        view.shown = next;
+    }
+
+    Component {
+        id: hostComponent
+        PageHost {}
+    }
+
+    Connections {
+        target: view.stack
+        function onPagesChanged() {
+            view.sync();
+        }
+    }
+
+    onStackChanged: view.sync()
+    Component.onCompleted: view.sync()
+
+    pushEnter: Transition {
+        NumberAnimation { property: "x"; from: view.width; to: 0; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+    pushExit: Transition {
+        NumberAnimation { property: "x"; from: 0; to: -view.width * 0.3; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+    popEnter: Transition {
+        NumberAnimation { property: "x"; from: -view.width * 0.3; to: 0; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+    popExit: Transition {
+        NumberAnimation { property: "x"; from: 0; to: view.width; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+    replaceEnter: Transition {
+        NumberAnimation { property: "x"; from: view.width; to: 0; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+    replaceExit: Transition {
+        NumberAnimation { property: "x"; from: 0; to: -view.width * 0.3; duration: view.slideDuration; easing.type: Easing.OutCubic }
+    }
+}

@@ -1,0 +1,9 @@
+#include "core/repositories/init.h"
+
+namespace repositories {
+
+QCoro::Task<void> init(StartupEnvironment) {
+  co_return;
+}
+
+}  // namespace repositories

@@ -1,0 +1,7 @@
+#include "core/transport/init.h"
+
+namespace transport {
+
+void init() {}
+
+}  // namespace transport

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace transport {
+// Registers the HTTP client, made on first use from the configuration.
+void init();
+}  // namespace transport

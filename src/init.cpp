@@ -1,0 +1,69 @@
+#include "init.h"
+
+#include <cstdio>
+
+#include "core/bootstrap/error_placeholder.h"
+#include "core/bootstrap/startup_registrations.h"
+#include "core/config/environments.h"
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/navigation/return_refresh_notifier.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/init.h"
+#include "core/transport/init.h"
+#include "init_thirdparty_plugins.h"
+
+namespace {
+
+const StartupRegistrar returnRefresh({30,
+                                      QStringLiteral("ReturnRefreshNotifier"),
+                                      [](ServiceRegistry& r, const StartupEnvironment&) {
+                                        r.registerLazySingleton<ReturnRefreshNotifier>([] {
+                                          return std::make_unique<ReturnRefreshNotifier>(0);
+                                        });
+                                      },
+                                      {}});
+
+const StartupRegistrar connectivity({31,
+                                     QStringLiteral("ConnectivityBloc"),
+                                     [](ServiceRegistry& r, const StartupEnvironment& env) {
+                                       auto makeMonitor = env.makeConnectivityMonitor;
+                                       r.registerLazySingleton<ConnectivityBloc>([makeMonitor] {
+                                         return std::make_unique<ConnectivityBloc>(
+                                             makeMonitor ? makeMonitor() : nullptr);
+                                       });
+                                     },
+                                     {}});
+
+}  // namespace
+
+namespace app_init {
+
+QCoro::Task<void> init(StartupEnvironment env) {
+  Environments::initFrom(env.assetDir);
+  co_await initThirdPartyPlugins(env);
+  co_await repositories::init(env);
+  co_await _initTransport(env);
+  _initErrorWidget();
+}
+
+QCoro::Task<void> _initTransport(StartupEnvironment env) {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  transport::init();
+  const auto listed =
+      StartupRegistrations::application().inSlots(kFirstTransportSlot, kLastListedSlot);
+  for (const StartupRegistration& r : listed) r.registerKey(registry, env);
+  for (const StartupRegistration& r : listed)
+    if (r.makeForOutbox) r.makeForOutbox(registry);
+  co_return;
+}
+
+void _initErrorWidget() {
+  ErrorPlaceholder::install([](const QString& details) {
+    // A plain print: it stays in release builds, where the logger writes nothing.
+    std::fprintf(stderr, "%s\n", details.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return details;
+  });
+}
+
+}  // namespace app_init
