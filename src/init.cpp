@@ -2,17 +2,55 @@
 
 #include <cstdio>
 
+#include "api/app/service/v1/api_client.h"
 #include "core/bootstrap/error_placeholder.h"
 #include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
+#include "core/transport/http/global_error_notifier.h"
+#include "core/transport/http/http_client.h"
+#include "core/transport/http/http_client_transport.h"
 #include "core/transport/init.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
+
+const StartupRegistrar apiClient({8,
+                                  QStringLiteral("ApiClient"),
+                                  [](ServiceRegistry& r, const StartupEnvironment&) {
+                                    // The service clients' transport lives with the registry's
+                                    // entry, so it outlasts the ApiClient that uses it.
+                                    auto transport =
+                                        std::make_shared<std::unique_ptr<HttpClientTransport>>();
+                                    r.registerLazySingleton<ApiClient>([transport] {
+                                      *transport = std::make_unique<HttpClientTransport>(
+                                          locate<HttpClient>(),
+                                          Logger(QStringLiteral("HttpClientTransport")));
+                                      return std::make_unique<ApiClient>(**transport);
+                                    });
+                                  },
+                                  {}});
+
+const StartupRegistrar globalErrorNotifier({9,
+                                            QStringLiteral("GlobalErrorNotifier"),
+                                            [](ServiceRegistry& r, const StartupEnvironment&) {
+                                              r.registerLazySingleton<GlobalErrorNotifier>([] {
+                                                return std::make_unique<GlobalErrorNotifier>();
+                                              });
+                                            },
+                                            {}});
+
+const StartupRegistrar productNames({29,
+                                     QStringLiteral("ProductNameResolver"),
+                                     [](ServiceRegistry& r, const StartupEnvironment&) {
+                                       r.registerLazySingleton<ProductNameResolver>(
+                                           [] { return createProductNameResolver(); });
+                                     },
+                                     {}});
 
 const StartupRegistrar returnRefresh({30,
                                       QStringLiteral("ReturnRefreshNotifier"),
@@ -54,6 +92,10 @@ QCoro::Task<void> _initTransport(StartupEnvironment env) {
   for (const StartupRegistration& r : listed) r.registerKey(registry, env);
   for (const StartupRegistration& r : listed)
     if (r.makeForOutbox) r.makeForOutbox(registry);
+  // Those repositories make the service clients and the HTTP client, so the server address and
+  // time-outs are read (and a fault in them found) here, before the first screen, whichever of
+  // them exist.
+  registry.get<ApiClient>();
   co_return;
 }
 

@@ -1,9 +1,17 @@
 #include "app_router/create_app_router.h"
 
 #include "app_router/app_router.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_auth_cache.h"
 
 AppRouter* createAppRouter(QObject* parent) {
+  return createAppRouter(locate<UserAuthCache>(), parent);
+}
+
+AppRouter* createAppRouter(UserAuthCache& session, QObject* parent) {
   AppRouter::Options options;
-  options.hasLogin = [] { return false; };
-  return new AppRouter(std::move(options), parent);
+  options.hasLogin = [&session] { return session.hasLogin(); };
+  auto* router = new AppRouter(std::move(options), parent);
+  QObject::connect(&session, &UserAuthCache::loginStateChanged, router, &AppRouter::refresh);
+  return router;
 }

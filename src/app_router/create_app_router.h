@@ -2,7 +2,9 @@
 
 class AppRouter;
 class QObject;
+class UserAuthCache;
 
 // The application's router: initial location "/", the sign-in rule over the session's login
-// state, re-run on every change of it.
+// state, re-run on every change of it. Takes the session from the service registry.
 AppRouter* createAppRouter(QObject* parent);
+AppRouter* createAppRouter(UserAuthCache& session, QObject* parent);
