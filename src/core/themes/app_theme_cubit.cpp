@@ -1,5 +1,7 @@
 #include "core/themes/app_theme_cubit.h"
 
+#include <QJSEngine>
+
 #include "core/async/detached.h"
 #include "core/preference/user_preference_cache.h"
 #include "core/registry/service_registry.h"
@@ -133,4 +135,10 @@ void AppThemeCubit::chooseLocale(const QString& name) {
   } catch (...) {
     fatal(QStringLiteral("language change failed"), currentExceptionText());
   }
+}
+
+AppThemeCubit* AppThemeCubit::create(QQmlEngine*, QJSEngine*) {
+  AppThemeCubit* cubit = &locate<AppThemeCubit>();
+  QJSEngine::setObjectOwnership(cubit, QJSEngine::CppOwnership);
+  return cubit;
 }

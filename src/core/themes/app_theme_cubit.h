@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
 
 #include "core/themes/app_theme_state.h"
 
+class QJSEngine;
+class QQmlEngine;
 class UserPreferenceCache;
 
 // The application-wide holder of the appearance choices. Every choice is stored through the
@@ -15,13 +18,17 @@ class UserPreferenceCache;
 // a store failure is thrown to the caller and leaves the state as it was.
 class AppThemeCubit : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   // For QML: the current choices as texts and colour.
   Q_PROPERTY(QString themeModeName READ themeModeName NOTIFY stateChanged)
   Q_PROPERTY(QColor seedColor READ currentSeedColor NOTIFY stateChanged)
   Q_PROPERTY(QString localeName READ localeName NOTIFY stateChanged)
 
  public:
-  explicit AppThemeCubit(QObject* parent = nullptr);
+  // No default argument: QML would make its own instance of a default-constructible singleton
+  // instead of asking create() for the registry's.
+  explicit AppThemeCubit(QObject* parent);
 
   const AppThemeState& state() const { return state_; }
 
@@ -48,6 +55,9 @@ class AppThemeCubit : public QObject {
   Q_INVOKABLE void chooseThemeMode(const QString& name);
   Q_INVOKABLE void chooseSeedColor(const QColor& color);
   Q_INVOKABLE void chooseLocale(const QString& name);
+
+  // QML's AppThemeCubit is the registry's instance; QML never owns it.
+  static AppThemeCubit* create(QQmlEngine* qml, QJSEngine* js);
 
  Q_SIGNALS:
   void stateChanged();

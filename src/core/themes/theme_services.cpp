@@ -5,7 +5,8 @@
 #include "core/themes/theme_controller.h"
 
 void registerThemeServices(ServiceRegistry& registry) {
-  registry.registerLazySingleton<AppThemeCubit>([] { return std::make_unique<AppThemeCubit>(); });
+  registry.registerLazySingleton<AppThemeCubit>(
+      [] { return std::make_unique<AppThemeCubit>(nullptr); });
   registry.registerLazySingleton<ThemeController>([&registry] {
     auto controller = std::make_unique<ThemeController>(SystemBrightnessSource::createDefault());
     controller->follow(registry.get<AppThemeCubit>());

@@ -1,11 +1,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/app_entry.h"
 #include "core/preference/user_preference_cache.h"
 #include "core/themes/app_theme_cubit.h"
 #include "core/themes/theme_controller.h"
+#include "core/themes/theme_services.h"
 #include "support/log_capture.h"
 #include "support/session/memory_preference_store.h"
 #include "support/test_registry.h"
@@ -35,7 +39,7 @@ struct Fixture {
   }
   MemoryPreferenceStore store;
   ScopedTestRegistry registry;
-  AppThemeCubit cubit;
+  AppThemeCubit cubit{nullptr};
 };
 
 QHash<QString, QString> darkGreenEnglish() {
@@ -167,6 +171,46 @@ class TestAppThemeCubit : public QObject {
     QCOMPARE(f.cubit.currentValue(), ThemeMode::light);
     QCOMPARE(f.cubit.property("themeModeName").toString(), QStringLiteral("light"));
     QCOMPARE(f.cubit.property("localeName").toString(), QStringLiteral("en_US"));
+  }
+
+  // Start-up's registration: the registry's controller follows the registry's state holder.
+  void registeredServicesWorkTogether() {
+    Fixture f(darkGreenEnglish());
+    registerThemeServices(*f.registry);
+    auto& cubit = f.registry->get<AppThemeCubit>();
+    auto& controller = f.registry->get<ThemeController>();
+    cubit.init();
+    QCOMPARE(controller.theme(), getDarkTheme(0xFF00B578));
+    cubit.modify(ThemeMode::light);
+    QCOMPARE(controller.target(), getLightTheme(0xFF00B578));
+  }
+
+  // The appearance card reaches the registry's state holder as the QML singleton AppThemeCubit.
+  void qmlChoosesThroughTheSingleton() {
+    Fixture f(darkGreenEnglish());
+    auto made = std::make_unique<AppThemeCubit>(nullptr);
+    AppThemeCubit& cubit = *made;
+    f.registry->registerSingleton(std::move(made));
+    cubit.init();
+    QQmlEngine engine;
+    app_entry::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQuick
+      import Tarvolt
+      QtObject {
+        property string mode: AppThemeCubit.themeModeName
+        property color seed: AppThemeCubit.seedColor
+        function pickLight() { AppThemeCubit.chooseThemeMode("light") }
+      })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("mode").toString(), QStringLiteral("dark"));
+    QCOMPARE(object->property("seed").value<QColor>(), kGreen);
+    QMetaObject::invokeMethod(object.get(), "pickLight");
+    QCOMPARE(object->property("mode").toString(), QStringLiteral("light"));
+    QCOMPARE(f.storedJson("themeMode"), QStringLiteral("light"));
   }
 
   // A store failure leaves the state as it was and reaches the caller.
