@@ -8,6 +8,14 @@
 #include "app_router/create_app_router.h"
 #include "core/config/environments.h"
 #include "core/config/sentry_dsn.h"
+#include "core/notifications/notification_cubit.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/session/session_manager.h"
+#include "core/sse/sse_client.h"
+#include "core/themes/app_theme_cubit.h"
+#include "core/themes/theme_controller.h"
+#include "core/themes/theme_services.h"
 #include "init.h"
 
 namespace app_main {
@@ -24,8 +32,26 @@ QString sentryAddress() {
 }  // namespace
 
 QQuickWindow* run(QQmlApplicationEngine& engine) {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  if (!registry.isRegistered<AppThemeCubit>()) registerThemeServices(registry);
+
   ERPApp::Parts parts;
   parts.makeRouter = [](QObject* parent) { return createAppRouter(parent); };
+  parts.startTheme = [] {
+    locate<AppThemeCubit>().init();
+    // The theme is shown from the stored choices at once, before the first frame.
+    locate<ThemeController>();
+  };
+  parts.chosenLocale = [] { return locate<AppThemeCubit>().currentLocale().toQLocale(); };
+  parts.onLocaleChoiceChanged = [](QObject* receiver, std::function<void()> changed) {
+    QObject::connect(&locate<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
+                     std::move(changed));
+  };
+  parts.makeNotifications = [](QObject* parent) -> QObject* {
+    // A new live notification brings the inbox up to date once the inbox exists.
+    return new NotificationCubit(&locate<SseClient>(), &locate<UserAuthCache>(), {}, parent);
+  };
+  parts.onResume = [] { locate<SseClient>().resumeReconnect(); };
   auto* app = new ERPApp(std::move(parts), &engine);
   engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())}});
   engine.load(app_entry::mainDocument());
@@ -39,6 +65,9 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
 
 QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   co_await app_init::init(std::move(env));
+  auto* sessionManager = new SessionManager();
+  sessionManager->setParent(engine);
+  sessionManager->start();
   // Start-up has ended: the window may be shown from here on.
   const QString dsn = sentryAddress();
   if (sentry::_sentryDsnUsable(dsn)) {

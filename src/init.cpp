@@ -11,6 +11,8 @@
 #include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/sse/sse_client.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_client.h"
 #include "core/transport/http/http_client_transport.h"
@@ -43,6 +45,15 @@ const StartupRegistrar globalErrorNotifier({9,
                                               });
                                             },
                                             {}});
+
+const StartupRegistrar liveEvents({28,
+                                   QStringLiteral("SseClient"),
+                                   [](ServiceRegistry& r, const StartupEnvironment&) {
+                                     r.registerLazySingleton<SseClient>([] {
+                                       return std::make_unique<SseClient>(&locate<UserAuthCache>());
+                                     });
+                                   },
+                                   {}});
 
 const StartupRegistrar productNames({29,
                                      QStringLiteral("ProductNameResolver"),

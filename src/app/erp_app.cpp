@@ -14,6 +14,9 @@ ERPApp*& currentSlot() {
 }  // namespace
 
 ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+  if (parts_.startTheme) parts_.startTheme();
+  applyLocale();
+  if (parts_.onLocaleChoiceChanged) parts_.onLocaleChoiceChanged(this, [this] { applyLocale(); });
   router_ = parts_.makeRouter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &ERPApp::onApplicationStateChanged);
@@ -22,6 +25,22 @@ ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move
 
 ERPApp::~ERPApp() {
   if (currentSlot() == this) currentSlot() = nullptr;
+}
+
+void ERPApp::applyLocale() {
+  // The chosen language is the only preferred locale: the catalogs are loaded in what it
+  // resolves to.
+  const QList<QLocale> preferred =
+      parts_.chosenLocale ? QList<QLocale>{parts_.chosenLocale()} : QList<QLocale>{};
+  const QLocale resolved = resolveLocale(preferred);
+  if (resolved == locale_ && resolved.name() == locale_.name()) return;
+  locale_ = resolved;
+  AppLocalizationDelegate::load(resolved);
+}
+
+QObject* ERPApp::notifications() {
+  if (!notifications_ && parts_.makeNotifications) notifications_ = parts_.makeNotifications(this);
+  return notifications_;
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -8,6 +8,7 @@
 
 #include "app_router/app_router.h"
 
+class NotificationCubit;
 class QQmlEngine;
 class QJSEngine;
 
@@ -21,12 +22,20 @@ class ERPApp : public QObject {
   QML_NAMED_ELEMENT(App)
   QML_SINGLETON
   Q_PROPERTY(AppRouter* router READ router CONSTANT)
+  // The live notifications of the signed-in user, made on first read.
+  Q_PROPERTY(QObject* notifications READ notifications CONSTANT)
 
  public:
   // What the root object needs from the rest of the application; start-up gives the real ones,
   // tests give their own.
   struct Parts {
     std::function<AppRouter*(QObject* parent)> makeRouter;
+    // Starts the theme state; called before the router is made and before the first frame.
+    std::function<void()> startTheme;
+    // The language chosen in the theme state, and a way to hear of changes to it.
+    std::function<QLocale()> chosenLocale;
+    std::function<void(QObject* receiver, std::function<void()> changed)> onLocaleChoiceChanged;
+    std::function<QObject*(QObject* parent)> makeNotifications;
     // Called when the application returns to the foreground.
     std::function<void()> onResume;
   };
@@ -35,6 +44,11 @@ class ERPApp : public QObject {
   ~ERPApp() override;
 
   AppRouter* router() const { return router_; }
+  QObject* notifications();
+  // Follows the platform's application state; exposed for tests.
+  void onApplicationStateChanged(Qt::ApplicationState state);
+  // The locale the texts are shown in.
+  QLocale locale() const { return locale_; }
 
   // The language the catalogs are loaded in for a list of preferred locales: a supported one
   // itself, else the first supported one with the same language, else Simplified Chinese. Writes
@@ -46,10 +60,12 @@ class ERPApp : public QObject {
   static ERPApp* create(QQmlEngine* qml, QJSEngine* js);
 
  private:
-  void onApplicationStateChanged(Qt::ApplicationState state);
+  void applyLocale();
 
   Parts parts_;
   AppRouter* router_ = nullptr;
+  QObject* notifications_ = nullptr;
+  QLocale locale_;
   bool wasActive_ = false;
   bool leftForeground_ = false;
 };
