@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One queued operation, as the offline queue stores it.
+struct OutboxOp {
+  // When it was queued, in microseconds since the epoch, in base 36 ("lfls" is one second);
+  // unique and increasing within a queue.
+  QString id;
+  // The kind under which its handler is registered, e.g. "outbound.pick".
+  QString kind;
+  // The JSON text of the argument object that the feature queued.
+  QString payload;
+  // When it was queued, local time, kept to the millisecond.
+  QDateTime createdAt;
+  // How many replays of it have been started.
+  qint64 attempts = 0;
+  // Who queued it. A record without one belongs to whoever is signed in.
+  std::optional<qint64> userId;
+
+  // The stored record: {"id","kind","payload","createdAt","attempts"} in this order, then
+  // "userId" as decimal text when there is one. Compact JSON.
+  QByteArray toJson() const;
+  // Reads a stored record; absent when a member is missing or of the wrong type.
+  static std::optional<OutboxOp> fromJson(const QJsonObject& object);
+
+  // The same record, whatever its attempt count.
+  bool sameRecord(const OutboxOp& other) const {
+    return id == other.id && kind == other.kind && payload == other.payload &&
+           createdAt == other.createdAt && userId == other.userId;
+  }
+};
+
+// Appends `text` as a JSON string (quoted, escaped) in UTF-8.
+void appendJsonString(QByteArray& out, const QString& text);

@@ -1,0 +1,227 @@
+#include "core/outbox/outbox_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+
+#include "core/async/co_guard.h"
+#include "core/outbox/replay_failure.h"
+#include "core/preference/preference_store.h"
+#include "core/registry/service_registry.h"
+#include "core/utilities/console.h"
+
+const QString OutboxService::kStoreKey = QStringLiteral("OUTBOX_OPS_V1");
+const QString OutboxService::kUnreadableKey = QStringLiteral("OUTBOX_OPS_V1_UNREADABLE");
+
+namespace {
+
+qint64 systemMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Milliseconds of a time in microseconds, rounded down (also before the epoch).
+qint64 floorMillis(qint64 micros) {
+  qint64 ms = micros / 1000;
+  if (micros % 1000 < 0) --ms;
+  return ms;
+}
+
+bool belongsTo(const OutboxOp& op, const OutboxSession& session) {
+  return !op.userId || (session.userId && *op.userId == *session.userId);
+}
+
+}  // namespace
+
+OutboxService::OutboxService(SessionSource session, MicrosClock clock, QObject* parent)
+    : QObject(parent), session_(std::move(session)), clock_(std::move(clock)) {
+  if (!clock_) clock_ = systemMicros;
+  if (!session_) session_ = [] { return OutboxSession{}; };
+}
+
+QCoro::Task<void> OutboxService::init() {
+  _syncPendingCount();
+  co_return;
+}
+
+void OutboxService::registerHandler(const QString& kind, Handler handler) {
+  handlers_[kind] = std::move(handler);
+}
+
+QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
+  Loaded loaded = _load();
+  OutboxOp op;
+  const qint64 micros = clock_();
+  op.id = nextId(loaded.ops, micros);
+  op.kind = std::move(kind);
+  op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+  op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
+  op.attempts = 0;
+  op.userId = session_().userId;
+  QList<OutboxOp> ops = loaded.ops;
+  ops.append(op);
+  _save(ops, loaded);
+  setPendingCount(static_cast<int>(ops.size()));
+  co_return;
+}
+
+QCoro::Task<bool> OutboxService::drain() {
+  if (busy_) co_return false;
+  busy_ = true;
+  CoGuard guard(this);
+  // Cleared on every way out, a thrown store failure included, unless the service is gone.
+  struct BusyReset {
+    OutboxService* self;
+    CoGuard& guard;
+    ~BusyReset() {
+      if (guard) self->busy_ = false;
+    }
+  } reset{this, guard};
+
+  const QList<OutboxOp> queue = _load().ops;
+  if (queue.isEmpty()) co_return true;
+
+  bool result = true;
+  for (const OutboxOp& stored : queue) {
+    // Read at every step: a replay that fails for authentication signs the user out.
+    const OutboxSession session = session_();
+    if (!session.signedIn) break;
+    if (!belongsTo(stored, session)) continue;
+
+    const auto found = handlers_.find(stored.kind);
+    if (found == handlers_.end()) {
+      printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
+                QStringLiteral(", dropped"));
+      updateStored(stored, std::nullopt);
+      continue;
+    }
+
+    OutboxOp op = stored;
+    op.attempts += 1;
+    const QJsonDocument payload = QJsonDocument::fromJson(op.payload.toUtf8());
+    if (!payload.isObject()) {
+      // Cannot be replayed by any handler, now or later.
+      printLine(QStringLiteral("outbox: replay ") + op.kind +
+                QStringLiteral(" rejected (payload is not a JSON object), dropped"));
+      updateStored(stored, std::nullopt);
+      continue;
+    }
+
+    // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures
+    // from its closure, which must outlive the call even if the handler is replaced meanwhile.
+    const Handler handler = found->second;
+    std::exception_ptr error;
+    try {
+      co_await handler(payload.object());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!guard) co_return false;
+
+    if (!error) {
+      updateStored(stored, std::nullopt);
+      continue;
+    }
+    const ReplayFailure failure = classifyReplayFailure(error);
+    if (failure.rejection) {
+      printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
+                failure.text + QStringLiteral("), dropped"));
+      updateStored(stored, std::nullopt);
+      continue;
+    }
+    printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
+              failure.text + QStringLiteral("), kept"));
+    updateStored(stored, op);
+    result = false;
+    break;
+  }
+  _syncPendingCount();
+  co_return result;
+}
+
+void OutboxService::updateStored(const OutboxOp& op, const std::optional<OutboxOp>& replacement) {
+  Loaded loaded = _load();
+  QList<OutboxOp> ops = loaded.ops;
+  for (qsizetype i = 0; i < ops.size(); ++i) {
+    if (!ops[i].sameRecord(op)) continue;
+    if (replacement)
+      ops[i] = *replacement;
+    else
+      ops.removeAt(i);
+    _save(ops, loaded);
+    setPendingCount(static_cast<int>(ops.size()));
+    return;
+  }
+}
+
+QString OutboxService::nextId(const QList<OutboxOp>& stored, qint64 now) {
+  // Never below an id already issued or stored, so that ids stay unique and increasing when two
+  // operations share a clock tick or the clock steps back.
+  qint64 floor = lastIdMicros_;
+  for (const OutboxOp& op : stored) {
+    bool ok = false;
+    const qint64 v = op.id.toLongLong(&ok, 36);
+    if (ok && v > floor) floor = v;
+  }
+  lastIdMicros_ = now > floor ? now : floor + 1;
+  return QString::number(lastIdMicros_, 36);
+}
+
+OutboxService::Loaded OutboxService::_load() {
+  const QString text = _prefs().getString(kStoreKey).value_or(QString());
+  if (cacheValid_ && text == cachedText_) return {cachedOps_, std::nullopt};
+  if (text.isEmpty()) return {};
+
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+  Loaded unreadable{{}, text};
+  if (parseError.error != QJsonParseError::NoError || !doc.isArray()) return unreadable;
+  QList<OutboxOp> ops;
+  const QJsonArray array = doc.array();
+  ops.reserve(array.size());
+  for (const QJsonValue& v : array) {
+    if (!v.isObject()) return unreadable;
+    auto op = OutboxOp::fromJson(v.toObject());
+    if (!op) return unreadable;
+    ops.append(std::move(*op));
+  }
+  cachedText_ = text;
+  cachedOps_ = ops;
+  cacheValid_ = true;
+  return {ops, std::nullopt};
+}
+
+void OutboxService::_save(const QList<OutboxOp>& ops, const Loaded& from) {
+  PreferenceStore& prefs = _prefs();
+  if (from.unreadableText) {
+    prefs.setString(kUnreadableKey, *from.unreadableText);
+    printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
+  }
+  QByteArray out;
+  out.append('[');
+  for (qsizetype i = 0; i < ops.size(); ++i) {
+    if (i) out.append(',');
+    out.append(ops[i].toJson());
+  }
+  out.append(']');
+  const QString text = QString::fromUtf8(out);
+  cacheValid_ = false;
+  prefs.setString(kStoreKey, text);
+  cachedText_ = text;
+  cachedOps_ = ops;
+  cacheValid_ = true;
+}
+
+void OutboxService::_syncPendingCount() {
+  setPendingCount(static_cast<int>(_load().ops.size()));
+}
+
+PreferenceStore& OutboxService::_prefs() const {
+  return locate<PreferenceStore>();
+}
+
+void OutboxService::setPendingCount(int count) {
+  if (count == pendingCount_) return;
+  pendingCount_ = count;
+  Q_EMIT pendingCountChanged(count);
+}

@@ -1,0 +1,336 @@
+#include <qcoro/qcorotask.h>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/errors/feature_failure.h"
+#include "core/outbox/outbox_service.h"
+#include "support/outbox/outbox_fixture.h"
+
+namespace {
+
+QJsonObject obj(std::initializer_list<QPair<QString, QJsonValue>> members) {
+  return QJsonObject(members);
+}
+
+// JSON written with single quotes, for readability: J("{'id':1}") is {"id":1}.
+QString J(const char* text) {
+  return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
+}
+
+// Stores records as an earlier run would have written them.
+void storeRaw(MemoryPreferenceStore* store, const QString& json) {
+  store->values.insert(OutboxService::kStoreKey, json);
+}
+
+qint64 idValue(const QJsonValue& record) {
+  return record.toObject().value("id").toString().toLongLong(nullptr, 36);
+}
+
+// How a replay failed, for the table of failure kinds.
+enum class Thrown { rejectedFailure, transientFailure, runtimeError, nonStandard };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Thrown)
+
+class TestOutboxService : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void storedFormOfAnEnqueuedOperation() {
+    OutboxFixture f;
+    f.signIn(42);
+    auto outbox = f.makeService();
+    QSignalSpy pending(outbox.get(), &OutboxService::pendingCountChanged);
+    awaitTask(outbox->enqueue("outbound.pick", obj({{"id", 5}})));
+    // 1,700,000,000,123,456 us: the id in base 36, createdAt rounded down to the millisecond, the
+    // payload as JSON text inside the record, the owner as decimal text.
+    QCOMPARE(f.store->values.value(OutboxService::kStoreKey),
+             (J("[{'id':'gqll7vdgzk','kind':'outbound.pick','payload':'{\\'id\\':5}','createdAt':"
+                "1700000000123,'attempts':0,'userId':'42'}]")));
+    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(pending.count(), 1);
+    QCOMPARE(f.store->log, QStringList{"set OUTBOX_OPS_V1"});
+  }
+
+  void idsStayUniqueAndIncreasing() {
+    OutboxFixture f;
+    f.micros = 1000000;  // "lfls"
+    auto outbox = f.makeService();
+    awaitTask(outbox->enqueue("a", {}));
+    awaitTask(outbox->enqueue("b", {}));  // same clock tick
+    QCOMPARE(f.storedRecords().at(0).toObject().value("id").toString(), "lfls");
+    // A new run whose clock stepped back still continues after the stored ids.
+    outbox.reset();
+    f.micros = 500;
+    auto restarted = f.makeService();
+    awaitTask(restarted->enqueue("c", {}));
+    const QJsonArray records = f.storedRecords();
+    QCOMPARE(records.size(), 3);
+    QVERIFY(idValue(records[0]) < idValue(records[1]));
+    QVERIFY(idValue(records[1]) < idValue(records[2]));
+  }
+
+  void drainReplaysDropsAndKeepsInOrder() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    awaitTask(outbox->enqueue("gone.kind", obj({{"id", 1}})));
+    awaitTask(outbox->enqueue("ok", obj({{"id", 2}})));
+    awaitTask(outbox->enqueue("fails", obj({{"id", 3}})));
+    awaitTask(outbox->enqueue("ok", obj({{"id", 4}})));
+    outbox->registerHandler("ok", f.recorder("ok"));
+    outbox->registerHandler("fails",
+                            f.recorder("fails", [] { throw std::runtime_error("timed out"); }));
+
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed, (QStringList{J("ok {'id':2}"), J("fails {'id':3}")}));
+    QCOMPARE(f.console.lines, (QStringList{"outbox: no handler for gone.kind, dropped",
+                                           "outbox: replay fails failed (timed out), kept"}));
+    const QJsonArray kept = f.storedRecords();
+    QCOMPARE(f.storedKinds(), (QStringList{"fails", "ok"}));
+    QCOMPARE(kept[0].toObject().value("attempts").toInt(), 1);
+    QCOMPARE(kept[1].toObject().value("attempts").toInt(), 0);
+    QCOMPARE(kept[1].toObject().value("payload").toString(), J("{'id':4}"));
+    QCOMPARE(outbox->pendingCount(), 2);
+    QVERIFY(!outbox->isBusy());
+  }
+
+  void emptyQueueDrainsWithoutWriting() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QVERIFY(f.store->log.isEmpty());
+  }
+
+  void secondDrainWhileBusyGivesFalseAtOnce() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    Gate gate;
+    outbox->registerHandler("slow", f.gated("slow", &gate));
+    awaitTask(outbox->enqueue("slow", {}));
+    f.store->log.clear();
+
+    bool firstResult = false;
+    bool firstDone = false;
+    auto first = [&]() -> QCoro::Task<void> {
+      firstResult = co_await outbox->drain();
+      firstDone = true;
+    };
+    auto task = first();
+    QVERIFY(outbox->isBusy());
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(f.replayed.size(), 1);
+    gate.open();
+    QTRY_VERIFY(firstDone);
+    QCOMPARE(firstResult, true);
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  void operationQueuedDuringADrainIsKeptAfterTheKeptOnes() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    Gate gate;
+    outbox->registerHandler(
+        "slow", f.gated("slow", &gate, [] { throw std::runtime_error("connection refused"); }));
+    awaitTask(outbox->enqueue("slow", {}));
+    awaitTask(outbox->enqueue("next", {}));
+    bool done = false;
+    auto drain = [&]() -> QCoro::Task<void> {
+      co_await outbox->drain();
+      done = true;
+    };
+    auto task = drain();
+    awaitTask(outbox->enqueue("late", {}));
+    QCOMPARE(outbox->pendingCount(), 3);
+    gate.open();
+    QTRY_VERIFY(done);
+    QCOMPARE(f.storedKinds(), (QStringList{"slow", "next", "late"}));
+    QCOMPARE(outbox->pendingCount(), 3);
+  }
+
+  void finishedWorkLeavesTheStoreAtOnce() {
+    // The process dies while the second of three replays is running; the next run replays only
+    // what was not done.
+    OutboxFixture f;
+    auto first = f.makeService();
+    Gate gate;
+    first->registerHandler("a", f.recorder("a"));
+    first->registerHandler("b", f.gated("b", &gate));
+    awaitTask(first->enqueue("a", {}));
+    awaitTask(first->enqueue("b", {}));
+    awaitTask(first->enqueue("c", {}));
+    auto task = first->drain();
+    QCOMPARE(f.replayed, (QStringList{"a {}", "b"}));
+    QCOMPARE(f.storedKinds(), (QStringList{"b", "c"}));
+    first.reset();
+
+    f.replayed.clear();
+    auto second = f.makeService();
+    awaitTask(second->init());
+    QCOMPARE(second->pendingCount(), 2);
+    for (const char* kind : {"a", "b", "c"}) second->registerHandler(kind, f.recorder(kind));
+    QCOMPARE(awaitTask(second->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{"b {}", "c {}"}));
+    QCOMPARE(f.storedKinds(), QStringList{});
+    gate.open();  // the dead run's replay ends and must not write anything
+    QTest::qWait(10);
+    QCOMPARE(f.storedKinds(), QStringList{});
+  }
+
+  void replaysOnlyTheSignedInUsersRecords() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    for (const char* kind : {"mine", "theirs", "anyone"})
+      outbox->registerHandler(kind, f.recorder(kind));
+    f.signIn(1);
+    awaitTask(outbox->enqueue("theirs", obj({{"n", 1}})));
+    f.signIn(2);
+    awaitTask(outbox->enqueue("mine", obj({{"n", 2}})));
+    // A record written before records named their owner belongs to whoever is signed in.
+    QJsonArray records = f.storedRecords();
+    records.append(QJsonObject{
+        {"id", "zz"}, {"kind", "anyone"}, {"payload", "{}"}, {"createdAt", 0}, {"attempts", 0}});
+    storeRaw(f.store, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+
+    f.signOut();
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QVERIFY(f.replayed.isEmpty());
+    QCOMPARE(outbox->pendingCount(), 3);
+
+    f.signIn(2);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{J("mine {'n':2}"), "anyone {}"}));
+    QCOMPARE(f.storedKinds(), QStringList{"theirs"});
+    QCOMPARE(outbox->pendingCount(), 1);
+
+    f.signIn(1);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed.last(), J("theirs {'n':1}"));
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  void failureKindDecidesDropOrKeep_data() {
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("rejected failure") << Thrown::rejectedFailure << true
+                                      << "outbox: replay x rejected (XRejectedFailure), dropped";
+    QTest::newRow("network failure")
+        << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept";
+    QTest::newRow("runtime error")
+        << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept";
+    QTest::newRow("not an exception")
+        << Thrown::nonStandard << false << "outbox: replay x failed (unknown exception), kept";
+  }
+  void failureKindDecidesDropOrKeep() {
+    QFETCH(Thrown, thrown);
+    QFETCH(bool, dropped);
+    QFETCH(QString, line);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x", [thrown] {
+      switch (thrown) {
+        case Thrown::rejectedFailure:
+          throw FeatureFailure("XRejectedFailure", FailureKind::rejection);
+        case Thrown::transientFailure:
+          throw FeatureFailure("XNetworkFailure", FailureKind::transient);
+        case Thrown::runtimeError:
+          throw std::runtime_error("bad id");
+        case Thrown::nonStandard:
+          throw 42;
+      }
+    }));
+    outbox->registerHandler("y", f.recorder("y"));
+    awaitTask(outbox->enqueue("x", {}));
+    awaitTask(outbox->enqueue("y", {}));
+
+    QCOMPARE(awaitTask(outbox->drain()), dropped);
+    QCOMPARE(f.console.lines, QStringList{line});
+    QCOMPARE(f.replayed.size(), dropped ? 2 : 1);
+    QCOMPARE(f.storedKinds(), dropped ? QStringList{} : (QStringList{"x", "y"}));
+  }
+
+  void payloadThatIsNotAnObjectIsDropped() {
+    OutboxFixture f;
+    storeRaw(f.store, J("[{'id':'1','kind':'x','payload':'[1,2]','createdAt':0},{'id':'2','kind':'"
+                        "x','payload':'{\\'id\\':9}','createdAt':0,'attempts':null}]"));
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x"));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.console.lines,
+             QStringList{"outbox: replay x rejected (payload is not a JSON object), dropped"});
+    QCOMPARE(f.replayed, QStringList{J("x {'id':9}")});
+  }
+
+  void storedRecordWithoutAttemptsCountsFromZero() {
+    OutboxFixture f;
+    storeRaw(f.store, J("[{'id':'1','kind':'x','payload':'{}','createdAt':-5}]"));
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x", [] { throw std::runtime_error("offline"); }));
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    const QJsonObject kept = f.storedRecords().at(0).toObject();
+    QCOMPARE(kept.value("attempts").toInt(), 1);
+    QCOMPARE(kept.value("createdAt").toInteger(), qint64(-5));
+  }
+
+  void unreadableStoreIsBackedUpBeforeItIsReplaced_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("not json") << J("[{'id':");
+    QTest::newRow("object instead of array") << (J("{'id':'1'}"));
+    QTest::newRow("element not an object") << (J("[1]"));
+    QTest::newRow("id not a text") << (J("[{'id':1,'kind':'x','payload':'{}','createdAt':0}]"));
+    QTest::newRow("createdAt fractional")
+        << (J("[{'id':'1','kind':'x','payload':'{}','createdAt':1.5}]"));
+    QTest::newRow("createdAt out of range")
+        << (J("[{'id':'1','kind':'x','payload':'{}','createdAt':9e15}]"));
+    QTest::newRow("attempts a text")
+        << (J("[{'id':'1','kind':'x','payload':'{}','createdAt':0,'attempts':'2'}]"));
+    QTest::newRow("owner unreadable")
+        << (J("[{'id':'1','kind':'x','payload':'{}','createdAt':0,'userId':'me'}]"));
+    QTest::newRow("one bad record among good ones")
+        << (J("[{'id':'1','kind':'x','payload':'{}','createdAt':0},{'id':'2'}]"));
+  }
+  void unreadableStoreIsBackedUpBeforeItIsReplaced() {
+    QFETCH(QString, stored);
+    OutboxFixture f;
+    storeRaw(f.store, stored);
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x"));
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 0);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QVERIFY(f.replayed.isEmpty());
+    QVERIFY(f.store->log.isEmpty());  // reading alone changes nothing
+
+    awaitTask(outbox->enqueue("x", {}));
+    QCOMPARE(f.store->values.value(OutboxService::kUnreadableKey), stored);
+    QCOMPARE(f.store->log, (QStringList{"set OUTBOX_OPS_V1_UNREADABLE", "set OUTBOX_OPS_V1"}));
+    QCOMPARE(f.console.lines,
+             QStringList{"outbox: stored queue unreadable, copied to OUTBOX_OPS_V1_UNREADABLE"});
+    QCOMPARE(f.storedKinds(), QStringList{"x"});
+    QCOMPARE(outbox->pendingCount(), 1);
+  }
+
+  void storeFailuresReachTheCaller() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    awaitTask(outbox->enqueue("x", {}));
+    f.store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->enqueue("x", {})));
+    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(f.storedKinds(), QStringList{"x"});
+
+    f.store->failWrites = false;
+    f.store->failReads = true;
+    outbox->registerHandler("x", f.recorder("x"));
+    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->drain()));
+    QVERIFY(!outbox->isBusy());
+    f.store->failReads = false;
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestOutboxService)
+#include "tst_outbox_service.moc"
