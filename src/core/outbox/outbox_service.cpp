@@ -58,10 +58,10 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
   op.attempts = 0;
   op.userId = session_().userId;
-  QList<OutboxOp> ops = loaded.ops;
-  ops.append(op);
-  _save(ops, loaded);
-  setPendingCount(static_cast<int>(ops.size()));
+  loaded.ops.append(op);
+  loaded.encoded.append(QByteArray());
+  _save(loaded);
+  setPendingCount(static_cast<int>(loaded.ops.size()));
   co_return;
 }
 
@@ -141,15 +141,17 @@ QCoro::Task<bool> OutboxService::drain() {
 
 void OutboxService::updateStored(const OutboxOp& op, const std::optional<OutboxOp>& replacement) {
   Loaded loaded = _load();
-  QList<OutboxOp> ops = loaded.ops;
-  for (qsizetype i = 0; i < ops.size(); ++i) {
-    if (!ops[i].sameRecord(op)) continue;
-    if (replacement)
-      ops[i] = *replacement;
-    else
-      ops.removeAt(i);
-    _save(ops, loaded);
-    setPendingCount(static_cast<int>(ops.size()));
+  for (qsizetype i = 0; i < loaded.ops.size(); ++i) {
+    if (!loaded.ops[i].sameRecord(op)) continue;
+    if (replacement) {
+      loaded.ops[i] = *replacement;
+      loaded.encoded[i] = QByteArray();
+    } else {
+      loaded.ops.removeAt(i);
+      loaded.encoded.removeAt(i);
+    }
+    _save(loaded);
+    setPendingCount(static_cast<int>(loaded.ops.size()));
     return;
   }
 }
@@ -169,12 +171,12 @@ QString OutboxService::nextId(const QList<OutboxOp>& stored, qint64 now) {
 
 OutboxService::Loaded OutboxService::_load() {
   const QString text = _prefs().getString(kStoreKey).value_or(QString());
-  if (cacheValid_ && text == cachedText_) return {cachedOps_, std::nullopt};
+  if (cacheValid_ && text == cachedText_) return cached_;
   if (text.isEmpty()) return {};
 
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-  Loaded unreadable{{}, text};
+  Loaded unreadable{{}, {}, text};
   if (parseError.error != QJsonParseError::NoError || !doc.isArray()) return unreadable;
   QList<OutboxOp> ops;
   const QJsonArray array = doc.array();
@@ -186,29 +188,38 @@ OutboxService::Loaded OutboxService::_load() {
     ops.append(std::move(*op));
   }
   cachedText_ = text;
-  cachedOps_ = ops;
+  // Records are encoded again only when they are written next.
+  cached_ = Loaded{ops, QList<QByteArray>(ops.size()), std::nullopt};
   cacheValid_ = true;
-  return {ops, std::nullopt};
+  return cached_;
 }
 
-void OutboxService::_save(const QList<OutboxOp>& ops, const Loaded& from) {
+void OutboxService::_save(Loaded& queue) {
   PreferenceStore& prefs = _prefs();
-  if (from.unreadableText) {
-    prefs.setString(kUnreadableKey, *from.unreadableText);
+  if (queue.unreadableText) {
+    prefs.setString(kUnreadableKey, *queue.unreadableText);
     printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
+    queue.unreadableText.reset();
+  }
+  qsizetype size = 2;
+  for (qsizetype i = 0; i < queue.ops.size(); ++i) {
+    // Only new or changed records are encoded; the others keep the text they were written with.
+    if (queue.encoded[i].isEmpty()) queue.encoded[i] = queue.ops[i].toJson();
+    size += queue.encoded[i].size() + 1;
   }
   QByteArray out;
+  out.reserve(size);
   out.append('[');
-  for (qsizetype i = 0; i < ops.size(); ++i) {
+  for (qsizetype i = 0; i < queue.encoded.size(); ++i) {
     if (i) out.append(',');
-    out.append(ops[i].toJson());
+    out.append(queue.encoded[i]);
   }
   out.append(']');
   const QString text = QString::fromUtf8(out);
   cacheValid_ = false;
   prefs.setString(kStoreKey, text);
   cachedText_ = text;
-  cachedOps_ = ops;
+  cached_ = queue;
   cacheValid_ = true;
 }
 

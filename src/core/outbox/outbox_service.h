@@ -72,12 +72,14 @@ class OutboxService : public QObject {
  private:
   struct Loaded {
     QList<OutboxOp> ops;
+    // The stored text of each record, beside `ops`; empty where it has still to be encoded.
+    QList<QByteArray> encoded;
     // The stored text when it could not be read as a queue (the queue then reads as empty).
     std::optional<QString> unreadableText;
   };
 
   Loaded _load();
-  void _save(const QList<OutboxOp>& ops, const Loaded& from);
+  void _save(Loaded& queue);
   void _syncPendingCount();
   PreferenceStore& _prefs() const;
 
@@ -97,6 +99,6 @@ class OutboxService : public QObject {
   // The last stored text read or written and the queue it holds, so that the many reads of one
   // drain do not decode the same text again.
   QString cachedText_;
-  QList<OutboxOp> cachedOps_;
+  Loaded cached_;
   bool cacheValid_ = false;
 };

@@ -5,6 +5,9 @@
 
 #include "core/errors/feature_failure.h"
 #include "core/outbox/outbox_service.h"
+#include "core/preference/settings_preference_store.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/http_client_error.h"
 #include "support/outbox/outbox_fixture.h"
 
 namespace {
@@ -28,7 +31,49 @@ qint64 idValue(const QJsonValue& record) {
 }
 
 // How a replay failed, for the table of failure kinds.
-enum class Thrown { rejectedFailure, transientFailure, runtimeError, nonStandard };
+enum class Thrown {
+  rejectedFailure,
+  transientFailure,
+  business,
+  network,
+  server,
+  auth,
+  unknown,
+  rawHttpError,
+  runtimeError,
+  nonStandard,
+};
+
+[[noreturn]] void throwKind(Thrown thrown) {
+  switch (thrown) {
+    case Thrown::rejectedFailure:
+      throw FeatureFailure("XRejectedFailure", FailureKind::rejection);
+    case Thrown::transientFailure:
+      throw FeatureFailure("XNetworkFailure", FailureKind::transient);
+    case Thrown::business:
+      throw ApiException(409, "stock is frozen", ApiExceptionCategory::business);
+    case Thrown::network:
+      throw ApiException(std::nullopt, "network error", ApiExceptionCategory::network);
+    case Thrown::server:
+      throw ApiException(502, "bad gateway", ApiExceptionCategory::server);
+    case Thrown::auth:
+      throw ApiException(401, "expired", ApiExceptionCategory::auth);
+    case Thrown::unknown:
+      throw ApiException(std::nullopt, "cancelled", ApiExceptionCategory::unknown);
+    case Thrown::rawHttpError: {
+      HttpClientError error;
+      error.kind = HttpErrorKind::badResponse;
+      error.response = HttpResponse{};
+      error.response->statusCode = 404;
+      throw error;
+    }
+    case Thrown::runtimeError:
+      throw std::runtime_error("bad id");
+    case Thrown::nonStandard:
+      throw 42;
+  }
+  throw 0;
+}
 
 }  // namespace
 
@@ -218,6 +263,15 @@ class TestOutboxService : public QObject {
                                       << "outbox: replay x rejected (XRejectedFailure), dropped";
     QTest::newRow("network failure")
         << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept";
+    QTest::newRow("business")
+        << Thrown::business << true
+        << "outbox: replay x rejected (ApiException(statusCode: 409, message: stock is frozen, "
+           "category: ApiExceptionCategory.business)), dropped";
+    QTest::newRow("unmapped 404") << Thrown::rawHttpError << true << "";
+    QTest::newRow("network") << Thrown::network << false << "";
+    QTest::newRow("server") << Thrown::server << false << "";
+    QTest::newRow("auth") << Thrown::auth << false << "";
+    QTest::newRow("unknown") << Thrown::unknown << false << "";
     QTest::newRow("runtime error")
         << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept";
     QTest::newRow("not an exception")
@@ -229,24 +283,15 @@ class TestOutboxService : public QObject {
     QFETCH(QString, line);
     OutboxFixture f;
     auto outbox = f.makeService();
-    outbox->registerHandler("x", f.recorder("x", [thrown] {
-      switch (thrown) {
-        case Thrown::rejectedFailure:
-          throw FeatureFailure("XRejectedFailure", FailureKind::rejection);
-        case Thrown::transientFailure:
-          throw FeatureFailure("XNetworkFailure", FailureKind::transient);
-        case Thrown::runtimeError:
-          throw std::runtime_error("bad id");
-        case Thrown::nonStandard:
-          throw 42;
-      }
-    }));
+    outbox->registerHandler("x", f.recorder("x", [thrown] { throwKind(thrown); }));
     outbox->registerHandler("y", f.recorder("y"));
     awaitTask(outbox->enqueue("x", {}));
     awaitTask(outbox->enqueue("y", {}));
 
     QCOMPARE(awaitTask(outbox->drain()), dropped);
-    QCOMPARE(f.console.lines, QStringList{line});
+    QCOMPARE(f.console.lines.size(), 1);
+    QVERIFY(f.console.lines[0].endsWith(dropped ? "), dropped" : "), kept"));
+    if (!line.isEmpty()) QCOMPARE(f.console.lines[0], line);
     QCOMPARE(f.replayed.size(), dropped ? 2 : 1);
     QCOMPARE(f.storedKinds(), dropped ? QStringList{} : (QStringList{"x", "y"}));
   }
@@ -310,6 +355,25 @@ class TestOutboxService : public QObject {
              QStringList{"outbox: stored queue unreadable, copied to OUTBOX_OPS_V1_UNREADABLE"});
     QCOMPARE(f.storedKinds(), QStringList{"x"});
     QCOMPARE(outbox->pendingCount(), 1);
+  }
+
+  void enqueuedOperationIsOnDiskWhenEnqueueReturns() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("preferences.ini");
+    ScopedTestRegistry registry;
+    registry->registerSingleton<PreferenceStore>(std::make_unique<SettingsPreferenceStore>(file));
+    OutboxService outbox([] { return OutboxSession{true, 7}; });
+    awaitTask(
+        outbox.enqueue("cc.submit", obj({{"taskId", "9007199254740993"}, {"countedQty", 4}})));
+
+    // Another reader of the file, as the next run would be, finds it without any further step.
+    const SettingsPreferenceStore reader(file);
+    const QJsonArray records =
+        QJsonDocument::fromJson(reader.getString(OutboxService::kStoreKey).value_or("").toUtf8())
+            .array();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].toObject().value("payload").toString(),
+             J("{'countedQty':4,'taskId':'9007199254740993'}"));
   }
 
   void storeFailuresReachTheCaller() {

@@ -1,0 +1,146 @@
+#include <QtTest>
+
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/outbox/online_flags.h"
+#include "core/outbox/outbox_replayer.h"
+#include "core/outbox/outbox_service.h"
+#include "core/transport/http/api_exception.h"
+#include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/log_capture.h"
+#include "support/outbox/outbox_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A queue with one operation whose replay fails until `reachable` is set.
+struct ReplayerFixture : OutboxFixture {
+  explicit ReplayerFixture(std::chrono::milliseconds retryDelay = 20ms) {
+    outbox = makeService();
+    outbox->registerHandler("x", recorder("x", [this] {
+                              if (!reachable)
+                                throw ApiException(std::nullopt, "network error",
+                                                   ApiExceptionCategory::network);
+                            }));
+    awaitTask(outbox->enqueue("x", {}));
+    replayer = std::make_unique<OutboxReplayer>(*outbox, retryDelay);
+  }
+  bool reachable = false;
+  std::unique_ptr<OutboxService> outbox;
+  std::unique_ptr<OutboxReplayer> replayer;
+  OnlineFlags flags;
+};
+
+}  // namespace
+
+class TestOutboxReplayer : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void startDrainsAtOnceAndRetriesWhileOnline() {
+    ReplayerFixture f;
+    f.replayer->start(&f.flags);
+    QCOMPARE(f.replayed.size(), 1);  // before any flag arrived
+    QVERIFY(f.replayer->retryArmed());
+    f.reachable = true;
+    QTRY_COMPARE(f.replayed.size(), 2);
+    QCOMPARE(f.outbox->pendingCount(), 0);
+    QVERIFY(!f.replayer->retryArmed());
+  }
+
+  void retryWhileOfflineWaitsForTheNextTrueFlag() {
+    ReplayerFixture f;
+    f.replayer->start(&f.flags);
+    f.flags.push(false);
+    QVERIFY(!f.outbox->online());
+    QTest::qWait(80);  // the retry fired, offline: no drain
+    QCOMPARE(f.replayed.size(), 1);
+    QVERIFY(!f.replayer->retryArmed());
+    f.reachable = true;
+    f.flags.push(true);
+    QCOMPARE(f.replayed.size(), 2);
+    QCOMPARE(f.outbox->pendingCount(), 0);
+  }
+
+  void drainFoundBusyArmsARetry() {
+    ReplayerFixture f;
+    Gate gate;
+    f.outbox->registerHandler("x", f.gated("x", &gate));
+    auto running = f.outbox->drain();
+    f.replayer->start(&f.flags);
+    QVERIFY(f.replayer->retryArmed());
+    gate.open();
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
+  }
+
+  void storeFailureArmsNoRetry() {
+    ReplayerFixture f;
+    LogCapture log;
+    f.store->failReads = true;
+    f.replayer->start(&f.flags);
+    QTest::qWait(10);
+    QVERIFY(!f.replayer->retryArmed());
+    QVERIFY(f.replayed.isEmpty());
+    QVERIFY(!f.outbox->isBusy());
+  }
+
+  void signingInDrainsOnlyWhileOnline() {
+    ReplayerFixture f(30s);
+    f.reachable = true;
+    f.signOut();
+    f.replayer->start(&f.flags);
+    QVERIFY(f.replayed.isEmpty());  // nobody to replay for
+    f.flags.push(false);
+    f.signIn(7);
+    f.replayer->signedIn();
+    QVERIFY(f.replayed.isEmpty());
+    f.flags.push(true);
+    QCOMPARE(f.replayed.size(), 1);
+    QCOMPARE(f.outbox->pendingCount(), 0);
+  }
+
+  void startAgainReplacesTheSubscription() {
+    ReplayerFixture f(30s);
+    OnlineFlags other;
+    f.replayer->start(&other);
+    f.replayer->start(&f.flags);
+    QCOMPARE(f.replayed.size(), 2);
+    other.push(true);
+    QCOMPARE(f.replayed.size(), 2);
+    f.flags.push(true);
+    QCOMPARE(f.replayed.size(), 3);
+  }
+
+  void restartReplaysStoredWorkWhenTheMonitorTurnsOnline() {
+    OutboxFixture f;
+    {
+      auto earlierRun = f.makeService();
+      for (int i = 1; i <= 3; ++i) awaitTask(earlierRun->enqueue("op", QJsonObject{{"n", i}}));
+    }
+
+    bool reachable = false;
+    auto outbox = f.makeService();
+    outbox->registerHandler("op", f.recorder("op", [&reachable] {
+      if (!reachable)
+        throw ApiException(std::nullopt, "network error", ApiExceptionCategory::network);
+    }));
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 3);
+
+    auto monitor = std::make_unique<FakeConnectivityMonitor>(QList{ConnectionKind::none});
+    FakeConnectivityMonitor* network = monitor.get();
+    ConnectivityBloc connectivity(std::move(monitor));
+    OutboxReplayer replayer(*outbox);  // the product's 30-second retry never fires here
+    replayer.start(OnlineFlags::fromConnectivity(&connectivity, &replayer));
+    QCOMPARE(f.replayed, QStringList{"op {\"n\":1}"});
+    QTRY_VERIFY(!outbox->online());
+
+    reachable = true;
+    network->goOnline();
+    QTRY_COMPARE(outbox->pendingCount(), 0);
+    QCOMPARE(f.replayed,
+             (QStringList{"op {\"n\":1}", "op {\"n\":1}", "op {\"n\":2}", "op {\"n\":3}"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestOutboxReplayer)
+#include "tst_outbox_replayer.moc"
