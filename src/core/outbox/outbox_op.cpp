@@ -1,5 +1,7 @@
 #include "core/outbox/outbox_op.h"
 
+#include "api/json_writer.h"
+
 #include <QJsonValue>
 #include <cmath>
 
@@ -19,68 +21,26 @@ std::optional<qint64> wholeNumber(const QJsonValue& v, double limit) {
 
 }  // namespace
 
-void appendJsonString(QByteArray& out, const QString& text) {
-  static const char hex[] = "0123456789abcdef";
-  const QByteArray utf8 = text.toUtf8();
-  out.reserve(out.size() + utf8.size() + 2);
-  out.append('"');
-  for (const char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out.append("\\\"");
-        break;
-      case '\\':
-        out.append("\\\\");
-        break;
-      case '\b':
-        out.append("\\b");
-        break;
-      case '\f':
-        out.append("\\f");
-        break;
-      case '\n':
-        out.append("\\n");
-        break;
-      case '\r':
-        out.append("\\r");
-        break;
-      case '\t':
-        out.append("\\t");
-        break;
-      default:
-        if (u < 0x20) {
-          out.append("\\u00");
-          out.append(hex[u >> 4]);
-          out.append(hex[u & 0xf]);
-        } else {
-          out.append(c);
-        }
-    }
-  }
-  out.append('"');
-}
-
 QByteArray OutboxOp::toJson() const {
-  QByteArray out;
-  out.reserve(payload.size() * 2 + kind.size() + 96);
-  out.append("{\"id\":");
-  appendJsonString(out, id);
-  out.append(",\"kind\":");
-  appendJsonString(out, kind);
-  out.append(",\"payload\":");
-  appendJsonString(out, payload);
-  out.append(",\"createdAt\":");
-  out.append(QByteArray::number(createdAt.toMSecsSinceEpoch()));
-  out.append(",\"attempts\":");
-  out.append(QByteArray::number(attempts));
+  JsonWriter w;
+  w.beginObject();
+  w.key(QLatin1String("id"));
+  w.string(id);
+  w.key(QLatin1String("kind"));
+  w.string(kind);
+  w.key(QLatin1String("payload"));
+  w.string(payload);
+  w.key(QLatin1String("createdAt"));
+  w.number(createdAt.toMSecsSinceEpoch());
+  w.key(QLatin1String("attempts"));
+  w.number(attempts);
   if (userId) {
     // A 64-bit identifier travels as decimal text, never through a double.
-    out.append(",\"userId\":");
-    appendJsonString(out, QString::number(*userId));
+    w.key(QLatin1String("userId"));
+    w.string(QString::number(*userId));
   }
-  out.append('}');
-  return out;
+  w.endObject();
+  return w.take();
 }
 
 std::optional<OutboxOp> OutboxOp::fromJson(const QJsonObject& object) {

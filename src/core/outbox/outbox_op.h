@@ -34,6 +34,3 @@ struct OutboxOp {
            createdAt == other.createdAt && userId == other.userId;
   }
 };
-
-// Appends `text` as a JSON string (quoted, escaped) in UTF-8.
-void appendJsonString(QByteArray& out, const QString& text);

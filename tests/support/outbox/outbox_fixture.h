@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "core/outbox/outbox_service.h"
 #include "core/utilities/console.h"
@@ -21,12 +22,18 @@
 // (QCoro::waitFor never returns from a task that throws).
 template <class T>
 T awaitTask(QCoro::Task<T> task) {
+  constexpr bool kVoid = std::is_void_v<T>;
   std::exception_ptr error;
-  std::optional<T> result;
+  std::optional<std::conditional_t<kVoid, bool, T>> result;
   bool done = false;
   auto wrapper = [&]() -> QCoro::Task<void> {
     try {
-      result.emplace(co_await std::move(task));
+      if constexpr (kVoid) {
+        co_await std::move(task);
+        result.emplace(true);
+      } else {
+        result.emplace(co_await std::move(task));
+      }
     } catch (...) {
       error = std::current_exception();
     }
@@ -35,23 +42,7 @@ T awaitTask(QCoro::Task<T> task) {
   auto running = wrapper();
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-inline void awaitTask(QCoro::Task<void> task) {
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<void> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = wrapper();
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (error) std::rethrow_exception(error);
+  if constexpr (!kVoid) return std::move(*result);
 }
 
 // Collects the plain console lines for the lifetime of the fixture.
