@@ -4,10 +4,14 @@
 #include "core/outbox/online_flags.h"
 #include "core/outbox/outbox_replayer.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_setup.h"
+#include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/log_capture.h"
 #include "support/outbox/outbox_fixture.h"
+#include "support/session/memory_secret_store.h"
+#include "support/session/test_tokens.h"
 
 using namespace std::chrono_literals;
 
@@ -108,6 +112,35 @@ class TestOutboxReplayer : public QObject {
     QCOMPARE(f.replayed.size(), 2);
     f.flags.push(true);
     QCOMPARE(f.replayed.size(), 3);
+  }
+
+  void startUpReplaysForTheUserWhoSignsIn() {
+    OutboxFixture f;
+    {
+      auto earlierRun = f.makeService();
+      f.signIn(5);
+      awaitTask(earlierRun->enqueue("op", QJsonObject{{"n", 1}}));
+    }
+    MemorySecretStore secrets;
+    f.registry->registerSingleton(std::make_unique<UserAuthCache>(*f.store, secrets));
+    f.registry->registerLazySingleton<ConnectivityBloc>([] {
+      return std::make_unique<ConnectivityBloc>(
+          std::make_unique<FakeConnectivityMonitor>(QList{ConnectionKind::wifi}));
+    });
+
+    OutboxService* outbox = awaitTask(initOutbox(*f.registry));
+    QCOMPARE(&f.registry->get<OutboxService>(), outbox);
+    QCOMPARE(outbox->pendingCount(), 1);
+    outbox->registerHandler("op", f.recorder("op"));
+    startOutboxReplayer(*f.registry);
+    QVERIFY(f.registry->isCreated<ConnectivityBloc>());
+    QTest::qWait(20);  // the first drain and the first connectivity report: nobody signed in
+    QVERIFY(f.replayed.isEmpty());
+
+    UserAuthCache& auth = f.registry->get<UserAuthCache>();
+    awaitTask(auth.saveAuthInfo(makeTestJwt({{"uid", 5}}), QStringLiteral("refresh")));
+    QTRY_COMPARE(f.replayed, QStringList{"op {\"n\":1}"});
+    QCOMPARE(outbox->pendingCount(), 0);
   }
 
   void restartReplaysStoredWorkWhenTheMonitorTurnsOnline() {

@@ -2,48 +2,17 @@
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <exception>
 #include <memory>
-#include <optional>
-#include <type_traits>
 
 #include "core/outbox/outbox_service.h"
 #include "core/utilities/console.h"
+#include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/test_registry.h"
-
-// Runs `task` to its end in a local event loop and gives its result or throws its exception
-// (QCoro::waitFor never returns from a task that throws).
-template <class T>
-T awaitTask(QCoro::Task<T> task) {
-  constexpr bool kVoid = std::is_void_v<T>;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<kVoid, bool, T>> result;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<void> {
-    try {
-      if constexpr (kVoid) {
-        co_await std::move(task);
-        result.emplace(true);
-      } else {
-        result.emplace(co_await std::move(task));
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = wrapper();
-  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (error) std::rethrow_exception(error);
-  if constexpr (!kVoid) return std::move(*result);
-}
 
 // Collects the plain console lines for the lifetime of the fixture.
 class ConsoleCapture {

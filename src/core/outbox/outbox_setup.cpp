@@ -1,0 +1,31 @@
+#include "core/outbox/outbox_setup.h"
+
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/outbox/online_flags.h"
+#include "core/outbox/outbox_replayer.h"
+#include "core/outbox/outbox_service.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_auth_cache.h"
+
+QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry) {
+  auto owned = std::make_unique<OutboxService>([&registry] {
+    // Read at each use: the signed-in user changes while the queue lives.
+    const UserAuthCache& auth = registry.get<UserAuthCache>();
+    return OutboxSession{auth.loginState(), auth.userId()};
+  });
+  OutboxService* outbox = owned.get();
+  registry.registerSingleton<OutboxService>(std::move(owned));
+  co_await outbox->init();
+  co_return outbox;
+}
+
+OutboxReplayer& startOutboxReplayer(ServiceRegistry& registry) {
+  OutboxService& outbox = registry.get<OutboxService>();
+  auto* replayer = new OutboxReplayer(outbox, std::chrono::seconds(30), &outbox);
+  QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, replayer,
+                   [replayer](bool signedIn) {
+                     if (signedIn) replayer->signedIn();
+                   });
+  replayer->start(OnlineFlags::fromConnectivity(&registry.get<ConnectivityBloc>(), replayer));
+  return *replayer;
+}
