@@ -8,6 +8,7 @@
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_setup.h"
 #include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
@@ -101,13 +102,17 @@ QCoro::Task<void> _initTransport(StartupEnvironment env) {
   const auto listed =
       StartupRegistrations::application().inSlots(kFirstTransportSlot, kLastListedSlot);
   for (const StartupRegistration& r : listed) r.registerKey(registry, env);
+  // Key 32: the outbox, with its pending count from the stored queue, before the repositories
+  // below register their handlers on it.
+  co_await initOutbox(registry);
   for (const StartupRegistration& r : listed)
     if (r.makeForOutbox) r.makeForOutbox(registry);
   // Those repositories make the service clients and the HTTP client, so the server address and
   // time-outs are read (and a fault in them found) here, before the first screen, whichever of
   // them exist.
   registry.get<ApiClient>();
-  co_return;
+  // Every handler is in place: operations stored by an earlier run find theirs at the first drain.
+  startOutboxReplayer(registry);
 }
 
 void _initErrorWidget() {
