@@ -6,6 +6,7 @@
 #include "app/app_entry.h"
 #include "app/erp_app.h"
 #include "app_router/create_app_router.h"
+#include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
 #include "core/config/sentry_dsn.h"
 #include "core/notifications/notification_cubit.h"
@@ -71,7 +72,10 @@ QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   // Start-up has ended: the window may be shown from here on.
   const QString dsn = sentryAddress();
   if (sentry::_sentryDsnUsable(dsn)) {
-    // The error-reporting client starts here once it exists.
+    if (const auto target = ErrorReportTarget::parse(dsn)) {
+      auto* reporting = new ErrorReportingClient(*target, engine);
+      reporting->install();
+    }
   }
   run(*engine);
 }

@@ -4,6 +4,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "core/bootstrap/error_placeholder.h"
+#include "core/bootstrap/error_reporting_client.h"
 #include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
@@ -120,6 +121,7 @@ void _initErrorWidget() {
     // A plain print: it stays in release builds, where the logger writes nothing.
     std::fprintf(stderr, "%s\n", details.toLocal8Bit().constData());
     std::fflush(stderr);
+    ErrorReportingClient::reportPageFailure(details);
     return details;
   });
 }

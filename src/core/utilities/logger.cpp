@@ -7,7 +7,15 @@ Logger::Sink& sink() {
   static Logger::Sink instance;
   return instance;
 }
+Logger::Sink& fatalListener() {
+  static Logger::Sink instance;
+  return instance;
+}
 }  // namespace
+
+void Logger::setFatalListener(Sink listener) {
+  fatalListener() = std::move(listener);
+}
 
 Logger::Logger(QString tag) : tag_(std::move(tag)) {}
 
@@ -42,6 +50,7 @@ void Logger::f(const QString& message, const std::optional<QString>& error) cons
   QString line = tag_ + QStringLiteral(" :: ") + message;
   if (error) line += QStringLiteral(" (") + *error + QLatin1Char(')');
   write(line);
+  if (fatalListener()) fatalListener()(line);
 }
 
 const Logger& _logger() {

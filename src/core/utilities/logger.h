@@ -24,6 +24,10 @@ class Logger {
   using Sink = std::function<void(const QString& line)>;
   static void setSink(Sink sink);
 
+  // Hears every fatal line, in every build (the error-reporting client reports them). An empty
+  // function removes it.
+  static void setFatalListener(Sink listener);
+
  private:
   void write(const QString& line) const;
   QString tag_;
