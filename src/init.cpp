@@ -19,6 +19,8 @@
 #include "core/transport/http/http_client.h"
 #include "core/transport/http/http_client_transport.h"
 #include "core/transport/init.h"
+#include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/domain/auth_repository.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -47,6 +49,14 @@ const StartupRegistrar globalErrorNotifier({9,
                                               });
                                             },
                                             {}});
+
+const StartupRegistrar authRepository({10,
+                                       QStringLiteral("AuthRepository"),
+                                       [](ServiceRegistry& r, const StartupEnvironment&) {
+                                         r.registerLazySingleton<AuthRepository>(
+                                             [] { return createAuthRepositoryImpl(); });
+                                       },
+                                       {}});
 
 const StartupRegistrar liveEvents({28,
                                    QStringLiteral("SseClient"),

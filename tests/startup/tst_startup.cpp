@@ -85,8 +85,8 @@ class TestStartup : public QObject {
     QCOMPARE(order, expected);
     for (const char* key : {"PreferenceStore", "SecretStore", "UserAuthCache", "UserLoginCache",
                             "UserPreferenceCache", "LanguageListRepository", "HttpClient",
-                            "ApiClient", "GlobalErrorNotifier", "ProductNameResolver",
-                            "ReturnRefreshNotifier", "ConnectivityBloc"})
+                            "ApiClient", "GlobalErrorNotifier", "AuthRepository", "SseClient",
+                            "ProductNameResolver", "ReturnRefreshNotifier", "ConnectivityBloc"})
       QVERIFY2(order.contains(key), key);
     for (const QString& key : kKeyOrder)
       if (!order.contains(key)) qInfo("not registered yet: %s", qPrintable(key));
