@@ -60,9 +60,12 @@ QCoro::Task<void> start(QQmlApplicationEngine* engine) {
 
 }  // namespace
 
+#include "style/tarvolt_style.h"
+
 void app_entry::prepareEngine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   QCoro::Qml::registerTypes();
+  tarvolt_style::install(engine);
 }
 
 QUrl app_entry::mainDocument() {

@@ -1,0 +1,115 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// The navigation rail: a toggle that expands (240 wide, labels beside the icons) or collapses it
+// (88 wide, labels under the icons), the three destinations, and the notification and profile
+// entries at the bottom. Every rail starts collapsed; the flag lives only as long as the rail.
+Rectangle {
+    id: rail
+
+    // -1: no destination selected.
+    property int selectedIndex: -1
+    property bool expanded: false
+
+    signal destinationSelected(int index)
+    // A footer entry asks for a page above the shell ("/notifications", "/profile").
+    signal pageRequested(string location)
+
+    readonly property var destinations: [
+        { label: S.navDashboard, icon: "dashboard" },
+        { label: S.navApproval, icon: "approval" },
+        { label: S.navWms, icon: "warehouse" }
+    ]
+
+    implicitWidth: rail.expanded ? 240 : 88
+    width: implicitWidth
+    color: Theme.colorScheme.surface
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolButton {
+            objectName: "railToggle"
+            Layout.topMargin: 8
+            Layout.bottomMargin: 4
+            Layout.leftMargin: rail.expanded ? 16 : 0
+            Layout.alignment: rail.expanded ? Qt.AlignLeft : Qt.AlignHCenter
+            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/"
+                         + (rail.expanded ? "menu_open" : "menu") + ".svg"
+            icon.width: 22
+            icon.height: 22
+            ToolTip.visible: hovered
+            ToolTip.text: rail.expanded ? S.railCollapse : S.railExpand
+            onClicked: rail.expanded = !rail.expanded
+        }
+
+        Repeater {
+            model: rail.destinations
+            delegate: AbstractButton {
+                id: destination
+
+                required property int index
+                required property var modelData
+                readonly property bool selected: index === rail.selectedIndex
+
+                objectName: "railDestination" + index
+                Layout.fillWidth: true
+                Layout.preferredHeight: rail.expanded ? 56 : 72
+                onClicked: rail.destinationSelected(index)
+
+                contentItem: Item {
+                    // The selection pill behind the icon.
+                    Rectangle {
+                        width: 56
+                        height: 32
+                        radius: 16
+                        x: rail.expanded ? 16 : (parent.width - width) / 2
+                        y: rail.expanded ? (parent.height - height) / 2 : 8
+                        color: destination.selected ? Theme.colorScheme.secondaryContainer
+                                                    : destination.hovered ? Theme.semantic.fillGray
+                                                                          : "transparent"
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: destination.modelData.icon
+                            filled: destination.selected
+                            color: destination.selected ? Theme.colorScheme.onSecondaryContainer
+                                                        : Theme.colorScheme.onSurfaceVariant
+                        }
+                    }
+                    Text {
+                        x: rail.expanded ? 16 + 56 + 12 : (parent.width - width) / 2
+                        y: rail.expanded ? (parent.height - height) / 2 : 8 + 32 + 4
+                        width: rail.expanded ? parent.width - x - 12 : Math.min(implicitWidth, parent.width - 8)
+                        text: destination.modelData.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        horizontalAlignment: rail.expanded ? Text.AlignLeft : Text.AlignHCenter
+                        font.pixelSize: rail.expanded ? Theme.textTheme.labelLarge.pixelSize
+                                                      : Theme.textTheme.labelMedium.pixelSize
+                        font.weight: destination.selected ? Font.DemiBold : Theme.textTheme.labelMedium.weight
+                        color: destination.selected ? Theme.colorScheme.onSurface
+                                                    : Theme.colorScheme.onSurfaceVariant
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        RailFooterActions {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            expanded: rail.expanded
+            onPageRequested: location => rail.pageRequested(location)
+        }
+    }
+}

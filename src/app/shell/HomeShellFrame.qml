@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// The frame of the three main branches. From 600 wide: the navigation rail, a divider and the
+// content; narrower: the content with the bottom navigation bar on shallow locations (fewer than
+// 3 path segments). Above the content the status banner; over it the snack bar with the title of
+// each new live notification. The branch navigator goes inside as the frame's child.
+Item {
+    id: frame
+
+    property AppRouter router: null
+    // Width of the window; the rules follow the window, not the frame.
+    property real windowWidth: Window.width > 0 ? Window.width : width
+    default property alias content: contentHost.data
+
+    readonly property bool wide: ShellRules.isWide(frame.windowWidth)
+    readonly property int currentIndex: router ? router.currentBranch : 0
+    readonly property string shellLocation: router ? router.shellLocation : "/"
+
+    function goTo(index) {
+        if (frame.router)
+            frame.router.go(ShellRules.destinationLocation(index));
+    }
+    function open(location) {
+        if (frame.router)
+            frame.router.push(location);
+    }
+
+    HomeShellState {
+        id: shellState
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        AppNavigationRail {
+            objectName: "homeRail"
+            visible: frame.wide
+            Layout.fillHeight: true
+            selectedIndex: frame.currentIndex
+            onDestinationSelected: index => frame.goTo(index)
+            onPageRequested: location => frame.open(location)
+        }
+        Divider {
+            vertical: true
+            visible: frame.wide
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ShellStatusBanner {
+                objectName: "statusBanner"
+                Layout.fillWidth: true
+                banner: shellState.banner
+            }
+            Item {
+                id: contentHost
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+
+                LiveSnackBar {
+                    queue: shellState.snackBars
+                }
+            }
+            BottomNavigationBar {
+                objectName: "bottomBar"
+                visible: ShellRules.showsBottomBar(frame.windowWidth, frame.shellLocation)
+                Layout.fillWidth: true
+                currentIndex: frame.currentIndex
+                destinations: [
+                    { label: S.navDashboard, icon: "dashboard", selectedIcon: "dashboard" },
+                    { label: S.navApproval, icon: "approval", selectedIcon: "approval" },
+                    { label: S.navWms, icon: "warehouse", selectedIcon: "warehouse" }
+                ]
+                onActivated: index => frame.goTo(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// The rail's bottom entries, notifications then profile: icon buttons with the label as tooltip
+// while the rail is collapsed, dense rows with icon and label while it is expanded.
+ColumnLayout {
+    id: footer
+
+    property bool expanded: false
+
+    signal pageRequested(string location)
+
+    readonly property var entries: [
+        { label: S.notificationTitle, icon: "notifications", location: "/notifications" },
+        { label: S.profileTitle, icon: "person", location: "/profile" }
+    ]
+
+    spacing: 0
+
+    Repeater {
+        model: footer.entries
+        delegate: Loader {
+            id: entry
+
+            required property var modelData
+
+            Layout.fillWidth: footer.expanded
+            Layout.alignment: Qt.AlignHCenter
+            sourceComponent: footer.expanded ? row : button
+
+            Component {
+                id: button
+                ToolButton {
+                    objectName: "railFooter:" + entry.modelData.location
+                    icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                    icon.width: 24
+                    icon.height: 24
+                    ToolTip.visible: hovered
+                    ToolTip.text: entry.modelData.label
+                    onClicked: footer.pageRequested(entry.modelData.location)
+                }
+            }
+            Component {
+                id: row
+                ItemDelegate {
+                    objectName: "railFooter:" + entry.modelData.location
+                    text: entry.modelData.label
+                    icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                    icon.width: 22
+                    icon.height: 22
+                    font.pixelSize: 13
+                    topPadding: 4
+                    bottomPadding: 4
+                    onClicked: footer.pageRequested(entry.modelData.location)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#include "app/shell/home_shell_state.h"
+
+#include "app/shell/live_notification_feed.h"
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/registry/service_registry.h"
+
+namespace {
+template <class T>
+T* registered(ServiceRegistry& registry) {
+  return registry.isRegistered<T>() ? &registry.get<T>() : nullptr;
+}
+}  // namespace
+
+HomeShellState::Sources HomeShellState::registrySources() {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  Sources sources;
+  sources.connectivity = registered<ConnectivityBloc>(registry);
+  sources.notifications = registered<LiveNotificationFeed>(registry);
+  return sources;
+}
+
+HomeShellState::HomeShellState(QObject* parent)
+    : HomeShellState(registrySources(), LiveNotificationListener::kDefaultDuration, parent) {}
+
+HomeShellState::HomeShellState(Sources sources, std::chrono::milliseconds snackBarDuration,
+                               QObject* parent)
+    : QObject(parent),
+      banner_(new ShellBanner(sources.connectivity, sources.pendingCount, this)),
+      snackBars_(new SnackBarQueue(this)),
+      listener_(new LiveNotificationListener(snackBars_, snackBarDuration, this)) {
+  listener_->follow(sources.notifications);
+}

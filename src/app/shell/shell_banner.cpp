@@ -1,0 +1,37 @@
+#include "app/shell/shell_banner.h"
+
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+
+ShellBanner::ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent)
+    : QObject(parent), connectivity_(connectivity), pendingSource_(pendingSource) {
+  if (connectivity)
+    connect(connectivity, &ConnectivityBloc::stateChanged, this, &ShellBanner::update);
+  if (pendingSource) {
+    const QMetaObject* meta = pendingSource->metaObject();
+    const int index = meta->indexOfProperty("pendingCount");
+    if (index >= 0) {
+      pendingProperty_ = meta->property(index);
+      if (pendingProperty_.hasNotifySignal())
+        connect(pendingSource, pendingProperty_.notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSlot("update()")));
+    }
+  }
+  update();
+}
+
+ShellBanner::Kind ShellBanner::kindFor(bool offline, int pendingCount) {
+  if (offline) return Kind::Offline;
+  return pendingCount > 0 ? Kind::Pending : Kind::None;
+}
+
+void ShellBanner::update() {
+  const bool offline = connectivity_ && connectivity_->isOffline();
+  const int pending = pendingSource_ && pendingProperty_.isValid()
+                          ? pendingProperty_.read(pendingSource_).toInt()
+                          : 0;
+  const Kind kind = kindFor(offline, pending);
+  if (kind == kind_ && pending == pendingCount_) return;
+  kind_ = kind;
+  pendingCount_ = pending;
+  Q_EMIT changed();
+}

@@ -1,0 +1,41 @@
+#include "app/shell/shell_rules.h"
+
+#include <array>
+
+namespace {
+const std::array<QString, ShellRules::kDestinationCount> kLocations{
+    QStringLiteral("/"), QStringLiteral("/approval"), QStringLiteral("/wms")};
+
+QString pathOf(const QString& location) {
+  qsizetype end = location.size();
+  for (const QChar stop : {QLatin1Char('?'), QLatin1Char('#')}) {
+    const qsizetype at = location.indexOf(stop);
+    if (at >= 0 && at < end) end = at;
+  }
+  return location.left(end);
+}
+}  // namespace
+
+bool ShellRules::isWide(qreal width) {
+  return width >= kWideWidth;
+}
+
+int ShellRules::pathSegmentCount(const QString& location) {
+  return int(pathOf(location).split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
+}
+
+bool ShellRules::showsBottomBar(qreal width, const QString& shellLocation) {
+  return !isWide(width) && pathSegmentCount(shellLocation) < 3;
+}
+
+int ShellRules::selectedIndexFor(const QString& location) {
+  if (location == kLocations[0]) return 0;
+  for (int i = 1; i < kDestinationCount; ++i)
+    if (location.startsWith(kLocations[size_t(i)])) return i;
+  return -1;
+}
+
+QString ShellRules::destinationLocation(int index) {
+  if (index < 0 || index >= kDestinationCount) return {};
+  return kLocations[size_t(index)];
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls.impl
+import Tarvolt
+
+// A Material icon by name ("dashboard", "cloud_off", ...), outlined or filled, tinted with
+// `color`. Only the icons in assets/icons/material are available.
+Item {
+    id: icon
+
+    property string name
+    property bool filled: false
+    property int size: 24
+    property color color: Theme.iconColor
+
+    implicitWidth: size
+    implicitHeight: size
+
+    IconImage {
+        anchors.fill: parent
+        source: icon.name === "" ? ""
+                                 : "qrc:/TarvoltStyle/icons/material/"
+                                   + (icon.filled ? "filled/" : "outlined/") + icon.name + ".svg"
+        sourceSize.width: icon.size
+        sourceSize.height: icon.size
+        color: icon.color
+    }
+}

@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Tarvolt
+
+// The bottom navigation bar: 56 high, no selection indicator; each destination an icon (24) over
+// its label (11), in primary and weight 600 when selected. `destinations` holds objects with
+// `label`, `icon` and `selectedIcon` (icon names).
+Rectangle {
+    id: control
+
+    property var destinations: []
+    property int currentIndex: -1
+    // Kept clear of the system's bottom inset (none on a desktop).
+    property real bottomInset: 0
+
+    signal activated(int index)
+
+    implicitHeight: Theme.bottomNavigation.height + bottomInset
+    color: Theme.bottomNavigation.backgroundColor
+
+    Row {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Theme.bottomNavigation.height
+
+        Repeater {
+            model: control.destinations
+            delegate: T.AbstractButton {
+                id: item
+
+                required property int index
+                required property var modelData
+                readonly property bool selected: index === control.currentIndex
+
+                width: control.width / Math.max(1, control.destinations.length)
+                height: parent.height
+                onClicked: control.activated(index)
+
+                contentItem: Item {
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        AppIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: item.selected ? item.modelData.selectedIcon : item.modelData.icon
+                            filled: item.selected
+                            size: item.selected ? Theme.bottomNavigation.selectedIconSize
+                                                : Theme.bottomNavigation.unselectedIconSize
+                            color: item.selected ? Theme.bottomNavigation.selectedIconColor
+                                                 : Theme.bottomNavigation.unselectedIconColor
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: item.modelData.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: item.selected ? Theme.bottomNavigation.selectedLabelSize
+                                                          : Theme.bottomNavigation.unselectedLabelSize
+                            font.weight: item.selected ? Theme.bottomNavigation.selectedLabelWeight
+                                                       : Theme.bottomNavigation.unselectedLabelWeight
+                            color: item.selected ? Theme.bottomNavigation.selectedLabelColor
+                                                 : Theme.bottomNavigation.unselectedLabelColor
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

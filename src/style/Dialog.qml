@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tarvolt
+
+// A dialog: corner radius 16, a 16/600 title and 14 content, on a dimmed window.
+T.Dialog {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth, implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
+    padding: 24
+    topPadding: 16
+    font.pixelSize: Theme.dialog.contentSize
+
+    background: Rectangle {
+        color: Theme.dialog.backgroundColor
+        radius: Theme.dialog.radius
+    }
+
+    header: Label {
+        text: control.title
+        visible: control.title !== ""
+        elide: Label.ElideRight
+        textFormat: Text.PlainText
+        topPadding: 24
+        leftPadding: 24
+        rightPadding: 24
+        font.pixelSize: Theme.dialog.titleSize
+        font.weight: Theme.dialog.titleWeight
+        color: Theme.dialog.titleColor
+    }
+
+    footer: DialogButtonBox {
+        visible: count > 0
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+    T.Overlay.modeless: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+}

@@ -1,0 +1,6 @@
+import TarvoltStyle
+
+// An outlined button: primary label, hairline border, no fill.
+Button {
+    flat: true
+}

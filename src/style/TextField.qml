@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Tarvolt
+
+// A filled text field of corner radius 10 and 12 of padding. The placeholder is the field's
+// label: inside as a hint while the field is empty and unfocused, floating above the text
+// otherwise. The outline shows only when focused (primary) or when the text is not acceptable to
+// the validator (error).
+T.TextField {
+    id: control
+
+    readonly property bool hasLabel: control.placeholderText !== ""
+    readonly property bool floating: control.hasLabel
+                                     && (control.activeFocus || control.text !== ""
+                                         || control.preeditText !== "")
+    readonly property bool error: control.text !== "" && !control.acceptableInput
+
+    implicitWidth: implicitBackgroundWidth + leftInset + rightInset
+                   || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+
+    leftPadding: Theme.input.contentPadding
+    rightPadding: Theme.input.contentPadding
+    topPadding: control.hasLabel ? Theme.input.contentPadding + 8 : Theme.input.contentPadding
+    bottomPadding: control.hasLabel ? Theme.input.contentPadding - 4 : Theme.input.contentPadding
+
+    color: Theme.colorScheme.onSurface
+    selectionColor: Theme.textSelection.selectionColor
+    selectedTextColor: Theme.colorScheme.onSurface
+    placeholderTextColor: Theme.input.hintColor
+    font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
+    verticalAlignment: TextInput.AlignVCenter
+
+    cursorDelegate: Rectangle {
+        width: 2
+        color: Theme.textSelection.cursorColor
+        visible: control.activeFocus && control.selectionStart === control.selectionEnd
+    }
+
+    Text {
+        id: placeholder
+        x: control.leftPadding
+        y: control.floating ? 6 : (control.height - height) / 2
+        width: control.width - control.leftPadding - control.rightPadding
+        text: control.placeholderText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.family: control.font.family
+        font.pixelSize: control.floating ? 12 : Theme.input.hintSize
+        color: control.error ? Theme.input.errorBorderColor
+                             : control.floating && control.activeFocus ? Theme.input.focusedBorderColor
+                                                                      : Theme.input.hintColor
+        visible: control.hasLabel
+        Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+    }
+
+    background: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 40
+        radius: Theme.input.borderRadius
+        color: Theme.input.fillColor
+        opacity: control.enabled ? 1 : 0.6
+        border.width: Theme.input.borderWidth
+        border.color: control.error ? (control.activeFocus ? Theme.input.focusedErrorBorderColor
+                                                           : Theme.input.errorBorderColor)
+                                    : control.activeFocus ? Theme.input.focusedBorderColor
+                                                          : Theme.input.enabledBorderColor
+    }
+}

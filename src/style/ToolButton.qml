@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.impl
+import Tarvolt
+
+// An icon button: the icon in the theme's icon colour on a round state layer.
+T.ToolButton {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    padding: 8
+    spacing: 6
+    icon.width: 24
+    icon.height: 24
+    icon.color: control.enabled ? Theme.iconColor
+                                : Qt.rgba(Theme.iconColor.r, Theme.iconColor.g, Theme.iconColor.b, 0.38)
+    font.pixelSize: Theme.textTheme.labelLarge.pixelSize
+    font.weight: Theme.textTheme.labelLarge.weight
+
+    contentItem: IconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        text: control.text
+        font: control.font
+        color: control.icon.color
+    }
+
+    background: Rectangle {
+        implicitWidth: 40
+        implicitHeight: 40
+        radius: Math.min(width, height) / 2
+        color: Theme.iconColor
+        opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+    }
+}

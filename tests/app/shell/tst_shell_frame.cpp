@@ -1,0 +1,143 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "app/app_entry.h"
+#include "app/shell/live_notification_feed.h"
+#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "l10n/s.h"
+#include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/test_registry.h"
+
+namespace {
+class FakeFeed : public LiveNotificationFeed {
+ public:
+  std::optional<Newest> newest() const override { return last; }
+  void arrive(const QString& title) {
+    last = Newest{++serial, title};
+    Q_EMIT stateChanged();
+  }
+  std::optional<Newest> last;
+  quint64 serial = 0;
+};
+
+// A window of the given width holding one QML snippet that uses the shell's types.
+struct Scene {
+  Scene(int width, const QByteArray& body) {
+    app_entry::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Tarvolt\nWindow {\n  width: " + QByteArray::number(width) +
+            "; height: 720; visible: true\n" + body + "\n}\n",
+        QUrl(QStringLiteral("qrc:/scene.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) qWarning() << component.errorString();
+  }
+  template <class T = QQuickItem>
+  T* find(const QString& name) const {
+    if (T* found = window->findChild<T*>(name)) return found;
+    return window->contentItem()->findChild<T*>(name);
+  }
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+};
+
+bool shown(QQuickItem* item) {
+  return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+void click(QQuickItem* item) {
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+}  // namespace
+
+// The shells and the rail as drawn: which navigation shows at which width, the rail's toggle,
+// the banner's text and the live snack bar.
+class TestShellFrame : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void rail_expandsAndCollapses() {
+    Scene scene(1280,
+                "AppNavigationRail { objectName: 'rail'; height: parent.height }\n"
+                "AppNavigationRail { objectName: 'other'; x: 300; height: parent.height }");
+    QVERIFY(scene.window);
+    auto* rail = scene.find("rail");
+    QVERIFY(rail);
+    auto* toggle = rail->findChild<QQuickItem*>(QStringLiteral("railToggle"));
+    QVERIFY(toggle);
+    QCOMPARE(rail->width(), 88.0);
+
+    click(toggle);
+    QCOMPARE(rail->width(), 240.0);
+    QVERIFY(rail->property("expanded").toBool());
+    // Every rail keeps its own flag: the other one is still collapsed.
+    QCOMPARE(scene.find("other")->width(), 88.0);
+
+    click(rail->findChild<QQuickItem*>(QStringLiteral("railToggle")));
+    QCOMPARE(rail->width(), 88.0);
+  }
+
+  void navigationByWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("rail");
+    QTest::newRow("599: bottom bar") << 599 << false;
+    QTest::newRow("600: rail") << 600 << true;
+  }
+  void navigationByWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, rail);
+    Scene scene(width,
+                "HomeShellFrame { anchors.fill: parent }\n"
+                "WmsShellFrame { objectName: 'wms'; anchors.fill: parent; location: '/profile' }");
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QCOMPARE(shown(scene.find("homeRail")), rail);
+    QCOMPARE(shown(scene.find("bottomBar")), !rail);
+    QCOMPARE(shown(scene.find("wmsRail")), rail);
+    // On the standalone pages no destination is selected.
+    QCOMPARE(scene.find("wmsRail")->property("selectedIndex").toInt(), -1);
+  }
+
+  // The banner says offline in words of the catalog and takes no room once back online.
+  void bannerTextAndRoom() {
+    ScopedTestRegistry registry;
+    auto monitor = std::make_unique<FakeConnectivityMonitor>();
+    FakeConnectivityMonitor* fake = monitor.get();
+    registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
+    Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
+    QVERIFY(scene.window);
+    auto* banner = scene.find("statusBanner");
+    QVERIFY(banner);
+    QCOMPARE(banner->height(), 0.0);
+
+    fake->goOffline();
+    QTRY_VERIFY(banner->height() > 0);
+    QCOMPARE(scene.find("bannerText")->property("text").toString(), S::of().offlineBanner());
+
+    fake->goOnline();
+    QTRY_COMPARE(banner->height(), 0.0);
+    QVERIFY(!banner->isVisible());
+  }
+
+  // A notification's title is outside text: shown as it is, never as markup.
+  void snackBarShowsTheTitleAsPlainText() {
+    ScopedTestRegistry registry;
+    registry->registerSingleton<LiveNotificationFeed>(std::make_unique<FakeFeed>());
+    auto& feed = static_cast<FakeFeed&>(registry->get<LiveNotificationFeed>());
+    Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
+    QVERIFY(scene.window);
+    feed.arrive(QStringLiteral("<b>Wave</b> released"));
+    auto* text = scene.find("snackBarText");
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(), QStringLiteral("<b>Wave</b> released"));
+    QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
+    QTRY_VERIFY(scene.find("snackBar")->isVisible());
+  }
+};
+
+QTEST_MAIN(TestShellFrame)
+#include "tst_shell_frame.moc"
