@@ -5,11 +5,14 @@
 #include <QTest>
 
 #include "app/app_entry.h"
+#include "app/shell/home_shell_state.h"
 #include "app/shell/live_notification_feed.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/themes/theme_controller.h"
 #include "l10n/s.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/test_registry.h"
+#include "support/themes/fake_brightness_source.h"
 
 namespace {
 class FakeFeed : public LiveNotificationFeed {
@@ -25,12 +28,12 @@ class FakeFeed : public LiveNotificationFeed {
 
 // A window of the given width holding one QML snippet that uses the shell's types.
 struct Scene {
-  Scene(int width, const QByteArray& body) {
+  Scene(int width, const QByteArray& body, int height = 720) {
     app_entry::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick\nimport Tarvolt\nWindow {\n  width: " + QByteArray::number(width) +
-            "; height: 720; visible: true\n" + body + "\n}\n",
+            "; height: " + QByteArray::number(height) + "; visible: true\n" + body + "\n}\n",
         QUrl(QStringLiteral("qrc:/scene.qml")));
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) qWarning() << component.errorString();
@@ -136,6 +139,45 @@ class TestShellFrame : public QObject {
     QCOMPARE(text->property("text").toString(), QStringLiteral("<b>Wave</b> released"));
     QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
     QTRY_VERIFY(scene.find("snackBar")->isVisible());
+  }
+
+  // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the home shell (rail at 1280 x 720,
+  // bottom bar at 420 x 800, light and dark, with a banner and a snack bar) for a look by eye.
+  void pictures() {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("TARVOLT_SCREENSHOT_DIR not set");
+    for (const bool dark : {false, true}) {
+      for (const QSize size : {QSize(1280, 720), QSize(420, 800)}) {
+        ScopedTestRegistry registry;
+        registry->registerSingleton(std::make_unique<ThemeController>(
+            std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
+        registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,
+                                               kDefaultSeedColor);
+        auto monitor = std::make_unique<FakeConnectivityMonitor>();
+        FakeConnectivityMonitor* fake = monitor.get();
+        registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
+        registry->registerSingleton<LiveNotificationFeed>(std::make_unique<FakeFeed>());
+        Scene scene(
+            size.width(),
+            "HomeShellFrame { anchors.fill: parent\n"
+            "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor\n"
+            "    Text { x: 24; y: 24; text: S.navDashboard; color: Theme.colorScheme.onSurface;"
+            " font.pixelSize: 20 } } }",
+            size.height());
+        QVERIFY(scene.window);
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+        if (size.width() > 600) fake->goOffline();
+        static_cast<FakeFeed&>(registry->get<LiveNotificationFeed>())
+            .arrive(QStringLiteral("Wave W-0012 released"));
+        QTest::qWait(400);
+        const QString name = QStringLiteral("%1/shell_%2x%3_%4.png")
+                                 .arg(dir)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(scene.window->grabWindow().save(name));
+      }
+    }
   }
 };
 
