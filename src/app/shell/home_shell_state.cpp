@@ -1,7 +1,7 @@
 #include "app/shell/home_shell_state.h"
 
-#include "app/shell/live_notification_feed.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/notifications/notification_cubit.h"
 #include "core/registry/service_registry.h"
 
 namespace {
@@ -15,7 +15,7 @@ HomeShellState::Sources HomeShellState::registrySources() {
   ServiceRegistry& registry = ServiceRegistry::current();
   Sources sources;
   sources.connectivity = registered<ConnectivityBloc>(registry);
-  sources.notifications = registered<LiveNotificationFeed>(registry);
+  sources.notifications = registered<NotificationCubit>(registry);
   return sources;
 }
 

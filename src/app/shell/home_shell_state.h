@@ -9,7 +9,7 @@
 #include "app/shell/snack_bar_queue.h"
 
 class ConnectivityBloc;
-class LiveNotificationFeed;
+class NotificationCubit;
 
 // What the home shell shows besides its pages: the status banner and the snack bars, with the
 // listener that puts each new live notification's title into them. Made by the shell's QML, it
@@ -27,7 +27,7 @@ class HomeShellState : public QObject {
     // An object with a notifying int property `pendingCount`; none: nothing pending.
     QObject* pendingCount = nullptr;
     // None: no snack bars for live notifications.
-    LiveNotificationFeed* notifications = nullptr;
+    NotificationCubit* notifications = nullptr;
   };
 
   // The registry's connectivity state, offline queue and live notifications, those registered.

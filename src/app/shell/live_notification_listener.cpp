@@ -1,23 +1,30 @@
 #include "app/shell/live_notification_listener.h"
 
 #include "app/shell/snack_bar_queue.h"
+#include "core/notifications/notification_cubit.h"
 
 LiveNotificationListener::LiveNotificationListener(SnackBarQueue* snackBars,
                                                    std::chrono::milliseconds duration,
                                                    QObject* parent)
     : QObject(parent), snackBars_(snackBars), duration_(duration) {}
 
-void LiveNotificationListener::follow(LiveNotificationFeed* feed) {
-  if (!feed) return;
-  if (const auto newest = feed->newest()) previous_ = newest->serial;
-  connect(feed, &LiveNotificationFeed::stateChanged, this,
-          [this, feed] { onState(feed->newest()); });
+void LiveNotificationListener::follow(NotificationCubit* notifications) {
+  if (!notifications) return;
+  const NotificationState& now = notifications->state();
+  if (!now.items.isEmpty()) previous_ = now.items.first().serial;
+  connect(notifications, &NotificationCubit::stateChanged, this,
+          &LiveNotificationListener::onState);
 }
 
-void LiveNotificationListener::onState(const std::optional<LiveNotificationFeed::Newest>& newest) {
+void LiveNotificationListener::onState(const NotificationState& state) {
   const std::optional<quint64> before = previous_;
-  previous_ = newest ? std::optional(newest->serial) : std::nullopt;
-  if (!newest || before == newest->serial) return;
+  if (state.items.isEmpty()) {
+    previous_.reset();
+    return;
+  }
+  const AppNotification& newest = state.items.first();
+  previous_ = newest.serial;
+  if (before == newest.serial) return;
   snackBars_->hideCurrent();
-  snackBars_->show({newest->title, duration_, {}});
+  snackBars_->show({newest.title, duration_, {}});
 }

@@ -4,14 +4,16 @@
 #include <chrono>
 #include <optional>
 
-#include "app/shell/live_notification_feed.h"
+#include "core/notifications/notification_state.h"
 
+class NotificationCubit;
 class SnackBarQueue;
 
 // Shows the title of each newly arrived live notification in a snack bar: a state counts as an
 // arrival when its list is not empty and its newest notification is not the newest of the state
-// before. The snack bar on screen is hidden first; the title stays for `duration`. An emptied list
-// (sign-out) shows nothing.
+// before (told apart by arrival serial, so equal titles are two arrivals). The snack bar on
+// screen is hidden first; the title stays for `duration`. An emptied list (sign-out) shows
+// nothing.
 class LiveNotificationListener : public QObject {
   Q_OBJECT
  public:
@@ -21,10 +23,10 @@ class LiveNotificationListener : public QObject {
                            std::chrono::milliseconds duration = kDefaultDuration,
                            QObject* parent = nullptr);
 
-  // Follows `feed` from its current state on (what it shows already is not an arrival).
-  void follow(LiveNotificationFeed* feed);
-  // One new notification state, given by its newest notification.
-  void onState(const std::optional<LiveNotificationFeed::Newest>& newest);
+  // Follows the live notifications from their current state on (what the list holds already is
+  // not an arrival).
+  void follow(NotificationCubit* notifications);
+  void onState(const NotificationState& state);
 
  private:
   SnackBarQueue* snackBars_;

@@ -2,9 +2,10 @@
 #include <QTest>
 
 #include "app/shell/home_shell_state.h"
-#include "app/shell/live_notification_feed.h"
+#include "app/shell/live_notification_listener.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/shell/live_notifications.h"
 
 using namespace std::chrono_literals;
 
@@ -26,23 +27,18 @@ class FakePendingCount : public QObject {
   int count_ = 0;
 };
 
-// The live notification list, newest first; serials number the arrivals.
-class FakeFeed : public LiveNotificationFeed {
- public:
-  std::optional<Newest> newest() const override {
-    if (items.isEmpty()) return std::nullopt;
-    return items.first();
+// The live list after each arrival, newest first, at most 50; serials number the arrivals.
+struct LiveList {
+  NotificationState arrive(const QString& title) {
+    state.items.prepend(AppNotification{title, ++serial});
+    if (state.items.size() > 50) state.items.removeLast();
+    return state;
   }
-  void arrive(const QString& title) {
-    items.prepend({++serial, title});
-    if (items.size() > 50) items.removeLast();
-    Q_EMIT stateChanged();
+  NotificationState signOut() {
+    state.items.clear();
+    return state;
   }
-  void signOut() {
-    items.clear();
-    Q_EMIT stateChanged();
-  }
-  QList<Newest> items;
+  NotificationState state;
   quint64 serial = 0;
 };
 
@@ -52,12 +48,11 @@ struct Shell {
     monitor = made.get();
     connectivity = std::make_unique<ConnectivityBloc>(std::move(made));
     state = std::make_unique<HomeShellState>(
-        HomeShellState::Sources{connectivity.get(), &pending, &feed}, 100ms);
+        HomeShellState::Sources{connectivity.get(), &pending, nullptr}, 100ms);
   }
   FakeConnectivityMonitor* monitor;
   std::unique_ptr<ConnectivityBloc> connectivity;
   FakePendingCount pending;
-  FakeFeed feed;
   std::unique_ptr<HomeShellState> state;
 };
 }  // namespace
@@ -129,54 +124,66 @@ class TestHomeShellState : public QObject {
   // Each arrival shows its title, replacing the one on screen at once; the title stays for the
   // listener's duration.
   void eachArrivalShowsItsTitle() {
-    Shell s;
-    SnackBarQueue* bars = s.state->snackBars();
-    s.feed.arrive(QStringLiteral("Wave W-1 released"));
-    QVERIFY(bars->showing());
-    QCOMPARE(bars->text(), QStringLiteral("Wave W-1 released"));
+    SnackBarQueue bars;
+    LiveNotificationListener listener(&bars, 100ms);
+    LiveList live;
+    listener.onState(live.arrive(QStringLiteral("Wave W-1 released")));
+    QVERIFY(bars.showing());
+    QCOMPARE(bars.text(), QStringLiteral("Wave W-1 released"));
 
-    s.feed.arrive(QStringLiteral("<b>ASN 7</b> arrived"));
-    QCOMPARE(bars->text(), QStringLiteral("<b>ASN 7</b> arrived"));
-    QCOMPARE(bars->waiting(), 0);
-    QTRY_VERIFY(!bars->showing());
+    listener.onState(live.arrive(QStringLiteral("<b>ASN 7</b> arrived")));
+    QCOMPARE(bars.text(), QStringLiteral("<b>ASN 7</b> arrived"));
+    QCOMPARE(bars.waiting(), 0);
+    QTRY_VERIFY(!bars.showing());
   }
 
-  // Two arrivals with the same title are two snack bars; a full list still announces arrivals.
-  void equalTitlesAndAFullListStillShow() {
-    Shell s;
-    SnackBarQueue* bars = s.state->snackBars();
-    QSignalSpy changed(bars, &SnackBarQueue::currentChanged);
-    for (int i = 0; i < 51; ++i) s.feed.arrive(QStringLiteral("same"));
-    QCOMPARE(s.feed.items.size(), 50);
-    // Each arrival hides the one before (one change) and shows itself (one change).
+  // Two arrivals with the same title are two snack bars; a full list still announces arrivals;
+  // a state that keeps the same newest notification is no arrival.
+  void arrivalsAreToldApartBySerial() {
+    SnackBarQueue bars;
+    LiveNotificationListener listener(&bars, 100ms);
+    LiveList live;
+    QSignalSpy changed(&bars, &SnackBarQueue::currentChanged);
+    for (int i = 0; i < 51; ++i) listener.onState(live.arrive(QStringLiteral("same")));
+    QCOMPARE(live.state.items.size(), 50);
+    // Each arrival after the first hides the one before (one change) and shows itself (one).
+    QCOMPARE(changed.count(), 1 + 50 * 2);
+    listener.onState(live.state);
     QCOMPARE(changed.count(), 1 + 50 * 2);
   }
 
   // Sign-out empties the list: nothing shows, and the next arrival shows again.
   void signOutShowsNothing() {
-    Shell s;
-    SnackBarQueue* bars = s.state->snackBars();
-    s.feed.arrive(QStringLiteral("one"));
-    QTRY_VERIFY(!bars->showing());
-    QSignalSpy changed(bars, &SnackBarQueue::currentChanged);
-    s.feed.signOut();
-    QCOMPARE(changed.count(), 0);
-    s.feed.arrive(QStringLiteral("after sign-in"));
-    QCOMPARE(bars->text(), QStringLiteral("after sign-in"));
-  }
-
-  // What the list holds when the shell appears is not an arrival; a state that keeps the same
-  // newest notification is not one either.
-  void onlyNewArrivalsShow() {
-    FakeFeed feed;
-    feed.arrive(QStringLiteral("before the shell"));
     SnackBarQueue bars;
     LiveNotificationListener listener(&bars, 100ms);
-    listener.follow(&feed);
-    Q_EMIT feed.stateChanged();
-    QVERIFY(!bars.showing());
-    feed.arrive(QStringLiteral("new"));
-    QCOMPARE(bars.text(), QStringLiteral("new"));
+    LiveList live;
+    listener.onState(live.arrive(QStringLiteral("one")));
+    bars.clear();
+    QSignalSpy changed(&bars, &SnackBarQueue::currentChanged);
+    listener.onState(live.signOut());
+    QCOMPARE(changed.count(), 0);
+    listener.onState(live.arrive(QStringLiteral("after sign-in")));
+    QCOMPARE(bars.text(), QStringLiteral("after sign-in"));
+  }
+
+  // Over the real live state: what the list holds when the shell appears is not announced; each
+  // event that arrives is, once; signing out shows nothing.
+  void followsTheLiveNotifications() {
+    LiveNotifications live;
+    QVERIFY(live.arrive(QStringLiteral("before the shell")));
+    HomeShellState state(HomeShellState::Sources{nullptr, nullptr, live.cubit}, 200ms);
+    SnackBarQueue* bars = state.snackBars();
+    QSignalSpy changed(bars, &SnackBarQueue::currentChanged);
+    QVERIFY(!bars->showing());
+
+    QVERIFY(live.arrive(QStringLiteral("Wave W-0012 released")));
+    QCOMPARE(bars->text(), QStringLiteral("Wave W-0012 released"));
+    QCOMPARE(changed.count(), 1);
+
+    QVERIFY(live.signOut());
+    QCOMPARE(bars->text(), QStringLiteral("Wave W-0012 released"));
+    QTRY_VERIFY(!bars->showing());
+    QCOMPARE(changed.count(), 2);
   }
 };
 

@@ -6,26 +6,15 @@
 
 #include "app/app_entry.h"
 #include "app/shell/home_shell_state.h"
-#include "app/shell/live_notification_feed.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
 
 namespace {
-class FakeFeed : public LiveNotificationFeed {
- public:
-  std::optional<Newest> newest() const override { return last; }
-  void arrive(const QString& title) {
-    last = Newest{++serial, title};
-    Q_EMIT stateChanged();
-  }
-  std::optional<Newest> last;
-  quint64 serial = 0;
-};
-
 // A window of the given width holding one QML snippet that uses the shell's types.
 struct Scene {
   Scene(int width, const QByteArray& body, int height = 720) {
@@ -128,12 +117,12 @@ class TestShellFrame : public QObject {
 
   // A notification's title is outside text: shown as it is, never as markup.
   void snackBarShowsTheTitleAsPlainText() {
+    LiveNotifications live;
     ScopedTestRegistry registry;
-    registry->registerSingleton<LiveNotificationFeed>(std::make_unique<FakeFeed>());
-    auto& feed = static_cast<FakeFeed&>(registry->get<LiveNotificationFeed>());
+    registry->registerSingleton(std::move(live.owned));
     Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
     QVERIFY(scene.window);
-    feed.arrive(QStringLiteral("<b>Wave</b> released"));
+    QVERIFY(live.arrive(QStringLiteral("<b>Wave</b> released")));
     auto* text = scene.find("snackBarText");
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(), QStringLiteral("<b>Wave</b> released"));
@@ -148,7 +137,9 @@ class TestShellFrame : public QObject {
     if (dir.isEmpty()) QSKIP("TARVOLT_SCREENSHOT_DIR not set");
     for (const bool dark : {false, true}) {
       for (const QSize size : {QSize(1280, 720), QSize(420, 800)}) {
+        LiveNotifications live;
         ScopedTestRegistry registry;
+        registry->registerSingleton(std::move(live.owned));
         registry->registerSingleton(std::make_unique<ThemeController>(
             std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
         registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,
@@ -156,7 +147,6 @@ class TestShellFrame : public QObject {
         auto monitor = std::make_unique<FakeConnectivityMonitor>();
         FakeConnectivityMonitor* fake = monitor.get();
         registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
-        registry->registerSingleton<LiveNotificationFeed>(std::make_unique<FakeFeed>());
         Scene scene(
             size.width(),
             "HomeShellFrame { anchors.fill: parent\n"
@@ -167,8 +157,7 @@ class TestShellFrame : public QObject {
         QVERIFY(scene.window);
         QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
         if (size.width() > 600) fake->goOffline();
-        static_cast<FakeFeed&>(registry->get<LiveNotificationFeed>())
-            .arrive(QStringLiteral("Wave W-0012 released"));
+        QVERIFY(live.arrive(QStringLiteral("Wave W-0012 released")));
         QTest::qWait(400);
         const QString name = QStringLiteral("%1/shell_%2x%3_%4.png")
                                  .arg(dir)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "core/config/environments.h"
+#include "core/notifications/notification_cubit.h"
+#include "core/sse/sse_client.h"
+#include "support/loopback/loopback_server.h"
+#include "support/sse/live_session.h"
+
+// The live notification state of a signed-in user over a real event client that reads a loopback
+// stream: a test makes notifications arrive and signs the user out.
+struct LiveNotifications {
+  LiveNotifications() {
+    using namespace std::chrono_literals;
+    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stream(); });
+    Environments::setValuesForTesting({{QStringLiteral("SSE_URL"), server.baseUrl()}});
+    session.signIn(7);
+    client = std::make_unique<SseClient>(&session.cache, SseDurations{10ms, 50ms, 50ms});
+    owned = std::make_unique<NotificationCubit>(client.get(), &session.cache);
+    cubit = owned.get();
+  }
+  ~LiveNotifications() {
+    owned.reset();
+    client.reset();
+    Environments::setValuesForTesting({});
+  }
+
+  // Sends one notification for every user and waits until it is listed.
+  bool arrive(const QString& title) {
+    if (!QTest::qWaitFor([this] {
+          return server.openStreamCount() == 1 && client->state() == SseClient::State::open;
+        }))
+      return false;
+    const qint64 before = cubit->latestSerial();
+    const QByteArray payload =
+        QJsonDocument(QJsonObject{{QStringLiteral("title"), title}}).toJson(QJsonDocument::Compact);
+    server.push("event: wms-event\ndata: " + payload + "\n\n");
+    return QTest::qWaitFor([this, before] { return cubit->latestSerial() != before; });
+  }
+  // Signs the user out and waits until the list is emptied.
+  bool signOut() {
+    session.signOut();
+    return QTest::qWaitFor([this] { return cubit->count() == 0; });
+  }
+
+  LoopbackServer server;
+  LiveSession session;
+  std::unique_ptr<SseClient> client;
+  // Moved into a registry by tests that need it there; `cubit` stays valid as long as that lives.
+  std::unique_ptr<NotificationCubit> owned;
+  NotificationCubit* cubit = nullptr;
+};
