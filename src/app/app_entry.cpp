@@ -10,6 +10,7 @@
 #include "app_main.h"
 #include "core/async/detached.h"
 #include "core/registry/service_registry.h"
+#include "style/tarvolt_style.h"
 
 namespace {
 
@@ -59,8 +60,6 @@ QCoro::Task<void> start(QQmlApplicationEngine* engine) {
 }
 
 }  // namespace
-
-#include "style/tarvolt_style.h"
 
 void app_entry::prepareEngine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));

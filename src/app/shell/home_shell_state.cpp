@@ -1,7 +1,9 @@
 #include "app/shell/home_shell_state.h"
 
+#include "app/erp_app.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/notifications/notification_cubit.h"
+#include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 
 namespace {
@@ -11,16 +13,18 @@ T* registered(ServiceRegistry& registry) {
 }
 }  // namespace
 
-HomeShellState::Sources HomeShellState::registrySources() {
+HomeShellState::Sources HomeShellState::applicationSources() {
   ServiceRegistry& registry = ServiceRegistry::current();
   Sources sources;
   sources.connectivity = registered<ConnectivityBloc>(registry);
-  sources.notifications = registered<NotificationCubit>(registry);
+  sources.pendingCount = registered<OutboxService>(registry);
+  if (ERPApp* root = ERPApp::current())
+    sources.notifications = qobject_cast<NotificationCubit*>(root->notifications());
   return sources;
 }
 
 HomeShellState::HomeShellState(QObject* parent)
-    : HomeShellState(registrySources(), LiveNotificationListener::kDefaultDuration, parent) {}
+    : HomeShellState(applicationSources(), LiveNotificationListener::kDefaultDuration, parent) {}
 
 HomeShellState::HomeShellState(Sources sources, std::chrono::milliseconds snackBarDuration,
                                QObject* parent)

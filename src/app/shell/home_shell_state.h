@@ -13,7 +13,7 @@ class NotificationCubit;
 
 // What the home shell shows besides its pages: the status banner and the snack bars, with the
 // listener that puts each new live notification's title into them. Made by the shell's QML, it
-// follows the registry's sources for as long as the shell lives.
+// follows the application's sources for as long as the shell lives.
 class HomeShellState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -30,8 +30,9 @@ class HomeShellState : public QObject {
     NotificationCubit* notifications = nullptr;
   };
 
-  // The registry's connectivity state, offline queue and live notifications, those registered.
-  static Sources registrySources();
+  // The registry's connectivity state and offline queue, those registered, and the live
+  // notifications of the mounted root object.
+  static Sources applicationSources();
 
   explicit HomeShellState(QObject* parent = nullptr);
   HomeShellState(

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/erp_app.h"
 #include "core/config/environments.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/sse/sse_client.h"
@@ -25,9 +26,18 @@ struct LiveNotifications {
     cubit = owned.get();
   }
   ~LiveNotifications() {
+    root.reset();
     owned.reset();
     client.reset();
     Environments::setValuesForTesting({});
+  }
+
+  // Mounts a root object (without a router) that provides these notifications, as start-up does.
+  void mountRoot() {
+    ERPApp::Parts parts;
+    parts.makeRouter = [](QObject*) -> AppRouter* { return nullptr; };
+    parts.makeNotifications = [this](QObject*) -> QObject* { return cubit; };
+    root = std::make_unique<ERPApp>(std::move(parts));
   }
 
   // Sends one notification for every user and waits until it is listed.
@@ -51,7 +61,7 @@ struct LiveNotifications {
   LoopbackServer server;
   LiveSession session;
   std::unique_ptr<SseClient> client;
-  // Moved into a registry by tests that need it there; `cubit` stays valid as long as that lives.
   std::unique_ptr<NotificationCubit> owned;
   NotificationCubit* cubit = nullptr;
+  std::unique_ptr<ERPApp> root;
 };
