@@ -34,7 +34,21 @@ bool LoginForm::submit(LoginCubit* cubit) {
   Q_EMIT errorsChanged();
   if (!usernameError_.isEmpty() || !passwordError_.isEmpty() || !cubit) return false;
   if (cubit->loading()) return false;
-  detached(cubit->login({username_.trimmed(), password_, tenantCode_.trimmed()}),
-           QStringLiteral("sign-in"));
+  failedUnexpectedly_ = false;
+  Q_EMIT errorsChanged();
+  detached(
+      [](QPointer<LoginForm> self, QPointer<LoginCubit> cubit,
+         LoginCredentials credentials) -> QCoro::Task<void> {
+        try {
+          co_await cubit->login(std::move(credentials));
+        } catch (...) {
+          if (self) {
+            self->failedUnexpectedly_ = true;
+            Q_EMIT self->errorsChanged();
+          }
+          throw;  // still logged and reported
+        }
+      }(this, cubit, {username_.trimmed(), password_, tenantCode_.trimmed()}),
+      QStringLiteral("sign-in"));
   return true;
 }

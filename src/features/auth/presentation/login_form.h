@@ -18,6 +18,9 @@ class LoginForm : public QObject {
   // Catalog keys of the field messages; empty while the field is valid or not yet validated.
   Q_PROPERTY(QString usernameError READ usernameError NOTIFY errorsChanged)
   Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
+  // The last sign-in ended with something other than a sign-in failure (a reply of the wrong
+  // shape, a store that failed); the page says the sign-in failed rather than show nothing.
+  Q_PROPERTY(bool failedUnexpectedly READ failedUnexpectedly NOTIFY errorsChanged)
 
  public:
   explicit LoginForm(QObject* parent = nullptr);
@@ -25,6 +28,7 @@ class LoginForm : public QObject {
   bool passwordHidden() const { return passwordHidden_; }
   QString usernameError() const { return usernameError_; }
   QString passwordError() const { return passwordError_; }
+  bool failedUnexpectedly() const { return failedUnexpectedly_; }
 
   Q_INVOKABLE void togglePasswordHidden();
   // Fills the account (and the password, when one is remembered) from the last sign-in.
@@ -45,4 +49,5 @@ class LoginForm : public QObject {
   QString usernameError_;
   QString passwordError_;
   bool passwordHidden_ = true;
+  bool failedUnexpectedly_ = false;
 };

@@ -1,0 +1,272 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Tarvolt
+import TarvoltStyle
+
+// The sign-in screen: a brand band with the form in a card below 600 wide, a centred card on the
+// brand gradient from 600.
+Item {
+    id: page
+
+    property PageEntry entry
+    readonly property LoginCubit cubit: entry ? entry.holder as LoginCubit : null
+    readonly property bool wide: width >= 600
+
+    function submit() {
+        form.submit(page.cubit);
+    }
+
+    LoginForm {
+        id: form
+        Component.onCompleted: prefillLastLogin()
+    }
+
+    // The brand gradient: primary at the top left to primary at 75 % at the bottom right.
+    component BrandGradient: Shape {
+        id: shape
+        property real cornerRadius: 0
+        ShapePath {
+            strokeWidth: 0
+            strokeColor: "transparent"
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: shape.width
+                y2: shape.height
+                GradientStop { position: 0; color: Theme.colorScheme.primary }
+                GradientStop {
+                    position: 1
+                    color: Qt.alpha(Theme.colorScheme.primary, 0.75)
+                }
+            }
+            startX: 0
+            startY: 0
+            PathLine { x: shape.width; y: 0 }
+            PathLine { x: shape.width; y: shape.height - shape.cornerRadius }
+            PathArc {
+                x: shape.width - shape.cornerRadius
+                y: shape.height
+                radiusX: shape.cornerRadius
+                radiusY: shape.cornerRadius
+            }
+            PathLine { x: shape.cornerRadius; y: shape.height }
+            PathArc {
+                x: 0
+                y: shape.height - shape.cornerRadius
+                radiusX: shape.cornerRadius
+                radiusY: shape.cornerRadius
+            }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
+    component BrandHeader: ColumnLayout {
+        id: header
+        property color textColor: Theme.colorScheme.onSurface
+        property int logoSize: 64
+        spacing: 8
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: header.logoSize
+            Layout.preferredHeight: header.logoSize
+            source: "qrc:/Tarvolt/features/auth/presentation/logo.png"
+            sourceSize.width: header.logoSize * 2
+            sourceSize.height: header.logoSize * 2
+            fillMode: Image.PreserveAspectFit
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: S.appName
+            color: header.textColor
+            font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
+            font.weight: Font.DemiBold
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: S.loginForMore
+            color: header.textColor
+            opacity: 0.85
+            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+        }
+    }
+
+    // One labelled field with its hint, or its message once a submit found it wanting.
+    component FormField: ColumnLayout {
+        id: field
+        property alias input: input
+        property string label
+        property string hint
+        property string errorKey
+        spacing: 4
+        TextField {
+            id: input
+            Layout.fillWidth: true
+            placeholderText: field.label
+        }
+        Label {
+            Layout.fillWidth: true
+            leftPadding: 12
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            text: field.errorKey !== "" ? S.fmt.byKey(field.errorKey, []) : field.hint
+            color: field.errorKey !== "" ? Theme.colorScheme.error : Theme.semantic.textSecondary
+            font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+            visible: text !== ""
+        }
+    }
+
+    component LoginFormView: ColumnLayout {
+        id: formView
+        property int buttonHeight: 46
+        spacing: 16
+
+        Label {
+            text: S.welcomeTitle
+            color: Theme.colorScheme.onSurface
+            font.pixelSize: Theme.textTheme.titleLarge.pixelSize
+            font.weight: Font.DemiBold
+        }
+        FormField {
+            Layout.fillWidth: true
+            label: S.tenantCode
+            hint: S.tenantCodeHint
+            input.text: form.tenantCode
+            input.onTextEdited: form.tenantCode = input.text
+        }
+        FormField {
+            Layout.fillWidth: true
+            label: S.username
+            hint: S.usernameHint
+            errorKey: form.usernameError
+            input.text: form.username
+            input.onTextEdited: form.username = input.text
+        }
+        FormField {
+            id: passwordField
+            Layout.fillWidth: true
+            label: S.password
+            hint: S.passwordHint
+            errorKey: form.passwordError
+            input.text: form.password
+            input.onTextEdited: form.password = passwordField.input.text
+            input.echoMode: form.passwordHidden ? TextInput.Password : TextInput.Normal
+            input.rightPadding: 48
+            // Only Enter in the password field signs in.
+            input.onAccepted: page.submit()
+            ToolButton {
+                parent: passwordField.input
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.NoFocus
+                onClicked: form.togglePasswordHidden()
+                contentItem: AppIcon {
+                    name: form.passwordHidden ? "visibility_off" : "visibility"
+                    color: Theme.semantic.textSecondary
+                }
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: (page.cubit && page.cubit.failed) || form.failedUnexpectedly
+            text: S.loginFailed
+            color: Theme.colorScheme.error
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+        }
+        FilledButton {
+            id: loginButton
+            objectName: "loginButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: formView.buttonHeight
+            readonly property bool busy: page.cubit ? page.cubit.loading : false
+            enabled: !busy
+            text: S.loginButton
+            font.weight: Font.DemiBold
+            onClicked: page.submit()
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                running: loginButton.busy
+                visible: loginButton.busy
+                palette.dark: Theme.colorScheme.onPrimary
+            }
+            contentItem.visible: !busy
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scaffoldBackgroundColor
+    }
+
+    // Below 600: brand band with rounded lower corners, the form card overlapping its edge.
+    Flickable {
+        id: narrow
+        visible: !page.wide
+        anchors.fill: parent
+        contentHeight: narrowColumn.height + 32
+        clip: true
+        Item {
+            id: narrowColumn
+            width: narrow.width
+            height: narrowCard.y + narrowCard.height
+            BrandGradient {
+                id: band
+                width: parent.width
+                height: 260
+                cornerRadius: 28
+            }
+            BrandHeader {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 48
+                textColor: "white"
+                logoSize: 68
+            }
+            Card {
+                id: narrowCard
+                x: 16
+                y: band.height - 48
+                width: parent.width - 32
+                LoginFormView {
+                    width: parent.width
+                    buttonHeight: 44
+                }
+            }
+        }
+    }
+
+    // From 600: the gradient fills the window, a 440-wide card stands in its centre.
+    BrandGradient {
+        visible: page.wide
+        anchors.fill: parent
+    }
+    Flickable {
+        id: wideArea
+        visible: page.wide
+        anchors.fill: parent
+        contentHeight: Math.max(height, wideCard.height + 64)
+        clip: true
+        Card {
+            id: wideCard
+            width: 440
+            x: (wideArea.width - width) / 2
+            y: Math.max(32, (wideArea.height - height) / 2)
+            padding: 32
+            ColumnLayout {
+                width: parent.width
+                spacing: 24
+                BrandHeader {
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                LoginFormView {
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+}
