@@ -5,6 +5,8 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_picking.h"
 #include "core/config/environments.h"
+#include "core/outbox/outbox_service.h"
+#include "core/preference/preference_store.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/repositories/user_login_cache.h"
 #include "core/sse/sse_client.h"
@@ -123,6 +125,50 @@ class TestMainRoad : public QObject {
       QCOMPARE(e.statusCode(), std::optional<int>(400));
       QVERIFY(e.message().contains("OUT-20261214-002"));
     }
+  }
+
+  // The network drops: the pick waits in the offline queue and reaches the server once it is
+  // back, exactly once.
+  void pickQueuedOfflineIsReplayedOnce() {
+    (*registry)->registerSingleton<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
+    awaitTask(auth->login({"picker", "picker123", "DEMO"}));
+    auto& pickings = api->stockPickingService();
+    InventoryServiceV1GetStockPickingByNumberRequest byNumber;
+    byNumber.number = "OUT-20261214-003";
+    const qint64 id = *awaitTask(pickings.getStockPickingByNumber(byNumber)).id;
+    const QString pickPath = QStringLiteral("/app/v1/stock-pickings/%1:pick").arg(id);
+
+    OutboxService outbox([this] { return OutboxSession{tokens->hasLogin(), tokens->userId()}; });
+    awaitTask(outbox.init());
+    outbox.registerHandler("outbound.pick", [&pickings](QJsonObject payload) -> QCoro::Task<void> {
+      InventoryServiceV1PickStockPickingRequest request;
+      request.id = payload.value("id").toString().toLongLong();
+      co_await pickings.pick(std::move(request));
+    });
+
+    server->setReachable(false);
+    InventoryServiceV1PickStockPickingRequest pick;
+    pick.id = id;
+    try {
+      awaitTask(pickings.pick(pick));
+      QFAIL("the server is down");
+    } catch (const ApiException& e) {
+      QCOMPARE(e.category(), ApiExceptionCategory::network);
+      awaitTask(outbox.enqueue("outbound.pick", {{"id", QString::number(id)}}));
+    }
+    QCOMPARE(outbox.pendingCount(), 1);
+    QVERIFY(!awaitTask(outbox.drain()));  // still down: kept
+    QCOMPARE(outbox.pendingCount(), 1);
+
+    server->setReachable(true);
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(outbox.pendingCount(), 0);
+    awaitTask(outbox.drain());
+    QCOMPARE(server->callCount("POST", pickPath), 1);
+    InventoryServiceV1GetStockPickingRequest get;
+    get.id = id;
+    QCOMPARE(awaitTask(pickings.get(get)).derivedState,
+             std::optional(InventoryServiceV1StockPicking_DerivedState::picked));
   }
 
   void refreshAndSignOut() {
