@@ -35,8 +35,8 @@ class TestLoginPage : public QObject {
   Q_OBJECT
 
   std::unique_ptr<FakeWmsServer> server;
-  MemoryPreferenceStore prefs;
-  MemorySecretStore secrets;
+  std::unique_ptr<MemoryPreferenceStore> prefs;
+  std::unique_ptr<MemorySecretStore> secrets;
   std::unique_ptr<HttpClientTransport> transport;
   std::unique_ptr<ScopedTestRegistry> registry;
   UserAuthCache* tokens = nullptr;
@@ -51,12 +51,14 @@ class TestLoginPage : public QObject {
                                        {"AES_KEY", QString::fromLatin1(kKey)},
                                        {"CONNECTION_TIMEOUT", "5"},
                                        {"RECEIVE_TIMEOUT", "10"}});
+    prefs = std::make_unique<MemoryPreferenceStore>();
+    secrets = std::make_unique<MemorySecretStore>();
     registry = std::make_unique<ScopedTestRegistry>();
     auto& r = **registry;
-    auto cache = std::make_unique<UserAuthCache>(prefs, secrets);
+    auto cache = std::make_unique<UserAuthCache>(*prefs, *secrets);
     tokens = cache.get();
     r.registerSingleton(std::move(cache));
-    r.registerSingleton(std::make_unique<UserLoginCache>(prefs, secrets));
+    r.registerSingleton(std::make_unique<UserLoginCache>(*prefs, *secrets));
     awaitTask(tokens->init());
     r.registerSingleton(createHttpClient());
     transport = std::make_unique<HttpClientTransport>(r.get<HttpClient>());
@@ -66,6 +68,8 @@ class TestLoginPage : public QObject {
   void cleanup() {
     registry.reset();
     transport.reset();
+    secrets.reset();
+    prefs.reset();
     server.reset();
   }
 
