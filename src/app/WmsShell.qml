@@ -7,10 +7,12 @@ Item {
     id: frame
 
     property PageEntry entry: null
-    readonly property Item contentItem: content
+    readonly property Item contentItem: framed.contentItem
 
-    Item {
-        id: content
+    WmsShellFrame {
+        id: framed
         anchors.fill: parent
+        router: frame.entry ? frame.entry.router : null
+        location: frame.entry ? frame.entry.location : ""
     }
 }

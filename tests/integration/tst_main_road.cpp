@@ -4,76 +4,39 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_picking.h"
-#include "core/config/environments.h"
 #include "core/outbox/outbox_service.h"
 #include "core/preference/preference_store.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/repositories/user_login_cache.h"
 #include "core/sse/sse_client.h"
 #include "core/transport/http/api_exception.h"
-#include "core/transport/http/http_client.h"
-#include "core/transport/http/http_client_transport.h"
-#include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_failure.h"
-#include "support/fake_server/fake_wms_server.h"
+#include "features/auth/domain/auth_repository.h"
 #include "support/session/await_task.h"
+#include "support/session/demo_client.h"
 #include "support/session/memory_preference_store.h"
-#include "support/session/memory_secret_store.h"
-#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(AuthFailure::Kind)
-
-namespace {
-const QByteArray kKey = "TarvoltDemoKey16";
-}
 
 // The whole road from sign-in to a picked picking, through the real transport, the generated
 // clients and the event stream, against the local demo server.
 class TestMainRoad : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<FakeWmsServer> server;
-  MemoryPreferenceStore prefs;
-  MemorySecretStore secrets;
-  std::unique_ptr<ScopedTestRegistry> registry;
+  std::unique_ptr<DemoClient> client;
+  FakeWmsServer* server = nullptr;
   UserAuthCache* tokens = nullptr;
-  std::unique_ptr<HttpClient> http;
-  std::unique_ptr<HttpClientTransport> transport;
-  std::unique_ptr<ApiClient> api;
-  std::unique_ptr<AuthRepositoryImpl> auth;
+  ApiClient* api = nullptr;
+  AuthRepository* auth = nullptr;
 
  private Q_SLOTS:
   void init() {
-    FakeWmsServer::Options options;
-    options.aesKey = kKey;
-    server = std::make_unique<FakeWmsServer>(options);
-    Environments::setValuesForTesting({{"API_BASE_URL", server->baseUrl()},
-                                       {"SSE_URL", server->eventUrl()},
-                                       {"AES_KEY", QString::fromLatin1(kKey)},
-                                       {"SENTRY_DSN", ""},
-                                       {"CONNECTION_TIMEOUT", "5"},
-                                       {"RECEIVE_TIMEOUT", "10"}});
-    registry = std::make_unique<ScopedTestRegistry>();
-    auto cache = std::make_unique<UserAuthCache>(prefs, secrets);
-    tokens = cache.get();
-    (*registry)->registerSingleton(std::move(cache));
-    (*registry)->registerSingleton(std::make_unique<UserLoginCache>(prefs, secrets));
-    awaitTask(tokens->init());
-    http = createHttpClient();
-    transport = std::make_unique<HttpClientTransport>(*http);
-    api = std::make_unique<ApiClient>(*transport);
-    auth = std::make_unique<AuthRepositoryImpl>(
-        std::make_unique<AuthRemoteDataSource>(api->authenticationService()), *tokens,
-        locate<UserLoginCache>());
+    client = std::make_unique<DemoClient>();
+    server = &client->server();
+    tokens = &client->tokens();
+    api = &client->api();
+    auth = &locate<AuthRepository>();
   }
-  void cleanup() {
-    auth.reset();
-    api.reset();
-    transport.reset();
-    http.reset();
-    registry.reset();
-    server.reset();
-  }
+  void cleanup() { client.reset(); }
 
   void signInPickAndHearAboutIt() {
     const AuthSession session = awaitTask(auth->login({"picker", "picker123", "DEMO"}));
@@ -130,7 +93,8 @@ class TestMainRoad : public QObject {
   // The network drops: the pick waits in the offline queue and reaches the server once it is
   // back, exactly once.
   void pickQueuedOfflineIsReplayedOnce() {
-    (*registry)->registerSingleton<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
+    client->registry().registerSingleton<PreferenceStore>(
+        std::make_unique<MemoryPreferenceStore>());
     awaitTask(auth->login({"picker", "picker123", "DEMO"}));
     auto& pickings = api->stockPickingService();
     InventoryServiceV1GetStockPickingByNumberRequest byNumber;

@@ -24,40 +24,43 @@ ColumnLayout {
 
     Repeater {
         model: footer.entries
-        delegate: Loader {
+        // Both forms stay made and only one shows, so the delegate never builds controls outside
+        // its own context.
+        delegate: Item {
             id: entry
 
             required property var modelData
 
             Layout.fillWidth: footer.expanded
             Layout.alignment: Qt.AlignHCenter
-            sourceComponent: footer.expanded ? row : button
+            implicitWidth: footer.expanded ? row.implicitWidth : button.implicitWidth
+            implicitHeight: footer.expanded ? row.implicitHeight : button.implicitHeight
 
-            Component {
+            ToolButton {
                 id: button
-                ToolButton {
-                    objectName: "railFooter:" + entry.modelData.location
-                    icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
-                    icon.width: 24
-                    icon.height: 24
-                    ToolTip.visible: hovered
-                    ToolTip.text: entry.modelData.label
-                    onClicked: footer.pageRequested(entry.modelData.location)
-                }
+                objectName: "railFooter:" + entry.modelData.location
+                visible: !footer.expanded
+                anchors.centerIn: parent
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                icon.width: 24
+                icon.height: 24
+                ToolTip.visible: hovered
+                ToolTip.text: entry.modelData.label
+                onClicked: footer.pageRequested(entry.modelData.location)
             }
-            Component {
+            ItemDelegate {
                 id: row
-                ItemDelegate {
-                    objectName: "railFooter:" + entry.modelData.location
-                    text: entry.modelData.label
-                    icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
-                    icon.width: 22
-                    icon.height: 22
-                    font.pixelSize: 13
-                    topPadding: 4
-                    bottomPadding: 4
-                    onClicked: footer.pageRequested(entry.modelData.location)
-                }
+                objectName: "railFooterRow:" + entry.modelData.location
+                visible: footer.expanded
+                anchors.fill: parent
+                text: entry.modelData.label
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                icon.width: 22
+                icon.height: 22
+                font.pixelSize: 13
+                topPadding: 4
+                bottomPadding: 4
+                onClicked: footer.pageRequested(entry.modelData.location)
             }
         }
     }

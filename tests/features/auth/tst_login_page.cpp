@@ -3,25 +3,13 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "api/app/service/v1/api_client.h"
 #include "app/app_entry.h"
 #include "app_router/app_router.h"
-#include "core/config/environments.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/repositories/user_login_cache.h"
-#include "core/transport/http/http_client.h"
-#include "core/transport/http/http_client_transport.h"
-#include "features/auth/data/auth_repository_impl.h"
 #include "l10n/s.h"
-#include "support/fake_server/fake_wms_server.h"
-#include "support/session/await_task.h"
-#include "support/session/memory_preference_store.h"
-#include "support/session/memory_secret_store.h"
-#include "support/test_registry.h"
+#include "support/session/demo_client.h"
 
 namespace {
-const QByteArray kKey = "TarvoltDemoKey16";
-
 QQuickItem* visibleItem(QQuickWindow* window, const std::function<bool(QQuickItem*)>& test) {
   for (auto* item : window->findChildren<QQuickItem*>()) {
     if (item->isVisible() && test(item)) return item;
@@ -34,44 +22,15 @@ QQuickItem* visibleItem(QQuickWindow* window, const std::function<bool(QQuickIte
 class TestLoginPage : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<FakeWmsServer> server;
-  std::unique_ptr<MemoryPreferenceStore> prefs;
-  std::unique_ptr<MemorySecretStore> secrets;
-  std::unique_ptr<HttpClientTransport> transport;
-  std::unique_ptr<ScopedTestRegistry> registry;
+  std::unique_ptr<DemoClient> client;
   UserAuthCache* tokens = nullptr;
 
  private Q_SLOTS:
   void init() {
-    FakeWmsServer::Options options;
-    options.aesKey = kKey;
-    server = std::make_unique<FakeWmsServer>(options);
-    Environments::setValuesForTesting({{"API_BASE_URL", server->baseUrl()},
-                                       {"SSE_URL", server->eventUrl()},
-                                       {"AES_KEY", QString::fromLatin1(kKey)},
-                                       {"CONNECTION_TIMEOUT", "5"},
-                                       {"RECEIVE_TIMEOUT", "10"}});
-    prefs = std::make_unique<MemoryPreferenceStore>();
-    secrets = std::make_unique<MemorySecretStore>();
-    registry = std::make_unique<ScopedTestRegistry>();
-    auto& r = **registry;
-    auto cache = std::make_unique<UserAuthCache>(*prefs, *secrets);
-    tokens = cache.get();
-    r.registerSingleton(std::move(cache));
-    r.registerSingleton(std::make_unique<UserLoginCache>(*prefs, *secrets));
-    awaitTask(tokens->init());
-    r.registerSingleton(createHttpClient());
-    transport = std::make_unique<HttpClientTransport>(r.get<HttpClient>());
-    r.registerSingleton(std::make_unique<ApiClient>(*transport));
-    r.registerLazySingleton<AuthRepository>([] { return createAuthRepositoryImpl(); });
+    client = std::make_unique<DemoClient>();
+    tokens = &client->tokens();
   }
-  void cleanup() {
-    registry.reset();
-    transport.reset();
-    secrets.reset();
-    prefs.reset();
-    server.reset();
-  }
+  void cleanup() { client.reset(); }
 
   void signInWithEnterInThePasswordField_data() {
     QTest::addColumn<QString>("password");
@@ -115,6 +74,8 @@ class TestLoginPage : public QObject {
     if (signsIn) {
       QTRY_COMPARE(router.location(), QString("/"));
       QVERIFY(tokens->loginState());
+      // The signed-in frame: at this width the navigation rail beside the dashboard.
+      QTRY_VERIFY(visibleItem(window, [](QQuickItem* i) { return i->objectName() == "homeRail"; }));
     } else {
       const QString failed = S::of().loginFailed();
       QTRY_VERIFY(visibleItem(

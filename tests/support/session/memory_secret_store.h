@@ -15,10 +15,16 @@ class MemorySecretStore final : public SecretStore {
   QCoro::Task<void> write(QString key, QString value) override;
   QCoro::Task<void> remove(QString key) override;
 
+  // No operation is under way.
+  bool idle() const { return inFlight_ == 0; }
+
   QHash<QString, QString> values;
   QStringList log;
   bool failReads = false;
   bool failWrites = false;  // writes and deletes
   // Fails writes and deletes of these keys only.
   QStringList failingKeys;
+
+ private:
+  int inFlight_ = 0;
 };

@@ -1,0 +1,49 @@
+#include "support/session/demo_client.h"
+
+#include <QtTest>
+
+#include "api/app/service/v1/api_client.h"
+#include "core/config/environments.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/repositories/user_login_cache.h"
+#include "core/transport/http/http_client.h"
+#include "core/transport/http/http_client_transport.h"
+#include "features/auth/data/auth_repository_impl.h"
+#include "support/session/await_task.h"
+
+const QByteArray DemoClient::kAesKey = "TarvoltDemoKey16";
+
+DemoClient::DemoClient() {
+  FakeWmsServer::Options options;
+  options.aesKey = kAesKey;
+  server_ = std::make_unique<FakeWmsServer>(options);
+  Environments::setValuesForTesting({{"API_BASE_URL", server_->baseUrl()},
+                                     {"SSE_URL", server_->eventUrl()},
+                                     {"AES_KEY", QString::fromLatin1(kAesKey)},
+                                     {"SENTRY_DSN", ""},
+                                     {"CONNECTION_TIMEOUT", "5"},
+                                     {"RECEIVE_TIMEOUT", "10"}});
+  registry_ = std::make_unique<ScopedTestRegistry>();
+  ServiceRegistry& r = registry();
+  auto cache = std::make_unique<UserAuthCache>(prefs, secrets);
+  tokens_ = cache.get();
+  r.registerSingleton(std::move(cache));
+  r.registerSingleton(std::make_unique<UserLoginCache>(prefs, secrets));
+  awaitTask(tokens_->init());
+  r.registerSingleton(createHttpClient());
+  transport_ = std::make_unique<HttpClientTransport>(r.get<HttpClient>());
+  r.registerSingleton(std::make_unique<ApiClient>(*transport_));
+  r.registerLazySingleton<AuthRepository>([] { return createAuthRepositoryImpl(); });
+}
+
+DemoClient::~DemoClient() {
+  if (!QTest::qWaitFor([this] { return secrets.idle(); }, 5000))
+    qWarning("DemoClient: the secret store was still busy when the fixture went away");
+  registry_.reset();
+  transport_.reset();
+  server_.reset();
+}
+
+ApiClient& DemoClient::api() {
+  return registry().get<ApiClient>();
+}
