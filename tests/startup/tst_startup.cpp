@@ -2,17 +2,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/outbox/outbox_service.h"
 #include "core/preference/language_list_repository.h"
 #include "core/preference/user_preference_cache.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/http_client.h"
 #include "init.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/session/memory_secret_store.h"
+#include "support/session/test_tokens.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -38,6 +42,26 @@ const QStringList kKeyOrder = {"PreferenceStore",      "SecretStore",
                                "MfaRepository",        "SseClient",
                                "ProductNameResolver",  "ReturnRefreshNotifier",
                                "ConnectivityBloc",     "OutboxService"};
+
+// Stands in for a feature that queues operations: it registers its handler on the outbox the way
+// features do, without a registry key of its own. The handler records what it replays and, while
+// `hold` is set, waits for `gate` before each replay.
+struct ReplayProbe {
+  static inline QStringList replayed;
+  static inline bool hold = false;
+  static inline Gate* gate = nullptr;
+};
+const StartupRegistrar replayProbe({13, "ReplayProbe",
+                                    [](ServiceRegistry&, const StartupEnvironment&) {},
+                                    [](ServiceRegistry& registry) {
+                                      registry.get<OutboxService>().registerHandler(
+                                          "probe.replay",
+                                          [](QJsonObject payload) -> QCoro::Task<void> {
+                                            if (ReplayProbe::hold && ReplayProbe::gate)
+                                              co_await qCoro(ReplayProbe::gate, &Gate::opened);
+                                            ReplayProbe::replayed << payload.value("n").toString();
+                                          });
+                                    }});
 
 // A test asset folder and stores in memory.
 struct Fixture {
@@ -95,6 +119,59 @@ class TestStartup : public QObject {
     QVERIFY(f.registry->isCreated<UserAuthCache>());
     QVERIFY(f.registry->isCreated<UserPreferenceCache>());
     QVERIFY(f.registry->isCreated<HttpClient>());
+  }
+
+  // Operations queued by an earlier run wait in the stored queue: start-up counts them before
+  // anything else happens and replays them, in their order, through the handlers that the
+  // features registered during start-up.
+  void storedOperationsReplayedAtStart() {
+    const qint64 user = 7;
+    QHash<QString, QString> stored;
+    {
+      // The earlier run, with the same user signed in.
+      ScopedTestRegistry earlier;
+      auto prefs = std::make_unique<MemoryPreferenceStore>();
+      MemoryPreferenceStore* store = prefs.get();
+      earlier->registerSingleton<PreferenceStore>(std::move(prefs));
+      OutboxService outbox([user] { return OutboxSession{true, user}; });
+      awaitTask(outbox.init());
+      for (const char* n : {"first", "second", "third"})
+        awaitTask(outbox.enqueue("probe.replay", {{"n", n}}));
+      stored = store->values;
+    }
+
+    Fixture f;
+    f.environment.makePreferenceStore = [stored] {
+      auto prefs = std::make_unique<MemoryPreferenceStore>();
+      prefs->values = stored;
+      return prefs;
+    };
+    const QString token =
+        makeTestJwt({{"uid", user}, {"exp", QDateTime::currentSecsSinceEpoch() + 3600}});
+    f.environment.makeSecretStore = [token] {
+      auto secrets = std::make_unique<MemorySecretStore>();
+      secrets->values = {{"ACCESS_TOKEN", token}, {"REFRESH_TOKEN", "refresh"}};
+      return secrets;
+    };
+    Gate gate;
+    ReplayProbe::replayed.clear();
+    ReplayProbe::gate = &gate;
+    ReplayProbe::hold = true;
+    const auto release = qScopeGuard([] {
+      ReplayProbe::hold = false;
+      ReplayProbe::gate = nullptr;
+    });
+
+    QCOMPARE(f.start(), QString());
+    OutboxService& outbox = f.registry->get<OutboxService>();
+    QCOMPARE(outbox.pendingCount(), 3);
+
+    ReplayProbe::hold = false;
+    gate.open();
+    QTRY_COMPARE(ReplayProbe::replayed, QStringList({"first", "second", "third"}));
+    QTRY_COMPARE(outbox.pendingCount(), 0);
+    QCOMPARE(f.registry->get<PreferenceStore>().getString(OutboxService::kStoreKey),
+             std::optional<QString>("[]"));
   }
 
   void configurationFailures_data() {
