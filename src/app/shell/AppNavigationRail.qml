@@ -83,9 +83,12 @@ Rectangle {
                         }
                     }
                     Text {
-                        x: rail.expanded ? 16 + 56 + 12 : (parent.width - width) / 2
+                        // Position and width from the parent and the text only, never from
+                        // each other.
+                        readonly property real collapsedWidth: Math.min(implicitWidth, parent.width - 8)
+                        x: rail.expanded ? 16 + 56 + 12 : (parent.width - collapsedWidth) / 2
                         y: rail.expanded ? (parent.height - height) / 2 : 8 + 32 + 4
-                        width: rail.expanded ? parent.width - x - 12 : Math.min(implicitWidth, parent.width - 8)
+                        width: rail.expanded ? parent.width - (16 + 56 + 12) - 12 : collapsedWidth
                         text: destination.modelData.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

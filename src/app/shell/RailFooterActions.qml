@@ -31,8 +31,9 @@ ColumnLayout {
 
             required property var modelData
 
-            Layout.fillWidth: footer.expanded
-            Layout.alignment: Qt.AlignHCenter
+            // Always the rail's width (a layout none of whose rows fill is only as wide as its
+            // widest row); the collapsed button centres itself.
+            Layout.fillWidth: true
             implicitWidth: footer.expanded ? row.implicitWidth : button.implicitWidth
             implicitHeight: footer.expanded ? row.implicitHeight : button.implicitHeight
 

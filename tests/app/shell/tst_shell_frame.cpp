@@ -36,6 +36,15 @@ struct Scene {
   std::unique_ptr<QQuickWindow> window;
 };
 
+// Searches the visual tree, where the items that repeaters make hang.
+QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = itemNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
 bool shown(QQuickItem* item) {
   return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
@@ -62,6 +71,10 @@ class TestShellFrame : public QObject {
     auto* toggle = rail->findChild<QQuickItem*>(QStringLiteral("railToggle"));
     QVERIFY(toggle);
     QCOMPARE(rail->width(), 88.0);
+    // Collapsed, the footer entries are icon buttons centred under the destinations.
+    QQuickItem* profile = itemNamed(rail, QStringLiteral("railFooter:/profile"));
+    QVERIFY(shown(profile));
+    QCOMPARE(profile->mapToItem(rail, QPointF(profile->width() / 2, 0)).x(), 44.0);
 
     click(toggle);
     QCOMPARE(rail->width(), 240.0);
