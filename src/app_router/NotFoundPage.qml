@@ -19,7 +19,6 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "404"
             textFormat: Text.PlainText
-            font.family: Theme.fontFamily
             font.pixelSize: 96
             font.weight: Font.Bold
             lineHeight: 1
@@ -31,7 +30,6 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: S.pageNotFound
             textFormat: Text.PlainText
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
             font.weight: 600
             color: Theme.textTheme.headlineSmall.color
@@ -43,7 +41,6 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
             color: Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                            Theme.colorScheme.onSurface.b, 160 / 255)
@@ -53,7 +50,6 @@ Rectangle {
             id: home
             anchors.horizontalCenter: parent.horizontalCenter
             text: S.backToHome
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.filledButton.labelSize
             font.weight: Theme.filledButton.labelWeight
             leftPadding: Theme.filledButton.paddingHorizontal

@@ -18,7 +18,6 @@ Rectangle {
             text: page.entry ? page.entry.shows : ""
             textFormat: Text.PlainText
             color: Theme.colorScheme.onSurface
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
             font.weight: Theme.textTheme.headlineSmall.weight
         }
@@ -27,7 +26,6 @@ Rectangle {
             text: page.entry ? page.entry.location : ""
             textFormat: Text.PlainText
             color: Theme.colorScheme.onSurfaceVariant
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
         }
     }

@@ -34,7 +34,6 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: S.errorOccurred
             textFormat: Text.PlainText
-            font.family: Theme.fontFamily
             font.pixelSize: 18
             font.weight: Font.Bold
             color: Theme.colorScheme.onSurface
@@ -45,7 +44,6 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.family: Theme.fontFamily
             font.pixelSize: 16
             color: Theme.colorScheme.onSurface
         }
