@@ -1,13 +1,12 @@
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/app_entry.h"
 #include "app_router/app_router.h"
 #include "core/bootstrap/error_placeholder.h"
+#include "support/app/main_window.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -61,13 +60,9 @@ class TestRouterViews : public QObject {
     options.bindings = &bindings;
     AppRouter router(options);
 
-    QQmlApplicationEngine engine;
-    app_entry::prepareEngine(engine);
-    engine.setInitialProperties({{"router", QVariant::fromValue(&router)}});
-    engine.load(app_entry::mainDocument());
-    QVERIFY(!engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    window->show();
+    MainWindow main(router);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
 
     // The view that shows a stack.
     auto viewOf = [&](PageStack* stack) -> QQuickItem* {

@@ -1,12 +1,11 @@
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app/app_entry.h"
 #include "app_router/app_router.h"
 #include "core/repositories/user_auth_cache.h"
 #include "l10n/s.h"
+#include "support/app/main_window.h"
 #include "support/session/demo_client.h"
 
 namespace {
@@ -47,13 +46,9 @@ class TestLoginPage : public QObject {
     connect(tokens, &UserAuthCache::loginStateChanged, &router, &AppRouter::refresh);
     QCOMPARE(router.location(), QString("/login"));
 
-    QQmlApplicationEngine engine;
-    app_entry::prepareEngine(engine);
-    engine.setInitialProperties({{"router", QVariant::fromValue(&router)}});
-    engine.load(app_entry::mainDocument());
-    QVERIFY(!engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    window->show();
+    MainWindow main(router);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     QQuickItem* passwordField = nullptr;

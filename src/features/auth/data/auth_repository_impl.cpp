@@ -36,15 +36,21 @@ AuthSession AuthRepositoryImpl::_toSession(const AuthenticationServiceV1LoginRes
   return AuthSession{*reply.access_token, reply.refresh_token};
 }
 
-QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials) {
+QCoro::Task<AuthSession> AuthRepositoryImpl::_keepSession(
+    QCoro::Task<AuthenticationServiceV1LoginResponse> call) {
   AuthenticationServiceV1LoginResponse reply;
   try {
-    reply = co_await remote_->login(credentials);
+    reply = co_await std::move(call);
   } catch (const ApiException& e) {
     throwFailureFor(e);
   }
   const AuthSession session = _toSession(reply);
   co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
+  co_return session;
+}
+
+QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials) {
+  const AuthSession session = co_await _keepSession(remote_->login(credentials));
   co_await logins_.rememberLogin(credentials.account, credentials.password);
   co_return session;
 }
@@ -52,15 +58,7 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials)
 QCoro::Task<AuthSession> AuthRepositoryImpl::refresh() {
   const QString refreshToken = tokens_.refreshToken();
   if (refreshToken.isEmpty()) throw SessionExpiredFailure();
-  AuthenticationServiceV1LoginResponse reply;
-  try {
-    reply = co_await remote_->refresh(refreshToken);
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
-  const AuthSession session = _toSession(reply);
-  co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
-  co_return session;
+  co_return co_await _keepSession(remote_->refresh(refreshToken));
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {

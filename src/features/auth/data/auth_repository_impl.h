@@ -23,6 +23,10 @@ class AuthRepositoryImpl final : public AuthRepository {
   static AuthSession _toSession(const AuthenticationServiceV1LoginResponse& reply);
 
  private:
+  // Awaits a sign-in or renewal reply, telling its failures in sign-in terms, and stores the
+  // session it opens.
+  QCoro::Task<AuthSession> _keepSession(QCoro::Task<AuthenticationServiceV1LoginResponse> call);
+
   std::unique_ptr<AuthRemoteDataSource> remote_;
   UserAuthCache& tokens_;
   UserLoginCache& logins_;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include "app/app_entry.h"
+#include "app_router/app_router.h"
+
+// The application's main document in a real engine, following `router`, shown.
+struct MainWindow {
+  explicit MainWindow(AppRouter& router) {
+    app_entry::prepareEngine(engine);
+    engine.setInitialProperties({{"router", QVariant::fromValue(&router)}});
+    engine.load(app_entry::mainDocument());
+    if (!engine.rootObjects().isEmpty())
+      window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (window) window->show();
+  }
+
+  QQmlApplicationEngine engine;
+  // None when the document did not load.
+  QQuickWindow* window = nullptr;
+};
