@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/async/clock.h"
@@ -188,8 +189,13 @@ void SseClient::releaseReply() {
   open_ = false;
   ++generation_;
   disconnect(reply, nullptr, this, nullptr);
-  reply->abort();
-  reply->deleteLater();
+  // Often called from one of the reply's own signals, where aborting at once makes the network
+  // stack report the error a second time: the reply is aborted on the next turn instead. Nothing
+  // of it reaches this client any more.
+  QTimer::singleShot(0, reply, [reply] {
+    reply->abort();
+    reply->deleteLater();
+  });
 }
 
 void SseClient::publishState() {
