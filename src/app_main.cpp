@@ -8,7 +8,6 @@
 #include "app_router/create_app_router.h"
 #include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
-#include "core/config/sentry_dsn.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
@@ -70,12 +69,10 @@ QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   sessionManager->setParent(engine);
   sessionManager->start();
   // Start-up has ended: the window may be shown from here on.
-  const QString dsn = sentryAddress();
-  if (sentry::_sentryDsnUsable(dsn)) {
-    if (const auto target = ErrorReportTarget::parse(dsn)) {
-      auto* reporting = new ErrorReportingClient(*target, engine);
-      reporting->install();
-    }
+  // Parsing refuses an address that is not usable: no client is made then.
+  if (const auto target = ErrorReportTarget::parse(sentryAddress())) {
+    auto* reporting = new ErrorReportingClient(*target, engine);
+    reporting->install();
   }
   run(*engine);
 }
