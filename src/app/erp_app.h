@@ -8,7 +8,6 @@
 
 #include "app_router/app_router.h"
 
-class NotificationCubit;
 class QQmlEngine;
 class QJSEngine;
 
@@ -47,8 +46,6 @@ class ERPApp : public QObject {
   QObject* notifications();
   // Follows the platform's application state; exposed for tests.
   void onApplicationStateChanged(Qt::ApplicationState state);
-  // The locale the texts are shown in.
-  QLocale locale() const { return locale_; }
 
   // The language the catalogs are loaded in for a list of preferred locales: a supported one
   // itself, else the first supported one with the same language, else Simplified Chinese. Writes

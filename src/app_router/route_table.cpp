@@ -19,14 +19,7 @@ int RouteTable::add(const QString& name, const QString& pattern, int parent, int
   def.holder = holder;
   def.id = id;
   def.extraFallback = extraFallback;
-  if (def.parent < 0) {
-    def.fullPattern = def.pattern;
-  } else {
-    const QString& base = routes_[def.parent].fullPattern;
-    def.fullPattern =
-        (base == QLatin1String("/") ? QString() : base) + QLatin1Char('/') + def.pattern;
-    if (def.branch < 0) def.branch = routes_[def.parent].branch;
-  }
+  if (def.parent >= 0 && def.branch < 0) def.branch = routes_[def.parent].branch;
   routes_.push_back(def);
   return int(routes_.size()) - 1;
 }
@@ -63,23 +56,6 @@ RouteTable::RouteTable() {
   add("serial", "serial", wms, -1, F::Standard, H::None, I::None);
   const int asn = add("asn", "asn", wms, -1, F::Standard, H::Loaded, I::None);
   add("asnDetail", "detail/:id", asn, -1, F::Standard, H::Made, I::PathId);
-}
-
-int RouteTable::indexOf(const QString& name) const {
-  for (int i = 0; i < routes_.size(); ++i)
-    if (routes_[i].name == name) return i;
-  return -1;
-}
-
-QString RouteTable::branchRoot(int branch) {
-  switch (branch) {
-    case 0:
-      return QStringLiteral("/");
-    case 1:
-      return QStringLiteral("/approval");
-    default:
-      return QStringLiteral("/wms");
-  }
 }
 
 bool RouteTable::matchFrom(int parent, const QStringList& segments, int at, const QString& prefix,

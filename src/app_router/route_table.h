@@ -50,8 +50,6 @@ struct RouteDef {
   // Route whose page is shown instead when the navigation carries no usable extra argument
   // (-1: none).
   int extraFallback = -1;
-  // Full pattern, for readers (e.g. "/wms/asn/detail/:id").
-  QString fullPattern;
 };
 
 // One matched level of a location: a route with the part of the location it matched.
@@ -74,14 +72,12 @@ class RouteTable {
 
   const QVector<RouteDef>& routes() const { return routes_; }
   const RouteDef& route(int index) const { return routes_[index]; }
-  int indexOf(const QString& name) const;
 
   // Matches the path part of a location; nothing when no route matches.
   std::optional<MatchResult> match(const QString& path) const;
 
-  // The number of shell branches and the location of each branch's root page.
+  // The number of shell branches.
   static constexpr int kBranchCount = 3;
-  static QString branchRoot(int branch);
 
  private:
   RouteTable();

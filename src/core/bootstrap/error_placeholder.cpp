@@ -13,10 +13,6 @@ void ErrorPlaceholder::install(Hook h) {
   hook() = std::move(h);
 }
 
-bool ErrorPlaceholder::installed() {
-  return static_cast<bool>(hook());
-}
-
 QString ErrorPlaceholder::failed(const QString& details) const {
   return hook() ? hook()(details) : details;
 }

@@ -20,7 +20,6 @@ class ErrorPlaceholder : public QObject {
   // Gets the failure's details, answers the message the placeholder shows.
   using Hook = std::function<QString(const QString& details)>;
   static void install(Hook hook);
-  static bool installed();
 
   Q_INVOKABLE QString failed(const QString& details) const;
 
