@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "app_router/route_table.h"
+
 namespace {
 const std::array<QString, ShellRules::kDestinationCount> kLocations{
     QStringLiteral("/"), QStringLiteral("/approval"), QStringLiteral("/wms")};
-
-QString pathOf(const QString& location) {
-  qsizetype end = location.size();
-  for (const QChar stop : {QLatin1Char('?'), QLatin1Char('#')}) {
-    const qsizetype at = location.indexOf(stop);
-    if (at >= 0 && at < end) end = at;
-  }
-  return location.left(end);
-}
 }  // namespace
 
 bool ShellRules::isWide(qreal width) {
@@ -21,7 +14,7 @@ bool ShellRules::isWide(qreal width) {
 }
 
 int ShellRules::pathSegmentCount(const QString& location) {
-  return int(pathOf(location).split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
+  return int(splitLocation(location).path.split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
 }
 
 bool ShellRules::showsBottomBar(qreal width, const QString& shellLocation) {

@@ -23,7 +23,8 @@ class ShellRules : public QObject {
   // A window of 600 logical pixels or more shows the navigation rail, a narrower one the bottom
   // navigation bar (on shallow locations) or nothing.
   Q_INVOKABLE static bool isWide(qreal width);
-  // The non-empty segments of the location's path (query and fragment not counted).
+  // The non-empty segments of the location's path, read as the router reads locations (query
+  // and fragment not counted).
   Q_INVOKABLE static int pathSegmentCount(const QString& location);
   // Whether the home shell shows the bottom navigation bar: on a narrow window, when the shell's
   // location has fewer than 3 path segments ("/wms/asn" yes, "/wms/asn/detail/5" no).
