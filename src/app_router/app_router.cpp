@@ -54,6 +54,15 @@ PageEntry* AppRouter::makeEntry(PageEntry::Params params) {
   return new PageEntry(this, std::move(params));
 }
 
+PageEntry* AppRouter::makeNotFoundEntry(const QString& location, bool pushed) {
+  PageEntry::Params p;
+  p.kind = PageEntry::Kind::NotFound;
+  p.key = pushed ? QStringLiteral("notFound#%1").arg(++pushCounter_) : QStringLiteral("notFound");
+  p.location = location;
+  p.pushed = pushed;
+  return makeEntry(std::move(p));
+}
+
 PageEntry* AppRouter::makeRouteEntry(const RouteMatch& level, const MatchResult& match,
                                      const QString& location, const QVariant& extra, bool pushed) {
   const RouteTable& table = RouteTable::instance();
@@ -101,15 +110,10 @@ QList<PageEntry*> AppRouter::chainEntries(const MatchResult& match, int from,
 
 void AppRouter::go(const QString& location, const QVariant& extra) {
   const Resolved r = resolve(location);
-  if (!r.ok) {
-    PageEntry::Params p;
-    p.kind = PageEntry::Kind::NotFound;
-    p.key = QStringLiteral("notFound");
-    p.location = r.location;
-    setRoot({makeEntry(std::move(p))});
-  } else {
+  if (!r.ok)
+    setRoot({makeNotFoundEntry(r.location, false)});
+  else
     apply(r.location, extra);
-  }
   const QString now = this->location();
   if (now != lastLocation_) {
     lastLocation_ = now;
@@ -122,11 +126,7 @@ void AppRouter::apply(const QString& location, const QVariant& extra) {
   const std::optional<MatchResult> match =
       split.valid ? RouteTable::instance().match(split.path) : std::nullopt;
   if (!match) {
-    PageEntry::Params p;
-    p.kind = PageEntry::Kind::NotFound;
-    p.key = QStringLiteral("notFound");
-    p.location = location;
-    setRoot({makeEntry(std::move(p))});
+    setRoot({makeNotFoundEntry(location, false)});
     return;
   }
   const int branch = RouteTable::instance().route(match->chain.first().route).branch;
@@ -220,12 +220,7 @@ QCoro::Task<QVariant> AppRouter::pushForResult(QString location, QVariant extra)
       r.ok && split.valid ? RouteTable::instance().match(split.path) : std::nullopt;
   PageStack* target = root_;
   if (!match) {
-    PageEntry::Params p;
-    p.kind = PageEntry::Kind::NotFound;
-    p.key = QStringLiteral("notFound#%1").arg(++pushCounter_);
-    p.location = r.location;
-    p.pushed = true;
-    entry = makeEntry(std::move(p));
+    entry = makeNotFoundEntry(r.location, true);
   } else {
     const RouteMatch& leaf = match->chain.last();
     const int branch = RouteTable::instance().route(match->chain.first().route).branch;

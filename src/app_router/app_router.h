@@ -95,6 +95,9 @@ class AppRouter : public QObject {
   PageEntry* makeRouteEntry(const RouteMatch& level, const MatchResult& match,
                             const QString& location, const QVariant& extra, bool pushed);
   PageEntry* makeEntry(PageEntry::Params params);
+  // The error page for a location that matches no route (or redirects too often); a pushed one
+  // gets a key of its own.
+  PageEntry* makeNotFoundEntry(const QString& location, bool pushed);
   QList<PageEntry*> chainEntries(const MatchResult& match, int from, const QString& location,
                                  const QVariant& extra, const QList<PageEntry*>& existing);
   void setRoot(const QList<PageEntry*>& pages);
