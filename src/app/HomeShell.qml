@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQml
 import QtQuick
 import QtQuick.Layouts
@@ -19,39 +21,24 @@ Item {
             anchors.fill: parent
             currentIndex: shell.router ? shell.router.currentBranch : 0
 
-            Loader {
-                id: branch0
-                active: shell.router !== null && shell.router.visitedBranches[0] === true
-                source: "qrc:/Tarvolt/app_router/RouterStackView.qml"
-                Binding {
-                    target: branch0.item
-                    property: "stack"
-                    value: shell.router ? shell.router.branchStack(0) : null
-                    when: branch0.status === Loader.Ready
-                }
-            }
+            // One view per branch, in branch order.
+            Repeater {
+                model: 3
+                delegate: Loader {
+                    id: branch
 
-            Loader {
-                id: branch1
-                active: shell.router !== null && shell.router.visitedBranches[1] === true
-                source: "qrc:/Tarvolt/app_router/RouterStackView.qml"
-                Binding {
-                    target: branch1.item
-                    property: "stack"
-                    value: shell.router ? shell.router.branchStack(1) : null
-                    when: branch1.status === Loader.Ready
-                }
-            }
+                    required property int index
 
-            Loader {
-                id: branch2
-                active: shell.router !== null && shell.router.visitedBranches[2] === true
-                source: "qrc:/Tarvolt/app_router/RouterStackView.qml"
-                Binding {
-                    target: branch2.item
-                    property: "stack"
-                    value: shell.router ? shell.router.branchStack(2) : null
-                    when: branch2.status === Loader.Ready
+                    active: shell.router !== null && shell.router.visitedBranches[branch.index] === true
+                    // By address: a component declared here would be bound to the delegate and
+                    // could not be built by the loader.
+                    source: "qrc:/Tarvolt/app_router/RouterStackView.qml"
+                    Binding {
+                        target: branch.item
+                        property: "stack"
+                        value: shell.router ? shell.router.branchStack(branch.index) : null
+                        when: branch.status === Loader.Ready
+                    }
                 }
             }
         }

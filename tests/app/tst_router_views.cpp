@@ -11,6 +11,13 @@
 
 namespace {
 
+// The item and every item below it in the visual tree, where the views that repeaters make hang.
+QList<QQuickItem*> itemsBelow(QQuickItem* root) {
+  QList<QQuickItem*> out{root};
+  for (QQuickItem* child : root->childItems()) out += itemsBelow(child);
+  return out;
+}
+
 // The entries that a stack view shows, bottom first.
 QList<PageEntry*> shownEntries(QQuickItem* view) {
   QList<PageEntry*> out;
@@ -66,7 +73,7 @@ class TestRouterViews : public QObject {
 
     // The view that shows a stack.
     auto viewOf = [&](PageStack* stack) -> QQuickItem* {
-      for (auto* item : window->findChildren<QQuickItem*>()) {
+      for (auto* item : itemsBelow(window->contentItem())) {
         if (item->metaObject()->indexOfProperty("stack") < 0) continue;
         if (item->property("stack").value<PageStack*>() == stack) return item;
       }
@@ -95,6 +102,9 @@ class TestRouterViews : public QObject {
     QTRY_VERIFY(branchView(1));
     QTRY_COMPARE(shownEntries(branchView(1)), router.branchStack(1)->pages());
     QCOMPARE(shownEntries(branchView(2)), router.branchStack(2)->pages());
+    // Only the current branch's view is on screen; the others keep their pages hidden.
+    QTRY_VERIFY(branchView(1)->isVisible());
+    QVERIFY(!branchView(2)->isVisible());
 
     router.go("/wms");
     QTRY_COMPARE(shownEntries(branchView(2)), router.branchStack(2)->pages());
