@@ -32,10 +32,8 @@ void ERPApp::applyLocale() {
   // resolves to.
   const QList<QLocale> preferred =
       parts_.chosenLocale ? QList<QLocale>{parts_.chosenLocale()} : QList<QLocale>{};
-  const QLocale resolved = resolveLocale(preferred);
-  if (resolved == locale_ && resolved.name() == locale_.name()) return;
-  locale_ = resolved;
-  AppLocalizationDelegate::load(resolved);
+  // Loading the locale that is current already changes nothing and redraws nothing.
+  AppLocalizationDelegate::load(resolveLocale(preferred));
 }
 
 QObject* ERPApp::notifications() {

@@ -62,7 +62,6 @@ class ERPApp : public QObject {
   Parts parts_;
   AppRouter* router_ = nullptr;
   QObject* notifications_ = nullptr;
-  QLocale locale_;
   bool wasActive_ = false;
   bool leftForeground_ = false;
 };
