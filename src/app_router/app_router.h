@@ -108,8 +108,8 @@ class AppRouter : public QObject {
 
   Options options_;
   PageStack* root_;
-  std::array<PageStack*, 3> branches_{};
-  std::array<bool, 3> visited_{};
+  std::array<PageStack*, RouteTable::kBranchCount> branches_{};
+  std::array<bool, RouteTable::kBranchCount> visited_{};
   int currentBranch_ = 0;
   QString shellLocation_;
   quint64 pushCounter_ = 0;
