@@ -1,11 +1,11 @@
 #include "core/preference/user_preference.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "api/json_writer.h"
 #include "core/utilities/logger.h"
 
 namespace {
@@ -70,16 +70,19 @@ QJsonObject UserPreference::toProto3Json() const {
 }
 
 QString UserPreference::toJsonText() const {
-  // QJsonObject sorts its keys; the stored text keeps field order, so each value goes through
-  // the JSON writer alone and only the frame is joined here.
-  auto member = [](QLatin1String key, const QJsonValue& value) {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    const QByteArray name = QJsonDocument(QJsonArray{QString(key)}).toJson(QJsonDocument::Compact);
-    return name.mid(1, name.size() - 2) + ':' + wrapped.mid(1, wrapped.size() - 2);
-  };
-  QByteArrayList parts;
-  parts << member(kLanguage, language) << member(kThemeMode, themeMode)
-        << member(kFontSize, fontSize);
-  for (const Flag& f : kFlags) parts << member(f.key, this->*f.member);
-  return QString::fromUtf8('{' + parts.join(',') + '}');
+  // QJsonObject sorts its keys; the stored text keeps field order.
+  JsonWriter w;
+  w.beginObject();
+  w.key(kLanguage);
+  w.string(language);
+  w.key(kThemeMode);
+  w.string(themeMode);
+  w.key(kFontSize);
+  w.number(fontSize);
+  for (const Flag& f : kFlags) {
+    w.key(f.key);
+    w.boolean(this->*f.member);
+  }
+  w.endObject();
+  return QString::fromUtf8(w.take());
 }
