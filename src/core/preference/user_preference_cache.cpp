@@ -29,17 +29,7 @@ void UserPreferenceCache::setLanguage(const QString& language) {
 
 void UserPreferenceCache::setMaterialThemeMode(ThemeMode mode) {
   loadUserPreference();
-  switch (mode) {
-    case ThemeMode::system:
-      current_->themeMode = QStringLiteral("system");
-      break;
-    case ThemeMode::light:
-      current_->themeMode = QStringLiteral("light");
-      break;
-    case ThemeMode::dark:
-      current_->themeMode = QStringLiteral("dark");
-      break;
-  }
+  current_->themeMode = themeModeName(mode);
   store(*current_);
 }
 
@@ -53,9 +43,7 @@ void UserPreferenceCache::store(const UserPreference& preference) {
 
 ThemeMode UserPreferenceCache::themeMode() const {
   if (!current_) return ThemeMode::system;
-  if (current_->themeMode == QLatin1String("light")) return ThemeMode::light;
-  if (current_->themeMode == QLatin1String("dark")) return ThemeMode::dark;
-  return ThemeMode::system;
+  return themeModeFromName(current_->themeMode).value_or(ThemeMode::system);
 }
 
 std::optional<QColor> UserPreferenceCache::seedColorValue() const {
