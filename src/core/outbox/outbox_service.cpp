@@ -171,7 +171,8 @@ QString OutboxService::nextId(const QList<OutboxOp>& stored, qint64 now) {
 
 OutboxService::Loaded OutboxService::_load() {
   const QString text = _prefs().getString(kStoreKey).value_or(QString());
-  if (cacheValid_ && text == cachedText_) return cached_;
+  // Also the empty text before the first read: the cache starts as the empty queue.
+  if (text == cachedText_) return cached_;
   if (text.isEmpty()) return {};
 
   QJsonParseError parseError;
@@ -190,7 +191,6 @@ OutboxService::Loaded OutboxService::_load() {
   cachedText_ = text;
   // Records are encoded again only when they are written next.
   cached_ = Loaded{ops, QList<QByteArray>(ops.size()), std::nullopt};
-  cacheValid_ = true;
   return cached_;
 }
 
@@ -216,11 +216,10 @@ void OutboxService::_save(Loaded& queue) {
   }
   out.append(']');
   const QString text = QString::fromUtf8(out);
-  cacheValid_ = false;
+  // A write that throws leaves the cache as it was: it still holds the text it was read from.
   prefs.setString(kStoreKey, text);
   cachedText_ = text;
   cached_ = queue;
-  cacheValid_ = true;
 }
 
 void OutboxService::_syncPendingCount() {

@@ -100,5 +100,4 @@ class OutboxService : public QObject {
   // drain do not decode the same text again.
   QString cachedText_;
   Loaded cached_;
-  bool cacheValid_ = false;
 };
