@@ -52,7 +52,7 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   Loaded loaded = _load();
   OutboxOp op;
   const qint64 micros = clock_();
-  op.id = nextId(loaded.ops, micros);
+  op.id = nextId(micros);
   op.kind = std::move(kind);
   op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
@@ -156,16 +156,10 @@ void OutboxService::updateStored(const OutboxOp& op, const std::optional<OutboxO
   }
 }
 
-QString OutboxService::nextId(const QList<OutboxOp>& stored, qint64 now) {
+QString OutboxService::nextId(qint64 now) {
   // Never below an id already issued or stored, so that ids stay unique and increasing when two
   // operations share a clock tick or the clock steps back.
-  qint64 floor = lastIdMicros_;
-  for (const OutboxOp& op : stored) {
-    bool ok = false;
-    const qint64 v = op.id.toLongLong(&ok, 36);
-    if (ok && v > floor) floor = v;
-  }
-  lastIdMicros_ = now > floor ? now : floor + 1;
+  lastIdMicros_ = now > lastIdMicros_ ? now : lastIdMicros_ + 1;
   return QString::number(lastIdMicros_, 36);
 }
 
@@ -187,6 +181,13 @@ OutboxService::Loaded OutboxService::_load() {
     auto op = OutboxOp::fromJson(v.toObject());
     if (!op) return unreadable;
     ops.append(std::move(*op));
+  }
+  // Stored ids count once, when their text is decoded: every later queue holds only them and ids
+  // issued here.
+  for (const OutboxOp& op : ops) {
+    bool ok = false;
+    const qint64 v = op.id.toLongLong(&ok, 36);
+    if (ok && v > lastIdMicros_) lastIdMicros_ = v;
   }
   cachedText_ = text;
   // Records are encoded again only when they are written next.

@@ -85,7 +85,7 @@ class OutboxService : public QObject {
 
   // Rewrites the stored record of `op` (matched by identity) with `replacement`, or removes it.
   void updateStored(const OutboxOp& op, const std::optional<OutboxOp>& replacement);
-  QString nextId(const QList<OutboxOp>& stored, qint64 nowMicros);
+  QString nextId(qint64 nowMicros);
   void setPendingCount(int count);
 
   SessionSource session_;
@@ -94,6 +94,7 @@ class OutboxService : public QObject {
   bool busy_ = false;
   bool online_ = true;
   int pendingCount_ = 0;
+  // The highest id issued here or found in a decoded stored queue, in microseconds.
   qint64 lastIdMicros_ = 0;
 
   // The last stored text read or written and the queue it holds, so that the many reads of one
