@@ -56,7 +56,7 @@ class TestOutboxReplayer : public QObject {
     f.replayer->start(&f.flags);
     f.flags.push(false);
     QVERIFY(!f.outbox->online());
-    QTest::qWait(80);  // the retry fired, offline: no drain
+    QTRY_VERIFY(!f.replayer->retryArmed());  // the retry fired, offline: no drain
     QCOMPARE(f.replayed.size(), 1);
     QVERIFY(!f.replayer->retryArmed());
     f.reachable = true;
