@@ -9,8 +9,14 @@ SseParser::Fed SseParser::feed(QByteArrayView bytes) {
   }
   qsizetype start = 0;
   auto endLine = [&](qsizetype end) {
-    partialLine_ += QStringView(text).mid(start, end - start);
-    if (auto message = onLine(partialLine_)) fed.messages << *message;
+    // A line that lies whole in this chunk is read where it is; only one begun in an earlier
+    // chunk is put together first.
+    QStringView line = QStringView(text).mid(start, end - start);
+    if (!partialLine_.isEmpty()) {
+      partialLine_ += line;
+      line = partialLine_;
+    }
+    if (auto message = onLine(line)) fed.messages << std::move(*message);
     partialLine_.clear();
     start = end + 1;
   };
