@@ -62,7 +62,7 @@ HttpResponse responseOf(QNetworkReply* reply, QByteArray body) {
   if (status.isValid()) response.statusCode = status.toInt();
   response.reasonPhrase =
       reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
+  response.headers = reply->rawHeaderPairs();
   response.body = std::move(body);
   if (auto data = decodeJson(response.body)) response.data = *data;
   return response;

@@ -80,8 +80,6 @@ QUrl HttpClient::joinUrl(const QString& baseUrl, const QString& path) {
 HttpCall* HttpClient::start(const HttpRequestOptions& options, QPointer<HttpCancelToken> cancel) {
   QNetworkRequest request(joinUrl(options_.baseUrl, options.path));
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(options_.maxRedirects);
   // Requests go out as they are: no cookies are kept, nothing is served from a cache.
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
