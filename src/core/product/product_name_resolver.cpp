@@ -28,10 +28,7 @@ ProductNameResolver::~ProductNameResolver() = default;
 
 QCoro::Task<std::optional<ProductName>> ProductNameResolver::resolve(QString code) {
   if (code.isEmpty()) co_return std::nullopt;
-  if (const auto it = cache_.constFind(code); it != cache_.constEnd()) {
-    std::optional<ProductName> known = *it;
-    co_return known;
-  }
+  if (std::optional<ProductName> known = cacheOf(code)) co_return known;
 
   std::shared_ptr<Lookup> lookup = inFlight_.value(code);
   if (!lookup) {

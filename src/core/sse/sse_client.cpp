@@ -141,7 +141,7 @@ void SseClient::onFinished() {
   // The stream ended or broke: whatever it still held is read, then it is given up.
   const quint64 current = generation_;
   readAvailable();
-  if (current != generation_ || !reply_) return;
+  if (current != generation_) return;
   _scheduleReconnect();
 }
 
@@ -177,7 +177,7 @@ void SseClient::readAvailable() {
   for (const SseMessage& message : fed.messages) {
     Q_EMIT events(message);
     // A listener may have replaced or closed the stream (sign-out, resume).
-    if (current != generation_ || !reply_ || !open_) return;
+    if (current != generation_) return;
   }
   if (fed.malformed) _scheduleReconnect();
 }

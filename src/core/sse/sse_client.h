@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <optional>
@@ -85,8 +84,8 @@ class SseClient : public QObject {
   QNetworkAccessManager network_;
   QNetworkReply* reply_ = nullptr;
   bool open_ = false;
-  // Bumped for every request, so a slot that listened to `events` and replaced the stream is
-  // noticed by the loop that is still handing out the old stream's events.
+  // Bumped for every request and every release, so a slot that listened to `events` and replaced
+  // or closed the stream is noticed by the loop that is still handing out the old stream's events.
   quint64 generation_ = 0;
   QTimer reconnectTimer_;
   std::chrono::milliseconds backoff_;

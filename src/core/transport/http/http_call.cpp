@@ -44,7 +44,6 @@ bool isConnectionFailure(QNetworkReply::NetworkError code) {
 // Failures of the transfer itself, as opposed to the errors that Qt derives from an answer's
 // status (a 404 arrives as ContentNotFoundError, a 400 as ProtocolInvalidOperationError).
 bool isTransferFailure(QNetworkReply::NetworkError code) {
-  if (code == QNetworkReply::ContentReSendError) return true;
   return (code > QNetworkReply::NoError && code <= QNetworkReply::UnknownNetworkError) ||
          isConnectionFailure(code);
 }
