@@ -10,21 +10,15 @@ import os
 import re
 import sys
 
+from gen_catalog import CatalogError, read_catalog
+
 READ = re.compile(r"(?<![\w.])S\.(\w+)(?:\.(\w+))?")
 
 
 def catalog_members(path):
-    plain, fmt = set(), {"byKey"}
-    with open(path, encoding="utf-8") as f:
-        next(f)
-        for line in f:
-            cells = line.rstrip("\n").split("\t")
-            if len(cells) < 2:
-                continue
-            if cells[1] == "plain":
-                plain.add(cells[0])
-            elif cells[1] == "args":
-                fmt.add(cells[0])
+    rows = read_catalog(path)
+    plain = {row.key for row in rows if row.kind == "plain"}
+    fmt = {"byKey"} | {row.key for row in rows if row.kind == "args"}
     return plain, fmt
 
 
@@ -33,7 +27,11 @@ def main():
     parser.add_argument("--catalog", required=True)
     parser.add_argument("roots", nargs="+")
     opts = parser.parse_args()
-    plain, fmt = catalog_members(opts.catalog)
+    try:
+        plain, fmt = catalog_members(opts.catalog)
+    except CatalogError as e:
+        print(f"error: {e}", file=sys.stderr)
+        return 1
     faults = []
     scanned = 0
     for root in opts.roots:
