@@ -1,5 +1,5 @@
 // Prints what a text costs: a plain text, a text with arguments, and byKey, each read through the
-// accessor with the English catalog current (the Simplified Chinese default is built as well).
+// accessor with the English catalog current.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cstdio>

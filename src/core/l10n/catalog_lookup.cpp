@@ -48,10 +48,14 @@ const MessageLookup* CatalogLookup::catalogFor(const QString& localeName) const 
   return derived ? catalogs_.value(*derived) : nullptr;
 }
 
+std::optional<QString> CatalogLookup::text(const QString& key, const QVariantList& args) const {
+  if (!currentCatalog_) return std::nullopt;
+  return currentCatalog_->text(key, args);
+}
+
 QString CatalogLookup::message(const QString& defaultText, const QString& key,
                                const QVariantList& args) const {
-  if (!currentCatalog_) return defaultText;
-  return currentCatalog_->text(key, args).value_or(defaultText);
+  return text(key, args).value_or(defaultText);
 }
 
 QString CatalogLookup::canonicalLocaleName(const QString& name) {

@@ -40,8 +40,10 @@ class CatalogLookup : public QObject {
   bool isRegistered(const QString& localeName) const { return catalogs_.contains(localeName); }
   qsizetype registeredCount() const { return catalogs_.size(); }
 
-  // The text of key for the current locale with args in place, or defaultText when no
-  // registered catalog answers for the current locale or the catalog has no such key.
+  // The text of key for the current locale with args in place, or nothing when no registered
+  // catalog answers for the current locale or the catalog has no such key.
+  std::optional<QString> text(const QString& key, const QVariantList& args) const;
+  // text(), or defaultText when it gives nothing.
   QString message(const QString& defaultText, const QString& key, const QVariantList& args) const;
 
   // "zh_CN" and "en_US" stay as they are; "-" between the parts becomes "_" and a lower-case

@@ -34,9 +34,12 @@ const RowStrings& rowStrings() {
 
 QString catalogText(int row, const QVariantList& args) {
   const RowStrings& strings = rowStrings();
+  if (std::optional<QString> text = CatalogLookup::shared().text(strings.keys.at(row), args))
+    return *std::move(text);
+  // No catalog answers for the current locale: the Simplified Chinese text stands in. It is
+  // built only here, so a text read in another language costs one lookup, not two.
   const MessageFn zhFn = catalogRows()[std::size_t(row)].zhFn;
-  const QString defaultText = zhFn ? zhFn(args) : strings.defaults.at(row);
-  return CatalogLookup::shared().message(defaultText, strings.keys.at(row), args);
+  return zhFn ? zhFn(args) : strings.defaults.at(row);
 }
 
 int catalogRowOf(const QString& key) {
