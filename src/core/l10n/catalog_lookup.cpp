@@ -20,15 +20,9 @@ void CatalogLookup::setCurrentLocale(const QString& localeName) {
 }
 
 bool CatalogLookup::initializeMessages(const QString& localeName) {
-  const auto verified = verifiedLocale(
-      localeName, [](const QString& name) { return availableLocales().contains(name); });
+  const auto verified = verifiedLocale(localeName, messagesExistFor);
   if (!verified) return false;
-  initialized_ = true;
-  if (!catalogs_.contains(*verified)) {
-    const auto canonical = verifiedLocale(canonicalLocaleName(*verified), messagesExistFor);
-    if (const MessageLookup* catalog = canonical ? findExact(*canonical) : nullptr)
-      catalogs_.insert(*verified, catalog);
-  }
+  if (!catalogs_.contains(*verified)) catalogs_.insert(*verified, findExact(*verified));
   currentCatalog_ = catalogFor(current_);
   return true;
 }
@@ -41,11 +35,9 @@ QString CatalogLookup::load(const QString& localeName) {
 }
 
 const MessageLookup* CatalogLookup::catalogFor(const QString& localeName) const {
-  if (!initialized_) return nullptr;
-  if (const MessageLookup* catalog = catalogs_.value(localeName)) return catalog;
-  const auto derived =
+  const auto registered =
       verifiedLocale(localeName, [this](const QString& name) { return catalogs_.contains(name); });
-  return derived ? catalogs_.value(*derived) : nullptr;
+  return registered ? catalogs_.value(*registered) : nullptr;
 }
 
 std::optional<QString> CatalogLookup::text(const QString& key, const QVariantList& args) const {
@@ -85,10 +77,6 @@ const MessageLookup* CatalogLookup::findExact(const QString& localeName) {
   if (localeName == QLatin1String("en_US")) return &MessageLookup::enUS();
   if (localeName == QLatin1String("zh_CN")) return &MessageLookup::zhCN();
   return nullptr;
-}
-
-QStringList CatalogLookup::availableLocales() {
-  return {QStringLiteral("en_US"), QStringLiteral("zh_CN")};
 }
 
 QString CatalogLookup::localeNameOf(const QLocale& locale) {

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -36,7 +35,8 @@ class CatalogLookup : public QObject {
   // current locale either way. Answers that name.
   QString load(const QString& localeName);
 
-  bool isInitialized() const { return initialized_; }
+  // True once a catalog is registered.
+  bool isInitialized() const { return !catalogs_.isEmpty(); }
   bool isRegistered(const QString& localeName) const { return catalogs_.contains(localeName); }
   qsizetype registeredCount() const { return catalogs_.size(); }
 
@@ -57,8 +57,6 @@ class CatalogLookup : public QObject {
   // and zh_TW included).
   static const MessageLookup* findExact(const QString& localeName);
   static bool messagesExistFor(const QString& localeName) { return findExact(localeName); }
-  // The locale names that have catalogs.
-  static QStringList availableLocales();
 
   // The name of a QLocale as catalogs know it: language and country joined by "_".
   static QString localeNameOf(const QLocale& locale);
@@ -70,7 +68,6 @@ class CatalogLookup : public QObject {
   const MessageLookup* catalogFor(const QString& localeName) const;
 
   QString current_;
-  bool initialized_ = false;
   QHash<QString, const MessageLookup*> catalogs_;
   // The catalog that answers for current_; setCurrentLocale and initializeMessages keep it current.
   const MessageLookup* currentCatalog_ = nullptr;
