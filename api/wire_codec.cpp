@@ -46,6 +46,12 @@ std::optional<qint64> parseDecimal(QStringView text) {
   return value;
 }
 
+[[noreturn]] void throwFormatError(const char* key, const QString& text) {
+  throw WireError(WireError::Kind::Format,
+                  QStringLiteral("Format error at \"%1\": not a decimal whole number: %2")
+                      .arg(QLatin1String(key), text));
+}
+
 }  // namespace
 
 int enumIndex(const WireEnumTable& table, QStringView text) {
@@ -82,18 +88,14 @@ void readValue(const QJsonValue& v, qint64& out, const char* key) {
     return;
   }
   if (v.isString()) {
-    if (auto parsed = parseDecimal(v.toString())) {
+    const QString raw = v.toString();
+    if (auto parsed = parseDecimal(raw)) {
       out = *parsed;
       return;
     }
-    throw WireError(WireError::Kind::Format,
-                    QStringLiteral("Format error at \"%1\": not a decimal whole number: %2")
-                        .arg(QLatin1String(key), v.toString()));
+    throwFormatError(key, raw);
   }
-  if (v.isDouble())
-    throw WireError(WireError::Kind::Format,
-                    QStringLiteral("Format error at \"%1\": not a decimal whole number: %2")
-                        .arg(QLatin1String(key), QString::number(v.toDouble(), 'g', 17)));
+  if (v.isDouble()) throwFormatError(key, QString::number(v.toDouble(), 'g', 17));
   throwTypeError(key, "int64 (number or decimal string)", v);
 }
 
