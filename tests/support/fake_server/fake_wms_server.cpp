@@ -25,9 +25,7 @@ QJsonObject readJsonFile(const QString& path) {
 
 LoopbackReply toReply(const FakeResponse& r) {
   if (r.eventStream) {
-    return LoopbackReply::stream(r.status)
-        .withHeader("Cache-Control", "no-cache")
-        .withChunk(": connected\n\n");
+    return LoopbackReply::stream(r.status).withChunk(": connected\n\n");
   }
   return LoopbackReply::json(r.status, r.body);
 }
@@ -134,11 +132,8 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     switch (fault.kind) {
       case Fault::Kind::status:
-        return LoopbackReply::json(
-            fault.status, QJsonDocument(QJsonObject{{"code", fault.status},
-                                                    {"reason", "SCRIPTED_FAULT"},
-                                                    {"message", QStringLiteral("scripted fault")}})
-                              .toJson(QJsonDocument::Compact));
+        return toReply(FakeResponse::error(fault.status, QStringLiteral("SCRIPTED_FAULT"),
+                                           QStringLiteral("scripted fault")));
       case Fault::Kind::drop:
         return LoopbackReply::drop();
       case Fault::Kind::malformed:
