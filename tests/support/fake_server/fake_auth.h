@@ -23,7 +23,6 @@ class FakeAuth {
 
   void addUser(const User& user) { users_.insert(user.username, user); }
   void setAccessLifetimeSeconds(qint64 seconds) { accessLifetime_ = seconds; }
-  void setRefreshLifetimeSeconds(qint64 seconds) { refreshLifetime_ = seconds; }
 
   struct Outcome {
     int status = 200;

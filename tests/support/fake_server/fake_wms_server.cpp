@@ -62,9 +62,6 @@ FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
 
 FakeWmsServer::~FakeWmsServer() = default;
 
-quint16 FakeWmsServer::port() const {
-  return http_->port();
-}
 QString FakeWmsServer::baseUrl() const {
   return http_->baseUrl();
 }

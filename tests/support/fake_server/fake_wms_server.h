@@ -33,7 +33,6 @@ class FakeWmsServer : public QObject {
   explicit FakeWmsServer(Options options, QObject* parent = nullptr);
   ~FakeWmsServer() override;
 
-  quint16 port() const;
   QString baseUrl() const;  // "http://127.0.0.1:<port>"
   QString eventUrl() const;
 
