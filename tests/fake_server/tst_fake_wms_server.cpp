@@ -44,12 +44,21 @@ class TestFakeWmsServer : public QObject {
     return a;
   }
 
-  QByteArray signIn(const QString& user, const QString& password, const QString& tenant) {
+  // A sign-in body as the client sends it; an empty tenant is left out.
+  static QJsonObject loginBody(const QString& user, const QString& password,
+                               const QString& tenant) {
     QJsonObject body{{"grant_type", "password"},
                      {"password", FakeAuth::encryptPassword(kKey, password)},
                      {"username", user}};
     if (!tenant.isEmpty()) body.insert("tenant_code", tenant);
-    return call("POST", "/app/v1/login", {}, body).json.value("access_token").toString().toUtf8();
+    return body;
+  }
+
+  QByteArray signIn(const QString& user, const QString& password, const QString& tenant) {
+    return call("POST", "/app/v1/login", {}, loginBody(user, password, tenant))
+        .json.value("access_token")
+        .toString()
+        .toUtf8();
   }
 
  private Q_SLOTS:
@@ -89,11 +98,7 @@ class TestFakeWmsServer : public QObject {
     QFETCH(QString, tenant);
     QFETCH(int, status);
     QFETCH(QString, reason);
-    QJsonObject body{{"grant_type", "password"},
-                     {"password", FakeAuth::encryptPassword(kKey, password)},
-                     {"username", user}};
-    if (!tenant.isEmpty()) body.insert("tenant_code", tenant);
-    const Answer a = call("POST", "/app/v1/login", {}, body);
+    const Answer a = call("POST", "/app/v1/login", {}, loginBody(user, password, tenant));
     QCOMPARE(a.status, status);
     if (status == 200) {
       const QStringList parts = a.json.value("access_token").toString().split('.');
@@ -114,11 +119,8 @@ class TestFakeWmsServer : public QObject {
   void bearerIsRequiredAndRefreshRotates() {
     QCOMPARE(call("GET", "/app/v1/stock-pickings").status, 401);
     QCOMPARE(call("GET", "/app/v1/stock-pickings", "forged.token.here").status, 401);
-    QJsonObject login{{"grant_type", "password"},
-                      {"password", FakeAuth::encryptPassword(kKey, "picker123")},
-                      {"username", "picker"},
-                      {"tenant_code", "DEMO"}};
-    const QJsonObject tokens = call("POST", "/app/v1/login", {}, login).json;
+    const QJsonObject tokens =
+        call("POST", "/app/v1/login", {}, loginBody("picker", "picker123", "DEMO")).json;
     const QByteArray access = tokens.value("access_token").toString().toUtf8();
     QCOMPARE(call("GET", "/app/v1/stock-pickings", access).status, 200);
     const QJsonObject refresh{{"grant_type", "refresh_token"},
