@@ -25,16 +25,17 @@ namespace {
   throw UnknownFailure();
 }
 
+// The server's reply as a session; no access token is an UnknownFailure.
+AuthSession toSession(const AuthenticationServiceV1LoginResponse& reply) {
+  if (!reply.access_token || reply.access_token->isEmpty()) throw UnknownFailure();
+  return AuthSession{*reply.access_token, reply.refresh_token};
+}
+
 }  // namespace
 
 AuthRepositoryImpl::AuthRepositoryImpl(std::unique_ptr<AuthRemoteDataSource> remote,
                                        UserAuthCache& tokens, UserLoginCache& logins)
     : remote_(std::move(remote)), tokens_(tokens), logins_(logins) {}
-
-AuthSession AuthRepositoryImpl::_toSession(const AuthenticationServiceV1LoginResponse& reply) {
-  if (!reply.access_token || reply.access_token->isEmpty()) throw UnknownFailure();
-  return AuthSession{*reply.access_token, reply.refresh_token};
-}
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::_keepSession(
     QCoro::Task<AuthenticationServiceV1LoginResponse> call) {
@@ -44,7 +45,7 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::_keepSession(
   } catch (const ApiException& e) {
     throwFailureFor(e);
   }
-  const AuthSession session = _toSession(reply);
+  const AuthSession session = toSession(reply);
   co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
   co_return session;
 }

@@ -19,9 +19,6 @@ class AuthRepositoryImpl final : public AuthRepository {
   QCoro::Task<AuthSession> refresh() override;
   QCoro::Task<void> logout() override;
 
-  // The server's reply as a session; no access token is an UnknownFailure.
-  static AuthSession _toSession(const AuthenticationServiceV1LoginResponse& reply);
-
  private:
   // Awaits a sign-in or renewal reply, telling its failures in sign-in terms, and stores the
   // session it opens.
