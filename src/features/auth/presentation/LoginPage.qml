@@ -94,18 +94,29 @@ Item {
         }
     }
 
-    // One labelled field with its hint, or its message once a submit found it wanting.
+    // One labelled field with its hint, or its message once a submit found it wanting. Items
+    // declared inside it lie over its text box (the password's show/hide button).
     component FormField: ColumnLayout {
         id: field
-        property alias input: input
         property string label
         property string hint
         property string errorKey
+        property string value
+        property bool masked: false
+        property real inputRightPadding: Theme.input.contentPadding
+        default property alias overlay: input.data
+        signal edited(string text)
+        signal accepted()
         spacing: 4
         TextField {
             id: input
             Layout.fillWidth: true
             placeholderText: field.label
+            text: field.value
+            echoMode: field.masked ? TextInput.Password : TextInput.Normal
+            rightPadding: field.inputRightPadding
+            onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
         }
         Label {
             Layout.fillWidth: true
@@ -134,31 +145,29 @@ Item {
             Layout.fillWidth: true
             label: S.tenantCode
             hint: S.tenantCodeHint
-            input.text: form.tenantCode
-            input.onTextEdited: form.tenantCode = input.text
+            value: form.tenantCode
+            onEdited: text => form.tenantCode = text
         }
         FormField {
             Layout.fillWidth: true
             label: S.username
             hint: S.usernameHint
             errorKey: form.usernameError
-            input.text: form.username
-            input.onTextEdited: form.username = input.text
+            value: form.username
+            onEdited: text => form.username = text
         }
         FormField {
-            id: passwordField
             Layout.fillWidth: true
             label: S.password
             hint: S.passwordHint
             errorKey: form.passwordError
-            input.text: form.password
-            input.onTextEdited: form.password = passwordField.input.text
-            input.echoMode: form.passwordHidden ? TextInput.Password : TextInput.Normal
-            input.rightPadding: 48
+            value: form.password
+            onEdited: text => form.password = text
+            masked: form.passwordHidden
+            inputRightPadding: 48
             // Only Enter in the password field signs in.
-            input.onAccepted: page.submit()
+            onAccepted: page.submit()
             ToolButton {
-                parent: passwordField.input
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
