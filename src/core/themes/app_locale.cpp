@@ -8,13 +8,6 @@ QLocale AppLocale::toQLocale() const {
   return QLocale(toString());
 }
 
-AppLocale AppLocale::of(const QLocale& locale) {
-  return {QLocale::languageToCode(locale.language()),
-          locale.territory() == QLocale::AnyTerritory
-              ? QString()
-              : QLocale::territoryToCode(locale.territory())};
-}
-
 const QList<AppLocale>& supportedAppLocales() {
   static const QList<AppLocale> locales{{QStringLiteral("zh"), QStringLiteral("CN")},
                                         {QStringLiteral("en"), QStringLiteral("US")}};

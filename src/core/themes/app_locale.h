@@ -13,7 +13,6 @@ struct AppLocale {
   // "zh_CN", or the language alone when there is no country.
   QString toString() const;
   QLocale toQLocale() const;
-  static AppLocale of(const QLocale& locale);
 
   bool operator==(const AppLocale&) const = default;
 };

@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr color_math::Mat3 kXyzToSrgb = {{
-    {3.2413774792388685, -1.5376652402851851, -0.49885366846268053},
-    {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
-    {0.05562093689691305, -0.20395524564742123, 1.0571799111220335},
-}};
-
 constexpr double kLabE = 216.0 / 24389.0;
 constexpr double kLabKappa = 24389.0 / 27.0;
 
@@ -62,10 +56,6 @@ QRgb color_math::argbFromRgb(int red, int green, int blue) {
 
 QRgb color_math::argbFromLinrgb(const Vec3& linrgb) {
   return argbFromRgb(delinearized(linrgb[0]), delinearized(linrgb[1]), delinearized(linrgb[2]));
-}
-
-QRgb color_math::argbFromXyz(double x, double y, double z) {
-  return argbFromLinrgb(multiply({x, y, z}, kXyzToSrgb));
 }
 
 QRgb color_math::argbFromLstar(double lstar) {

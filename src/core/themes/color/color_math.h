@@ -22,7 +22,6 @@ double linearized(int component);
 int delinearized(double linear);
 QRgb argbFromRgb(int red, int green, int blue);
 QRgb argbFromLinrgb(const Vec3& linrgb);
-QRgb argbFromXyz(double x, double y, double z);
 QRgb argbFromLstar(double lstar);
 double lstarFromArgb(QRgb argb);
 double yFromLstar(double lstar);

@@ -222,8 +222,7 @@ using namespace dynamic_colors;
 
 DynamicScheme DynamicScheme::tonalSpot(QRgb seed, bool isDark) {
   const Hct source = Hct::fromArgb(seed);
-  return {source,
-          isDark,
+  return {isDark,
           TonalPalette::fromHueAndChroma(source.hue(), 36.0),
           TonalPalette::fromHueAndChroma(source.hue(), 16.0),
           TonalPalette::fromHueAndChroma(color_math::sanitizeDegrees(source.hue() + 60.0), 24.0),

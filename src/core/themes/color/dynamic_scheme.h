@@ -9,7 +9,6 @@
 // seed's hue, a quieter secondary, a tertiary turned 60 degrees, two near-grey neutrals and a
 // fixed red for errors.
 struct DynamicScheme {
-  Hct source;
   bool isDark;
   TonalPalette primaryPalette;
   TonalPalette secondaryPalette;

@@ -5,23 +5,16 @@
 
 #include "core/themes/color/hct.h"
 
-// All tones of one hue at one chroma (as far as sRGB allows), with a key colour: the tone nearest
-// to 50 that reaches the requested chroma.
+// All tones of one hue at one chroma (as far as sRGB allows).
 class TonalPalette {
  public:
   static TonalPalette fromHueAndChroma(double hue, double chroma);
 
-  double hue() const { return hue_; }
-  double chroma() const { return chroma_; }
-  const Hct& keyColor() const { return keyColor_; }
-
   QRgb tone(double tone) const;
-  Hct hct(double tone) const { return Hct::fromArgb(this->tone(tone)); }
 
  private:
-  TonalPalette(double hue, double chroma, Hct keyColor);
+  TonalPalette(double hue, double chroma);
   double hue_;
   double chroma_;
-  Hct keyColor_;
   mutable std::map<double, QRgb> cache_;
 };
