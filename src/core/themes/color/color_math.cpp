@@ -43,11 +43,15 @@ double color_math::linearized(int component) {
   return std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
 }
 
-int color_math::delinearized(double linear) {
+double color_math::trueDelinearized(double linear) {
   const double normalized = linear / 100.0;
   const double value = normalized <= 0.0031308 ? normalized * 12.92
                                                : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
-  return std::clamp(static_cast<int>(roundHalfUp(value * 255.0)), 0, 255);
+  return value * 255.0;
+}
+
+int color_math::delinearized(double linear) {
+  return std::clamp(static_cast<int>(roundHalfUp(trueDelinearized(linear))), 0, 255);
 }
 
 QRgb color_math::argbFromRgb(int red, int green, int blue) {

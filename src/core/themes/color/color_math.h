@@ -18,7 +18,9 @@ double sanitizeDegrees(double degrees);
 double roundHalfUp(double x);
 
 double linearized(int component);
-// A linear component (0..100) back to an 8-bit sRGB component, rounded and clamped.
+// A linear component (0..100) back to an sRGB component on the 0..255 scale, unrounded.
+double trueDelinearized(double linear);
+// The same rounded and clamped to an 8-bit component.
 int delinearized(double linear);
 QRgb argbFromRgb(int red, int green, int blue);
 QRgb argbFromLinrgb(const Vec3& linrgb);

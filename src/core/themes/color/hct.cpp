@@ -56,6 +56,11 @@ struct ViewingConditions {
   }
 };
 
+double chromaticAdaptation(double component) {
+  const double af = std::pow(std::abs(component), 0.42);
+  return color_math::signum(component) * 400.0 * af / (af + 27.13);
+}
+
 // CAM16 hue (degrees) and chroma of an sRGB colour.
 void cam16HueChroma(QRgb argb, double& hue, double& chroma) {
   const ViewingConditions& vc = ViewingConditions::standard();
@@ -71,12 +76,9 @@ void cam16HueChroma(QRgb argb, double& hue, double& chroma) {
   const double rD = vc.rgbD[0] * rC;
   const double gD = vc.rgbD[1] * gC;
   const double bD = vc.rgbD[2] * bC;
-  const double rAF = std::pow((vc.fl * std::abs(rD)) / 100.0, 0.42);
-  const double gAF = std::pow((vc.fl * std::abs(gD)) / 100.0, 0.42);
-  const double bAF = std::pow((vc.fl * std::abs(bD)) / 100.0, 0.42);
-  const double rA = (color_math::signum(rD) * 400.0 * rAF) / (rAF + 27.13);
-  const double gA = (color_math::signum(gD) * 400.0 * gAF) / (gAF + 27.13);
-  const double bA = (color_math::signum(bD) * 400.0 * bAF) / (bAF + 27.13);
+  const double rA = chromaticAdaptation(vc.fl * rD / 100.0);
+  const double gA = chromaticAdaptation(vc.fl * gD / 100.0);
+  const double bA = chromaticAdaptation(vc.fl * bD / 100.0);
   const double a = (11.0 * rA + -12.0 * gA + bA) / 11.0;
   const double b = (rA + gA - 2.0 * bA) / 9.0;
   const double u = (20.0 * rA + 20.0 * gA + 21.0 * bA) / 20.0;
@@ -180,18 +182,6 @@ double sanitizeRadians(double angle) {
   return std::fmod(angle + std::numbers::pi * 8, std::numbers::pi * 2);
 }
 
-double trueDelinearized(double component) {
-  const double normalized = component / 100.0;
-  const double value = normalized <= 0.0031308 ? normalized * 12.92
-                                               : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
-  return value * 255.0;
-}
-
-double chromaticAdaptation(double component) {
-  const double af = std::pow(std::abs(component), 0.42);
-  return color_math::signum(component) * 400.0 * af / (af + 27.13);
-}
-
 double hueOf(const Vec3& linrgb) {
   const Vec3 scaled = color_math::multiply(linrgb, kScaledDiscountFromLinrgb);
   const double rA = chromaticAdaptation(scaled[0]);
@@ -279,11 +269,11 @@ Vec3 bisectToLimit(double y, double targetHue) {
     if (left[axis] == right[axis]) continue;
     int lPlane, rPlane;
     if (left[axis] < right[axis]) {
-      lPlane = static_cast<int>(std::floor(trueDelinearized(left[axis]) - 0.5));
-      rPlane = static_cast<int>(std::ceil(trueDelinearized(right[axis]) - 0.5));
+      lPlane = static_cast<int>(std::floor(color_math::trueDelinearized(left[axis]) - 0.5));
+      rPlane = static_cast<int>(std::ceil(color_math::trueDelinearized(right[axis]) - 0.5));
     } else {
-      lPlane = static_cast<int>(std::ceil(trueDelinearized(left[axis]) - 0.5));
-      rPlane = static_cast<int>(std::floor(trueDelinearized(right[axis]) - 0.5));
+      lPlane = static_cast<int>(std::ceil(color_math::trueDelinearized(left[axis]) - 0.5));
+      rPlane = static_cast<int>(std::floor(color_math::trueDelinearized(right[axis]) - 0.5));
     }
     for (int i = 0; i < 8; i++) {
       if (std::abs(rPlane - lPlane) <= 1) break;
