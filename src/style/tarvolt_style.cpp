@@ -6,7 +6,7 @@
 #include <QQuickStyle>
 
 #include "core/themes/app_font.h"
-#include "core/themes/app_theme_data.h"
+#include "core/themes/app_text_theme.h"
 
 // The style module is linked in statically; referring to its registration keeps it in the
 // library.
@@ -19,9 +19,9 @@ void tarvolt_style::install(QQmlEngine& engine) {
   // Once per process: the style cannot change after the first document that imports controls.
   if (QQuickStyle::name() != QLatin1String("TarvoltStyle"))
     QQuickStyle::setStyle(QStringLiteral("TarvoltStyle"));
-  const AppThemeData theme = getLightTheme();
+  // The font and the type scale do not depend on the colours, so no whole theme is built here.
   QFont font = QGuiApplication::font();
-  font.setFamilies(QStringList{theme.fontFamily} + theme.fontFamilyFallback);
-  font.setPixelSize(qRound(theme.textTheme.bodyMedium.pixelSize));
+  font.setFamilies(QStringList{AppFont::fontFamily()} + AppFont::fontFamilyFallback());
+  font.setPixelSize(qRound(appTextTheme(ColorScheme{}).bodyMedium.pixelSize));
   QGuiApplication::setFont(font);
 }
