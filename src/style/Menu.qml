@@ -36,7 +36,7 @@ T.Menu {
             anchors.leftMargin: -1
             anchors.rightMargin: -1
             radius: Theme.popupMenu.radius + 2
-            color: Qt.rgba(0, 0, 0, Theme.isDark ? 0.30 : 0.08)
+            color: Theme.popupMenu.shadowColor
         }
         Rectangle {
             anchors.fill: parent

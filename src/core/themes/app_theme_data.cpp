@@ -103,8 +103,9 @@ ScrollBarStyle buildScrollbarTheme(QRgb thumb, int idleAlpha) {
   return {true, 6, 4, withAlpha(thumb, idleAlpha), withAlpha(thumb, 128)};
 }
 
-PopupMenuStyle buildPopupMenuTheme(QColor background, QColor icon) {
-  return {background, 12, 4, kTransparent, icon};
+// The shadow is black at `shadowOpacity`: faint on the light surface, deeper in the dark.
+PopupMenuStyle buildPopupMenuTheme(QColor background, QColor icon, float shadowOpacity) {
+  return {background, 12, 4, kTransparent, icon, QColor::fromRgbF(0, 0, 0, shadowOpacity)};
 }
 
 TabBarStyle buildTabBarTheme(QColor selected, QColor unselected) {
@@ -161,7 +162,7 @@ AppThemeData buildLightTheme(QRgb seed) {
   // Unselected destinations keep the bar's default colour, the scheme's onSurfaceVariant.
   t.bottomNavigation = buildBottomNavigationTheme(kWhite, scheme.primary, scheme.onSurfaceVariant);
   t.divider = {argb(0xFFF0F1F5), 1};
-  t.popupMenu = buildPopupMenuTheme(kWhite, argb(0xFF1677FF));
+  t.popupMenu = buildPopupMenuTheme(kWhite, argb(0xFF1677FF), 0.08f);
   t.searchBar = {argb(0xFFF2F3F5), 0, 10, 15, argb(0xFF1F1F1F), 14, argb(0xFF86909C)};
   t.scrollBar = buildScrollbarTheme(scheme.primary.rgba(), 64);
   t.input = buildInputDecorationTheme(argb(0xFFF7F8FA), argb(0xFF86909C), argb(0xFF1677FF),
@@ -197,7 +198,7 @@ AppThemeData buildDarkTheme(QRgb seed) {
   t.bottomNavigation =
       buildBottomNavigationTheme(argb(0xFF1C1C1E), scheme.primary, withAlpha(0xFFE8E8EA, 153));
   t.divider = {argb(0xFF37373A), 1};
-  t.popupMenu = buildPopupMenuTheme(argb(0xFF232326), scheme.primary);
+  t.popupMenu = buildPopupMenuTheme(argb(0xFF232326), scheme.primary, 0.30f);
   t.searchBar = {argb(0xFF2A2B30), 0, 10, 15, argb(0xFFE8E8EA), 14, argb(0xFFA9AEB8)};
   // The dark thumb and selection take the seed itself, not the blue primary.
   t.scrollBar = buildScrollbarTheme(seed, 77);

@@ -253,7 +253,7 @@ struct DividerStyle {
   bool operator==(const DividerStyle&) const = default;
 };
 
-// Pop-up menus.
+// Pop-up menus, lifted by a soft shadow in `shadowColor`.
 struct PopupMenuStyle {
   Q_GADGET
   QML_VALUE_TYPE(popupMenuStyle)
@@ -262,6 +262,7 @@ struct PopupMenuStyle {
   Q_PROPERTY(double elevation MEMBER elevation)
   Q_PROPERTY(QColor surfaceTintColor MEMBER surfaceTintColor)
   Q_PROPERTY(QColor iconColor MEMBER iconColor)
+  Q_PROPERTY(QColor shadowColor MEMBER shadowColor)
 
  public:
   QColor color;
@@ -269,6 +270,7 @@ struct PopupMenuStyle {
   double elevation = 0;
   QColor surfaceTintColor;
   QColor iconColor;
+  QColor shadowColor;
 
   bool operator==(const PopupMenuStyle&) const = default;
 };
