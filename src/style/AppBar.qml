@@ -28,9 +28,8 @@ T.ToolBar {
         onClicked: control.backClicked()
     }
     Text {
-        x: control.canGoBack && !Theme.appBar.centerTitle ? back.width + Theme.appBar.titleSpacing
-                                                          : (Theme.appBar.centerTitle ? (control.availableWidth - width) / 2
-                                                                                      : Theme.appBar.titleSpacing)
+        x: Theme.appBar.centerTitle ? (control.availableWidth - width) / 2
+                                    : (control.canGoBack ? back.width : 0) + Theme.appBar.titleSpacing
         width: Math.min(implicitWidth, control.availableWidth - 2 * Math.max(back.width, trailing.width) - 32)
         anchors.verticalCenter: parent.verticalCenter
         text: control.title
