@@ -1,6 +1,6 @@
 // Writes the golden colour roles of the tonal-spot seed scheme (standard contrast) for a table of
 // seeds. Run by hand after changing the seed table or the package version:
-//   cd tools/theme_golden && npm ci && node generate.mjs
+//   cd tools/theme_golden && npm install && node generate.mjs
 // The output is committed; the build and the tests never run this script.
 import { writeFileSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
