@@ -17,8 +17,6 @@ QColor defaultSeedColor() {
 QColor normalized(const QColor& color) {
   return QColor::fromRgba(color.rgba());
 }
-
-const char* const kModeNames[] = {"system", "light", "dark"};
 }  // namespace
 
 AppThemeCubit::AppThemeCubit(QObject* parent) : QObject(parent), state_(AppThemeInitial{}) {}
@@ -105,18 +103,16 @@ void AppThemeCubit::emitState(AppThemeState state) {
 }
 
 QString AppThemeCubit::themeModeName() const {
-  return QString::fromLatin1(kModeNames[static_cast<int>(currentValue())]);
+  return ::themeModeName(currentValue());
 }
 
 void AppThemeCubit::chooseThemeMode(const QString& name) {
-  for (int i = 0; i < 3; ++i) {
-    if (name != QLatin1String(kModeNames[i])) continue;
-    try {
-      modify(static_cast<ThemeMode>(i));
-    } catch (...) {
-      fatal(QStringLiteral("theme mode change failed"), currentExceptionText());
-    }
-    return;
+  const std::optional<ThemeMode> mode = themeModeFromName(name);
+  if (!mode) return;
+  try {
+    modify(*mode);
+  } catch (...) {
+    fatal(QStringLiteral("theme mode change failed"), currentExceptionText());
   }
 }
 
