@@ -2,11 +2,8 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "core/config/environments.h"
 #include "core/notifications/notification_cubit.h"
-#include "core/sse/sse_client.h"
-#include "support/loopback/loopback_server.h"
-#include "support/sse/live_session.h"
+#include "support/sse/live_stream.h"
 
 using namespace std::chrono_literals;
 
@@ -20,11 +17,7 @@ const QByteArray kMarker = wmsEvent(R"({"title":"marker"})");
 
 // The live state over a real event client that reads a loopback stream.
 struct Fixture {
-  explicit Fixture(bool signedInFirst = true, qint64 userId = 7) {
-    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stream(); });
-    Environments::setValuesForTesting({{QStringLiteral("SSE_URL"), server.baseUrl()}});
-    if (signedInFirst) session.signIn(userId);
-    client = std::make_unique<SseClient>(&session.cache, SseDurations{10ms, 50ms, 50ms});
+  explicit Fixture(bool signedInFirst = true, qint64 userId = 7) : stream(signedInFirst, userId) {
     cubit = std::make_unique<NotificationCubit>(
         client.get(), &session.cache, [this](const AppNotification& n) {
           announced << n.title;
@@ -32,15 +25,10 @@ struct Fixture {
         });
     published = std::make_unique<QSignalSpy>(cubit.get(), &NotificationCubit::stateChanged);
   }
-  ~Fixture() {
-    cubit.reset();
-    client.reset();
-    Environments::setValuesForTesting({});
-  }
 
   // Pushes the data followed by the marker and waits until the marker is listed.
   void pushAndSettle(const QByteArray& data) {
-    QTRY_VERIFY(server.openStreamCount() == 1 && client->state() == SseClient::State::open);
+    QVERIFY(stream.waitOpen());
     const qsizetype before = announced.size();
     server.push(data + kMarker);
     QTRY_VERIFY(announced.size() > before && announced.last() == QLatin1String("marker"));
@@ -51,9 +39,10 @@ struct Fixture {
     return out;
   }
 
-  LoopbackServer server;
-  LiveSession session;
-  std::unique_ptr<SseClient> client;
+  LiveStream stream;
+  LoopbackServer& server = stream.server;
+  LiveSession& session = stream.session;
+  std::unique_ptr<SseClient>& client = stream.client;
   std::unique_ptr<NotificationCubit> cubit;
   std::unique_ptr<QSignalSpy> published;
   QStringList announced;
