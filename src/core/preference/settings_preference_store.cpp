@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
-    : settings_(filePath, QSettings::IniFormat) {}
+    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
 
 QString SettingsPreferenceStore::defaultFilePath() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -12,11 +12,11 @@ QString SettingsPreferenceStore::defaultFilePath() {
 }
 
 bool SettingsPreferenceStore::containsKey(const QString& key) const {
-  return settings_.contains(key);
+  return settings_->contains(key);
 }
 
 std::optional<QString> SettingsPreferenceStore::getString(const QString& key) const {
-  const QVariant v = settings_.value(key);
+  const QVariant v = settings_->value(key);
   if (!v.isValid()) return std::nullopt;
   // The INI reader turns an unquoted text with commas into a list; a hand-edited file may hold one.
   if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
@@ -34,26 +34,38 @@ std::optional<qint64> SettingsPreferenceStore::getInt(const QString& key) const 
 }
 
 void SettingsPreferenceStore::setString(const QString& key, const QString& value) {
-  settings_.setValue(key, value);
-  flush(key);
+  write(key, value);
 }
 
 void SettingsPreferenceStore::setInt(const QString& key, qint64 value) {
-  settings_.setValue(key, QString::number(value));
-  flush(key);
+  write(key, QString::number(value));
 }
 
 void SettingsPreferenceStore::remove(const QString& key) {
-  settings_.remove(key);
-  flush(key);
+  write(key, std::nullopt);
 }
 
-void SettingsPreferenceStore::flush(const QString& key) {
-  settings_.sync();
-  switch (settings_.status()) {
+void SettingsPreferenceStore::write(const QString& key, const std::optional<QString>& value) {
+  // A QSettings never clears its error status: after a failure the file is opened afresh, or
+  // every later write would be reported as failed, even one that reaches the disk.
+  if (settings_->status() != QSettings::NoError)
+    settings_ = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
+  const QVariant previous = settings_->value(key);
+  if (value)
+    settings_->setValue(key, *value);
+  else
+    settings_->remove(key);
+  settings_->sync();
+  switch (settings_->status()) {
     case QSettings::NoError:
       return;
     case QSettings::AccessError:
+      // The refused value would stay pending in memory and go out with the next flush that
+      // succeeds, although the caller was told that it failed.
+      if (previous.isValid())
+        settings_->setValue(key, previous);
+      else
+        settings_->remove(key);
       throw PreferenceStoreError(QStringLiteral("preference store: cannot write %1 to %2")
                                      .arg(key, filePath())
                                      .toStdString());

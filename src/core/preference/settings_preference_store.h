@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <memory>
 
 #include "core/preference/preference_store.h"
 
@@ -12,7 +13,7 @@ class SettingsPreferenceStore final : public PreferenceStore {
   explicit SettingsPreferenceStore(const QString& filePath = defaultFilePath());
 
   static QString defaultFilePath();
-  QString filePath() const { return settings_.fileName(); }
+  QString filePath() const { return settings_->fileName(); }
 
   bool containsKey(const QString& key) const override;
   std::optional<QString> getString(const QString& key) const override;
@@ -22,7 +23,9 @@ class SettingsPreferenceStore final : public PreferenceStore {
   void remove(const QString& key) override;
 
  private:
-  void flush(const QString& key);
+  // Sets `key` to `value` (removes it when absent) and flushes the file. A flush that fails puts
+  // the key back as it was, so a later flush does not write the refused value after all.
+  void write(const QString& key, const std::optional<QString>& value);
 
-  QSettings settings_;
+  std::unique_ptr<QSettings> settings_;
 };

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,16 +79,37 @@ class TestSettingsPreferenceStore : public QObject {
              std::optional(QStringLiteral("a,b")));
   }
 
+  // A refused write throws and leaves the key as it was, also for the writes that follow; once
+  // the disk takes writes again, they succeed.
   void writeThatCannotReachTheDiskThrows() {
+    const QString folder = dir_->filePath(QStringLiteral("not-a-folder"));
+    const QString file = folder + QStringLiteral("/preferences.ini");
+    QVERIFY(QDir().mkpath(folder));
+    SettingsPreferenceStore store(file);
+    store.setString(QStringLiteral("DEVICE_ID"), QStringLiteral("kept"));
+
     // A folder that is a file: no user, not even root, can create the settings file under it.
-    const QString blocker = dir_->filePath(QStringLiteral("not-a-folder"));
-    QFile f(blocker);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    SettingsPreferenceStore store(blocker + QStringLiteral("/preferences.ini"));
-    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError,
-                             store.setString(QStringLiteral("DEVICE_ID"), QStringLiteral("x")));
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, store.setString(QStringLiteral("DEVICE_ID"),
+                                                                   QStringLiteral("refused")));
     QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, store.remove(QStringLiteral("DEVICE_ID")));
+    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, store.setString(QStringLiteral("OUTBOX_OPS_V1"),
+                                                                   QStringLiteral("[refused]")));
+    QCOMPARE(store.getString(QStringLiteral("DEVICE_ID")), std::optional(QStringLiteral("kept")));
+    QVERIFY(!store.containsKey(QStringLiteral("OUTBOX_OPS_V1")));
+
+    QVERIFY(blocker.remove());
+    QVERIFY(QDir().mkpath(folder));
+    store.setInt(QStringLiteral("SEED_COLOR"), 7);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = written.readAll();
+    QVERIFY2(onDisk.contains("SEED_COLOR=7") && onDisk.contains("DEVICE_ID=kept"),
+             onDisk.constData());
+    QVERIFY2(!onDisk.contains("refused"), onDisk.constData());
   }
 
  private:
