@@ -9,6 +9,7 @@
 #include <memory>
 
 class PageEntry;
+class StateHolder;
 
 // What a feature supplies for one route: its page and how its state holder is made. Features
 // register their bindings where they are defined (see PageBindingRegistration), so the router
@@ -17,8 +18,9 @@ class PageEntry;
 struct PageBinding {
   // The page's QML document; it gets the page entry as its `entry` property.
   QUrl page;
-  // Makes the page's own state holder (routes whose holder is made or loaded).
-  std::function<std::unique_ptr<QObject>(PageEntry& entry)> makeHolder;
+  // Makes the page's own state holder (routes whose holder is made or loaded); the entry closes
+  // it when the page leaves.
+  std::function<std::unique_ptr<StateHolder>(PageEntry& entry)> makeHolder;
   // Starts a freshly made holder: load it, or open the record named by the page's identifier.
   std::function<void(QObject& holder, PageEntry& entry)> startHolder;
   // Lends an application-wide holder that the page neither makes nor closes.

@@ -122,7 +122,7 @@ void PageEntry::close(const QVariant& result) {
   if (closed_) return;
   closed_ = true;
   // A closed holder publishes nothing; it goes with the entry.
-  if (ownedHolder_) ownedHolder_->blockSignals(true);
+  if (ownedHolder_) ownedHolder_->close();
   sharedHolder_.clear();
   Q_EMIT closedChanged();
   Q_EMIT finished(result);

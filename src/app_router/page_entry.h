@@ -10,6 +10,7 @@
 
 #include "app_router/page_binding.h"
 #include "app_router/route_table.h"
+#include "core/state/state_holder.h"
 
 class AppRouter;
 
@@ -109,7 +110,7 @@ class PageEntry : public QObject {
   Params p_;
   qint64 id_ = 0;
   QPointer<AppRouter> router_;
-  std::unique_ptr<QObject> ownedHolder_;
+  std::unique_ptr<StateHolder> ownedHolder_;
   QPointer<QObject> sharedHolder_;
   bool closed_ = false;
   int views_ = 0;

@@ -16,6 +16,10 @@ QCoro::Task<void> capture(QCoro::Task<QVariant> task, std::optional<QVariant>* o
   *out = co_await std::move(task);
 }
 
+bool closed(QObject* holder) {
+  return static_cast<StateHolder*>(holder)->isClosed();
+}
+
 void flushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -278,13 +282,13 @@ class TestAppRouter : public QObject {
     QCOMPARE(f.router->branchStack(2)->pages(), wmsPages);
     QCOMPARE(f.router->visitedBranches(), (QVariantList{true, true, true}));
     flushDeletes();
-    QVERIFY(listHolder && detailHolder && !detailHolder->signalsBlocked());
+    QVERIFY(listHolder && detailHolder && !closed(detailHolder));
 
     // Leaving the detail closes its holder; the list page and its holder stay, not reloaded.
     f.router->go(QStringLiteral("/wms/wave"));
     QCOMPARE(f.router->branchStack(2)->pages(), wmsPages.mid(0, 2));
     QVERIFY(wmsPages[2]->isClosed());
-    QVERIFY(detailHolder->signalsBlocked());  // closed: publishes nothing
+    QVERIFY(closed(detailHolder));  // publishes nothing
     flushDeletes();
     QVERIFY(!detailHolder);
     QVERIFY(listHolder);
@@ -313,7 +317,7 @@ class TestAppRouter : public QObject {
     detail->attachView();
     QVERIFY(f.router->maybePop());
     QCOMPARE(f.router->location(), "/wms/asn");
-    QVERIFY(holder->signalsBlocked());
+    QVERIFY(closed(holder));
     flushDeletes();
     QVERIFY(holder);  // still on screen, sliding out
     detail->detachView();

@@ -13,7 +13,7 @@ void LiveNotificationListener::follow(NotificationCubit* notifications) {
   const NotificationState& now = notifications->state();
   if (!now.items.isEmpty()) previous_ = now.items.first().serial;
   connect(notifications, &NotificationCubit::stateChanged, this,
-          &LiveNotificationListener::onState);
+          [this, notifications] { onState(notifications->state()); });
 }
 
 void LiveNotificationListener::onState(const NotificationState& state) {

@@ -7,7 +7,7 @@
 
 NotificationCubit::NotificationCubit(SseClient* client, UserAuthCache* cache, OnNew onNew,
                                      QObject* parent)
-    : QObject(parent), client_(client), cache_(cache), onNew_(std::move(onNew)) {
+    : StateHolder(parent), client_(client), cache_(cache), onNew_(std::move(onNew)) {
   loginSubscription_ = connect(cache_, &UserAuthCache::loginStateChanged, this,
                                &NotificationCubit::_onLoginStateChanged);
   _onLoginStateChanged();
@@ -18,15 +18,17 @@ NotificationCubit::~NotificationCubit() {
 }
 
 QString NotificationCubit::latestTitle() const {
-  return state_.items.isEmpty() ? QString() : state_.items.first().title;
+  const auto& items = state().items;
+  return items.isEmpty() ? QString() : items.first().title;
 }
 
 qint64 NotificationCubit::latestSerial() const {
-  return state_.items.isEmpty() ? 0 : static_cast<qint64>(state_.items.first().serial);
+  const auto& items = state().items;
+  return items.isEmpty() ? 0 : static_cast<qint64>(items.first().serial);
 }
 
 void NotificationCubit::start() {
-  if (closed_ || eventSubscription_) return;
+  if (isClosed() || eventSubscription_) return;
   // Listen before starting: nothing of the new stream can come before this anyway, but this
   // way the order does not matter.
   eventSubscription_ = connect(client_, &SseClient::events, this, &NotificationCubit::_onMessage);
@@ -36,16 +38,15 @@ void NotificationCubit::start() {
 void NotificationCubit::stopAndClear() {
   disconnect(eventSubscription_);
   eventSubscription_ = {};
-  emitState(NotificationState{});
+  state_.publish(NotificationState{});
 }
 
 void NotificationCubit::close() {
-  if (closed_) return;
   disconnect(loginSubscription_);
   disconnect(eventSubscription_);
   loginSubscription_ = {};
   eventSubscription_ = {};
-  closed_ = true;
+  StateHolder::close();
 }
 
 void NotificationCubit::_onLoginStateChanged() {
@@ -75,15 +76,9 @@ void NotificationCubit::_onMessage(const SseMessage& message) {
   NotificationState next;
   next.items.reserve(maxItems);
   next.items << notification;
-  for (const AppNotification& n : state_.items) {
+  for (const AppNotification& n : state().items) {
     if (next.items.size() >= maxItems) break;
     next.items << n;
   }
-  emitState(std::move(next));
-}
-
-void NotificationCubit::emitState(NotificationState next) {
-  if (closed_) return;
-  state_ = std::move(next);
-  Q_EMIT stateChanged(state_);
+  state_.publish(std::move(next));
 }

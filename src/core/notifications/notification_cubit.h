@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
 #include <functional>
 
 #include "core/notifications/app_notification.h"
 #include "core/notifications/notification_state.h"
+#include "core/state/state_holder.h"
 
 class SseClient;
 class UserAuthCache;
@@ -14,7 +14,7 @@ struct SseMessage;
 // login state (started while signed in, stopped and emptied at sign-out), keeps the "wms-event"
 // events addressed to the user, newest first, the newest 50, and tells the on-new callback about
 // each one as it arrives.
-class NotificationCubit : public QObject {
+class NotificationCubit : public StateHolder {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY stateChanged)
   // The newest notification's title (outside text: show it as plain text); empty without one.
@@ -34,8 +34,8 @@ class NotificationCubit : public QObject {
                     QObject* parent = nullptr);
   ~NotificationCubit() override;
 
-  const NotificationState& state() const { return state_; }
-  int count() const { return static_cast<int>(state_.items.size()); }
+  const NotificationState& state() const { return state_.get(); }
+  int count() const { return static_cast<int>(state().items.size()); }
   QString latestTitle() const;
   qint64 latestSerial() const;
 
@@ -45,23 +45,17 @@ class NotificationCubit : public QObject {
   // itself and is left alone.
   void stopAndClear();
   // Stops following the login state and the events; nothing is published afterwards.
-  void close();
-  bool isClosed() const { return closed_; }
-
- Q_SIGNALS:
-  void stateChanged(const NotificationState& state);
+  void close() override;
 
  private:
   void _onLoginStateChanged();
   void _onMessage(const SseMessage& message);
-  void emitState(NotificationState next);
 
   SseClient* client_;
   UserAuthCache* cache_;
   OnNew onNew_;
-  NotificationState state_;
+  StateCell<NotificationState> state_{*this, NotificationState{}};
   QMetaObject::Connection loginSubscription_;
   QMetaObject::Connection eventSubscription_;
   quint64 nextSerial_ = 1;
-  bool closed_ = false;
 };

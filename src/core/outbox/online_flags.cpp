@@ -4,8 +4,8 @@
 
 OnlineFlags* OnlineFlags::fromConnectivity(ConnectivityBloc* bloc, QObject* parent) {
   auto* flags = new OnlineFlags(parent);
-  connect(bloc, &ConnectivityBloc::stateChanged, flags, [flags](const ConnectivityState& state) {
-    flags->push(std::holds_alternative<ConnectivitySuccess>(state));
-  });
+  auto online = [bloc] { return std::holds_alternative<ConnectivitySuccess>(bloc->state()); };
+  if (!std::holds_alternative<ConnectivityInitial>(bloc->state())) flags->push(online());
+  connect(bloc, &ConnectivityBloc::stateChanged, flags, [flags, online] { flags->push(online()); });
   return flags;
 }

@@ -17,6 +17,8 @@ OutboxReplayer::OutboxReplayer(OutboxService& outbox, std::chrono::milliseconds 
 void OutboxReplayer::start(OnlineFlags* onlineFlags) {
   QObject::disconnect(subscription_);
   subscription_ = connect(onlineFlags, &OnlineFlags::flag, this, &OutboxReplayer::onFlag);
+  // A state reported before the replayer started counts as the first element.
+  if (const auto online = onlineFlags->latest()) outbox_.setOnline(*online);
   drainDetached();
 }
 

@@ -19,7 +19,7 @@ QColor normalized(const QColor& color) {
 }
 }  // namespace
 
-AppThemeCubit::AppThemeCubit(QObject* parent) : QObject(parent), state_(AppThemeInitial{}) {}
+AppThemeCubit::AppThemeCubit(QObject* parent) : StateHolder(parent) {}
 
 UserPreferenceCache& AppThemeCubit::_cache() {
   return locate<UserPreferenceCache>();
@@ -39,41 +39,41 @@ QColor AppThemeCubit::seedColor() const {
 }
 
 ThemeMode AppThemeCubit::currentValue() const {
-  return std::visit([](const auto& s) { return s.themeMode; }, state_);
+  return std::visit([](const auto& s) { return s.themeMode; }, state_.get());
 }
 
 QColor AppThemeCubit::currentSeedColor() const {
-  if (const auto* initial = std::get_if<AppThemeInitial>(&state_)) {
+  if (const auto* initial = std::get_if<AppThemeInitial>(&state_.get())) {
     return initial->seedColor ? *initial->seedColor : seedColor();
   }
-  return std::get<AppThemeModified>(state_).seedColor;
+  return std::get<AppThemeModified>(state_.get()).seedColor;
 }
 
 AppLocale AppThemeCubit::currentLocale() const {
-  if (const auto* initial = std::get_if<AppThemeInitial>(&state_)) {
+  if (const auto* initial = std::get_if<AppThemeInitial>(&state_.get())) {
     return initial->locale ? *initial->locale : _localeFromString(storedLanguage());
   }
-  return std::get<AppThemeModified>(state_).locale;
+  return std::get<AppThemeModified>(state_.get()).locale;
 }
 
 void AppThemeCubit::init() {
   const ThemeMode mode = themeMode();
   const QColor seed = seedColor();
   const AppLocale locale = _localeFromString(storedLanguage());
-  emitState(AppThemeInitial{mode, seed, locale});
+  state_.publish(AppThemeInitial{mode, seed, locale});
 }
 
 void AppThemeCubit::modify(ThemeMode mode) {
   if (mode == currentValue()) return;
   _cache().setMaterialThemeMode(mode);
-  emitState(AppThemeModified{mode, currentSeedColor(), currentLocale()});
+  state_.publish(AppThemeModified{mode, currentSeedColor(), currentLocale()});
 }
 
 void AppThemeCubit::modifySeedColor(const QColor& color) {
   const QColor seed = normalized(color);
   if (seed == normalized(currentSeedColor())) return;
   _cache().setSeedColor(seed);
-  emitState(AppThemeModified{currentValue(), seed, currentLocale()});
+  state_.publish(AppThemeModified{currentValue(), seed, currentLocale()});
 }
 
 void AppThemeCubit::modifyLocale(const AppLocale& locale) {
@@ -81,7 +81,7 @@ void AppThemeCubit::modifyLocale(const AppLocale& locale) {
   const AppLocale wanted = _localeFromString(text);
   if (wanted == currentLocale()) return;
   _cache().setLanguage(text);
-  emitState(AppThemeModified{currentValue(), currentSeedColor(), wanted});
+  state_.publish(AppThemeModified{currentValue(), currentSeedColor(), wanted});
 }
 
 AppLocale AppThemeCubit::_localeFromString(const QString& text) {
@@ -92,14 +92,6 @@ AppLocale AppThemeCubit::_localeFromString(const QString& text) {
   const QStringList parts = name.split(QLatin1Char('_'));
   if (parts.size() == 2) return {parts[0], parts[1]};
   return {parts[0], QString()};
-}
-
-void AppThemeCubit::emitState(AppThemeState state) {
-  // A state equal to the current one is not published again, but the first one always is.
-  if (emitted_ && state == state_) return;
-  state_ = std::move(state);
-  emitted_ = true;
-  Q_EMIT stateChanged();
 }
 
 QString AppThemeCubit::themeModeName() const {

@@ -2,9 +2,9 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QObject>
 #include <QString>
 
+#include "core/state/state_holder.h"
 #include "core/themes/app_theme_state.h"
 
 class QJSEngine;
@@ -16,7 +16,7 @@ class UserPreferenceCache;
 // under "SEED_COLOR") and survives a restart. A choice equal to the current one stores and
 // publishes nothing. The changes run synchronously because the preference store is synchronous;
 // a store failure is thrown to the caller and leaves the state as it was.
-class AppThemeCubit : public QObject {
+class AppThemeCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -30,7 +30,7 @@ class AppThemeCubit : public QObject {
   // instead of asking create() for the registry's.
   explicit AppThemeCubit(QObject* parent);
 
-  const AppThemeState& state() const { return state_; }
+  const AppThemeState& state() const { return state_.get(); }
 
   // The stored theme mode (system when no preference is loaded); the theme follows this one.
   ThemeMode themeMode() const;
@@ -59,16 +59,12 @@ class AppThemeCubit : public QObject {
   // QML's AppThemeCubit is the registry's instance; QML never owns it.
   static AppThemeCubit* create(QQmlEngine* qml, QJSEngine* js);
 
- Q_SIGNALS:
-  void stateChanged();
-
  private:
-  void emitState(AppThemeState state);
   QString themeModeName() const;
   QString localeName() const { return currentLocale().toString(); }
   static UserPreferenceCache& _cache();
   QString storedLanguage() const;
 
-  AppThemeState state_;
-  bool emitted_ = false;
+  // The first state has no colour and no locale, so init() always publishes.
+  StateCell<AppThemeState> state_{*this, AppThemeInitial{}};
 };

@@ -21,16 +21,13 @@ struct Fixture {
     auto m = std::make_unique<FakeConnectivityMonitor>(std::move(initial));
     monitor = m.get();
     bloc = std::make_unique<ConnectivityBloc>(std::move(m));
-    spy = std::make_unique<QSignalSpy>(bloc.get(), &ConnectivityBloc::stateChanged);
-  }
-  QStringList published() const {
-    QStringList names;
-    for (const auto& args : *spy) names << nameOf(args.at(0).value<ConnectivityState>());
-    return names;
+    QObject::connect(bloc.get(), &ConnectivityBloc::stateChanged,
+                     [this] { published << nameOf(bloc->state()); });
   }
   FakeConnectivityMonitor* monitor;
   std::unique_ptr<ConnectivityBloc> bloc;
-  std::unique_ptr<QSignalSpy> spy;
+  // The states published after construction.
+  QStringList published;
 };
 
 }  // namespace
@@ -53,54 +50,49 @@ class TestConnectivity : public QObject {
     QFETCH(QList<ConnectionKind>, kinds);
     QFETCH(QString, state);
     Fixture f(kinds);
-    // Published after construction, so a listener that connects at once still hears it.
-    QCOMPARE(nameOf(f.bloc->state()), "initial");
+    // Decided within the constructor: a listener reads the state before it follows changes.
+    QCOMPARE(nameOf(f.bloc->state()), state);
     QCOMPARE(f.monitor->asked, 1);
-    QTRY_COMPARE(f.published(), QStringList{state});
     QCOMPARE(f.bloc->isOffline(), state == "failure");
   }
 
   void monitorThatCannotReportStaysInitialAndOnline() {
     Fixture f;
     QTest::qWait(20);
-    QCOMPARE(f.spy->count(), 0);
+    QCOMPARE(f.published, QStringList());
     QVERIFY(std::holds_alternative<ConnectivityInitial>(f.bloc->state()));
     QVERIFY(!f.bloc->isOffline());
   }
 
   void changesArePublishedOnlyWhenTheStateDiffers() {
     Fixture f(QList{ConnectionKind::wifi});
-    QTRY_COMPARE(f.spy->count(), 1);
     f.monitor->report({ConnectionKind::ethernet});  // still connected: same state
     f.monitor->goOffline();
     f.monitor->report({ConnectionKind::none, ConnectionKind::mobile});  // still offline
     f.monitor->goOnline();
-    QTRY_COMPARE(f.published(), (QStringList{"success", "failure", "success"}));
-    QTest::qWait(20);
-    QCOMPARE(f.spy->count(), 3);
+    QCOMPARE(f.published, (QStringList{"failure", "success"}));
   }
 
   void changeBeforeTheFirstAnswerWinsTheOrder() {
     // The monitor cannot answer at first but reports a change: that is the first state.
     Fixture f;
     f.monitor->goOffline();
-    QTRY_COMPARE(f.published(), QStringList{"failure"});
+    QCOMPARE(f.published, QStringList{"failure"});
   }
 
   void closedBlocPublishesNothing() {
     Fixture f(QList{ConnectionKind::wifi});
-    f.bloc->close();  // before the queued first report is handled
+    f.bloc->close();
     f.monitor->goOffline();
-    QTest::qWait(20);
-    QCOMPARE(f.spy->count(), 0);
+    f.bloc->initialize();
+    QCOMPARE(f.published, QStringList());
+    QCOMPARE(nameOf(f.bloc->state()), "success");
     QVERIFY(f.bloc->isClosed());
   }
 
   void statesCompareByValue() {
     QVERIFY(ConnectivityState(ConnectivitySuccess{}) == ConnectivityState(ConnectivitySuccess{}));
     QVERIFY(ConnectivityState(ConnectivityFailure{}) != ConnectivityState(ConnectivityInitial{}));
-    QVERIFY(ConnectivityEvent(ConnectivityChanged{true}) !=
-            ConnectivityEvent(ConnectivityChanged{false}));
   }
 
   void reachabilityMapsToKinds_data() {

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "app_router/page_binding.h"
+#include "core/state/state_holder.h"
 
 // A state holder that records what the router did with it.
-class FakeHolder : public QObject {
+class FakeHolder : public StateHolder {
   Q_OBJECT
  public:
   explicit FakeHolder(QString route) : route_(std::move(route)) {}

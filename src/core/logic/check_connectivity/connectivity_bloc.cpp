@@ -3,8 +3,7 @@
 #include "core/logic/check_connectivity/network_information_monitor.h"
 
 ConnectivityBloc::ConnectivityBloc(std::unique_ptr<ConnectivityMonitor> monitor, QObject* parent)
-    : QObject(parent), monitor_(std::move(monitor)) {
-  qRegisterMetaType<ConnectivityState>();
+    : StateHolder(parent), monitor_(std::move(monitor)) {
   if (!monitor_) monitor_ = std::make_unique<NetworkInformationMonitor>();
   _registerListener();
   initialize();
@@ -13,41 +12,27 @@ ConnectivityBloc::ConnectivityBloc(std::unique_ptr<ConnectivityMonitor> monitor,
 ConnectivityBloc::~ConnectivityBloc() = default;
 
 bool ConnectivityBloc::isOffline() const {
-  return std::holds_alternative<ConnectivityFailure>(state_);
-}
-
-void ConnectivityBloc::add(ConnectivityEvent event) {
-  if (closed_) return;
-  QMetaObject::invokeMethod(
-      this, [this, event = std::move(event)] { handle(event); }, Qt::QueuedConnection);
+  return std::holds_alternative<ConnectivityFailure>(state());
 }
 
 void ConnectivityBloc::initialize() {
-  if (const auto kinds = monitor_->current()) add(ConnectivityChanged{isConnected(*kinds)});
+  if (const auto kinds = monitor_->current()) onConnectivityChanged(isConnected(*kinds));
 }
 
 void ConnectivityBloc::close() {
   QObject::disconnect(_connectivitySubscription);
-  closed_ = true;
+  StateHolder::close();
 }
 
 void ConnectivityBloc::_registerListener() {
   _connectivitySubscription = connect(
       monitor_.get(), &ConnectivityMonitor::changed, this,
-      [this](const QList<ConnectionKind>& kinds) { add(ConnectivityChanged{isConnected(kinds)}); });
+      [this](const QList<ConnectionKind>& kinds) { onConnectivityChanged(isConnected(kinds)); });
 }
 
-void ConnectivityBloc::handle(const ConnectivityEvent& event) {
-  if (closed_) return;
-  const auto& changed = std::get<ConnectivityChanged>(event);
-  if (changed.isConnected)
-    emitState(ConnectivitySuccess{true});
+void ConnectivityBloc::onConnectivityChanged(bool isConnected) {
+  if (isConnected)
+    state_.publish(ConnectivitySuccess{true});
   else
-    emitState(ConnectivityFailure{});
-}
-
-void ConnectivityBloc::emitState(const ConnectivityState& next) {
-  if (next == state_) return;
-  state_ = next;
-  Q_EMIT stateChanged(state_);
+    state_.publish(ConnectivityFailure{});
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QObject>
 #include <memory>
 
-#include "core/logic/check_connectivity/connectivity_event.h"
 #include "core/logic/check_connectivity/connectivity_monitor.h"
 #include "core/logic/check_connectivity/connectivity_state.h"
+#include "core/state/state_holder.h"
 
-// Whether the device has a network connection, as the platform's monitor reports it. Events are
-// handled one by one on the event loop after `add` returns, so whoever connects to `stateChanged`
-// right after construction still sees the first report. A state equal to the current one is not
-// published again.
-class ConnectivityBloc : public QObject {
+// Whether the device has a network connection, as the platform's monitor reports it. Each report
+// is published as it comes, the first one (asked for at construction) already within the
+// constructor: whoever connects later reads `state()` first. A state equal to the current one is
+// not published again.
+class ConnectivityBloc : public StateHolder {
   Q_OBJECT
   // True only for ConnectivityFailure: no report yet counts as online.
   Q_PROPERTY(bool offline READ isOffline NOTIFY stateChanged)
@@ -21,26 +20,19 @@ class ConnectivityBloc : public QObject {
                             QObject* parent = nullptr);
   ~ConnectivityBloc() override;
 
-  const ConnectivityState& state() const { return state_; }
+  const ConnectivityState& state() const { return state_.get(); }
   bool isOffline() const;
-  bool isClosed() const { return closed_; }
 
-  void add(ConnectivityEvent event);
-  // Asks the monitor once for the current connections and adds what it reports.
+  // Asks the monitor once for the current connections and publishes what it reports.
   void initialize();
   // Stops following the monitor; nothing is published afterwards.
-  void close();
-
- Q_SIGNALS:
-  void stateChanged(const ConnectivityState& state);
+  void close() override;
 
  private:
   void _registerListener();
-  void handle(const ConnectivityEvent& event);
-  void emitState(const ConnectivityState& next);
+  void onConnectivityChanged(bool isConnected);
 
   std::unique_ptr<ConnectivityMonitor> monitor_;
   QMetaObject::Connection _connectivitySubscription;
-  ConnectivityState state_ = ConnectivityInitial{};
-  bool closed_ = false;
+  StateCell<ConnectivityState> state_{*this, ConnectivityInitial{}};
 };

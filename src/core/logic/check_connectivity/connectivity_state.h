@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <variant>
 
 // No report from the monitor yet; counts as online.
@@ -22,5 +21,3 @@ struct ConnectivityFailure {
 // Two states are equal when they are the same alternative with equal fields.
 using ConnectivityState =
     std::variant<ConnectivityInitial, ConnectivitySuccess, ConnectivityFailure>;
-
-Q_DECLARE_METATYPE(ConnectivityState)

@@ -2,15 +2,14 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
-#include <QObject>
-
+#include "core/state/state_holder.h"
 #include "features/auth/domain/login_credentials.h"
 #include "features/auth/presentation/login_state.h"
 
 class AuthRepository;
 
 // The sign-in page's state: initial, loading while the server is asked, failure with the kind.
-class LoginCubit : public QObject {
+class LoginCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the router for the sign-in page")
@@ -20,20 +19,15 @@ class LoginCubit : public QObject {
  public:
   explicit LoginCubit(AuthRepository& repository, QObject* parent = nullptr);
 
-  const LoginState& state() const { return state_; }
-  bool loading() const { return std::holds_alternative<LoginLoading>(state_); }
-  bool failed() const { return std::holds_alternative<LoginFailure>(state_); }
+  const LoginState& state() const { return state_.get(); }
+  bool loading() const { return std::holds_alternative<LoginLoading>(state_.get()); }
+  bool failed() const { return std::holds_alternative<LoginFailure>(state_.get()); }
 
   // Publishes loading, then a failure when the repository throws an AuthFailure. Any other
   // exception passes out; the loading state is taken back first so the page can be used again.
   QCoro::Task<void> login(LoginCredentials credentials);
 
- Q_SIGNALS:
-  void stateChanged();
-
  private:
-  void emitState(LoginState next);
-
   AuthRepository& repository_;
-  LoginState state_ = LoginInitial{};
+  StateCell<LoginState> state_{*this, LoginInitial{}};
 };

@@ -9,9 +9,11 @@ namespace {
 const PageBindingRegistration loginPage(
     QStringLiteral("login"),
     PageBinding{QUrl(QStringLiteral("qrc:/Tarvolt/features/auth/presentation/LoginPage.qml")),
-                [](PageEntry&) -> std::unique_ptr<QObject> {
+                [](PageEntry&) -> std::unique_ptr<StateHolder> {
                   return std::make_unique<LoginCubit>(locate<AuthRepository>());
                 },
-                {}, {}, {}});
+                {},
+                {},
+                {}});
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <utility>
+
+// The base of every state holder: one `stateChanged()` for whatever the holder publishes and one
+// closed flag. The state itself lives in a StateCell member; QML reads flattened properties whose
+// NOTIFY is `stateChanged`.
+//
+//   class PickingCubit : public StateHolder {
+//     Q_OBJECT
+//     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+//    public:
+//     bool loading() const { return std::holds_alternative<PickingLoading>(state_.get()); }
+//    private:
+//     StateCell<PickingState> state_{*this, PickingInitial{}};
+//   };
+class StateHolder : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+
+ public:
+  bool isClosed() const { return closed_; }
+
+  // From now on nothing is published. Holders that listen to something override it to let go of
+  // their sources first and then call this one. The page that owns a holder closes it when the
+  // page leaves; application-wide holders close when they are destroyed.
+  virtual void close() { closed_ = true; }
+
+ Q_SIGNALS:
+  void stateChanged();
+
+ protected:
+  explicit StateHolder(QObject* parent = nullptr) : QObject(parent) {}
+
+ private:
+  bool closed_ = false;
+};
+
+// The current state of one holder. A new state is published only when the holder is open and
+// the state differs from the current one (states are plain values with ==), and every
+// publication is one `stateChanged()` of the holder.
+template <class State>
+class StateCell {
+ public:
+  StateCell(StateHolder& owner, State initial) : owner_(owner), state_(std::move(initial)) {}
+  StateCell(const StateCell&) = delete;
+  StateCell& operator=(const StateCell&) = delete;
+
+  const State& get() const { return state_; }
+
+  // True when `next` was published.
+  bool publish(State next) {
+    if (owner_.isClosed() || next == state_) return false;
+    state_ = std::move(next);
+    Q_EMIT owner_.stateChanged();
+    return true;
+  }
+
+ private:
+  StateHolder& owner_;
+  State state_;
+};
