@@ -5,12 +5,12 @@ import QtQuick.Templates as T
 import Tarvolt
 
 // The bottom navigation bar: 56 high, no selection indicator; each destination an icon (24) over
-// its label (11), in primary and weight 600 when selected. `destinations` holds objects with
-// `label`, `icon` and `selectedIcon` (icon names).
+// its label (11), in primary and weight 600 when selected (the icon filled). `destinations` is a
+// model with the roles `label` and `iconName`.
 Rectangle {
     id: control
 
-    property var destinations: []
+    property var destinations: null
     property int currentIndex: -1
     // Kept clear of the system's bottom inset (none on a desktop).
     property real bottomInset: 0
@@ -27,15 +27,17 @@ Rectangle {
         height: Theme.bottomNavigation.height
 
         Repeater {
+            id: repeater
             model: control.destinations
             delegate: T.AbstractButton {
                 id: item
 
                 required property int index
-                required property var modelData
+                required property string label
+                required property string iconName
                 readonly property bool selected: index === control.currentIndex
 
-                width: control.width / Math.max(1, control.destinations.length)
+                width: control.width / Math.max(1, repeater.count)
                 height: parent.height
                 onClicked: control.activated(index)
 
@@ -45,7 +47,7 @@ Rectangle {
                         spacing: 4
                         AppIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: item.selected ? item.modelData.selectedIcon : item.modelData.icon
+                            name: item.iconName
                             filled: item.selected
                             size: item.selected ? Theme.bottomNavigation.selectedIconSize
                                                 : Theme.bottomNavigation.unselectedIconSize
@@ -54,7 +56,7 @@ Rectangle {
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: item.modelData.label
+                            text: item.label
                             textFormat: Text.PlainText
                             font.pixelSize: item.selected ? Theme.bottomNavigation.selectedLabelSize
                                                           : Theme.bottomNavigation.unselectedLabelSize

@@ -24,11 +24,11 @@ ApplicationWindow {
 
     footer: BottomNavigationBar {
         currentIndex: 0
-        destinations: [
-            { label: "Dashboard", icon: "dashboard", selectedIcon: "dashboard" },
-            { label: "Approval", icon: "approval", selectedIcon: "approval" },
-            { label: "WMS", icon: "warehouse", selectedIcon: "warehouse" }
-        ]
+        destinations: ListModel {
+            ListElement { label: "Dashboard"; iconName: "dashboard" }
+            ListElement { label: "Approval"; iconName: "approval" }
+            ListElement { label: "WMS"; iconName: "warehouse" }
+        }
     }
 
     component Section: Label {

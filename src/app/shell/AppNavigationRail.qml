@@ -20,12 +20,6 @@ Rectangle {
     // A footer entry asks for a page above the shell ("/notifications", "/profile").
     signal pageRequested(string location)
 
-    readonly property var destinations: [
-        { label: S.navDashboard, icon: "dashboard" },
-        { label: S.navApproval, icon: "approval" },
-        { label: S.navWms, icon: "warehouse" }
-    ]
-
     implicitWidth: rail.expanded ? 240 : 88
     width: implicitWidth
     color: Theme.colorScheme.surface
@@ -50,12 +44,13 @@ Rectangle {
         }
 
         Repeater {
-            model: rail.destinations
+            model: NavigationDestinations {}
             delegate: AbstractButton {
                 id: destination
 
                 required property int index
-                required property var modelData
+                required property string label
+                required property string iconName
                 readonly property bool selected: index === rail.selectedIndex
 
                 objectName: "railDestination" + index
@@ -76,7 +71,7 @@ Rectangle {
                                                                           : "transparent"
                         AppIcon {
                             anchors.centerIn: parent
-                            name: destination.modelData.icon
+                            name: destination.iconName
                             filled: destination.selected
                             color: destination.selected ? Theme.colorScheme.onSecondaryContainer
                                                         : Theme.colorScheme.onSurfaceVariant
@@ -89,7 +84,7 @@ Rectangle {
                         x: rail.expanded ? 16 + 56 + 12 : (parent.width - collapsedWidth) / 2
                         y: rail.expanded ? (parent.height - height) / 2 : 8 + 32 + 4
                         width: rail.expanded ? parent.width - (16 + 56 + 12) - 12 : collapsedWidth
-                        text: destination.modelData.label
+                        text: destination.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: rail.expanded ? Text.AlignLeft : Text.AlignHCenter

@@ -75,11 +75,7 @@ Item {
                 visible: ShellRules.showsBottomBar(frame.windowWidth, frame.shellLocation)
                 Layout.fillWidth: true
                 currentIndex: frame.currentIndex
-                destinations: [
-                    { label: S.navDashboard, icon: "dashboard", selectedIcon: "dashboard" },
-                    { label: S.navApproval, icon: "approval", selectedIcon: "approval" },
-                    { label: S.navWms, icon: "warehouse", selectedIcon: "warehouse" }
-                ]
+                destinations: NavigationDestinations {}
                 onActivated: index => frame.goTo(index)
             }
         }

@@ -15,21 +15,20 @@ ColumnLayout {
 
     signal pageRequested(string location)
 
-    readonly property var entries: [
-        { label: S.notificationTitle, icon: "notifications", location: "/notifications" },
-        { label: S.profileTitle, icon: "person", location: "/profile" }
-    ]
-
     spacing: 0
 
     Repeater {
-        model: footer.entries
+        model: NavigationDestinations {
+            kind: NavigationDestinations.Footer
+        }
         // Both forms stay made and only one shows, so the delegate never builds controls outside
         // its own context.
         delegate: Item {
             id: entry
 
-            required property var modelData
+            required property string label
+            required property string iconName
+            required property string location
 
             // Always the rail's width (a layout none of whose rows fill is only as wide as its
             // widest row); the collapsed button centres itself.
@@ -39,29 +38,29 @@ ColumnLayout {
 
             ToolButton {
                 id: button
-                objectName: "railFooter:" + entry.modelData.location
+                objectName: "railFooter:" + entry.location
                 visible: !footer.expanded
                 anchors.centerIn: parent
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.iconName + ".svg"
                 icon.width: 24
                 icon.height: 24
                 ToolTip.visible: hovered
-                ToolTip.text: entry.modelData.label
-                onClicked: footer.pageRequested(entry.modelData.location)
+                ToolTip.text: entry.label
+                onClicked: footer.pageRequested(entry.location)
             }
             ItemDelegate {
                 id: row
-                objectName: "railFooterRow:" + entry.modelData.location
+                objectName: "railFooterRow:" + entry.location
                 visible: footer.expanded
                 anchors.fill: parent
-                text: entry.modelData.label
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.modelData.icon + ".svg"
+                text: entry.label
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.iconName + ".svg"
                 icon.width: 22
                 icon.height: 22
                 font.pixelSize: 13
                 topPadding: 4
                 bottomPadding: 4
-                onClicked: footer.pageRequested(entry.modelData.location)
+                onClicked: footer.pageRequested(entry.location)
             }
         }
     }

@@ -1,13 +1,7 @@
 #include "app/shell/shell_rules.h"
 
-#include <array>
-
+#include "app/shell/navigation_destinations.h"
 #include "app_router/route_table.h"
-
-namespace {
-const std::array<QString, ShellRules::kDestinationCount> kLocations{
-    QStringLiteral("/"), QStringLiteral("/approval"), QStringLiteral("/wms")};
-}  // namespace
 
 bool ShellRules::isWide(qreal width) {
   return width >= kWideWidth;
@@ -22,13 +16,16 @@ bool ShellRules::showsBottomBar(qreal width, const QString& shellLocation) {
 }
 
 int ShellRules::selectedIndexFor(const QString& location) {
-  if (location == kLocations[0]) return 0;
-  for (int i = 1; i < kDestinationCount; ++i)
-    if (location.startsWith(kLocations[size_t(i)])) return i;
+  const auto& destinations = NavigationDestinations::branches();
+  // The dashboard's "/" starts every location: it is chosen only by an exact match.
+  if (location == destinations.first().location) return 0;
+  for (int i = 1; i < destinations.size(); ++i)
+    if (location.startsWith(destinations.at(i).location)) return i;
   return -1;
 }
 
 QString ShellRules::destinationLocation(int index) {
-  if (index < 0 || index >= kDestinationCount) return {};
-  return kLocations[size_t(index)];
+  const auto& destinations = NavigationDestinations::branches();
+  if (index < 0 || index >= destinations.size()) return {};
+  return destinations.at(index).location;
 }

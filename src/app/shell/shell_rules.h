@@ -5,10 +5,8 @@
 #include <QString>
 
 // The layout rules of the shells, shared by the home shell, the warehouse shell and the rail.
-// QML reads them as the singleton `ShellRules`.
-//
-// Destinations, in this fixed order: 0 the dashboard ("/"), 1 approvals ("/approval"), 2 the
-// warehouse ("/wms").
+// QML reads them as the singleton `ShellRules`. The destinations are NavigationDestinations'
+// branches: 0 the dashboard ("/"), 1 approvals ("/approval"), 2 the warehouse ("/wms").
 class ShellRules : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -16,7 +14,6 @@ class ShellRules : public QObject {
 
  public:
   static constexpr qreal kWideWidth = 600;
-  static constexpr int kDestinationCount = 3;
 
   using QObject::QObject;
 
