@@ -16,6 +16,7 @@
 #include "core/themes/app_theme_cubit.h"
 #include "core/themes/theme_controller.h"
 #include "core/themes/theme_services.h"
+#include "core/utilities/diagnostics.h"
 #include "init.h"
 
 namespace app_main {
@@ -52,7 +53,10 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
     return new NotificationCubit(&locate<SseClient>(), &locate<UserAuthCache>(), {}, parent);
   };
   parts.onResume = [] { locate<SseClient>().resumeReconnect(); };
-  auto* app = new ERPApp(std::move(parts), &engine);
+  // The root object is the registry's last entry, so it goes first, after the engine.
+  auto owned = std::make_unique<ERPApp>(std::move(parts));
+  ERPApp* app = owned.get();
+  registry.registerSingleton(std::move(owned));
   engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())}});
   engine.load(app_entry::mainDocument());
   auto* window = engine.rootObjects().isEmpty()
@@ -72,7 +76,7 @@ QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   // Parsing refuses an address that is not usable: no client is made then.
   if (const auto target = ErrorReportTarget::parse(sentryAddress())) {
     auto* reporting = new ErrorReportingClient(*target, engine);
-    reporting->install();
+    reporting->install(locate<Diagnostics>());
   }
   run(*engine);
 }

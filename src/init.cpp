@@ -1,10 +1,6 @@
 #include "init.h"
 
-#include <cstdio>
-
 #include "api/app/service/v1/api_client.h"
-#include "core/bootstrap/error_placeholder.h"
-#include "core/bootstrap/error_reporting_client.h"
 #include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
@@ -19,6 +15,7 @@
 #include "core/transport/http/http_client.h"
 #include "core/transport/http/http_client_transport.h"
 #include "core/transport/init.h"
+#include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
 #include "init_thirdparty_plugins.h"
@@ -127,13 +124,9 @@ QCoro::Task<void> _initTransport(StartupEnvironment env) {
 }
 
 void _initErrorWidget() {
-  ErrorPlaceholder::install([](const QString& details) {
-    // A plain print: it stays in release builds, where the logger writes nothing.
-    std::fprintf(stderr, "%s\n", details.toLocal8Bit().constData());
-    std::fflush(stderr);
-    ErrorReportingClient::reportPageFailure(details);
-    return details;
-  });
+  // The error placeholder hands pages that fail to build to the diagnostics, which write and
+  // report them.
+  ServiceRegistry::current().registerSingleton(std::make_unique<Diagnostics>());
 }
 
 }  // namespace app_init

@@ -5,11 +5,12 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <cstdio>
 
 #include "app_main.h"
 #include "core/async/detached.h"
 #include "core/registry/service_registry.h"
+#include "core/utilities/console.h"
+#include "core/utilities/logger.h"
 #include "style/tarvolt_style.h"
 
 namespace {
@@ -22,8 +23,7 @@ bool hasDisplay() {
 // Shows why start-up failed and ends the program with status 1 (once the window is closed, when
 // there is one).
 void showStartupFailure(QQmlEngine& engine, const QString& message) {
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-  std::fflush(stderr);
+  printLine(message);
   if (!hasDisplay()) {
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
@@ -72,6 +72,7 @@ QUrl app_entry::mainDocument() {
 }
 
 int app_entry::exec(QGuiApplication& application) {
+  installLogOutput();
   // The registry goes before the application object, newest instance first.
   ServiceRegistry registry;
   ServiceRegistry* previous = ServiceRegistry::setCurrent(&registry);

@@ -4,14 +4,8 @@
 #include <QJSEngine>
 
 #include "core/l10n/app_localization_delegate.h"
+#include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
-
-namespace {
-ERPApp*& currentSlot() {
-  static ERPApp* slot = nullptr;
-  return slot;
-}
-}  // namespace
 
 ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
   if (parts_.startTheme) parts_.startTheme();
@@ -20,12 +14,9 @@ ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move
   router_ = parts_.makeRouter(this);
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &ERPApp::onApplicationStateChanged);
-  currentSlot() = this;
 }
 
-ERPApp::~ERPApp() {
-  if (currentSlot() == this) currentSlot() = nullptr;
-}
+ERPApp::~ERPApp() = default;
 
 void ERPApp::applyLocale() {
   // The chosen language is the only preferred locale: the catalogs are loaded in what it
@@ -61,12 +52,8 @@ QLocale ERPApp::resolveLocale(const QList<QLocale>& preferred) {
   return AppLocalizationDelegate::resolve(preferred);
 }
 
-ERPApp* ERPApp::current() {
-  return currentSlot();
-}
-
 ERPApp* ERPApp::create(QQmlEngine*, QJSEngine*) {
-  ERPApp* app = current();
+  ERPApp* app = ServiceRegistry::current().find<ERPApp>();
   if (app) QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
   return app;
 }

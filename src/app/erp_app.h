@@ -52,8 +52,7 @@ class ERPApp : public QObject {
   // the list to the debug log.
   static QLocale resolveLocale(const QList<QLocale>& preferred);
 
-  // The mounted root object, for the QML engine.
-  static ERPApp* current();
+  // QML's App is the registry's root object (null before it is mounted).
   static ERPApp* create(QQmlEngine* qml, QJSEngine* js);
 
  private:

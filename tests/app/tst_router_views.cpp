@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app_router/app_router.h"
-#include "core/bootstrap/error_placeholder.h"
+#include "core/utilities/diagnostics.h"
 #include "support/app/main_window.h"
 #include "support/test_registry.h"
 
@@ -56,10 +56,9 @@ class TestRouterViews : public QObject {
     bindings.add("asnDetail",
                  {page("Broken.qml", "import QtQuick\nItem { nonsense: 1 }\n"), {}, {}, {}, {}});
     QStringList reported;
-    ErrorPlaceholder::install([&](const QString& details) {
-      reported << details;
-      return QStringLiteral("failed");
-    });
+    registry->registerSingleton(std::make_unique<Diagnostics>());
+    registry->get<Diagnostics>().setReporter(
+        [&](const QString&, const QString&, const QString& details) { reported << details; });
 
     bool signedIn = true;
     AppRouter::Options options;
@@ -128,7 +127,6 @@ class TestRouterViews : public QObject {
     router.go("/wms/serial");
     QTRY_COMPARE(shownEntries(branchView(2)), router.branchStack(2)->pages());
     QTRY_COMPARE(branchView(2)->property("depth").toInt(), 2);
-    ErrorPlaceholder::install({});
   }
 };
 

@@ -5,7 +5,9 @@
 #include "core/async/clock.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/utilities/diagnostics.h"
 #include "support/log_capture.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -63,18 +65,21 @@ class TestAsync : public QObject {
 
   void detachedFailuresAreLoggedAndReported() {
     LogCapture capture;
+    ScopedTestRegistry registry;
+    registry->registerSingleton(std::make_unique<Diagnostics>());
     QStringList reported;
-    setDetachedErrorReporter(
-        [&](const QString& what, const QString& error) { reported << what + "|" + error; });
+    registry->get<Diagnostics>().setReporter(
+        [&](const QString& level, const QString&, const QString& text) {
+          reported << level + "|" + text;
+        });
     int reached = 0;
     detached(failing(&reached), "save queue");
     detached(throwsNonStandard(), "odd task");
     QTRY_COMPARE(reported.size(), 2);
     QCOMPARE(reached, 1);
-    QVERIFY(reported.contains("save queue|disk full"));
-    QVERIFY(reported.contains("odd task|unknown exception"));
+    QVERIFY(reported.contains("fatal|im :: save queue failed (disk full)"));
+    QVERIFY(reported.contains("fatal|im :: odd task failed (unknown exception)"));
     if (Logger::enabled()) QVERIFY(capture.contains("save queue failed"));
-    setDetachedErrorReporter({});
   }
 
   void timerIntervalsAreClamped_data() {

@@ -4,12 +4,14 @@
 #include <QtTest>
 
 #include "core/utilities/convert.h"
+#include "core/utilities/diagnostics.h"
 #include "core/utilities/jwt_utils.h"
 #include "core/utilities/logger.h"
 #include "core/utilities/uuid.h"
 #include "core/utils/format_utils.h"
 #include "core/utils/responsive_utils.h"
 #include "support/log_capture.h"
+#include "support/test_registry.h"
 
 namespace {
 QString jwtWithPayload(const QByteArray& payloadJson) {
@@ -65,6 +67,25 @@ class TestUtilities : public QObject {
     QCOMPARE(capture.lines.value(0), QString("im :: sse: no token, skip connect"));
     QVERIFY(capture.lines.value(1).startsWith("HttpClientTransport :: boom"));
     QVERIFY(capture.lines.value(1).contains("why"));
+  }
+
+  // Logging rules switch the lines off per tag; the diagnostics hear every fatal line anyway.
+  void loggingRulesSwitchLinesButNotDiagnostics() {
+    ScopedTestRegistry registry;
+    registry->registerSingleton(std::make_unique<Diagnostics>());
+    QStringList reported;
+    registry->get<Diagnostics>().setReporter(
+        [&](const QString&, const QString&, const QString& text) { reported << text; });
+    LogCapture capture;
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("tarvolt.log.im.debug=false\n"
+                       "tarvolt.log.Quiet=false"));
+    debug("hidden");
+    Logger("Quiet").f("hidden too");
+    Logger("Loud").d("shown");
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(reported, QStringList{"Quiet :: hidden too"});
+    QCOMPARE(capture.lines, Logger::enabled() ? QStringList{"Loud :: shown"} : QStringList{});
   }
 
   void xidLayout() {

@@ -5,8 +5,10 @@
 
 #include "core/async/detached.h"
 #include "core/bootstrap/error_reporting_client.h"
+#include "core/utilities/diagnostics.h"
 #include "core/utilities/logger.h"
 #include "support/loopback/loopback_server.h"
+#include "support/test_registry.h"
 
 namespace {
 QCoro::Task<void> failing() {
@@ -60,8 +62,10 @@ class TestErrorReportingClient : public QObject {
     const auto target =
         ErrorReportTarget::parse(QStringLiteral("http://pubkey@127.0.0.1:%1/9").arg(server.port()));
     QVERIFY(target);
+    ScopedTestRegistry registry;
+    registry->registerSingleton(std::make_unique<Diagnostics>());
     ErrorReportingClient client(*target);
-    client.install();
+    client.install(registry->get<Diagnostics>());
     QSignalSpy sent(&client, &ErrorReportingClient::sent);
 
     detached(failing(), QStringLiteral("session refresh"));
@@ -99,10 +103,12 @@ class TestErrorReportingClient : public QObject {
   void nothingAfterTheClientGoes() {
     LoopbackServer server;
     server.setHandler([](const LoopbackRequest&) { return LoopbackReply::json(200, "{}"); });
+    ScopedTestRegistry registry;
+    registry->registerSingleton(std::make_unique<Diagnostics>());
     {
       ErrorReportingClient client(
           *ErrorReportTarget::parse(QStringLiteral("http://k@127.0.0.1:%1/1").arg(server.port())));
-      client.install();
+      client.install(registry->get<Diagnostics>());
     }
     fatal(QStringLiteral("after"));
     detached(failing(), QStringLiteral("after"));

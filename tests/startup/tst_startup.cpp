@@ -41,7 +41,8 @@ const QStringList kKeyOrder = {"PreferenceStore",      "SecretStore",
                                "ConsumableRepository", "SerialRepository",
                                "MfaRepository",        "SseClient",
                                "ProductNameResolver",  "ReturnRefreshNotifier",
-                               "ConnectivityBloc",     "OutboxService"};
+                               "ConnectivityBloc",     "OutboxService",
+                               "Diagnostics"};
 
 // Stands in for a feature that queues operations: it registers its handler on the outbox the way
 // features do, without a registry key of its own. The handler records what it replays and, while

@@ -1,20 +1,31 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include "core/utilities/logger.h"
 
-// Collects the logger's lines for the lifetime of the fixture.
+// Collects, for its lifetime, the lines written under one family of logging categories (the
+// logger's by default; "tarvolt.console" for the plain console lines) through Qt's message
+// handler. Captures nest; other messages go to the handler that was there before.
 class LogCapture {
  public:
-  LogCapture() {
-    Logger::setSink([this](const QString& line) { lines << line; });
-  }
-  ~LogCapture() { Logger::setSink({}); }
+  explicit LogCapture(QByteArray categoryPrefix = Logger::kCategoryPrefix);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
   bool contains(const QString& part) const {
     for (const QString& l : lines)
       if (l.contains(part)) return true;
     return false;
   }
   QStringList lines;
+
+ private:
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+  QByteArray prefix_;
+  QtMessageHandler previous_ = nullptr;
+  LogCapture* outer_ = nullptr;
 };

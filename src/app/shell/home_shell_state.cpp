@@ -6,19 +6,12 @@
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 
-namespace {
-template <class T>
-T* registered(ServiceRegistry& registry) {
-  return registry.isRegistered<T>() ? &registry.get<T>() : nullptr;
-}
-}  // namespace
-
 HomeShellState::Sources HomeShellState::applicationSources() {
   ServiceRegistry& registry = ServiceRegistry::current();
   Sources sources;
-  sources.connectivity = registered<ConnectivityBloc>(registry);
-  sources.pendingCount = registered<OutboxService>(registry);
-  if (ERPApp* root = ERPApp::current())
+  sources.connectivity = registry.find<ConnectivityBloc>();
+  sources.pendingCount = registry.find<OutboxService>();
+  if (ERPApp* root = registry.find<ERPApp>())
     sources.notifications = qobject_cast<NotificationCubit*>(root->notifications());
   return sources;
 }

@@ -6,18 +6,11 @@
 
 namespace {
 
-DetachedErrorReporter& reporter() {
-  static DetachedErrorReporter instance;
-  return instance;
-}
-
 QCoro::Task<void> runDetached(QCoro::Task<void> task, QString what) {
   try {
     co_await std::move(task);
   } catch (...) {
-    const QString error = currentExceptionText();
-    fatal(QStringLiteral("%1 failed").arg(what), error);
-    if (reporter()) reporter()(what, error);
+    fatal(QStringLiteral("%1 failed").arg(what), currentExceptionText());
   }
 }
 
@@ -36,8 +29,4 @@ QString currentExceptionText() {
 void detached(QCoro::Task<void> task, const QString& what) {
   // The wrapper task is eager and destroys itself when it finishes.
   runDetached(std::move(task), what);
-}
-
-void setDetachedErrorReporter(DetachedErrorReporter r) {
-  reporter() = std::move(r);
 }

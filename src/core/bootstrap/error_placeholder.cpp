@@ -2,19 +2,11 @@
 
 #include <QJSEngine>
 
-namespace {
-ErrorPlaceholder::Hook& hook() {
-  static ErrorPlaceholder::Hook instance;
-  return instance;
-}
-}  // namespace
-
-void ErrorPlaceholder::install(Hook h) {
-  hook() = std::move(h);
-}
+#include "core/utilities/diagnostics.h"
 
 QString ErrorPlaceholder::failed(const QString& details) const {
-  return hook() ? hook()(details) : details;
+  const Diagnostics* diagnostics = Diagnostics::current();
+  return diagnostics ? diagnostics->pageFailed(details) : details;
 }
 
 ErrorPlaceholder* ErrorPlaceholder::create(QQmlEngine*, QJSEngine*) {

@@ -10,17 +10,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-#include "core/async/detached.h"
 #include "core/config/sentry_dsn.h"
-#include "core/utilities/logger.h"
+#include "core/utilities/diagnostics.h"
 
 namespace {
 const char* kClientName = "tarvolt-desk/1.0";
-
-QPointer<ErrorReportingClient>& installedClient() {
-  static QPointer<ErrorReportingClient> client;
-  return client;
-}
 }  // namespace
 
 std::optional<ErrorReportTarget> ErrorReportTarget::parse(const QString& address) {
@@ -95,18 +89,10 @@ void ErrorReportingClient::capture(const QString& level, const QString& kind, co
   });
 }
 
-void ErrorReportingClient::reportPageFailure(const QString& details) {
-  if (installedClient())
-    installedClient()->capture(QStringLiteral("error"), QStringLiteral("page"), details);
-}
-
-void ErrorReportingClient::install() {
-  QPointer<ErrorReportingClient> self(this);
-  installedClient() = self;
-  // Failures of detached work are written as fatal lines too, so they arrive through this one
-  // listener, once.
-  Logger::setFatalListener([self](const QString& line) {
-    if (self) self->capture(QStringLiteral("fatal"), QStringLiteral("log"), line);
+void ErrorReportingClient::install(Diagnostics& diagnostics) {
+  // Failures of detached work are written as fatal lines too, so they arrive once, as lines.
+  diagnostics.setReporter([self = QPointer<ErrorReportingClient>(this)](
+                              const QString& level, const QString& kind, const QString& text) {
+    if (self) self->capture(level, kind, text);
   });
-  connect(this, &QObject::destroyed, [] { Logger::setFatalListener({}); });
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <optional>
 
+class Diagnostics;
 class QNetworkAccessManager;
 
 // Where error reports go, read from the error-reporting address
@@ -35,10 +36,9 @@ class ErrorReportingClient : public QObject {
   // level: "error" or "fatal".
   void capture(const QString& level, const QString& kind, const QString& text);
 
-  // Routes the application's failures to this client until it is destroyed.
-  void install();
-  // Reports a page that could not be built, through the installed client if there is one.
-  static void reportPageFailure(const QString& details);
+  // Becomes the reporter of `diagnostics`: the application's failures come here until this
+  // client is destroyed.
+  void install(Diagnostics& diagnostics);
 
   // The text with bearer tokens, token-shaped strings and password/secret/token values replaced.
   static QString scrub(const QString& text);

@@ -49,6 +49,12 @@ class ServiceRegistry {
     return *static_cast<T*>(resolve(typeid(T)));
   }
 
+  // The instance for T, or null when T is not registered (made at the first lookup as by get).
+  template <class T>
+  T* find() {
+    return isRegistered<T>() ? &get<T>() : nullptr;
+  }
+
   template <class T>
   bool isRegistered() const {
     return entries_.count(typeid(T)) > 0;

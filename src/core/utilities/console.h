@@ -1,14 +1,11 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
-#include <functional>
 
-// A plain line on the standard output, written in every build (unlike the logger, which is silent
-// in release builds). For the few messages that must always be visible, such as what the offline
-// queue drops or keeps.
+// The category of the plain lines that every build writes (unlike the logger's debug lines):
+// what the offline queue drops or keeps, pages that could not be built.
+Q_DECLARE_LOGGING_CATEGORY(consoleLines)
+
+// A plain line, written through Qt's logging under "tarvolt.console" at info level.
 void printLine(const QString& line);
-
-// Where printLine writes (stdout by default). Tests capture lines through it; an empty function
-// restores stdout.
-using ConsoleSink = std::function<void(const QString& line)>;
-void setConsoleSink(ConsoleSink sink);

@@ -1,23 +1,53 @@
 #include "core/utilities/logger.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "core/utilities/diagnostics.h"
+
+struct Logger::Category {
+  Category(const QString& tag, QtMsgType enabledFrom)
+      : name(kCategoryPrefix + tag.toUtf8()), category(name.constData(), enabledFrom) {}
+  const QByteArray name;
+  const QLoggingCategory category;
+};
 
 namespace {
-Logger::Sink& sink() {
-  static Logger::Sink instance;
-  return instance;
+
+QtMsgType defaultLevel() {
+  // In a release build even the fatal lines stay off the console unless a rule turns them on;
+  // they still reach the diagnostics.
+  return Logger::enabled() ? QtDebugMsg : QtFatalMsg;
 }
-Logger::Sink& fatalListener() {
-  static Logger::Sink instance;
-  return instance;
+
+QtMessageHandler& qtHandler() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
 }
+
+void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool ours = context.category && std::strncmp(context.category, "tarvolt.", 8) == 0;
+  // Qt writes the application's lines too, as messages of its default category, which it
+  // prints without a prefix.
+  const QMessageLogContext plain(context.file, context.line, context.function, "default");
+  const QMessageLogContext& forwarded = ours ? plain : context;
+  if (qtHandler()) {
+    qtHandler()(type, forwarded, message);
+    return;
+  }
+  const QByteArray line = qFormatLogMessage(type, forwarded, message).toLocal8Bit();
+  std::fprintf(stderr, "%s\n", line.constData());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
-void Logger::setFatalListener(Sink listener) {
-  fatalListener() = std::move(listener);
-}
+Logger::Logger(QString tag)
+    : tag_(std::move(tag)), category_(std::make_shared<const Category>(tag_, defaultLevel())) {}
 
-Logger::Logger(QString tag) : tag_(std::move(tag)) {}
+const QLoggingCategory& Logger::category() const {
+  return category_->category;
+}
 
 bool Logger::enabled() {
 #ifdef NDEBUG
@@ -27,30 +57,15 @@ bool Logger::enabled() {
 #endif
 }
 
-void Logger::setSink(Sink s) {
-  sink() = std::move(s);
-}
-
-void Logger::write(const QString& line) const {
-  if (!enabled()) return;
-  if (sink()) {
-    sink()(line);
-    return;
-  }
-  const QByteArray bytes = line.toUtf8();
-  std::fprintf(stderr, "%s\n", bytes.constData());
-  std::fflush(stderr);
-}
-
 void Logger::d(const QString& message) const {
-  write(tag_ + QStringLiteral(" :: ") + message);
+  qCDebug(category()).noquote() << tag_ + QStringLiteral(" :: ") + message;
 }
 
 void Logger::f(const QString& message, const std::optional<QString>& error) const {
   QString line = tag_ + QStringLiteral(" :: ") + message;
   if (error) line += QStringLiteral(" (") + *error + QLatin1Char(')');
-  write(line);
-  if (fatalListener()) fatalListener()(line);
+  qCCritical(category()).noquote() << line;
+  if (const Diagnostics* diagnostics = Diagnostics::current()) diagnostics->fatalLine(line);
 }
 
 const Logger& _logger() {
@@ -64,4 +79,8 @@ void debug(const QString& message) {
 
 void fatal(const QString& message, const std::optional<QString>& error) {
   _logger().f(message, error);
+}
+
+void installLogOutput() {
+  qtHandler() = qInstallMessageHandler(writeMessage);
 }

@@ -131,7 +131,8 @@ class TestShellFrame : public QObject {
   // A notification's title is outside text: shown as it is, never as markup.
   void snackBarShowsTheTitleAsPlainText() {
     LiveNotifications live;
-    live.mountRoot();
+    ScopedTestRegistry registry;
+    live.mountRoot(*registry);
     Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
     QVERIFY(scene.window);
     QVERIFY(live.arrive(QStringLiteral("<b>Wave</b> released")));
@@ -150,8 +151,8 @@ class TestShellFrame : public QObject {
     for (const bool dark : {false, true}) {
       for (const QSize size : {QSize(1280, 720), QSize(420, 800)}) {
         LiveNotifications live;
-        live.mountRoot();
         ScopedTestRegistry registry;
+        live.mountRoot(*registry);
         registry->registerSingleton(std::make_unique<ThemeController>(
             std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
         registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,

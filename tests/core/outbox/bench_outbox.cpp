@@ -123,7 +123,8 @@ Figures measure(const std::function<std::unique_ptr<PreferenceStore>()>& makeSto
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
-  setConsoleSink([](const QString&) {});  // the sample's "kept" line
+  // The sample's "kept" line.
+  QLoggingCategory::setFilterRules(QStringLiteral("tarvolt.console.info=false"));
   QTemporaryDir dir;
 
   const std::pair<const char*, std::function<std::unique_ptr<PreferenceStore>()>> stores[] = {

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
-  Logger::setSink([](const QString&) {});
+  QLoggingCategory::setFilterRules(QStringLiteral("tarvolt.log.*.debug=false"));
 
   LoopbackServer server;
   QByteArray items = "{\"items\":[";

@@ -9,20 +9,10 @@
 #include <memory>
 
 #include "core/outbox/outbox_service.h"
-#include "core/utilities/console.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/test_registry.h"
-
-// Collects the plain console lines for the lifetime of the fixture.
-class ConsoleCapture {
- public:
-  ConsoleCapture() {
-    setConsoleSink([this](const QString& line) { lines << line; });
-  }
-  ~ConsoleCapture() { setConsoleSink({}); }
-  QStringList lines;
-};
 
 // Holds a replay until the test lets it go on.
 class Gate : public QObject {
@@ -85,5 +75,6 @@ class OutboxFixture {
   OutboxSession session{true, 7};
   qint64 micros = 1700000000123456;
   QStringList replayed;
-  ConsoleCapture console;
+  // The plain console lines.
+  LogCapture console{"tarvolt.console"};
 };

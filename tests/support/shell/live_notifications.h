@@ -7,6 +7,7 @@
 
 #include "app/erp_app.h"
 #include "core/notifications/notification_cubit.h"
+#include "core/registry/service_registry.h"
 #include "support/sse/live_stream.h"
 
 // The live notification state of a signed-in user over a real event client that reads a loopback
@@ -15,17 +16,13 @@ struct LiveNotifications {
   LiveNotifications()
       : owned(std::make_unique<NotificationCubit>(stream.client.get(), &stream.session.cache)),
         cubit(owned.get()) {}
-  ~LiveNotifications() {
-    root.reset();
-    owned.reset();
-  }
-
-  // Mounts a root object (without a router) that provides these notifications, as start-up does.
-  void mountRoot() {
+  // Mounts a root object (without a router) that provides these notifications in `registry`,
+  // as start-up does. The registry must go before this fixture.
+  void mountRoot(ServiceRegistry& registry) {
     ERPApp::Parts parts;
     parts.makeRouter = [](QObject*) -> AppRouter* { return nullptr; };
     parts.makeNotifications = [this](QObject*) -> QObject* { return cubit; };
-    root = std::make_unique<ERPApp>(std::move(parts));
+    registry.registerSingleton(std::make_unique<ERPApp>(std::move(parts)));
   }
 
   // Sends one notification for every user and waits until it is listed.
@@ -46,5 +43,4 @@ struct LiveNotifications {
   LiveStream stream;
   std::unique_ptr<NotificationCubit> owned;
   NotificationCubit* cubit = nullptr;
-  std::unique_ptr<ERPApp> root;
 };
