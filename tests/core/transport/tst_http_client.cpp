@@ -39,7 +39,8 @@ struct FakeSession {
                         ++clears;
                         co_await QCoro::sleepFor(30ms);
                         token.clear();
-                      }};
+                      },
+                      {}};
   }
 };
 
@@ -350,7 +351,8 @@ class TestHttpClient : public QObject {
                    []() -> QCoro::Task<void> {
                      throw std::runtime_error("keyring locked");
                      co_return;
-                   }}));
+                   },
+                   {}}));
     LogCapture log;
     const auto failure = failureOf(client->request(get(QStringLiteral("/app/v1/me"))));
     QVERIFY(failure);

@@ -60,8 +60,8 @@ struct Fixture {
   MemorySecretStore secrets;
   ScriptedTransport transport;
   ApiClient api{transport};
-  UserAuthCache tokens{prefs, secrets};
   UserLoginCache logins{prefs, secrets};
+  UserAuthCache tokens{prefs, secrets, &logins};
   AuthRepositoryImpl repository{std::make_unique<AuthRemoteDataSource>(api.authenticationService()),
                                 tokens, logins};
 };
