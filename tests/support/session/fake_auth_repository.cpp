@@ -16,8 +16,9 @@ QCoro::Task<AuthSession> FakeAuthRepository::refresh() {
     co_await yieldToEventLoop();
   if (failure) std::rethrow_exception(failure);
   const AuthSession session = next;
-  if (!co_await cache_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken))
-    throw SessionExpiredFailure();
+  const bool kept =
+      co_await cache_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken);
+  if (!kept) throw SessionExpiredFailure();
   co_return session;
 }
 

@@ -182,6 +182,12 @@ void HttpCall::onFinished() {
   } else if (abortKind_) {
     result_.kind = *abortKind_;
     if (!abortMessage_.isEmpty()) result_.message = abortMessage_;
+  } else if (status.isValid() && status.toInt() >= 300 && status.toInt() < 400) {
+    // A redirect that is not followed: a write's (whose body Qt would have sent again for a 307
+    // or 308, which the one-shot body refuses), or one past the redirect limit.
+    result_.response = responseOf(reply, {});
+    result_.kind = HttpErrorKind::badResponse;
+    result_.message = statusMessage(*result_.response);
   } else if (!status.isValid() || isTransferFailure(code)) {
     // No answer, or one that broke off before it was complete.
     result_.kind = isConnectionFailure(code)                       ? HttpErrorKind::connectionError

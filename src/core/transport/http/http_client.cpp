@@ -121,7 +121,8 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   const QPointer<HttpClient> self(this);
   HttpCallResult result;
   for (const auto& interceptor : *interceptors) {
-    if (std::optional<QString> refusal = co_await interceptor->beforeSend(options)) {
+    std::optional<QString> refusal = co_await interceptor->beforeSend(options);
+    if (refusal) {
       result.kind = HttpErrorKind::connectionError;
       result.message = std::move(refusal);
       break;

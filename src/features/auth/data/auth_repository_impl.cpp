@@ -71,8 +71,9 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::refresh() {
   const quint64 generation = tokens_.sessionGeneration();
   const AuthSession session = toSession(co_await replyOf(remote_->refresh(refreshToken)));
   // The session this renewal was for ended while it ran: its tokens belong to nobody.
-  if (!co_await tokens_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken))
-    throw SessionExpiredFailure();
+  const bool kept =
+      co_await tokens_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken);
+  if (!kept) throw SessionExpiredFailure();
   co_return session;
 }
 

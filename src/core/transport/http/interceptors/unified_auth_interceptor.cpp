@@ -28,7 +28,8 @@ QCoro::Task<std::optional<QString>> UnifiedAuthInterceptor::beforeSend(HttpReque
   if (request.path == kLoginPath || request.path == kRefreshPath || request.path == kLogoutPath ||
       !tokens_.awaitUsableToken)
     co_return std::nullopt;
-  if (co_await tokens_.awaitUsableToken()) co_return std::nullopt;
+  const bool usable = co_await tokens_.awaitUsableToken();
+  if (usable) co_return std::nullopt;
   co_return QStringLiteral("the session could not be renewed");
 }
 
