@@ -149,9 +149,10 @@ QCoro::Task<void> SessionManager::doRefresh() {
 
   Outcome outcome = Outcome::renewed;
   if (cache.sessionGeneration() != session) {
-    // Signed out, or someone signed in, meanwhile: the login-state change has scheduled for the
-    // session that is current now.
+    // Signed out, or someone signed in, meanwhile: nothing of this renewal applies. The session
+    // that is current now may have found this one running and scheduled nothing.
     outcome = Outcome::sessionChanged;
+    reschedule();
   } else if (!failed) {
     retryPending_ = false;
     // Storing renewed tokens leaves the login state as it was, so nobody else reschedules.

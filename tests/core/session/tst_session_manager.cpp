@@ -180,30 +180,40 @@ class TestSessionManager : public QObject {
   }
 
   // A renewal whose session ended while it ran changes nothing, even when it fails: the user
-  // who is signed in now stays signed in, and the old tokens never come back.
+  // who is signed in now stays signed in, the old tokens never come back, and the new session
+  // gets its own renewal.
   void renewalOutlivingItsSession_data() {
     QTest::addColumn<bool>("refused");
-    QTest::addColumn<bool>("signInAgain");
-    QTest::newRow("renewed, signed out meanwhile") << false << false;
-    QTest::newRow("renewed, another sign-in meanwhile") << false << true;
-    QTest::newRow("refused, another sign-in meanwhile") << true << true;
+    QTest::addColumn<double>("otherLifetime");  // seconds; 0: nobody signs in again
+    QTest::newRow("renewed, signed out meanwhile") << false << 0.0;
+    QTest::newRow("renewed, another sign-in meanwhile") << false << 7200.0;
+    QTest::newRow("refused, another sign-in meanwhile") << true << 7200.0;
+    QTest::newRow("another sign-in whose token is due at once") << false << 30.0;
   }
   void renewalOutlivingItsSession() {
     QFETCH(bool, refused);
-    QFETCH(bool, signInAgain);
+    QFETCH(double, otherLifetime);
+    const bool signInAgain = otherLifetime > 0;
     SessionFixture f;
     f.repo().answerAfter = 100ms;
     if (refused) f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(nullptr, f.clock);
+    // No spacing: the second session's renewal is due while the first one still runs.
+    SessionManager manager(nullptr, f.clock, {60s, 1s, 0ms, 30s});
     manager.start();
     QCOMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
     QTest::qWait(20);
     awaitTask(f.cache().clearTokens());
-    const QString other = expiringIn(7200);
+    const QString other = expiringIn(otherLifetime);
     if (signInAgain) awaitTask(f.cache().saveAuthInfo(other, QStringLiteral("r-other")));
-    QTest::qWait(200);  // the renewal has answered
+    QTest::qWait(200);  // the first renewal has answered
     QCOMPARE(f.cache().loginState(), signInAgain);
+    if (otherLifetime == 30.0) {
+      // Renewed in its turn, once the first renewal let go.
+      QTRY_COMPARE(f.repo().refreshTokensUsed, (QStringList{"r1", "r-other"}));
+      QTRY_COMPARE(f.cache().refreshToken(), QStringLiteral("r-renewed"));
+      return;
+    }
     QCOMPARE(f.cache().accessToken(), signInAgain ? other : QString());
     QCOMPARE(f.secrets.values.value(QStringLiteral("REFRESH_TOKEN")),
              signInAgain ? QStringLiteral("r-other") : QString());
