@@ -8,6 +8,7 @@
 #include "app_router/create_app_router.h"
 #include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
+#include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
@@ -69,7 +70,8 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
 
 QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   co_await app_init::init(std::move(env));
-  auto* sessionManager = new SessionManager();
+  // A renewal that failed for want of the network is tried again as soon as it returns.
+  auto* sessionManager = new SessionManager(&locate<ConnectivityBloc>());
   sessionManager->setParent(engine);
   sessionManager->start();
   // Start-up has ended: the window may be shown from here on.

@@ -105,6 +105,36 @@ class TestEnvironments : public QObject {
     }
   }
 
+  // Time-outs up to a day are taken; anything longer is a configuration error, never a timer
+  // that overflows.
+  void timeoutRange_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("seconds");  // -1: refused
+    QTest::newRow("none") << "" << qint64(0);
+    QTest::newRow("a day") << "86400" << qint64(86400);
+    QTest::newRow("a day and a second") << "86401" << qint64(-1);
+    QTest::newRow("largest 64-bit") << "9223372036854775807" << qint64(-1);
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << qint64(-1);
+  }
+  void timeoutRange() {
+    QFETCH(QString, text);
+    QFETCH(qint64, seconds);
+    Environments::setValuesForTesting({{"CONNECTION_TIMEOUT", text}, {"RECEIVE_TIMEOUT", text}});
+    for (auto read : {&Environments::connectionTimeout, &Environments::receiveTimeout}) {
+      if (seconds >= 0) {
+        QCOMPARE(read().count(), seconds);
+        continue;
+      }
+      try {
+        read();
+        QFAIL("an over-long time-out must be refused");
+      } catch (const ConfigError& e) {
+        QVERIFY2(e.message().contains("TIMEOUT") && e.message().contains(text),
+                 qPrintable(e.message()));
+      }
+    }
+  }
+
   void shippedConfigurationLoads() {
     Environments::initFrom(QStringLiteral(TARVOLT_SOURCE_DIR "/assets"));
     QVERIFY(!Environments::apiBaseUrl().isEmpty());

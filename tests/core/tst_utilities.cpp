@@ -126,6 +126,12 @@ class TestUtilities : public QObject {
     QTest::newRow("bad base64") << "a.@@@.c" << qint64(-1) << true;
     QTest::newRow("payload not json")
         << "a." + QString::fromLatin1(QByteArray("xx").toBase64()) + ".c" << qint64(-1) << true;
+    // Beyond any date a token can mean: no expiry, rather than an overflow further on.
+    QTest::newRow("exp 9.3e15") << jwtWithPayload(R"({"exp":9.3e15})") << qint64(-1) << false;
+    QTest::newRow("exp 1e300") << jwtWithPayload(R"({"exp":1e300})") << qint64(-1) << false;
+    QTest::newRow("exp -1e300") << jwtWithPayload(R"({"exp":-1e300})") << qint64(-1) << false;
+    QTest::newRow("exp at the end of 9999")
+        << jwtWithPayload(R"({"exp":253402300799})") << qint64(253402300799) << false;
   }
   void jwtExpiry() {
     QFETCH(QString, token);

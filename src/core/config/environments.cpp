@@ -16,13 +16,24 @@ QHash<QString, QString>& table() {
   return values;
 }
 
+// No call waits longer than a day; a larger value is a mistake, and would overflow the timers.
+constexpr std::chrono::seconds kLongestTimeout = std::chrono::hours(24);
+
 std::chrono::seconds durationOf(const QString& key, const QString& text) {
+  std::chrono::seconds duration{0};
   try {
-    return secondStringToDuration(text);
+    duration = secondStringToDuration(text);
   } catch (const FormatError&) {
     throw ConfigError(QStringLiteral("%1 in %2 must be a whole number of seconds, not \"%3\"")
                           .arg(key, kFileName, text));
   }
+  if (duration > kLongestTimeout) {
+    throw ConfigError(QStringLiteral("%1 in %2 must be at most %3 seconds (a day), not %4")
+                          .arg(key, kFileName)
+                          .arg(kLongestTimeout.count())
+                          .arg(text));
+  }
+  return duration;
 }
 
 }  // namespace

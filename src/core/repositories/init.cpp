@@ -13,7 +13,8 @@ namespace repositories {
 QCoro::Task<void> init(StartupEnvironment) {
   ServiceRegistry& registry = ServiceRegistry::current();
   registry.registerLazySingleton<UserAuthCache>([] {
-    return std::make_unique<UserAuthCache>(locate<PreferenceStore>(), locate<SecretStore>());
+    return std::make_unique<UserAuthCache>(locate<PreferenceStore>(), locate<SecretStore>(),
+                                           &locate<UserLoginCache>());
   });
   registry.registerLazySingleton<UserLoginCache>([] {
     return std::make_unique<UserLoginCache>(locate<PreferenceStore>(), locate<SecretStore>());

@@ -5,6 +5,7 @@
 #include "core/async/co_guard.h"
 #include "core/preference/preference_store.h"
 #include "core/preference/secret_store.h"
+#include "core/repositories/user_login_cache.h"
 #include "core/utilities/jwt_utils.h"
 #include "core/utilities/logger.h"
 #include "core/utilities/uuid.h"
@@ -15,8 +16,34 @@ const QString kRefreshToken = QStringLiteral("REFRESH_TOKEN");
 const QString kDeviceId = QStringLiteral("DEVICE_ID");
 }  // namespace
 
-UserAuthCache::UserAuthCache(PreferenceStore& preferences, SecretStore& secrets, QObject* parent)
-    : QObject(parent), preferences_(preferences), secrets_(secrets) {}
+namespace {
+
+// A whole number written as a JSON integer or as decimal text (the server writes 64-bit integers
+// as text); anything else is absent.
+std::optional<qint64> wholeNumber(const QJsonValue& value) {
+  if (value.isDouble()) {
+    // Exact up to 64 bits: Qt keeps integers apart from doubles.
+    const qint64 n = value.toInteger(0);
+    if (n == value.toInteger(1)) return n;
+    return std::nullopt;
+  }
+  if (!value.isString()) return std::nullopt;
+  const QString text = value.toString();
+  const QStringView digits = text.startsWith(QLatin1Char('-')) ? QStringView(text).mid(1) : text;
+  if (digits.isEmpty()) return std::nullopt;
+  for (QChar c : digits)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  bool ok = false;
+  const qint64 n = text.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+UserAuthCache::UserAuthCache(PreferenceStore& preferences, SecretStore& secrets,
+                             UserLoginCache* logins, QObject* parent)
+    : QObject(parent), preferences_(preferences), secrets_(secrets), logins_(logins) {}
 
 QCoro::Task<void> UserAuthCache::init() {
   CoGuard guard(this);
@@ -28,7 +55,7 @@ QCoro::Task<void> UserAuthCache::init() {
   if (!guard) co_return;
   if (access && !access->isEmpty()) {
     accessToken_ = *access;
-    takeUserIdFrom(accessToken_);
+    readAccessToken();
   }
   const std::optional<QString> refresh = co_await secrets_.read(kRefreshToken);
   if (!guard) co_return;
@@ -78,28 +105,32 @@ QCoro::Task<void> UserAuthCache::moveLegacyTokens() {
   preferences_.remove(kRefreshToken);
 }
 
-std::optional<QDateTime> UserAuthCache::accessTokenExpiresAt() const {
-  return JwtUtils::expiryOf(accessToken_);
-}
-
-void UserAuthCache::takeUserIdFrom(const QString& token) {
-  if (token.isEmpty()) return;
+void UserAuthCache::readAccessToken() {
+  expiresAt_.reset();
+  if (accessToken_.isEmpty()) return;
   // claimsOf logs its own parse failures (without the token). An unreadable token keeps the
   // previous user id and still counts as signed in: the server is the judge of its validity.
-  const std::optional<QJsonObject> claims = JwtUtils::claimsOf(token);
+  const std::optional<QJsonObject> claims = JwtUtils::claimsOf(accessToken_);
   if (!claims) return;
+  expiresAt_ = JwtUtils::expiryOf(*claims);
   const QJsonValue uid = claims->value(QStringLiteral("uid"));
   if (uid.isUndefined() || uid.isNull()) {
     fatal(QStringLiteral("UserID not found in JWT payload"));
     return;
   }
-  // An integral JSON number, exact up to 64 bits (Qt keeps integers apart from doubles).
-  const qint64 value = uid.toInteger(0);
-  if (!uid.isDouble() || value != uid.toInteger(1)) {
-    fatal(QStringLiteral("parse jwt payload failed: the uid claim is not an integer"));
+  const std::optional<qint64> value = wholeNumber(uid);
+  if (!value) {
+    fatal(QStringLiteral("parse jwt payload failed: the uid claim is not a whole number"));
     return;
   }
   userId_ = value;
+}
+
+void UserAuthCache::setTokens(const QString& accessToken,
+                              const std::optional<QString>& refreshToken) {
+  accessToken_ = accessToken;
+  readAccessToken();
+  refreshToken_ = refreshToken.value_or(QString());
 }
 
 void UserAuthCache::publishLoginState() {
@@ -111,8 +142,9 @@ void UserAuthCache::publishLoginState() {
 
 QCoro::Task<void> UserAuthCache::saveAccessToken(QString token) {
   CoGuard guard(this);
+  ++generation_;
   accessToken_ = token;
-  takeUserIdFrom(token);
+  readAccessToken();
   co_await secrets_.write(kAccessToken, token);
   if (!guard) co_return;
   publishLoginState();
@@ -126,12 +158,11 @@ QCoro::Task<void> UserAuthCache::saveRefreshToken(std::optional<QString> token) 
 QCoro::Task<void> UserAuthCache::saveAuthInfo(QString accessToken,
                                               std::optional<QString> refreshToken) {
   CoGuard guard(this);
+  ++generation_;
   // Both tokens are in memory before anything is awaited, and the login state is published only
   // after both writes: an observer woken by the sign-in (the session manager refreshing a token
   // that is about to expire) must find the refresh token that belongs to the new access token.
-  accessToken_ = accessToken;
-  takeUserIdFrom(accessToken);
-  refreshToken_ = refreshToken.value_or(QString());
+  setTokens(accessToken, refreshToken);
   co_await secrets_.write(kAccessToken, accessToken);
   if (!guard) co_return;
   co_await secrets_.write(kRefreshToken, refreshToken.value_or(QString()));
@@ -139,13 +170,31 @@ QCoro::Task<void> UserAuthCache::saveAuthInfo(QString accessToken,
   publishLoginState();
 }
 
+QCoro::Task<bool> UserAuthCache::saveRenewedAuthInfo(quint64 generation, QString accessToken,
+                                                     std::optional<QString> refreshToken) {
+  CoGuard guard(this);
+  // A renewal that outlived its session (signed out, or someone else signed in) must not bring
+  // that session back. The check is repeated after each write: a sign-out meanwhile has already
+  // cleared the memory and queued its own deletes behind these writes.
+  if (generation != generation_) co_return false;
+  setTokens(accessToken, refreshToken);
+  co_await secrets_.write(kAccessToken, accessToken);
+  if (!guard || generation != generation_) co_return false;
+  co_await secrets_.write(kRefreshToken, refreshToken.value_or(QString()));
+  if (!guard) co_return false;
+  co_return generation == generation_;
+}
+
 QCoro::Task<void> UserAuthCache::clearAccessToken() {
   CoGuard guard(this);
+  ++generation_;
   userId_.reset();
   accessToken_.clear();
+  expiresAt_.reset();
   // The token is gone from memory whatever the store answers, so no request carries it any more:
-  // observers learn of the sign-out even when the delete fails (the failure still reaches the
-  // caller). Otherwise the screens would stay signed in without a token.
+  // observers learn of the sign-out even when a delete fails (the failure still reaches the
+  // caller). Otherwise the screens would stay signed in without a token. The remembered password
+  // goes before the sign-out is published: the sign-in page it opens reads it at once.
   std::exception_ptr failure;
   try {
     co_await secrets_.remove(kAccessToken);
@@ -153,6 +202,14 @@ QCoro::Task<void> UserAuthCache::clearAccessToken() {
     failure = std::current_exception();
   }
   if (!guard) co_return;
+  if (logins_) {
+    try {
+      co_await logins_->forgetPassword();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    if (!guard) co_return;
+  }
   publishLoginState();
   if (failure) std::rethrow_exception(failure);
 }
@@ -167,4 +224,9 @@ QCoro::Task<void> UserAuthCache::clearTokens() {
   co_await clearAccessToken();
   if (!guard) co_return;
   co_await clearRefreshToken();
+}
+
+QCoro::Task<bool> UserAuthCache::awaitUsableAccessToken() {
+  if (!renewalGate_) co_return true;
+  co_return co_await renewalGate_();
 }

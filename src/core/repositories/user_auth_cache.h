@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class PreferenceStore;
 class SecretStore;
+class UserLoginCache;
 
 // The signed-in session: access and refresh tokens (kept in the secret store), the user id read
 // from the access token, the device id, and the login state that the router, the event stream,
@@ -17,12 +19,18 @@ class SecretStore;
 // new value straight away. `loginStateChanged` fires only when the signed-in flag really changes
 // (not when a refresh stores new tokens), and only once the whole session is in memory: a sign-in
 // is published after the refresh token too is set, so an observer that refreshes at once finds it.
+//
+// The session generation counts sign-ins and sign-outs. Work that started in one session (a token
+// renewal, a screen's load) compares it when it ends and drops its result when it changed.
 class UserAuthCache : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool loginState READ loginState NOTIFY loginStateChanged)
 
  public:
-  UserAuthCache(PreferenceStore& preferences, SecretStore& secrets, QObject* parent = nullptr);
+  // With `logins`, every sign-out forgets the remembered password before it is published, so the
+  // sign-in page that the sign-out opens can never show it.
+  UserAuthCache(PreferenceStore& preferences, SecretStore& secrets,
+                UserLoginCache* logins = nullptr, QObject* parent = nullptr);
 
   // Device id (made once and kept), move of tokens that older versions left in the preference
   // store, token read, first publication of the login state.
@@ -31,7 +39,9 @@ class UserAuthCache : public QObject {
   bool hasLogin() const { return !accessToken_.isEmpty(); }
   bool loginState() const { return loginState_; }
   // The access token's "exp" claim, or absent (no token, no claim, unreadable token).
-  std::optional<QDateTime> accessTokenExpiresAt() const;
+  std::optional<QDateTime> accessTokenExpiresAt() const { return expiresAt_; }
+  // Raised at every sign-in and every sign-out (never by a renewal).
+  quint64 sessionGeneration() const { return generation_; }
 
   // The access token's "uid" claim; absent while signed out.
   std::optional<qint64> userId() const { return userId_; }
@@ -42,13 +52,25 @@ class UserAuthCache : public QObject {
   QCoro::Task<void> saveAccessToken(QString token);
   // No token stores the empty text.
   QCoro::Task<void> saveRefreshToken(std::optional<QString> token = std::nullopt);
-  // Sign-in and refresh: both tokens, access token first.
+  // Sign-in: both tokens, access token first; a new session generation.
   QCoro::Task<void> saveAuthInfo(QString accessToken, std::optional<QString> refreshToken);
+  // A renewal's tokens, kept only while the session it was started in (`generation`) is still the
+  // current one; false when they were dropped.
+  QCoro::Task<bool> saveRenewedAuthInfo(quint64 generation, QString accessToken,
+                                        std::optional<QString> refreshToken);
 
   QCoro::Task<void> clearAccessToken();
   QCoro::Task<void> clearRefreshToken();
-  // Sign-out, a request refused for authentication, a failed refresh.
+  // Sign-out, a request refused for authentication, a refused renewal.
   QCoro::Task<void> clearTokens();
+
+  // Held by whoever renews the session: awaited before a call goes out, it settles a renewal that
+  // the call's token is waiting for and says whether the call may go out now (false: the token
+  // could not be renewed for the time being and the call should fail as a network failure).
+  using RenewalGate = std::function<QCoro::Task<bool>()>;
+  void setRenewalGate(RenewalGate gate) { renewalGate_ = std::move(gate); }
+  // True at once when nobody renews the session.
+  QCoro::Task<bool> awaitUsableAccessToken();
 
  Q_SIGNALS:
   void loginStateChanged(bool signedIn);
@@ -56,11 +78,17 @@ class UserAuthCache : public QObject {
  private:
   void loadDeviceId();
   QCoro::Task<void> moveLegacyTokens();
-  void takeUserIdFrom(const QString& token);
+  // Takes the user id and the expiry from the token now held.
+  void readAccessToken();
+  void setTokens(const QString& accessToken, const std::optional<QString>& refreshToken);
   void publishLoginState();
 
   PreferenceStore& preferences_;
   SecretStore& secrets_;
+  UserLoginCache* logins_;
+  RenewalGate renewalGate_;
+  quint64 generation_ = 0;
+  std::optional<QDateTime> expiresAt_;
   std::optional<qint64> userId_;
   QString accessToken_;
   QString refreshToken_;

@@ -1,5 +1,27 @@
 #include "core/sse/sse_parser.h"
 
+namespace {
+
+// The size of `text` in UTF-8 bytes: every UTF-16 unit takes one to three bytes (a surrogate pair
+// four for two).
+qsizetype utf8Size(QStringView text) {
+  qsizetype n = 0;
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    n += u < 0x80 ? 1 : (u < 0x800 || QChar::isSurrogate(u)) ? 2 : 3;
+  }
+  return n;
+}
+
+// Whether `text` takes more than `limit` UTF-8 bytes, counted only where the length leaves it open.
+bool exceeds(QStringView text, qsizetype limit) {
+  if (text.size() > limit) return true;
+  if (text.size() * 3 <= limit) return false;
+  return utf8Size(text) > limit;
+}
+
+}  // namespace
+
 SseParser::Fed SseParser::feed(QByteArrayView bytes) {
   Fed fed;
   const QString text = decoder_.decode(bytes);
@@ -8,6 +30,7 @@ SseParser::Fed SseParser::feed(QByteArrayView bytes) {
     return fed;
   }
   qsizetype start = 0;
+  bool tooLarge = false;
   auto endLine = [&](qsizetype end) {
     // A line that lies whole in this chunk is read where it is; only one begun in an earlier
     // chunk is put together first.
@@ -16,11 +39,15 @@ SseParser::Fed SseParser::feed(QByteArrayView bytes) {
       partialLine_ += line;
       line = partialLine_;
     }
-    if (auto message = onLine(line)) fed.messages << std::move(*message);
+    if (exceeds(line, kMaxBytes)) tooLarge = true;
+    if (!tooLarge) {
+      if (auto message = onLine(line)) fed.messages << std::move(*message);
+      tooLarge = blockTooLarge();
+    }
     partialLine_.clear();
     start = end + 1;
   };
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  for (qsizetype i = 0; i < text.size() && !tooLarge; ++i) {
     const QChar c = text.at(i);
     if (c == QLatin1Char('\n')) {
       if (skipLineFeed_) {
@@ -37,7 +64,15 @@ SseParser::Fed SseParser::feed(QByteArrayView bytes) {
     }
     skipLineFeed_ = false;
   }
-  partialLine_ += QStringView(text).mid(start);
+  if (!tooLarge) {
+    partialLine_ += QStringView(text).mid(start);
+    tooLarge = exceeds(partialLine_, kMaxBytes);
+  }
+  if (tooLarge) {
+    // What was read of the stream is given up with it; nothing of it is kept.
+    reset();
+    fed.malformed = true;
+  }
   return fed;
 }
 
@@ -47,6 +82,7 @@ std::optional<SseMessage> SseParser::onLine(QStringView line) {
     if (dataLines_.isEmpty()) return std::nullopt;
     SseMessage message{eventName_, dataLines_.join(QLatin1Char('\n'))};
     dataLines_.clear();
+    blockBytes_ = 0;
     eventName_ = QStringLiteral("message");
     return message;
   }
@@ -60,6 +96,8 @@ std::optional<SseMessage> SseParser::onLine(QStringView line) {
   if (field == QLatin1String("event")) {
     eventName_ = value.toString();
   } else if (field == QLatin1String("data")) {
+    // The data's size in bytes, within the line cap's precision: the joining line feeds count.
+    blockBytes_ += utf8Size(value) + (dataLines_.isEmpty() ? 0 : 1);
     dataLines_ << value.toString();
   }
   // Every other field ("id", "retry", ...) means nothing to this client.
@@ -72,4 +110,5 @@ void SseParser::reset() {
   skipLineFeed_ = false;
   eventName_ = QStringLiteral("message");
   dataLines_.clear();
+  blockBytes_ = 0;
 }

@@ -17,9 +17,14 @@ class SseParser {
  public:
   struct Fed {
     QList<SseMessage> messages;
-    // The bytes were not valid UTF-8: the stream is broken and must be given up.
+    // The bytes were not valid UTF-8, or a line or a block grew past kMaxBytes: the stream is
+    // broken and must be given up.
     bool malformed = false;
   };
+
+  // The largest line, and the largest block's data, that a stream may send (in UTF-8 bytes). A
+  // server that never ends its line must not grow the client without bound.
+  static constexpr qsizetype kMaxBytes = 1024 * 1024;
 
   // Decodes one chunk and gives the events whose blocks it completed. A malformed chunk gives
   // no events.
@@ -28,6 +33,8 @@ class SseParser {
   // One complete line (without its line break): a field, a comment, or the blank line that ends a
   // block. Gives the event when the line completed one.
   std::optional<SseMessage> onLine(QStringView line);
+  // The block being read holds more data than kMaxBytes.
+  bool blockTooLarge() const { return blockBytes_ > kMaxBytes; }
 
   // Forgets everything of the stream read so far: undecoded bytes, the unfinished line and the
   // block being read. A block cut off by the end of its connection is never delivered, and never
@@ -40,4 +47,5 @@ class SseParser {
   bool skipLineFeed_ = false;
   QString eventName_ = QStringLiteral("message");
   QStringList dataLines_;
+  qsizetype blockBytes_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cmath>
 
 #include "core/utilities/logger.h"
 
@@ -36,7 +37,16 @@ std::optional<QDateTime> JwtUtils::expiryOf(const QString& token) {
   if (token.isEmpty()) return std::nullopt;
   const auto claims = claimsOf(token);
   if (!claims) return std::nullopt;
-  const QJsonValue exp = claims->value(QStringLiteral("exp"));
+  return expiryOf(*claims);
+}
+
+std::optional<QDateTime> JwtUtils::expiryOf(const QJsonObject& claims) {
+  // 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z in seconds since the epoch.
+  constexpr double kEarliest = -62135596800.0;
+  constexpr double kLatest = 253402300799.0;
+  const QJsonValue exp = claims.value(QStringLiteral("exp"));
   if (!exp.isDouble()) return std::nullopt;
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(exp.toDouble() * 1000.0), Qt::UTC);
+  const double seconds = exp.toDouble();
+  if (!std::isfinite(seconds) || seconds < kEarliest || seconds > kLatest) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0), Qt::UTC);
 }

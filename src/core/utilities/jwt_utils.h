@@ -11,6 +11,8 @@ class JwtUtils {
   // does not parse. A parse failure is logged without the token.
   static std::optional<QJsonObject> claimsOf(const QString& token);
 
-  // The "exp" claim as a time, or absent (empty token, no claim, unreadable token).
+  // The "exp" claim as a time, or absent (empty token, no claim, unreadable token, or a time
+  // outside the years 1 to 9999, which no real token carries and no date arithmetic survives).
   static std::optional<QDateTime> expiryOf(const QString& token);
+  static std::optional<QDateTime> expiryOf(const QJsonObject& claims);
 };

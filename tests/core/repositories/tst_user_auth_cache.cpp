@@ -146,8 +146,24 @@ class TestUserAuthCache : public QObject {
                                     << std::optional<qint64>(9007199254740993) << QString();
     QTest::newRow("no uid") << makeTestJwt({{"sub", "x"}}) << previous
                             << "UserID not found in JWT payload";
-    QTest::newRow("uid is text") << makeTestJwt({{"uid", "42"}}) << previous
-                                 << "parse jwt payload failed";
+    // The server writes 64-bit integers as decimal text.
+    QTest::newRow("uid as text") << makeTestJwt({{"uid", "42"}}) << std::optional<qint64>(42)
+                                 << QString();
+    QTest::newRow("uid as 64-bit text")
+        << makeTestJwt({{"uid", "9223372036854775807"}})
+        << std::optional<qint64>(9223372036854775807LL) << QString();
+    QTest::newRow("uid as negative text")
+        << makeTestJwt({{"uid", "-3"}}) << std::optional<qint64>(-3) << QString();
+    QTest::newRow("uid text beyond 64 bits")
+        << makeTestJwt({{"uid", "9223372036854775808"}}) << previous << "parse jwt payload failed";
+    QTest::newRow("uid text with a fraction")
+        << makeTestJwt({{"uid", "4.2"}}) << previous << "parse jwt payload failed";
+    QTest::newRow("uid text with blanks")
+        << makeTestJwt({{"uid", " 42"}}) << previous << "parse jwt payload failed";
+    QTest::newRow("uid empty text")
+        << makeTestJwt({{"uid", ""}}) << previous << "parse jwt payload failed";
+    QTest::newRow("uid is a flag")
+        << makeTestJwt({{"uid", true}}) << previous << "parse jwt payload failed";
     QTest::newRow("uid is fractional")
         << makeTestJwt({{"uid", 4.5}}) << previous << "parse jwt payload failed";
     QTest::newRow("not a JWT") << QStringLiteral("opaque-session-secret") << previous
@@ -225,6 +241,55 @@ class TestUserAuthCache : public QObject {
     awaitTask(cache.saveAuthInfo(makeTestJwt({{"uid", 1}}), QStringLiteral("r1")));
     QCOMPARE(refreshSeen, QStringLiteral("r1"));
     QCOMPARE(secrets.log, QStringList({"write ACCESS_TOKEN", "write REFRESH_TOKEN"}));
+  }
+
+  // Sign-ins and sign-outs start a new session generation; a renewal does not, and a renewal
+  // that outlived its session stores nothing.
+  void renewalOfAnEndedSessionIsDropped_data() {
+    QTest::addColumn<bool>("signInAgain");
+    QTest::newRow("signed out meanwhile") << false;
+    QTest::newRow("someone else signed in meanwhile") << true;
+  }
+  void renewalOfAnEndedSessionIsDropped() {
+    QFETCH(bool, signInAgain);
+    MemoryPreferenceStore prefs;
+    MemorySecretStore secrets;
+    UserAuthCache cache(prefs, secrets);
+    const QString first = makeTestJwt({{"uid", 1}});
+    awaitTask(cache.saveAuthInfo(first, QStringLiteral("r1")));
+    const quint64 session = cache.sessionGeneration();
+    QVERIFY(awaitTask(cache.saveRenewedAuthInfo(session, makeTestJwt({{"uid", 1}, {"exp", 2}}),
+                                                QStringLiteral("r2"))));
+    QCOMPARE(cache.sessionGeneration(), session);
+    QCOMPARE(cache.refreshToken(), QStringLiteral("r2"));
+
+    // The renewal's answer arrives after the session ended.
+    awaitTask(cache.clearTokens());
+    const QString other = makeTestJwt({{"uid", 2}});
+    if (signInAgain) awaitTask(cache.saveAuthInfo(other, QStringLiteral("r-other")));
+    QVERIFY(cache.sessionGeneration() > session);
+    QVERIFY(!awaitTask(cache.saveRenewedAuthInfo(session, makeTestJwt({{"uid", 1}, {"exp", 3}}),
+                                                 QStringLiteral("r3"))));
+    QCOMPARE(cache.loginState(), signInAgain);
+    QCOMPARE(cache.accessToken(), signInAgain ? other : QString());
+    QCOMPARE(secrets.values.value(kAccess, kAbsent), signInAgain ? other : kAbsent);
+    QCOMPARE(secrets.values.value(kRefresh, kAbsent),
+             signInAgain ? QStringLiteral("r-other") : kAbsent);
+  }
+
+  // A sign-out during the renewal's store writes wins: nothing of the renewal stays behind.
+  void signOutDuringTheRenewalsWritesWins() {
+    MemoryPreferenceStore prefs;
+    MemorySecretStore secrets;
+    UserAuthCache cache(prefs, secrets);
+    awaitTask(cache.saveAuthInfo(makeTestJwt({{"uid", 1}}), QStringLiteral("r1")));
+    auto renewal = cache.saveRenewedAuthInfo(cache.sessionGeneration(),
+                                             makeTestJwt({{"uid", 1}, {"exp", 2}}), "r2");
+    awaitTask(cache.clearTokens());
+    QVERIFY(!awaitTask(std::move(renewal)));
+    QVERIFY(!cache.loginState());
+    QVERIFY(!secrets.values.contains(kAccess));
+    QVERIFY(!secrets.values.contains(kRefresh));
   }
 
   void storeFailures() {

@@ -2,7 +2,11 @@
 #include <QtTest>
 #include <climits>
 
+#include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/session/session_manager.h"
+#include "core/transport/http/api_exception.h"
+#include "features/auth/domain/auth_failure.h"
+#include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/session/await_task.h"
 #include "support/session/fake_auth_repository.h"
 #include "support/session/memory_preference_store.h"
@@ -11,6 +15,8 @@
 #include "support/test_registry.h"
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 const qint64 kNow = 1700000000;  // the manual clock's start, in seconds
@@ -38,6 +44,8 @@ struct SessionFixture {
   MemorySecretStore secrets;
   ScopedTestRegistry registry;
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  FakeConnectivityMonitor* monitor = new FakeConnectivityMonitor({{ConnectionKind::wifi}});
+  ConnectivityBloc connectivity{std::unique_ptr<ConnectivityMonitor>(monitor)};
 };
 
 class TestSessionManager : public QObject {
@@ -66,7 +74,7 @@ class TestSessionManager : public QObject {
     QFETCH(qint64, timerMs);
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(token, QStringLiteral("r1")));
-    SessionManager manager(f.clock);
+    SessionManager manager(nullptr, f.clock);
     manager.start();
 
     if (refreshesAtOnce) {
@@ -87,7 +95,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(expiringIn(62), QStringLiteral("r1")));
     // Same rule, shorter durations: the 2 s that would be left become 20 ms.
-    SessionManager manager(f.clock, 61980ms, 10ms);
+    SessionManager manager(nullptr, f.clock, {61980ms, 10ms});
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::optional(20ms));
     QTRY_COMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
@@ -95,21 +103,24 @@ class TestSessionManager : public QObject {
     QVERIFY(f.cache().hasLogin());
   }
 
-  // Any failed renewal signs the user out; nothing stays scheduled.
-  void failedRenewalSignsOut_data() {
+  // A renewal the server refuses, or one without a refresh token, signs the user out; nothing
+  // stays scheduled.
+  void refusedRenewalSignsOut_data() {
     QTest::addColumn<std::optional<QString>>("refreshToken");
-    QTest::addColumn<std::optional<QString>>("failure");
-    QTest::newRow("server unreachable")
-        << std::optional<QString>("r1") << std::optional<QString>("network down");
-    QTest::newRow("no refresh token") << std::optional<QString>() << std::optional<QString>();
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::newRow("refused") << std::optional<QString>("r1")
+                             << std::make_exception_ptr(SessionExpiredFailure());
+    QTest::newRow("answer not understood")
+        << std::optional<QString>("r1") << std::make_exception_ptr(UnknownFailure());
+    QTest::newRow("no refresh token") << std::optional<QString>() << std::exception_ptr();
   }
-  void failedRenewalSignsOut() {
+  void refusedRenewalSignsOut() {
     QFETCH(std::optional<QString>, refreshToken);
-    QFETCH(std::optional<QString>, failure);
+    QFETCH(std::exception_ptr, failure);
     SessionFixture f;
     f.repo().failure = failure;
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), refreshToken));
-    SessionManager manager(f.clock);
+    SessionManager manager(nullptr, f.clock);
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     manager.start();
     QTRY_VERIFY(!f.cache().loginState());
@@ -119,9 +130,152 @@ class TestSessionManager : public QObject {
     QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
   }
 
+  void networkFailureKeepsTheSession_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::newRow("network") << std::make_exception_ptr(NetworkFailure());
+    QTest::newRow("server unreachable (transport)") << std::make_exception_ptr(
+        ApiException(std::nullopt, "connection refused", ApiExceptionCategory::network));
+    QTest::newRow("server failing (transport)")
+        << std::make_exception_ptr(ApiException(503, "down", ApiExceptionCategory::server));
+  }
+  // The server out of reach is no reason to end a session: the renewal is tried again every
+  // retry period and at once when connectivity returns, until it succeeds.
+  void networkFailureKeepsTheSession() {
+    QFETCH(std::exception_ptr, failure);
+    SessionFixture f;
+    f.repo().failure = failure;
+    awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
+    SessionManager manager(&f.connectivity, f.clock);
+    QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
+    manager.start();
+    QTRY_VERIFY(manager.retryPending());
+    QCOMPARE(manager.pendingRefreshDelay(), std::optional(30000ms));
+    QVERIFY(f.cache().loginState());
+    QCOMPARE(f.secrets.values.value(QStringLiteral("REFRESH_TOKEN")), QStringLiteral("r1"));
+
+    // Connectivity drops and comes back: tried again at once (5 s after the last attempt).
+    f.monitor->goOffline();
+    QTest::qWait(10);
+    QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
+    f.clock->advanceMs(6000);
+    f.repo().failure = nullptr;
+    f.monitor->goOnline();
+    QTRY_COMPARE(f.repo().refreshTokensUsed.size(), 2);
+    QTRY_VERIFY(!manager.retryPending());
+    QCOMPARE(f.cache().refreshToken(), QStringLiteral("r-renewed"));
+    QVERIFY(changes.isEmpty());
+  }
+
+  void retryTimerTriesAgainUntilRefused() {
+    SessionFixture f;
+    f.repo().failure = std::make_exception_ptr(NetworkFailure());
+    awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
+    SessionManager manager(nullptr, f.clock, {60s, 0ms, 0ms, 20ms});
+    manager.start();
+    QTRY_VERIFY(f.repo().refreshTokensUsed.size() >= 3);
+    QVERIFY(f.cache().loginState());
+    f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
+    QTRY_VERIFY(!f.cache().loginState());
+    QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);
+  }
+
+  // A renewal whose session ended while it ran changes nothing, even when it fails: the user
+  // who is signed in now stays signed in, the old tokens never come back, and the new session
+  // gets its own renewal.
+  void renewalOutlivingItsSession_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("otherLifetime");  // seconds; 0: nobody signs in again
+    QTest::newRow("renewed, signed out meanwhile") << false << 0.0;
+    QTest::newRow("renewed, another sign-in meanwhile") << false << 7200.0;
+    QTest::newRow("refused, another sign-in meanwhile") << true << 7200.0;
+    QTest::newRow("another sign-in whose token is due at once") << false << 30.0;
+  }
+  void renewalOutlivingItsSession() {
+    QFETCH(bool, refused);
+    QFETCH(double, otherLifetime);
+    const bool signInAgain = otherLifetime > 0;
+    SessionFixture f;
+    f.repo().answerAfter = 100ms;
+    if (refused) f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
+    awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
+    // No spacing: the second session's renewal is due while the first one still runs.
+    SessionManager manager(nullptr, f.clock, {60s, 1s, 0ms, 30s});
+    manager.start();
+    QCOMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
+    QTest::qWait(20);
+    awaitTask(f.cache().clearTokens());
+    const QString other = expiringIn(otherLifetime);
+    if (signInAgain) awaitTask(f.cache().saveAuthInfo(other, QStringLiteral("r-other")));
+    QTest::qWait(200);  // the first renewal has answered
+    QCOMPARE(f.cache().loginState(), signInAgain);
+    if (otherLifetime == 30.0) {
+      // Renewed in its turn, once the first renewal let go.
+      QTRY_COMPARE(f.repo().refreshTokensUsed, (QStringList{"r1", "r-other"}));
+      QTRY_COMPARE(f.cache().refreshToken(), QStringLiteral("r-renewed"));
+      return;
+    }
+    QCOMPARE(f.cache().accessToken(), signInAgain ? other : QString());
+    QCOMPARE(f.secrets.values.value(QStringLiteral("REFRESH_TOKEN")),
+             signInAgain ? QStringLiteral("r-other") : QString());
+    QCOMPARE(manager.pendingRefreshDelay(), signInAgain ? std::optional(7140000ms) : std::nullopt);
+  }
+
+  void renewalSpacing_data() {
+    QTest::addColumn<double>("renewedLifetime");  // seconds, by the client's clock
+    QTest::addColumn<qint64>("nextMs");
+    QTest::newRow("an hour") << 3600.0 << qint64(3540000);
+    QTest::newRow("shorter than the margin: half its life") << 30.0 << qint64(15000);
+    QTest::newRow("half its life is under the spacing") << 8.0 << qint64(5000);
+    QTest::newRow("client clock ahead: already expired") << -120.0 << qint64(5000);
+  }
+  // However short the tokens the server hands out, renewals never follow each other without
+  // pause.
+  void renewalSpacing() {
+    QFETCH(double, renewedLifetime);
+    QFETCH(qint64, nextMs);
+    SessionFixture f;
+    f.repo().next = {expiringIn(renewedLifetime), QStringLiteral("r-renewed")};
+    awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
+    SessionManager manager(nullptr, f.clock);
+    manager.start();
+    QTRY_COMPARE(f.repo().refreshTokensUsed.size(), 1);
+    QTRY_COMPARE(manager.pendingRefreshDelay(), std::optional(std::chrono::milliseconds(nextMs)));
+    QTest::qWait(20);
+    QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
+  }
+
+  // A call that would carry an expired token waits for the renewal that is due and goes out
+  // with the new token; when the renewal cannot reach the server, the call is told not to go.
+  void callWithAnExpiredTokenAwaitsTheRenewal_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("renewed") << true;
+    QTest::newRow("server still out of reach") << false;
+  }
+  void callWithAnExpiredTokenAwaitsTheRenewal() {
+    QFETCH(bool, reachable);
+    SessionFixture f;
+    f.repo().failure = std::make_exception_ptr(NetworkFailure());
+    awaitTask(f.cache().saveAuthInfo(expiringIn(61), QStringLiteral("r1")));
+    SessionManager manager(&f.connectivity, f.clock);
+    manager.start();
+    QCOMPARE(manager.pendingRefreshDelay(), std::optional(1000ms));
+    // Still fresh: a call goes straight out.
+    QVERIFY(awaitTask(f.cache().awaitUsableAccessToken()));
+    QCOMPARE(f.repo().refreshTokensUsed.size(), 0);
+
+    // The machine slept past the token's end; the timer has not fired yet.
+    f.clock->advanceMs(120000);
+    if (reachable) f.repo().failure = nullptr;
+    QCOMPARE(awaitTask(f.cache().awaitUsableAccessToken()), reachable);
+    QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
+    QVERIFY(f.cache().loginState());
+    QCOMPARE(f.cache().refreshToken(), reachable ? QStringLiteral("r-renewed") : "r1");
+    QCOMPARE(manager.retryPending(), !reachable);
+  }
+
   void signOutCancelsAndSignInSchedulesAgain() {
     SessionFixture f;
-    SessionManager manager(f.clock);
+    SessionManager manager(nullptr, f.clock);
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);  // signed out: idle
 
@@ -138,7 +292,7 @@ class TestSessionManager : public QObject {
   // came with it, and the user stays signed in.
   void signInWithShortTokenRenewsWithItsRefreshToken() {
     SessionFixture f;
-    SessionManager manager(f.clock);
+    SessionManager manager(nullptr, f.clock);
     manager.start();
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r-from-sign-in")));

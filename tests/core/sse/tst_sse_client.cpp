@@ -178,6 +178,7 @@ class TestSseClient : public QObject {
     QTest::newRow("connection reset") << QByteArray() << true;
     QTest::newRow("stream ended") << QByteArray() << false;
     QTest::newRow("malformed UTF-8") << QByteArray("data: \xff\xfe\n\n") << false;
+    QTest::newRow("a line without end") << QByteArray(SseParser::kMaxBytes + 1, 'x') << false;
   }
   void brokenStreamReconnectsWithoutItsHalfBlock() {
     QFETCH(QByteArray, last);

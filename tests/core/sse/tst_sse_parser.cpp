@@ -97,6 +97,43 @@ class TestSseParser : public QObject {
     QVERIFY(!malformed);
   }
 
+  void sizeCap_data() {
+    const qsizetype cap = SseParser::kMaxBytes;
+    QTest::addColumn<QByteArrayList>("chunks");
+    QTest::addColumn<bool>("broken");
+    const QByteArray data = "data: ";
+    QTest::newRow("a line at the cap")
+        << QByteArrayList{data + QByteArray(cap - data.size(), 'x') + "\n\n"} << false;
+    QTest::newRow("a line over the cap in one chunk")
+        << QByteArrayList{data + QByteArray(cap, 'x') + "\n\n"} << true;
+    QTest::newRow("a line over the cap, never ended, in small chunks")
+        << QByteArrayList(cap / 4096 + 1, QByteArray(4096, 'x')) << true;
+    // Three bytes a character: well under the cap in characters, over it in bytes.
+    QTest::newRow("a line over the cap in multi-byte text")
+        << QByteArrayList{data + QByteArray("\xe4\xbb\x93").repeated(cap / 3 + 1) + "\n\n"} << true;
+    QTest::newRow("a block over the cap in short lines")
+        << QByteArrayList((cap / 1024) + 1, data + QByteArray(1024, 'x') + "\n") << true;
+    QTest::newRow("many blocks under the cap")
+        << QByteArrayList((cap / 1024) + 1, data + QByteArray(1024, 'x') + "\n\n") << false;
+  }
+  // A line or a block beyond the cap breaks the stream instead of growing without bound, and
+  // nothing of it is kept.
+  void sizeCap() {
+    QFETCH(QByteArrayList, chunks);
+    QFETCH(bool, broken);
+    SseParser parser;
+    bool malformed = false;
+    const QStringList events = run(parser, chunks, &malformed);
+    QCOMPARE(malformed, broken);
+    if (broken) {
+      QVERIFY(events.isEmpty());
+      parser.reset();  // the next connection
+      QCOMPARE(run(parser, {"data: ok\n\n"}), QStringList{"0|message|ok"});
+    } else {
+      QVERIFY(!events.isEmpty());
+    }
+  }
+
   void resetDropsTheUnfinishedBlock() {
     SseParser parser;
     // A connection that dies in the middle of a block, a line and a character.

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
 
   HttpClient client(HttpClientOptions{server.baseUrl(), 5s, 5s, 5});
   client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(TokenHooks{
-      [] { return QStringLiteral("token"); }, []() -> QCoro::Task<void> { co_return; }}));
+      [] { return QStringLiteral("token"); }, []() -> QCoro::Task<void> { co_return; }, {}}));
   HttpClientTransport transport(client);
   const TransportMeta meta{QStringLiteral("WaveService"), QStringLiteral("ListWave")};
 

@@ -1,4 +1,5 @@
 #include <qcoro/qcorotimer.h>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -39,7 +40,8 @@ struct FakeSession {
                         ++clears;
                         co_await QCoro::sleepFor(30ms);
                         token.clear();
-                      }};
+                      },
+                      {}};
   }
 };
 
@@ -248,6 +250,52 @@ class TestHttpClient : public QObject {
     QCOMPARE(response.data.toObject().value(QStringLiteral("items")).toArray().size(), 3);
   }
 
+  // An answer that trickles in, each piece well within the receive time-out, still ends once
+  // three receive time-outs have passed in all, and never before.
+  void tricklingAnswerIsBounded() {
+    LoopbackServer server;
+    LoopbackReply trickle = LoopbackReply::json(200, QByteArray()).withChunk("{\"items\":[", 0);
+    for (int i = 0; i < 60; ++i) trickle.withChunk("1,", 30);  // would complete after ~1.8 s
+    server.enqueue(trickle.withChunk("1]}", 30));
+    FakeSession session;
+    auto client = clientFor(server.baseUrl(), session, 2s, 150ms);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto failure = failureOf(client->request(get(QStringLiteral("/slow"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::network);
+    QVERIFY(!failure->statusCode());
+    QVERIFY2(elapsed.elapsed() >= 450, qPrintable(QString::number(elapsed.elapsed())));
+  }
+
+  void answerSizeCap_data() {
+    QTest::addColumn<LoopbackReply>("reply");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray fits = "\"" + QByteArray(1022, 'x') + "\"";  // 1024 bytes
+    const QByteArray tooLarge = "\"" + QByteArray(4096, 'x') + "\"";
+    QTest::newRow("at the cap") << LoopbackReply::json(200, fits) << true;
+    QTest::newRow("over the cap, with a length") << LoopbackReply::json(200, tooLarge) << false;
+    QTest::newRow("over the cap, chunked") << LoopbackReply::json(200, QByteArray())
+                                                  .withChunk(tooLarge.left(2000))
+                                                  .withChunk(tooLarge.mid(2000), 20)
+                                           << false;
+  }
+  // An answer beyond the size cap is cut off as an unknown failure rather than kept in memory.
+  void answerSizeCap() {
+    QFETCH(LoopbackReply, reply);
+    QFETCH(bool, accepted);
+    LoopbackServer server;
+    server.enqueue(reply);
+    FakeSession session;
+    HttpClientOptions options{server.baseUrl(), 2s, 2s, 5};
+    options.maxAnswerBytes = 1024;
+    HttpClient client(options);
+    client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(session.hooks()));
+    const auto failure = failureOf(client.request(get(QStringLiteral("/big"))));
+    QCOMPARE(!failure, accepted);
+    if (failure) QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+  }
+
   void headers_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
@@ -339,6 +387,55 @@ class TestHttpClient : public QObject {
     QCOMPARE(tokenWhenCallerSawIt, signedOut ? QString() : tokenWhileInFlight);
   }
 
+  void callAwaitsTheSessionsRenewal_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("renewed");     // what the awaited renewal gives
+    QTest::addColumn<QByteArray>("sent");  // the token the server saw; empty: nothing sent
+    QTest::newRow("renewed: goes out with the new token")
+        << "/app/v1/waves" << true << QByteArray("Bearer t2");
+    QTest::newRow("not renewed: not sent") << "/app/v1/waves" << false << QByteArray();
+    // The session's own calls never wait for a renewal: one of them is the renewal.
+    QTest::newRow("renewal call") << "/app/v1/refresh-token" << false << QByteArray("Bearer t1");
+    QTest::newRow("sign-out call") << "/app/v1/logout" << false << QByteArray("Bearer t1");
+  }
+  // A call waits for the renewal its expired token is owed before it takes a token; while the
+  // token cannot be renewed it fails as a network failure instead of drawing the refusal that
+  // would end the session.
+  void callAwaitsTheSessionsRenewal() {
+    QFETCH(QString, path);
+    QFETCH(bool, renewed);
+    QFETCH(QByteArray, sent);
+    LoopbackServer server;
+    server.setHandler([](const LoopbackRequest&) { return LoopbackReply::json(200, "{}"); });
+    FakeSession session{QStringLiteral("t1")};
+    TokenHooks hooks = session.hooks();
+    int waits = 0;
+    hooks.awaitUsableToken = [&]() -> QCoro::Task<bool> {
+      ++waits;
+      co_await QCoro::sleepFor(30ms);
+      if (renewed) session.token = QStringLiteral("t2");
+      co_return renewed;
+    };
+    HttpClient client(HttpClientOptions{server.baseUrl(), 2s, 2s, 5});
+    client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(hooks));
+    QSignalSpy pings(notifier_, &GlobalErrorNotifier::notified);
+    HttpRequestOptions request = get(path);
+    request.method = QStringLiteral("POST");
+    request.body = "{}";
+    const auto failure = failureOf(client.request(request));
+    QCOMPARE(server.requestCount(), sent.isEmpty() ? 0 : 1);
+    if (sent.isEmpty()) {
+      QVERIFY(failure);
+      QCOMPARE(failure->category(), ApiExceptionCategory::network);
+      QCOMPARE(pings.count(), 1);
+      QCOMPARE(session.clears, 0);
+    } else {
+      QVERIFY(!failure);
+      QCOMPARE(server.requests().at(0).header("Authorization"), sent);
+    }
+    QCOMPARE(waits, path == QLatin1String("/app/v1/waves") ? 1 : 0);
+  }
+
   // The sign-out that an auth failure triggers may itself fail; the caller still gets the auth
   // failure, not the store's error.
   void failedSignOutKeepsTheAuthFailure() {
@@ -350,30 +447,65 @@ class TestHttpClient : public QObject {
                    []() -> QCoro::Task<void> {
                      throw std::runtime_error("keyring locked");
                      co_return;
-                   }}));
+                   },
+                   {}}));
     LogCapture log;
     const auto failure = failureOf(client->request(get(QStringLiteral("/app/v1/me"))));
     QVERIFY(failure);
     QCOMPARE(failure->category(), ApiExceptionCategory::auth);
   }
 
-  void redirects() {
+  void redirectsByVerb_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("followed");
+    for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+      for (int status : {301, 302, 303, 307, 308}) {
+        QTest::addRow("%s %d", method, status)
+            << QString::fromLatin1(method) << status << (QByteArray(method) == "GET");
+      }
+    }
+  }
+  // A GET follows a redirect within its origin, token included. A write is never followed: it
+  // would be repeated as a GET without its body, or sent twice; it fails with the redirect's
+  // status as an unknown failure, which nothing retries.
+  void redirectsByVerb() {
+    QFETCH(QString, method);
+    QFETCH(int, status);
+    QFETCH(bool, followed);
+    LoopbackServer server;
+    server.enqueue(LoopbackReply::redirect(status, "/app/v1/waves/moved"));
+    server.enqueue(LoopbackReply::json(200, R"({"id":"1"})"));
+    FakeSession session{QStringLiteral("t1")};
+    auto client = clientFor(server.baseUrl(), session);
+    HttpRequestOptions request = get(QStringLiteral("/app/v1/waves"));
+    request.method = method;
+    if (method != QLatin1String("GET")) request.body = R"({"qty":1})";
+
+    if (followed) {
+      const HttpResponse moved = awaitTask(client->request(request));
+      QCOMPARE(moved.data.toObject().value(QStringLiteral("id")).toString(), QStringLiteral("1"));
+      QCOMPARE(server.requestCount(), 2);
+      QCOMPARE(server.requests().at(1).target, QByteArray("/app/v1/waves/moved"));
+      QCOMPARE(server.requests().at(1).header("Authorization"), QByteArray("Bearer t1"));
+      return;
+    }
+    const auto failure = failureOf(client->request(request));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+    QCOMPARE(failure->statusCode(), status);
+    QTest::qWait(50);
+    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(server.requests().at(0).method, method.toLatin1());
+  }
+
+  void redirectToAnotherOriginIsRefused() {
     LoopbackServer server;
     LoopbackServer elsewhere;
     elsewhere.setHandler([](const LoopbackRequest&) { return LoopbackReply::json(200, "{}"); });
     FakeSession session{QStringLiteral("t1")};
     auto client = clientFor(server.baseUrl(), session);
-
-    // Within the origin: followed, still with the token.
-    server.enqueue(LoopbackReply::redirect(302, "/app/v1/waves/moved"));
-    server.enqueue(LoopbackReply::json(200, R"({"id":"1"})"));
-    const HttpResponse moved = awaitTask(client->request(get(QStringLiteral("/app/v1/waves"))));
-    QCOMPARE(moved.data.toObject().value(QStringLiteral("id")).toString(), QStringLiteral("1"));
-    QCOMPARE(server.requestCount(), 2);
-    QCOMPARE(server.requests().at(1).target, QByteArray("/app/v1/waves/moved"));
-    QCOMPARE(server.requests().at(1).header("Authorization"), QByteArray("Bearer t1"));
-
-    // To another origin (another port is one): refused; the token never leaves.
+    // Another port is another origin: refused; the token never leaves.
     server.enqueue(LoopbackReply::redirect(307, elsewhere.url("/collect").toEncoded()));
     const auto failure = failureOf(client->request(get(QStringLiteral("/app/v1/waves"))));
     QVERIFY(failure);

@@ -60,8 +60,8 @@ struct Fixture {
   MemorySecretStore secrets;
   ScriptedTransport transport;
   ApiClient api{transport};
-  UserAuthCache tokens{prefs, secrets};
   UserLoginCache logins{prefs, secrets};
+  UserAuthCache tokens{prefs, secrets, &logins};
   AuthRepositoryImpl repository{std::make_unique<AuthRemoteDataSource>(api.authenticationService()),
                                 tokens, logins};
 };
@@ -186,6 +186,50 @@ class TestAuthRepository : public QObject {
              QJsonObject({{"grant_type", "refresh_token"}, {"refresh_token", "old-refresh"}}));
     QCOMPARE(f.tokens.accessToken(), renewed);
     QCOMPARE(f.tokens.refreshToken(), QString("new-refresh"));
+  }
+
+  // The renewal's answer comes after the user signed out: it must not sign them back in.
+  void renewalAnsweredAfterSignOutIsDropped() {
+    Fixture f;
+    awaitTask(f.tokens.saveAuthInfo(makeTestJwt({{"uid", 3}}), QString("r1")));
+    f.transport.delayMs = 100;
+    f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 3}, {"exp", 2}}), "r2"));
+    auto renewal = f.repository.refresh();
+    QTest::qWait(20);
+    awaitTask(f.tokens.clearTokens());
+    QVERIFY_THROWS_EXCEPTION(SessionExpiredFailure, awaitTask(std::move(renewal)));
+    QVERIFY(!f.tokens.loginState());
+    QVERIFY(!f.secrets.values.contains("ACCESS_TOKEN"));
+    QVERIFY(!f.secrets.values.contains("REFRESH_TOKEN"));
+  }
+
+  void oversizedTokensAreRefused_data() {
+    QTest::addColumn<qsizetype>("accessSize");
+    QTest::addColumn<qsizetype>("refreshSize");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("both at 16 KiB") << qsizetype(16384) << qsizetype(16384) << true;
+    QTest::newRow("access token over") << qsizetype(16385) << qsizetype(10) << false;
+    QTest::newRow("refresh token over") << qsizetype(100) << qsizetype(16385) << false;
+    QTest::newRow("50 MB") << qsizetype(50'000'000) << qsizetype(10) << false;
+  }
+  // A token of absurd size is a broken or hostile answer: the sign-in fails as unknown and
+  // nothing reaches the keyring.
+  void oversizedTokensAreRefused() {
+    QFETCH(qsizetype, accessSize);
+    QFETCH(qsizetype, refreshSize);
+    QFETCH(bool, accepted);
+    Fixture f;
+    const QString jwt = makeTestJwt({{"uid", 3}});
+    const QString access = jwt + QString(std::max<qsizetype>(0, accessSize - jwt.size()), 'x');
+    f.transport.answers << QJsonValue(tokensReply(access, QString(refreshSize, 'r')));
+    if (accepted) {
+      awaitTask(f.repository.login({"u", "p", ""}));
+      QCOMPARE(f.secrets.values.value("ACCESS_TOKEN").size(), accessSize);
+      return;
+    }
+    QVERIFY_THROWS_EXCEPTION(UnknownFailure, awaitTask(f.repository.login({"u", "p", ""})));
+    QVERIFY(!f.tokens.loginState());
+    QVERIFY(f.secrets.values.isEmpty());
   }
 
   void signOutSurvivesAnUnreachableServer() {

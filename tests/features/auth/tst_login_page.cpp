@@ -4,8 +4,13 @@
 
 #include "app_router/app_router.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/session/session_manager.h"
+#include "core/transport/http/api_exception.h"
+#include "core/transport/http/http_client.h"
+#include "features/auth/domain/auth_repository.h"
 #include "l10n/s.h"
 #include "support/app/main_window.h"
+#include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
 namespace {
@@ -15,7 +20,21 @@ QQuickItem* visibleItem(QQuickWindow* window, const std::function<bool(QQuickIte
   }
   return nullptr;
 }
+
+// The form of the sign-in page on screen (a page that left may linger until it is destroyed).
+QObject* shownLoginForm(QQuickWindow* window) {
+  for (QObject* o : window->findChildren<QObject*>()) {
+    const auto* page = qobject_cast<QQuickItem*>(o->parent());
+    if (o->inherits("LoginForm") && page && page->isVisible()) return o;
+  }
+  return nullptr;
+}
+
+// The ways a session ends.
+enum class SignOut { profile, refusedRenewal, refusedCall };
 }  // namespace
+
+Q_DECLARE_METATYPE(SignOut)
 
 // The sign-in page in a real engine, signing in against the demo server.
 class TestLoginPage : public QObject {
@@ -77,6 +96,66 @@ class TestLoginPage : public QObject {
           window, [&](QQuickItem* i) { return i->property("text").toString() == failed; }));
       QCOMPARE(router.location(), QString("/login"));
     }
+  }
+
+  void signOutLeavesTheAccountAndNoPassword_data() {
+    QTest::addColumn<SignOut>("path");
+    QTest::newRow("profile's sign-out") << SignOut::profile;
+    QTest::newRow("renewal refused") << SignOut::refusedRenewal;
+    QTest::newRow("a call refused with 401") << SignOut::refusedCall;
+  }
+  // Whatever ends the session, the sign-in page that opens then offers the account but not the
+  // password: on a shared terminal the next person must not sign in as the previous one.
+  void signOutLeavesTheAccountAndNoPassword() {
+    QFETCH(SignOut, path);
+    AppRouter::Options options;
+    options.hasLogin = [this] { return tokens->hasLogin(); };
+    AppRouter router(options);
+    connect(tokens, &UserAuthCache::loginStateChanged, &router, &AppRouter::refresh);
+    MainWindow main(router);
+    QVERIFY(main.window);
+    auto& auth = client->registry().get<AuthRepository>();
+    awaitTask(auth.login(
+        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
+    QTRY_COMPARE(router.location(), QString("/"));
+
+    std::unique_ptr<SessionManager> manager;
+    FakeWmsServer::Fault refused;
+    refused.status = 401;
+    switch (path) {
+      case SignOut::profile:
+        awaitTask(auth.logout());
+        break;
+      case SignOut::refusedRenewal:
+        client->server().scriptFault(QStringLiteral("/app/v1/refresh-token"), refused);
+        // A margin longer than the token's life: the renewal is due at once.
+        manager = std::make_unique<SessionManager>(nullptr, Clock::system(),
+                                                   SessionTimings{std::chrono::hours(2)});
+        manager->start();
+        break;
+      case SignOut::refusedCall: {
+        client->server().scriptFault(QStringLiteral("/app/v1/products"), refused);
+        HttpRequestOptions call;
+        call.method = QStringLiteral("GET");
+        call.path = QStringLiteral("/app/v1/products");
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+                                 awaitTask(client->registry().get<HttpClient>().request(call)));
+        break;
+      }
+    }
+    QTRY_COMPARE(router.location(), QString("/login"));
+    auto shownAccount = [&] {
+      QObject* form = shownLoginForm(main.window);
+      return form ? form->property("username").toString() : QString();
+    };
+    QTRY_COMPARE(shownAccount(), QString("picker"));
+    // Give a late prefill every chance to show up before looking.
+    QTest::qWait(100);
+    QObject* form = shownLoginForm(main.window);
+    QVERIFY(form);
+    QCOMPARE(form->property("username").toString(), QString("picker"));
+    QCOMPARE(form->property("password").toString(), QString());
+    QVERIFY(!client->secrets.values.contains(QStringLiteral("LAST_LOGIN_PASSWORD")));
   }
 };
 

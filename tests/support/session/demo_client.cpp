@@ -25,10 +25,11 @@ DemoClient::DemoClient() {
                                      {"RECEIVE_TIMEOUT", "10"}});
   registry_ = std::make_unique<ScopedTestRegistry>();
   ServiceRegistry& r = registry();
-  auto cache = std::make_unique<UserAuthCache>(prefs, secrets);
+  auto logins = std::make_unique<UserLoginCache>(prefs, secrets);
+  auto cache = std::make_unique<UserAuthCache>(prefs, secrets, logins.get());
   tokens_ = cache.get();
+  r.registerSingleton(std::move(logins));
   r.registerSingleton(std::move(cache));
-  r.registerSingleton(std::make_unique<UserLoginCache>(prefs, secrets));
   awaitTask(tokens_->init());
   r.registerSingleton(createHttpClient());
   transport_ = std::make_unique<HttpClientTransport>(r.get<HttpClient>());

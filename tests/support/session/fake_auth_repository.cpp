@@ -1,15 +1,24 @@
 #include "support/session/fake_auth_repository.h"
 
+#include <qcoro/qcorotimer.h>
+
+#include "features/auth/domain/auth_failure.h"
 #include "support/session/await_task.h"
 
 QCoro::Task<AuthSession> FakeAuthRepository::refresh() {
   const QString refreshToken = cache_.refreshToken();
   refreshTokensUsed << refreshToken;
-  if (refreshToken.isEmpty()) throw std::runtime_error("session expired: no refresh token");
-  co_await yieldToEventLoop();
-  if (failure) throw std::runtime_error(failure->toStdString());
+  if (refreshToken.isEmpty()) throw SessionExpiredFailure();
+  const quint64 generation = cache_.sessionGeneration();
+  if (answerAfter.count() > 0)
+    co_await QCoro::sleepFor(answerAfter);
+  else
+    co_await yieldToEventLoop();
+  if (failure) std::rethrow_exception(failure);
   const AuthSession session = next;
-  co_await cache_.saveAuthInfo(session.accessToken, session.refreshToken);
+  const bool kept =
+      co_await cache_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken);
+  if (!kept) throw SessionExpiredFailure();
   co_return session;
 }
 

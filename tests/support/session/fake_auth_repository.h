@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QStringList>
-#include <stdexcept>
+#include <exception>
 
 #include "core/repositories/user_auth_cache.h"
 #include "features/auth/domain/auth_repository.h"
 
 // A sign-in repository whose renewal keeps the contract of the real one: it fails at once
-// without a refresh token, otherwise "calls the server" (one turn of the event loop), then
-// stores and returns `next`, or throws `failure` when one is set.
+// without a refresh token, otherwise "calls the server" (one turn of the event loop, or
+// `answerAfter` when set), then throws `failure` when one is set, or stores `next` for the
+// session it started in and returns it.
 class FakeAuthRepository final : public AuthRepository {
  public:
   explicit FakeAuthRepository(UserAuthCache& cache) : cache_(cache) {}
@@ -19,7 +20,8 @@ class FakeAuthRepository final : public AuthRepository {
   QCoro::Task<void> logout() override;
 
   AuthSession next;
-  std::optional<QString> failure;
+  std::exception_ptr failure;
+  std::chrono::milliseconds answerAfter{0};
   // The refresh token of each call, in order.
   QStringList refreshTokensUsed;
 

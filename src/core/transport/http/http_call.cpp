@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "core/async/clock.h"
+#include "core/transport/http/http_client.h"
 
 namespace {
 
@@ -76,26 +77,40 @@ QString statusMessage(const HttpResponse& response) {
 
 }  // namespace
 
-HttpCall::HttpCall(QNetworkReply* reply, std::chrono::milliseconds connectTimeout,
-                   std::chrono::milliseconds receiveTimeout, QPointer<HttpCancelToken> cancel)
-    : reply_(reply), origin_(reply->url()), receiveTimeout_(receiveTimeout) {
-  connectTimer_.setSingleShot(true);
-  receiveTimer_.setSingleShot(true);
+HttpCall::HttpCall(QNetworkReply* reply, const HttpClientOptions& options,
+                   QPointer<HttpCancelToken> cancel)
+    : reply_(reply),
+      origin_(reply->url()),
+      receiveTimeout_(options.receiveTimeout),
+      maxAnswerBytes_(options.maxAnswerBytes) {
+  // Coarse timers may fire up to 5 % early; a time-out must never end a call before its time.
+  for (QTimer* timer : {&connectTimer_, &receiveTimer_, &totalTimer_}) {
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+  }
   connect(&connectTimer_, &QTimer::timeout, this,
           [this] { abortAs(HttpErrorKind::connectTimeout, QStringLiteral("connect timed out")); });
   connect(&receiveTimer_, &QTimer::timeout, this,
           [this] { abortAs(HttpErrorKind::receiveTimeout, QStringLiteral("receive timed out")); });
+  connect(&totalTimer_, &QTimer::timeout, this, [this] {
+    abortAs(HttpErrorKind::receiveTimeout,
+            QStringLiteral("receive timed out: the answer is too slow"));
+  });
   connect(reply, &QNetworkReply::requestSent, this, &HttpCall::onProgress);
   connect(reply, &QNetworkReply::metaDataChanged, this, &HttpCall::onProgress);
   connect(reply, &QNetworkReply::readyRead, this, &HttpCall::onProgress);
   connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
     if (sent > 0) onProgress();
   });
+  connect(reply, &QNetworkReply::downloadProgress, this, &HttpCall::onDownloadProgress);
   connect(reply, &QNetworkReply::redirected, this, &HttpCall::onRedirected);
   connect(reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
-  if (connectTimeout.count() > 0) {
-    connectTimer_.start(clampTimerInterval(connectTimeout.count()));
+  if (options.connectTimeout.count() > 0) {
+    connectTimer_.start(clampTimerInterval(options.connectTimeout.count()));
   }
+  // An answer that keeps trickling in restarts the receive time-out for ever; this does not.
+  if (receiveTimeout_.count() > 0)
+    totalTimer_.start(clampTimerInterval(3 * receiveTimeout_.count()));
   if (cancel) {
     connect(cancel, &HttpCancelToken::cancelled, this, &HttpCall::cancel);
     if (cancel->isCancelled()) this->cancel();
@@ -132,6 +147,13 @@ void HttpCall::onProgress() {
     receiveTimer_.start(clampTimerInterval(receiveTimeout_.count()));
 }
 
+void HttpCall::onDownloadProgress(qint64 received, qint64 total) {
+  if (received > maxAnswerBytes_ || total > maxAnswerBytes_) {
+    abortAs(HttpErrorKind::unknown,
+            QStringLiteral("the answer is larger than %1 bytes").arg(maxAnswerBytes_));
+  }
+}
+
 void HttpCall::onRedirected(const QUrl& target) {
   const QUrl resolved = reply_->url().resolved(target);
   if (sameOrigin(origin_, resolved)) {
@@ -147,6 +169,7 @@ void HttpCall::onFinished() {
   if (done_) return;
   connectTimer_.stop();
   receiveTimer_.stop();
+  totalTimer_.stop();
   QNetworkReply* reply = reply_;
   const QNetworkReply::NetworkError code = reply->error();
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -159,6 +182,12 @@ void HttpCall::onFinished() {
   } else if (abortKind_) {
     result_.kind = *abortKind_;
     if (!abortMessage_.isEmpty()) result_.message = abortMessage_;
+  } else if (status.isValid() && status.toInt() >= 300 && status.toInt() < 400) {
+    // A redirect that is not followed: a write's (whose body Qt would have sent again for a 307
+    // or 308, which the one-shot body refuses), or one past the redirect limit.
+    result_.response = responseOf(reply, {});
+    result_.kind = HttpErrorKind::badResponse;
+    result_.message = statusMessage(*result_.response);
   } else if (!status.isValid() || isTransferFailure(code)) {
     // No answer, or one that broke off before it was complete.
     result_.kind = isConnectionFailure(code)                       ? HttpErrorKind::connectionError

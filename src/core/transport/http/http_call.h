@@ -19,17 +19,20 @@ struct HttpCallResult {
   std::optional<QString> message;
 };
 
+struct HttpClientOptions;
+
 // One request in flight. Owns the time-outs that the network layer does not have: the connect
 // time-out runs until the request has gone out; the receive time-out then runs until the answer
-// is complete and starts again with every piece of it that arrives. A zero duration means none.
+// is complete and starts again with every piece of it that arrives; three receive time-outs
+// bound the whole call. A zero duration means none. An answer over the size cap is cut off.
 // Redirects are followed only within the origin of the first address, so neither the bearer
 // token nor the body ever reaches another host. `finished` is emitted once, after the result is
 // set.
 class HttpCall : public QObject {
   Q_OBJECT
  public:
-  HttpCall(QNetworkReply* reply, std::chrono::milliseconds connectTimeout,
-           std::chrono::milliseconds receiveTimeout, QPointer<HttpCancelToken> cancel);
+  HttpCall(QNetworkReply* reply, const HttpClientOptions& options,
+           QPointer<HttpCancelToken> cancel);
   ~HttpCall() override;
 
   bool isDone() const { return done_; }
@@ -46,6 +49,7 @@ class HttpCall : public QObject {
  private:
   void abortAs(HttpErrorKind kind, const QString& message);
   void onProgress();
+  void onDownloadProgress(qint64 received, qint64 total);
   void onRedirected(const QUrl& target);
   void onFinished();
 
@@ -53,7 +57,9 @@ class HttpCall : public QObject {
   QUrl origin_;
   QTimer connectTimer_;
   QTimer receiveTimer_;
+  QTimer totalTimer_;
   std::chrono::milliseconds receiveTimeout_;
+  qint64 maxAnswerBytes_;
   std::optional<HttpErrorKind> abortKind_;
   QString abortMessage_;
   std::optional<int> refusedRedirectStatus_;

@@ -91,6 +91,9 @@ HttpCall* HttpClient::start(const HttpRequestOptions& options, QPointer<HttpCanc
   for (const auto& header : options.headers) request.setRawHeader(header.first, header.second);
 
   const QByteArray verb = options.method.toUpper().toLatin1();
+  if (verb != "GET")
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
   QNetworkReply* reply = nullptr;
   if (verb == "POST") {
     const QByteArray body = options.body.value_or(QByteArray());
@@ -104,7 +107,7 @@ HttpCall* HttpClient::start(const HttpRequestOptions& options, QPointer<HttpCanc
   } else {
     reply = network_.sendCustomRequest(request, verb);
   }
-  auto* call = new HttpCall(reply, options_.connectTimeout, options_.receiveTimeout, cancel);
+  auto* call = new HttpCall(reply, options_, cancel);
   calls_.removeAll(nullptr);
   calls_.append(call);
   return call;
@@ -115,11 +118,26 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   // Past the first suspension this coroutine touches only its own state: the client may be gone
   // by then (its requests end as cancelled), and the caller must still get its failure.
   const std::shared_ptr<Interceptors> interceptors = interceptors_;
-  for (const auto& interceptor : *interceptors) interceptor->onRequest(options);
-  const std::unique_ptr<HttpCall, DeleteLater> call(start(options, std::move(cancel)));
-  if (!call->isDone()) co_await qCoro(call.get(), &HttpCall::finished);
-
-  HttpCallResult result = call->result();
+  const QPointer<HttpClient> self(this);
+  HttpCallResult result;
+  for (const auto& interceptor : *interceptors) {
+    std::optional<QString> refusal = co_await interceptor->beforeSend(options);
+    if (refusal) {
+      result.kind = HttpErrorKind::connectionError;
+      result.message = std::move(refusal);
+      break;
+    }
+  }
+  if (!self && !result.message) {
+    result.kind = HttpErrorKind::cancel;
+    result.message = QStringLiteral("the client was closed");
+  }
+  if (!result.message) {
+    for (const auto& interceptor : *interceptors) interceptor->onRequest(options);
+    const std::unique_ptr<HttpCall, DeleteLater> call(start(options, std::move(cancel)));
+    if (!call->isDone()) co_await qCoro(call.get(), &HttpCall::finished);
+    result = call->result();
+  }
   if (result.ok) {
     for (const auto& interceptor : *interceptors) interceptor->onResponse(*result.response);
     co_return std::move(*result.response);
@@ -143,7 +161,8 @@ std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens) {
 
 TokenHooks sessionTokenHooks() {
   return TokenHooks{[] { return locate<UserAuthCache>().accessToken(); },
-                    []() -> QCoro::Task<void> { co_await locate<UserAuthCache>().clearTokens(); }};
+                    []() -> QCoro::Task<void> { co_await locate<UserAuthCache>().clearTokens(); },
+                    [] { return locate<UserAuthCache>().awaitUsableAccessToken(); }};
 }
 
 std::unique_ptr<HttpClient> createHttpClient() {

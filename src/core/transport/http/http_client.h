@@ -21,14 +21,19 @@ class HttpCall;
 struct HttpClientOptions {
   // Server address that request paths are appended to; may carry a path prefix.
   QString baseUrl;
-  // Zero: no time-out.
+  // Zero: no time-out. A call also ends as a receive time-out once three receive time-outs have
+  // passed in all, however steadily its answer trickles in.
   std::chrono::milliseconds connectTimeout{0};
   std::chrono::milliseconds receiveTimeout{0};
   int maxRedirects = 5;
+  // A larger answer ends the call as an unknown failure instead of filling the memory.
+  qint64 maxAnswerBytes = 64 * 1024 * 1024;
 };
 
 // The application's HTTP client. Sends JSON requests to the base address, counts 2xx answers as
 // success and every other outcome as a failure, and runs each request through its interceptors.
+// Only a GET follows redirects (within its origin): a write that is redirected fails with the
+// redirect's status, so it is neither repeated as a GET nor sent twice.
 // HTTP/2 is off: it stalls concurrent requests in the Qt version we ship with.
 class HttpClient : public QObject {
   Q_OBJECT

@@ -25,10 +25,31 @@ namespace {
   throw UnknownFailure();
 }
 
-// The server's reply as a session; no access token is an UnknownFailure.
+// Real tokens are a few hundred bytes; anything near this is a hostile or broken answer that
+// must not end up in the keyring.
+constexpr qsizetype kMaxTokenBytes = 16 * 1024;
+
+bool oversized(const QString& token) {
+  // At least one UTF-8 byte per UTF-16 unit: a long text is refused before it is converted.
+  return token.size() > kMaxTokenBytes || token.toUtf8().size() > kMaxTokenBytes;
+}
+
+// The server's reply as a session; no access token, or a token of absurd size, is an
+// UnknownFailure.
 AuthSession toSession(const AuthenticationServiceV1LoginResponse& reply) {
   if (!reply.access_token || reply.access_token->isEmpty()) throw UnknownFailure();
+  if (oversized(*reply.access_token) || (reply.refresh_token && oversized(*reply.refresh_token)))
+    throw UnknownFailure();
   return AuthSession{*reply.access_token, reply.refresh_token};
+}
+
+QCoro::Task<AuthenticationServiceV1LoginResponse> replyOf(
+    QCoro::Task<AuthenticationServiceV1LoginResponse> call) {
+  try {
+    co_return co_await std::move(call);
+  } catch (const ApiException& e) {
+    throwFailureFor(e);
+  }
 }
 
 }  // namespace
@@ -37,21 +58,9 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::unique_ptr<AuthRemoteDataSource> rem
                                        UserAuthCache& tokens, UserLoginCache& logins)
     : remote_(std::move(remote)), tokens_(tokens), logins_(logins) {}
 
-QCoro::Task<AuthSession> AuthRepositoryImpl::_keepSession(
-    QCoro::Task<AuthenticationServiceV1LoginResponse> call) {
-  AuthenticationServiceV1LoginResponse reply;
-  try {
-    reply = co_await std::move(call);
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
-  const AuthSession session = toSession(reply);
-  co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
-  co_return session;
-}
-
 QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials) {
-  const AuthSession session = co_await _keepSession(remote_->login(credentials));
+  const AuthSession session = toSession(co_await replyOf(remote_->login(credentials)));
+  co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
   co_await logins_.rememberLogin(credentials.account, credentials.password);
   co_return session;
 }
@@ -59,7 +68,13 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials)
 QCoro::Task<AuthSession> AuthRepositoryImpl::refresh() {
   const QString refreshToken = tokens_.refreshToken();
   if (refreshToken.isEmpty()) throw SessionExpiredFailure();
-  co_return co_await _keepSession(remote_->refresh(refreshToken));
+  const quint64 generation = tokens_.sessionGeneration();
+  const AuthSession session = toSession(co_await replyOf(remote_->refresh(refreshToken)));
+  // The session this renewal was for ended while it ran: its tokens belong to nobody.
+  const bool kept =
+      co_await tokens_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken);
+  if (!kept) throw SessionExpiredFailure();
+  co_return session;
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
@@ -68,8 +83,8 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
   } catch (...) {
     // Signing out never fails because of the server.
   }
+  // Forgets the remembered password too, before the sign-out is published.
   co_await tokens_.clearTokens();
-  co_await logins_.forgetPassword();
 }
 
 std::unique_ptr<AuthRepository> createAuthRepositoryImpl() {

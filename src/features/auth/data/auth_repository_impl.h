@@ -9,7 +9,9 @@ class UserAuthCache;
 class UserLoginCache;
 
 // Signs in, renews and signs out through the server, keeping the tokens in UserAuthCache and the
-// remembered login in UserLoginCache. Holds no state of its own.
+// remembered login in UserLoginCache. Holds no state of its own. Signing out relies on the
+// UserAuthCache having been given the UserLoginCache, so that every sign-out, whatever starts it,
+// forgets the remembered password.
 class AuthRepositoryImpl final : public AuthRepository {
  public:
   AuthRepositoryImpl(std::unique_ptr<AuthRemoteDataSource> remote, UserAuthCache& tokens,
@@ -20,10 +22,6 @@ class AuthRepositoryImpl final : public AuthRepository {
   QCoro::Task<void> logout() override;
 
  private:
-  // Awaits a sign-in or renewal reply, telling its failures in sign-in terms, and stores the
-  // session it opens.
-  QCoro::Task<AuthSession> _keepSession(QCoro::Task<AuthenticationServiceV1LoginResponse> call);
-
   std::unique_ptr<AuthRemoteDataSource> remote_;
   UserAuthCache& tokens_;
   UserLoginCache& logins_;

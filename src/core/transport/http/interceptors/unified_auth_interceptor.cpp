@@ -23,6 +23,16 @@ UnifiedAuthInterceptor::UnifiedAuthInterceptor(TokenHooks tokens,
     : tokens_(std::move(tokens)),
       notifier_(notifier ? std::move(notifier) : std::function(registryNotifier)) {}
 
+QCoro::Task<std::optional<QString>> UnifiedAuthInterceptor::beforeSend(HttpRequestOptions request) {
+  // The session's own calls never wait: the renewal would be waiting for itself.
+  if (request.path == kLoginPath || request.path == kRefreshPath || request.path == kLogoutPath ||
+      !tokens_.awaitUsableToken)
+    co_return std::nullopt;
+  const bool usable = co_await tokens_.awaitUsableToken();
+  if (usable) co_return std::nullopt;
+  co_return QStringLiteral("the session could not be renewed");
+}
+
 void UnifiedAuthInterceptor::onRequest(HttpRequestOptions& request) {
   if (request.path == kLoginPath) return;
   const QString token = tokens_.accessToken ? tokens_.accessToken() : QString();
