@@ -6,19 +6,23 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "core/async/clock.h"
+#include "core/async/one_shot_timer.h"
 #include "core/config/environments.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/utilities/logger.h"
 
 using std::chrono::milliseconds;
 
-SseClient::SseClient(UserAuthCache* cache, SseDurations durations, QObject* parent)
-    : QObject(parent), cache_(cache), durations_(durations), backoff_(durations.firstBackoff) {
+SseClient::SseClient(UserAuthCache* cache, SseDurations durations,
+                     std::unique_ptr<OneShotTimer> reconnectTimer, QObject* parent)
+    : QObject(parent),
+      cache_(cache),
+      durations_(durations),
+      reconnectTimer_(reconnectTimer ? std::move(reconnectTimer) : OneShotTimer::system()),
+      backoff_(durations.firstBackoff) {
   // Redirects stay on the configured origin: the bearer token must not follow one elsewhere.
   network_.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-  reconnectTimer_.setSingleShot(true);
-  connect(&reconnectTimer_, &QTimer::timeout, this, &SseClient::_connect);
+  connect(reconnectTimer_.get(), &OneShotTimer::timeout, this, &SseClient::_connect);
   connect(cache_, &UserAuthCache::loginStateChanged, this, &SseClient::_onLoginStateChanged);
 }
 
@@ -34,19 +38,19 @@ void SseClient::start() {
 void SseClient::resumeReconnect() {
   if (!cache_->hasLogin() || !open_) return;
   releaseReply();
-  reconnectTimer_.stop();
+  reconnectTimer_->stop();
   _connect();
 }
 
 SseClient::State SseClient::state() const {
   if (reply_) return open_ ? State::open : State::connecting;
-  if (reconnectTimer_.isActive()) return State::waiting;
+  if (reconnectTimer_->isActive()) return State::waiting;
   return State::idle;
 }
 
 std::optional<milliseconds> SseClient::reconnectDelay() const {
-  if (!reconnectTimer_.isActive()) return std::nullopt;
-  return milliseconds(reconnectTimer_.interval());
+  if (!reconnectTimer_->isActive()) return std::nullopt;
+  return reconnectTimer_->interval();
 }
 
 std::optional<QJsonObject> SseClient::decodePayload(const SseMessage& message) {
@@ -67,7 +71,7 @@ void SseClient::_onLoginStateChanged() {
   if (!cache_->hasLogin()) {
     // An attempt under way is abandoned: its answer is never read, so it opens nothing and arms
     // no timer.
-    reconnectTimer_.stop();
+    reconnectTimer_->stop();
     releaseReply();
     publishState();
     return;
@@ -76,7 +80,7 @@ void SseClient::_onLoginStateChanged() {
 }
 
 void SseClient::_connect() {
-  reconnectTimer_.stop();
+  reconnectTimer_->stop();
   releaseReply();
   const QString token = cache_->accessToken();
   if (token.isEmpty()) {
@@ -115,8 +119,8 @@ void SseClient::_connect() {
 
 void SseClient::_scheduleReconnect() {
   releaseReply();
-  reconnectTimer_.stop();
-  reconnectTimer_.start(clampTimerInterval(backoff_.count()));
+  reconnectTimer_->stop();
+  reconnectTimer_->start(backoff_);
   backoff_ = std::clamp(backoff_ * 2, durations_.firstBackoff, durations_.maxBackoff);
   publishState();
 }
@@ -161,8 +165,8 @@ bool SseClient::takeAnswer() {
   if (status == 401 || status == 403) {
     debug(QStringLiteral("sse: unauthorized, slow-poll for refreshed token"));
     releaseReply();
-    reconnectTimer_.stop();
-    reconnectTimer_.start(clampTimerInterval(durations_.unauthorizedRetry.count()));
+    reconnectTimer_->stop();
+    reconnectTimer_->start(durations_.unauthorizedRetry);
     publishState();
     return true;
   }

@@ -3,10 +3,11 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
+#include <memory>
 #include <optional>
 
+#include "core/async/one_shot_timer.h"
 #include "core/sse/sse_message.h"
 #include "core/sse/sse_parser.h"
 
@@ -40,7 +41,9 @@ class SseClient : public QObject {
   Q_ENUM(State)
 
   // Follows the cache's login state from now on; does not connect by itself.
-  explicit SseClient(UserAuthCache* cache, SseDurations durations = {}, QObject* parent = nullptr);
+  // `reconnectTimer` is the timer that waits between attempts (a real one when none is given).
+  explicit SseClient(UserAuthCache* cache, SseDurations durations = {},
+                     std::unique_ptr<OneShotTimer> reconnectTimer = {}, QObject* parent = nullptr);
   ~SseClient() override;
 
   // Opens the stream unless one is open or an attempt is under way.
@@ -87,7 +90,7 @@ class SseClient : public QObject {
   // Bumped for every request and every release, so a slot that listened to `events` and replaced
   // or closed the stream is noticed by the loop that is still handing out the old stream's events.
   quint64 generation_ = 0;
-  QTimer reconnectTimer_;
+  std::unique_ptr<OneShotTimer> reconnectTimer_;
   std::chrono::milliseconds backoff_;
   SseParser parser_;
   State lastPublished_ = State::idle;

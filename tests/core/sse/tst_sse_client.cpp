@@ -3,6 +3,7 @@
 
 #include "core/config/environments.h"
 #include "core/sse/sse_client.h"
+#include "support/async/manual_timer.h"
 #include "support/log_capture.h"
 #include "support/loopback/loopback_server.h"
 #include "support/sse/live_session.h"
@@ -16,13 +17,17 @@ namespace {
 // Short delays with the product's proportions (2 s doubling to at most 60 s; 60 s after a 401).
 const SseDurations kFast{10ms, 300ms, 50ms};
 
+// The reconnect timer is a manual one: with `autoFire` every wait ends on the next event-loop
+// turn (the delays are only recorded), without it the test fires it.
 struct Fixture {
-  explicit Fixture(SseDurations durations = kFast,
-                   const QString& path = QStringLiteral("/events")) {
+  explicit Fixture(SseDurations durations = kFast, const QString& path = QStringLiteral("/events"),
+                   bool autoFire = true) {
     Environments::setValuesForTesting({{QStringLiteral("SSE_URL"), server.baseUrl() + path}});
     // Whatever a test has not scripted stays unanswered.
     server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stall(); });
-    client = std::make_unique<SseClient>(&session.cache, durations);
+    auto manual = std::make_unique<ManualTimer>(autoFire);
+    timer = manual.get();
+    client = std::make_unique<SseClient>(&session.cache, durations, std::move(manual));
     QObject::connect(client.get(), &SseClient::events,
                      [this](const SseMessage& m) { events << m; });
     QObject::connect(client.get(), &SseClient::stateChanged, [this](SseClient::State s) {
@@ -34,6 +39,7 @@ struct Fixture {
   LoopbackServer server;
   LiveSession session;
   std::unique_ptr<SseClient> client;
+  ManualTimer* timer = nullptr;
   QList<SseMessage> events;
   QList<qint64> delays;
 };
@@ -215,9 +221,9 @@ class TestSseClient : public QObject {
   void signOutLetsGoInEveryState() {
     QFETCH(int, firstStatus);
     QFETCH(SseClient::State, before);
-    Fixture f(SseDurations{400ms, 800ms, 400ms});
+    Fixture f(kFast, QStringLiteral("/events"), false);
     if (firstStatus == 0)
-      f.server.enqueue(openStream().withDelay(400).withChunk("data: late\n\n"));
+      f.server.enqueue(openStream().withDelay(100).withChunk("data: late\n\n"));
     else if (firstStatus == 200)
       f.server.enqueue(openStream());
     else
@@ -230,7 +236,8 @@ class TestSseClient : public QObject {
     QCOMPARE(f.client->state(), SseClient::State::idle);
     QCOMPARE(f.client->reconnectDelay(), std::nullopt);
     // Past the late answer and the reconnect delay: nothing opens, nothing is asked again.
-    QTest::qWait(600);
+    f.timer->fire();
+    QTest::qWait(150);
     QCOMPARE(f.client->state(), SseClient::State::idle);
     QCOMPARE(f.server.requestCount(), 1);
     QVERIFY(f.events.isEmpty());
@@ -283,7 +290,7 @@ class TestSseClient : public QObject {
     QFETCH(int, firstStatus);
     QFETCH(SseClient::State, before);
     QFETCH(int, requestsAfter);
-    Fixture f(SseDurations{2s, 60s, 60s});
+    Fixture f(SseDurations{2s, 60s, 60s}, QStringLiteral("/events"), false);
     if (firstStatus == 200)
       f.server.enqueue(openStream());
     else if (firstStatus > 0)
