@@ -53,7 +53,10 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   };
   parts.onResume = [] { locate<SseClient>().resumeReconnect(); };
   auto* app = new ERPApp(std::move(parts), &engine);
-  engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())}});
+  app->announceLiveNotifications();
+  engine.setInitialProperties(
+      {{QStringLiteral("router"), QVariant::fromValue(app->router())},
+       {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())}});
   engine.load(app_entry::mainDocument());
   auto* window = engine.rootObjects().isEmpty()
                      ? nullptr

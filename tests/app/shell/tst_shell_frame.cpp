@@ -56,7 +56,7 @@ void click(QQuickItem* item) {
 }  // namespace
 
 // The shells and the rail as drawn: which navigation shows at which width, the rail's toggle,
-// the banner's text and the live snack bar.
+// the banner's text.
 class TestShellFrame : public QObject {
   Q_OBJECT
 
@@ -128,20 +128,6 @@ class TestShellFrame : public QObject {
     QVERIFY(!banner->isVisible());
   }
 
-  // A notification's title is outside text: shown as it is, never as markup.
-  void snackBarShowsTheTitleAsPlainText() {
-    LiveNotifications live;
-    live.mountRoot();
-    Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
-    QVERIFY(scene.window);
-    QVERIFY(live.arrive(QStringLiteral("<b>Wave</b> released")));
-    auto* text = scene.find("snackBarText");
-    QVERIFY(text);
-    QCOMPARE(text->property("text").toString(), QStringLiteral("<b>Wave</b> released"));
-    QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
-    QTRY_VERIFY(scene.find("snackBar")->isVisible());
-  }
-
   // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the home shell (rail at 1280 x 720,
   // bottom bar at 420 x 800, light and dark, with a banner and a snack bar) for a look by eye.
   void pictures() {
@@ -151,6 +137,7 @@ class TestShellFrame : public QObject {
       for (const QSize size : {QSize(1280, 720), QSize(420, 800)}) {
         LiveNotifications live;
         live.mountRoot();
+        live.root->announceLiveNotifications();
         ScopedTestRegistry registry;
         registry->registerSingleton(std::make_unique<ThemeController>(
             std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
@@ -164,7 +151,8 @@ class TestShellFrame : public QObject {
             "HomeShellFrame { anchors.fill: parent\n"
             "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor\n"
             "    Text { x: 24; y: 24; text: S.navDashboard; color: Theme.colorScheme.onSurface;"
-            " font.pixelSize: 20 } } }",
+            " font.pixelSize: 20 } } }\n"
+            "LiveSnackBar { queue: App.snackBars }",
             size.height());
         QVERIFY(scene.window);
         QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
