@@ -3,9 +3,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/startup_failure.h"
 #include "app_router/app_router.h"
+#include "core/bootstrap/instance_lock.h"
+#include "core/bootstrap/startup_environment.h"
+#include "core/l10n/app_localization_delegate.h"
+#include "core/preference/keychain_secret_store.h"
 #include "core/themes/theme_controller.h"
 #include "support/app/main_window.h"
+#include "support/session/memory_preference_store.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
@@ -68,7 +74,8 @@ struct Fixture {
 
 }  // namespace
 
-// The window's own parts: the snack bars over every page and the platform's back.
+// The window's own parts: the snack bars over every page and the platform's back; and the window
+// that tells why the program could not start.
 class TestMainWindow : public QObject {
   Q_OBJECT
 
@@ -134,6 +141,46 @@ class TestMainWindow : public QObject {
     QTest::qWait(50);
     QCOMPARE(f.router->location(), QStringLiteral("/"));
     QVERIFY(f.router->shellShown());
+  }
+
+  // The failure window shows its message; the known causes are told in words of the catalog, in
+  // the stored language.
+  void startupFailureWindowShowsTheMessage_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("shown");  // the start of the text shown
+    QTest::newRow("configuration") << "config"
+                                   << "AES_KEY length 15";
+    QTest::newRow("another copy runs") << "running"
+                                       << "Tarvolt WMS is already running.";
+    QTest::newRow("no keyring answers") << "keyring"
+                                        << "The system keyring did not answer";
+  }
+  void startupFailureWindowShowsTheMessage() {
+    QFETCH(QString, cause);
+    QFETCH(QString, shown);
+    const auto restore = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
+    StartupEnvironment env;
+    env.makePreferenceStore = [] {
+      auto store = std::make_unique<MemoryPreferenceStore>();
+      store->values.insert("USER_PREFERENCE", R"({"language":"en_US"})");
+      return store;
+    };
+    std::exception_ptr failure =
+        cause == "config"    ? std::make_exception_ptr(std::runtime_error("AES_KEY length 15"))
+        : cause == "running" ? std::make_exception_ptr(AlreadyRunningError("lock held"))
+                             : std::make_exception_ptr(SecretServiceUnavailable("no answer"));
+    const QString message = startup_failure::message(failure, env);
+    QVERIFY2(message.startsWith(shown), qPrintable(message));
+
+    QQmlEngine engine;
+    app_entry::prepareEngine(engine);
+    QQuickWindow* window = startup_failure::showWindow(engine, message);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem* text = itemNamed(window->contentItem(), "startupFailureMessage");
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(), message);
+    QVERIFY(text->isVisible() && text->width() > 0 && text->height() > 0);
   }
 };
 

@@ -2,8 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/bootstrap/instance_lock.h"
 #include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
+#include "core/l10n/app_localization_delegate.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/outbox/outbox_service.h"
 #include "core/preference/language_list_repository.h"
@@ -11,6 +13,7 @@
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/http_client.h"
 #include "init.h"
+#include "l10n/s.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
@@ -230,6 +233,8 @@ class TestStartup : public QObject {
     QProcess program;
     QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
     vars.insert("TARVOLT_ASSET_DIR", assets.path());
+    // A profile of its own, so that a copy running elsewhere does not hold the lock.
+    vars.insert("XDG_DATA_HOME", assets.path());
     vars.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(vars);
     program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
@@ -238,6 +243,52 @@ class TestStartup : public QObject {
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(err.contains(error), qPrintable(err));
+  }
+
+  // Only one copy runs per user profile: a second start while the lock is held says that the
+  // program runs already and ends with status 1.
+  void secondCopyRefused() {
+    QTemporaryDir assets;
+    QTemporaryDir data;
+    QFile env(assets.filePath(".env"));
+    QVERIFY(env.open(QIODevice::WriteOnly));
+    env.write(kGoodEnv);
+    env.close();
+    // The running copy's lock, in the folder the program keeps its files in.
+    const auto first = InstanceLock::acquire(data.filePath("tarvolt_desk"));
+    QProcess program;
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert("TARVOLT_ASSET_DIR", assets.path());
+    vars.insert("XDG_DATA_HOME", data.path());
+    vars.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(vars);
+    program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString expected =
+        AppLocalizationDelegate::load(QLocale("zh_CN")).startupAlreadyRunning();
+    QVERIFY2(err.contains(expected), qPrintable(err));
+  }
+
+  // A lock left by a copy that ended without letting go (a crash) does not keep the next start
+  // out; a live holder does.
+  void lockOfAnEndedCopyIsTakenOver() {
+    QTemporaryDir data;
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QFile lock(data.filePath(InstanceLock::kFileName));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ntarvolt_desk\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
+    lock.close();
+
+    const auto taken = InstanceLock::acquire(data.path());
+    QVERIFY(taken);
+    QVERIFY_THROWS_EXCEPTION(AlreadyRunningError, InstanceLock::acquire(data.path()));
   }
 };
 
