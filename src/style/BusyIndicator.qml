@@ -3,9 +3,13 @@ import QtQuick.Templates as T
 import QtQuick.Shapes
 import Tarvolt
 
-// A circular activity indicator: a turning arc in the indicator colour.
+// A circular activity indicator: a turning arc that fills the indicator's box (32 when nothing
+// sets its size) in `color`, the theme's indicator colour unless the page asks for another (the
+// on-primary colour on a filled button).
 T.BusyIndicator {
     id: control
+
+    property color color: Theme.progressIndicator.color
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -14,6 +18,12 @@ T.BusyIndicator {
     padding: 4
 
     contentItem: Shape {
+        id: arc
+
+        // The arc's square: the content box's shorter side, centred in it.
+        readonly property real side: Math.max(0, Math.min(width, height))
+        readonly property real stroke: Math.max(1.5, side / 10)
+
         implicitWidth: 32
         implicitHeight: 32
         opacity: control.running ? 1 : 0
@@ -21,15 +31,15 @@ T.BusyIndicator {
         layer.samples: 4
 
         ShapePath {
-            strokeColor: Theme.progressIndicator.color
-            strokeWidth: 3
+            strokeColor: control.color
+            strokeWidth: arc.stroke
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
-                centerX: 16
-                centerY: 16
-                radiusX: 14
-                radiusY: 14
+                centerX: arc.width / 2
+                centerY: arc.height / 2
+                radiusX: Math.max(0, (arc.side - arc.stroke) / 2)
+                radiusY: Math.max(0, (arc.side - arc.stroke) / 2)
                 startAngle: 0
                 sweepAngle: 270
             }
