@@ -9,8 +9,10 @@
 #include "core/bootstrap/startup_environment.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/preference/keychain_secret_store.h"
+#include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
 #include "support/app/main_window.h"
+#include "support/session/demo_client.h"
 #include "support/session/memory_preference_store.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
@@ -18,10 +20,10 @@
 
 namespace {
 
-QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
+QQuickItem* itemNamed(QQuickItem* root, const QString& name, bool visibleOnly = false) {
   for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name) return child;
-    if (QQuickItem* found = itemNamed(child, name)) return found;
+    if (child->objectName() == name && (!visibleOnly || child->isVisible())) return child;
+    if (QQuickItem* found = itemNamed(child, name, visibleOnly)) return found;
   }
   return nullptr;
 }
@@ -141,6 +143,45 @@ class TestMainWindow : public QObject {
     QTest::qWait(50);
     QCOMPARE(f.router->location(), QStringLiteral("/"));
     QVERIFY(f.router->shellShown());
+  }
+
+  // In a small window (800 x 480) the sign-in page scrolls with a visible scroll bar, and
+  // scrolling to its end brings the sign-in button into the window. With TARVOLT_SCREENSHOT_DIR
+  // set, a picture of the page is saved there for a look by eye.
+  void signInPageScrollsInASmallWindow() {
+    DemoClient client;
+    AppRouter::Options options;
+    options.hasLogin = [&client] { return client.tokens().hasLogin(); };
+    AppRouter router(options);
+    MainWindow main(router);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
+    window->resize(800, 480);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem* button = nullptr;
+    QTRY_VERIFY((button = itemNamed(window->contentItem(), "loginButton", true)));
+    QTRY_COMPARE(window->width(), 800);
+
+    // The visible flickable that holds the button, and its scroll bar.
+    QQuickItem* area = button->parentItem();
+    while (area && !area->inherits("QQuickFlickable")) area = area->parentItem();
+    QVERIFY(area);
+    QTRY_VERIFY(area->property("contentHeight").toReal() > area->height());
+    auto bottomOf = [&] { return button->mapToScene(QPointF(0, button->height())).y(); };
+    QVERIFY(bottomOf() > window->height());
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : area->childItems())
+      if (child->inherits("QQuickScrollBar")) bar = child;
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible() && bar->width() > 0 && bar->height() > 0);
+    auto* thumb = bar->property("contentItem").value<QQuickItem*>();
+    QVERIFY(thumb && thumb->isVisible() && thumb->opacity() > 0);
+
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(window->grabWindow().save(dir + "/login_800x480_top.png"));
+    area->setProperty("contentY", area->property("contentHeight").toReal() - area->height());
+    QTRY_VERIFY(bottomOf() <= window->height());
+    if (!dir.isEmpty()) QVERIFY(window->grabWindow().save(dir + "/login_800x480_end.png"));
   }
 
   // The failure window shows its message; the known causes are told in words of the catalog, in

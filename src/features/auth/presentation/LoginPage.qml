@@ -263,7 +263,11 @@ Item {
         anchors.fill: parent
         contentHeight: Math.max(height, wideCard.height + 64)
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        // White on the brand gradient, where the usual thumb would vanish.
+        ScrollBar.vertical: ScrollBar {
+            id: wideBar
+            thumbColor: Qt.rgba(1, 1, 1, wideBar.hovered || wideBar.pressed ? 0.85 : 0.6)
+        }
         Card {
             id: wideCard
             width: 440
