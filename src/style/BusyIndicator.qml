@@ -10,6 +10,9 @@ T.BusyIndicator {
     id: control
 
     property color color: Theme.progressIndicator.color
+    // The arc's square: the content box's shorter side, centred in it.
+    readonly property real arcSide: Math.max(0, Math.min(availableWidth, availableHeight))
+    readonly property real arcStroke: Math.max(1.5, arcSide / 10)
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -18,12 +21,6 @@ T.BusyIndicator {
     padding: 4
 
     contentItem: Shape {
-        id: arc
-
-        // The arc's square: the content box's shorter side, centred in it.
-        readonly property real side: Math.max(0, Math.min(width, height))
-        readonly property real stroke: Math.max(1.5, side / 10)
-
         implicitWidth: 32
         implicitHeight: 32
         opacity: control.running ? 1 : 0
@@ -32,14 +29,14 @@ T.BusyIndicator {
 
         ShapePath {
             strokeColor: control.color
-            strokeWidth: arc.stroke
+            strokeWidth: control.arcStroke
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
             PathAngleArc {
-                centerX: arc.width / 2
-                centerY: arc.height / 2
-                radiusX: Math.max(0, (arc.side - arc.stroke) / 2)
-                radiusY: Math.max(0, (arc.side - arc.stroke) / 2)
+                centerX: control.availableWidth / 2
+                centerY: control.availableHeight / 2
+                radiusX: Math.max(0, (control.arcSide - control.arcStroke) / 2)
+                radiusY: Math.max(0, (control.arcSide - control.arcStroke) / 2)
                 startAngle: 0
                 sweepAngle: 270
             }

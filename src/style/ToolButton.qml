@@ -35,7 +35,6 @@ T.ToolButton {
         implicitWidth: 40
         implicitHeight: 40
         Rectangle {
-            id: stateLayer
             anchors.fill: parent
             radius: Math.min(width, height) / 2
             color: Theme.iconColor
@@ -43,7 +42,7 @@ T.ToolButton {
         }
         FocusRing {
             shown: control.visualFocus
-            shapeRadius: stateLayer.radius
+            shapeRadius: Math.min(parent.width, parent.height) / 2
         }
     }
 }
