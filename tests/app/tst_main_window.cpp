@@ -11,6 +11,7 @@
 #include "core/preference/keychain_secret_store.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
+#include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/session/demo_client.h"
 #include "support/session/memory_preference_store.h"
@@ -19,14 +20,6 @@
 #include "support/themes/fake_brightness_source.h"
 
 namespace {
-
-QQuickItem* itemNamed(QQuickItem* root, const QString& name, bool visibleOnly = false) {
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name && (!visibleOnly || child->isVisible())) return child;
-    if (QQuickItem* found = itemNamed(child, name, visibleOnly)) return found;
-  }
-  return nullptr;
-}
 
 // The main window over a signed-in router, on the home shell, with the root object's snack bars
 // fed by live notifications. The profile page holds a text field.

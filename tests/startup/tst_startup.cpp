@@ -212,19 +212,29 @@ class TestStartup : public QObject {
       QVERIFY2(message.contains(error), qPrintable(message));
   }
 
-  // The program itself: a configuration failure is told and ends it with status 1.
+  // The program itself: a configuration failure, or another copy running on the same profile, is
+  // told and ends it with status 1.
   void programExitsWithStatusOne_data() {
     QTest::addColumn<QByteArray>("env");
+    QTest::addColumn<bool>("otherCopyRuns");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no configuration file") << QByteArray() << ".env";
+    QTest::newRow("no configuration file") << QByteArray() << false << ".env";
     QTest::newRow("AES_KEY of 15")
-        << QByteArray(kGoodEnv).replace("TarvoltDemoKey16", "TarvoltDemoKey1")
+        << QByteArray(kGoodEnv).replace("TarvoltDemoKey16", "TarvoltDemoKey1") << false
         << Environments::aesKeyLengthMessage(15);
+    // Only one copy runs per user profile.
+    QTest::newRow("another copy holds the lock")
+        << kGoodEnv << true
+        << AppLocalizationDelegate::load(QLocale("zh_CN")).startupAlreadyRunning();
   }
   void programExitsWithStatusOne() {
     QFETCH(QByteArray, env);
+    QFETCH(bool, otherCopyRuns);
     QFETCH(QString, error);
     QTemporaryDir assets;
+    // The running copy's lock, in the folder the program keeps its files in.
+    std::unique_ptr<InstanceLock> other;
+    if (otherCopyRuns) other = InstanceLock::acquire(assets.filePath("tarvolt_desk"));
     if (!env.isNull()) {
       QFile f(assets.filePath(".env"));
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -243,32 +253,6 @@ class TestStartup : public QObject {
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(err.contains(error), qPrintable(err));
-  }
-
-  // Only one copy runs per user profile: a second start while the lock is held says that the
-  // program runs already and ends with status 1.
-  void secondCopyRefused() {
-    QTemporaryDir assets;
-    QTemporaryDir data;
-    QFile env(assets.filePath(".env"));
-    QVERIFY(env.open(QIODevice::WriteOnly));
-    env.write(kGoodEnv);
-    env.close();
-    // The running copy's lock, in the folder the program keeps its files in.
-    const auto first = InstanceLock::acquire(data.filePath("tarvolt_desk"));
-    QProcess program;
-    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
-    vars.insert("TARVOLT_ASSET_DIR", assets.path());
-    vars.insert("XDG_DATA_HOME", data.path());
-    vars.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(vars);
-    program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 1);
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-    const QString expected =
-        AppLocalizationDelegate::load(QLocale("zh_CN")).startupAlreadyRunning();
-    QVERIFY2(err.contains(expected), qPrintable(err));
   }
 
   // A lock left by a copy that ended without letting go (a crash) does not keep the next start

@@ -9,6 +9,7 @@
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
+#include "support/app/item_search.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
@@ -35,15 +36,6 @@ struct Scene {
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
 };
-
-// Searches the visual tree, where the items that repeaters make hang.
-QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name) return child;
-    if (QQuickItem* found = itemNamed(child, name)) return found;
-  }
-  return nullptr;
-}
 
 bool shown(QQuickItem* item) {
   return item && item->isVisible() && item->width() > 0 && item->height() > 0;
