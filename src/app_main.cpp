@@ -58,7 +58,10 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   auto owned = std::make_unique<ERPApp>(std::move(parts));
   ERPApp* app = owned.get();
   registry.registerSingleton(std::move(owned));
-  engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())}});
+  app->announceLiveNotifications();
+  engine.setInitialProperties(
+      {{QStringLiteral("router"), QVariant::fromValue(app->router())},
+       {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())}});
   engine.load(app_entry::mainDocument());
   auto* window = engine.rootObjects().isEmpty()
                      ? nullptr

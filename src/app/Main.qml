@@ -1,12 +1,19 @@
+import QtQuick
 import QtQuick.Controls
 import Tarvolt
 
 // The main window. It stays hidden until start-up has ended; then the host shows it with the
-// router's first page ready.
+// router's first page ready. The snack bars are the window's: they show over every page, those
+// pushed above the shell included.
 ApplicationWindow {
     id: window
 
     property AppRouter router: null
+    property SnackBarQueue snackBars: null
+
+    function back() {
+        return window.router !== null && window.router.maybePop();
+    }
 
     x: 10
     y: 10
@@ -16,8 +23,37 @@ ApplicationWindow {
     title: S.appName
     color: Theme.scaffoldBackgroundColor
 
-    RouterStackView {
+    Item {
+        objectName: "pages"
         anchors.fill: parent
-        stack: window.router ? window.router.rootStack : null
+        focus: true
+        // The platform's back: Esc, Alt+Left and the Back key pop the topmost pushed page. The
+        // keys come here only when the focused control has not used them (a menu or dialog that
+        // is open closes on Esc first).
+        Keys.onPressed: event => {
+            const modifiers = event.modifiers & ~Qt.KeypadModifier;
+            const isBack = (event.key === Qt.Key_Escape && modifiers === Qt.NoModifier)
+                           || (event.key === Qt.Key_Left && modifiers === Qt.AltModifier)
+                           || event.key === Qt.Key_Back;
+            if (isBack)
+                event.accepted = window.back();
+        }
+
+        RouterStackView {
+            anchors.fill: parent
+            focus: true
+            stack: window.router ? window.router.rootStack : null
+        }
+    }
+
+    // The mouse's back button, wherever the pointer is; every other button passes through.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onPressed: window.back()
+    }
+
+    LiveSnackBar {
+        queue: window.snackBars
     }
 }

@@ -3,11 +3,12 @@
 #include <qcoro/qcoroqml.h>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQmlEngine>
 
+#include "app/startup_failure.h"
 #include "app_main.h"
 #include "core/async/detached.h"
+#include "core/bootstrap/instance_lock.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/console.h"
 #include "core/utilities/logger.h"
@@ -24,38 +25,24 @@ bool hasDisplay() {
 // there is one).
 void showStartupFailure(QQmlEngine& engine, const QString& message) {
   printLine(message);
-  if (!hasDisplay()) {
+  if (!hasDisplay() || !startup_failure::showWindow(engine, message)) {
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     return;
   }
-  QQmlComponent component(&engine);
-  component.setData(
-      "import QtQuick\n"
-      "Window {\n"
-      "  required property string message\n"
-      "  width: 640; height: 240; visible: true; title: \"Tarvolt WMS\"\n"
-      "  Text { anchors.fill: parent; anchors.margins: 24; text: parent.message;\n"
-      "         textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 15 }\n"
-      "}\n",
-      QUrl(QStringLiteral("qrc:/startup_failure.qml")));
-  QObject* window = component.createWithInitialProperties({{QStringLiteral("message"), message}});
-  if (!window) {
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    return;
-  }
-  window->setParent(&engine);
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp,
                    [] { QCoreApplication::exit(1); });
 }
 
-QCoro::Task<void> start(QQmlApplicationEngine* engine) {
+// Takes the single-copy lock (kept in `lock` for the whole run) and starts the application.
+QCoro::Task<void> start(QQmlApplicationEngine* engine, std::unique_ptr<InstanceLock>* lock) {
+  const StartupEnvironment env = StartupEnvironment::product();
   try {
-    co_await app_main::main(engine, StartupEnvironment::product());
+    *lock = InstanceLock::acquire(env.dataDir);
+    co_await app_main::main(engine, env);
   } catch (...) {
-    showStartupFailure(*engine, currentExceptionText());
+    showStartupFailure(*engine, startup_failure::message(std::current_exception(), env));
   }
 }
 
@@ -78,9 +65,10 @@ int app_entry::exec(QGuiApplication& application) {
   ServiceRegistry* previous = ServiceRegistry::setCurrent(&registry);
   int status = 0;
   {
+    std::unique_ptr<InstanceLock> lock;
     QQmlApplicationEngine engine;
     prepareEngine(engine);
-    detached(start(&engine), QStringLiteral("start-up"));
+    detached(start(&engine, &lock), QStringLiteral("start-up"));
     status = application.exec();
   }
   ServiceRegistry::setCurrent(previous);

@@ -3,11 +3,14 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 
+#include "app/live_notification_listener.h"
 #include "core/l10n/app_localization_delegate.h"
+#include "core/notifications/notification_cubit.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
 
-ERPApp::ERPApp(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {
+ERPApp::ERPApp(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), snackBars_(new SnackBarQueue(this)) {
   if (parts_.startTheme) parts_.startTheme();
   applyLocale();
   if (parts_.onLocaleChoiceChanged) parts_.onLocaleChoiceChanged(this, [this] { applyLocale(); });
@@ -30,6 +33,12 @@ void ERPApp::applyLocale() {
 QObject* ERPApp::notifications() {
   if (!notifications_ && parts_.makeNotifications) notifications_ = parts_.makeNotifications(this);
   return notifications_;
+}
+
+void ERPApp::announceLiveNotifications(std::chrono::milliseconds duration) {
+  if (listener_) return;
+  listener_ = new LiveNotificationListener(snackBars_, duration, this);
+  listener_->follow(qobject_cast<NotificationCubit*>(notifications()));
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

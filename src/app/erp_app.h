@@ -6,6 +6,8 @@
 #include <QObject>
 #include <functional>
 
+#include "app/live_notification_listener.h"
+#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 
 class QQmlEngine;
@@ -14,8 +16,9 @@ class QJSEngine;
 // The root of the user interface. It makes the router once and keeps it for its whole life (a
 // theme or language change never makes a second one), starts the theme state before the first
 // frame, applies the theme (cross-faded by the theme controller) and the language, and reconnects
-// the live event stream whenever the application comes back to the foreground. QML reads it as
-// the singleton `App`.
+// the live event stream whenever the application comes back to the foreground. It owns the
+// window's snack bars, which show over every page, and puts the title of each live notification
+// that arrives into them. QML reads it as the singleton `App`.
 class ERPApp : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(App)
@@ -23,6 +26,8 @@ class ERPApp : public QObject {
   Q_PROPERTY(AppRouter* router READ router CONSTANT)
   // The live notifications of the signed-in user, made on first read.
   Q_PROPERTY(QObject* notifications READ notifications CONSTANT)
+  // The window's one snack-bar host; anything may show a message in it.
+  Q_PROPERTY(SnackBarQueue* snackBars READ snackBars CONSTANT)
 
  public:
   // What the root object needs from the rest of the application; start-up gives the real ones,
@@ -44,6 +49,11 @@ class ERPApp : public QObject {
 
   AppRouter* router() const { return router_; }
   QObject* notifications();
+  SnackBarQueue* snackBars() const { return snackBars_; }
+  // Shows the title of each live notification that arrives from now on in the snack bars, for
+  // `duration` each. Start-up calls it when the window is mounted.
+  void announceLiveNotifications(
+      std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
   // Follows the platform's application state; exposed for tests.
   void onApplicationStateChanged(Qt::ApplicationState state);
 
@@ -61,6 +71,8 @@ class ERPApp : public QObject {
   Parts parts_;
   AppRouter* router_ = nullptr;
   QObject* notifications_ = nullptr;
+  SnackBarQueue* snackBars_ = nullptr;
+  LiveNotificationListener* listener_ = nullptr;
   bool wasActive_ = false;
   bool leftForeground_ = false;
 };

@@ -60,5 +60,9 @@ T.Button {
             color: control.foreground
             opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
         }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

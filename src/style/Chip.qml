@@ -41,5 +41,9 @@ T.Button {
             color: Theme.colorScheme.onSurface
             opacity: control.down ? 0.12 : control.hovered ? 0.06 : 0
         }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

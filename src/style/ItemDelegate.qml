@@ -40,5 +40,10 @@ T.ItemDelegate {
         color: control.down ? Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                                       Theme.colorScheme.onSurface.b, 0.10)
                : control.highlighted || control.hovered ? Theme.semantic.fillGray : "transparent"
+        // Inside the row: lists clip their rows.
+        FocusRing {
+            anchors.margins: 2
+            shown: control.visualFocus
+        }
     }
 }

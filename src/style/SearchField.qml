@@ -24,6 +24,15 @@ T.TextField {
     font.pixelSize: Theme.searchBar.textSize
     verticalAlignment: TextInput.AlignVCenter
 
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: editMenu.popup()
+    }
+    TextEditMenu {
+        id: editMenu
+        field: control
+    }
+
     cursorDelegate: Rectangle {
         width: 2
         color: Theme.textSelection.cursorColor

@@ -75,6 +75,12 @@ Row {
                     color: segment.selected ? Theme.segmentedButton.selectedBorderColor
                                             : Theme.segmentedButton.borderColor
                 }
+                // Inside the segment: the background clips.
+                FocusRing {
+                    anchors.margins: 2
+                    shown: segment.visualFocus
+                    shapeRadius: height / 2
+                }
             }
         }
     }

@@ -41,6 +41,10 @@ T.Switch {
             Behavior on x { NumberAnimation { duration: 120 } }
             Behavior on size { NumberAnimation { duration: 120 } }
         }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 
     contentItem: Text {

@@ -42,5 +42,9 @@ T.TabButton {
             anchors.bottom: parent.bottom
             color: Theme.tabBar.indicatorColor
         }
+        FocusRing {
+            anchors.margins: 2
+            shown: control.visualFocus
+        }
     }
 }

@@ -6,8 +6,9 @@ import Tarvolt
 
 // A filled text field of corner radius 10 and 12 of padding. The placeholder is the field's
 // label: inside as a hint while the field is empty and unfocused, floating above the text
-// otherwise. The outline shows only when focused (primary) or when the text is not acceptable to
-// the validator (error).
+// otherwise. The outline shows when focused (primary) and in the error colour when the page says
+// the field is wrong (`hasError`, for example after a submit) or the text is not acceptable to the
+// validator. A masked field shows a bullet per character. A right click opens the edit menu.
 T.TextField {
     id: control
 
@@ -15,7 +16,9 @@ T.TextField {
     readonly property bool floating: control.hasLabel
                                      && (control.activeFocus || control.text !== ""
                                          || control.preeditText !== "")
-    readonly property bool error: control.text !== "" && !control.acceptableInput
+    // Set by the page while it shows an error message for the field.
+    property bool hasError: false
+    readonly property bool error: control.hasError || (control.text !== "" && !control.acceptableInput)
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
@@ -33,11 +36,21 @@ T.TextField {
     placeholderTextColor: Theme.input.hintColor
     font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
     verticalAlignment: TextInput.AlignVCenter
+    passwordCharacter: "\u2022"
 
     cursorDelegate: Rectangle {
         width: 2
         color: Theme.textSelection.cursorColor
         visible: control.activeFocus && control.selectionStart === control.selectionEnd
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: editMenu.popup()
+    }
+    TextEditMenu {
+        id: editMenu
+        field: control
     }
 
     Text {

@@ -31,11 +31,18 @@ T.ToolButton {
         color: control.icon.color
     }
 
-    background: Rectangle {
+    background: Item {
         implicitWidth: 40
         implicitHeight: 40
-        radius: Math.min(width, height) / 2
-        color: Theme.iconColor
-        opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        Rectangle {
+            anchors.fill: parent
+            radius: Math.min(width, height) / 2
+            color: Theme.iconColor
+            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: Math.min(parent.width, parent.height) / 2
+        }
     }
 }

@@ -2,8 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/bootstrap/instance_lock.h"
 #include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
+#include "core/l10n/app_localization_delegate.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/outbox/outbox_service.h"
 #include "core/preference/language_list_repository.h"
@@ -11,6 +13,7 @@
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/http_client.h"
 #include "init.h"
+#include "l10n/s.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
@@ -210,19 +213,29 @@ class TestStartup : public QObject {
       QVERIFY2(message.contains(error), qPrintable(message));
   }
 
-  // The program itself: a configuration failure is told and ends it with status 1.
+  // The program itself: a configuration failure, or another copy running on the same profile, is
+  // told and ends it with status 1.
   void programExitsWithStatusOne_data() {
     QTest::addColumn<QByteArray>("env");
+    QTest::addColumn<bool>("otherCopyRuns");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no configuration file") << QByteArray() << ".env";
+    QTest::newRow("no configuration file") << QByteArray() << false << ".env";
     QTest::newRow("AES_KEY of 15")
-        << QByteArray(kGoodEnv).replace("TarvoltDemoKey16", "TarvoltDemoKey1")
+        << QByteArray(kGoodEnv).replace("TarvoltDemoKey16", "TarvoltDemoKey1") << false
         << Environments::aesKeyLengthMessage(15);
+    // Only one copy runs per user profile.
+    QTest::newRow("another copy holds the lock")
+        << kGoodEnv << true
+        << AppLocalizationDelegate::load(QLocale("zh_CN")).startupAlreadyRunning();
   }
   void programExitsWithStatusOne() {
     QFETCH(QByteArray, env);
+    QFETCH(bool, otherCopyRuns);
     QFETCH(QString, error);
     QTemporaryDir assets;
+    // The running copy's lock, in the folder the program keeps its files in.
+    std::unique_ptr<InstanceLock> other;
+    if (otherCopyRuns) other = InstanceLock::acquire(assets.filePath("tarvolt_desk"));
     if (!env.isNull()) {
       QFile f(assets.filePath(".env"));
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -231,6 +244,8 @@ class TestStartup : public QObject {
     QProcess program;
     QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
     vars.insert("TARVOLT_ASSET_DIR", assets.path());
+    // A profile of its own, so that a copy running elsewhere does not hold the lock.
+    vars.insert("XDG_DATA_HOME", assets.path());
     vars.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(vars);
     program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
@@ -239,6 +254,26 @@ class TestStartup : public QObject {
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(err.contains(error), qPrintable(err));
+  }
+
+  // A lock left by a copy that ended without letting go (a crash) does not keep the next start
+  // out; a live holder does.
+  void lockOfAnEndedCopyIsTakenOver() {
+    QTemporaryDir data;
+    QProcess ended;
+    ended.start("true");
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QFile lock(data.filePath(InstanceLock::kFileName));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ntarvolt_desk\n" + QSysInfo::machineHostName().toUtf8() +
+               "\n");
+    lock.close();
+
+    const auto taken = InstanceLock::acquire(data.path());
+    QVERIFY(taken);
+    QVERIFY_THROWS_EXCEPTION(AlreadyRunningError, InstanceLock::acquire(data.path()));
   }
 };
 

@@ -66,7 +66,11 @@ ApplicationWindow {
                 }
                 RowLayout {
                     spacing: 12
-                    Button { text: "OK" }
+                    // Focused from the keyboard: shows the focus ring.
+                    Button {
+                        text: "OK"
+                        Component.onCompleted: forceActiveFocus(Qt.TabFocusReason)
+                    }
                     Button { text: "Disabled"; enabled: false }
                     ToolButton { icon.source: "qrc:/TarvoltStyle/icons/material/outlined/menu.svg" }
                 }
@@ -79,6 +83,13 @@ ApplicationWindow {
                     placeholderText: "Quantity"
                     text: "abc"
                     validator: IntValidator { bottom: 0 }
+                }
+                TextField { Layout.fillWidth: true; placeholderText: "Account"; hasError: true }
+                TextField {
+                    Layout.fillWidth: true
+                    placeholderText: "Password"
+                    text: "secret"
+                    echoMode: TextInput.Password
                 }
                 SearchField { Layout.fillWidth: true; placeholderText: "Search products" }
 
@@ -153,7 +164,31 @@ ApplicationWindow {
 
                 Section { text: "Progress" }
                 ProgressBar { Layout.fillWidth: true; value: 0.6 }
-                BusyIndicator { running: true }
+                RowLayout {
+                    spacing: 16
+                    BusyIndicator { running: true }
+                    FilledButton {
+                        implicitWidth: 120
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 22
+                            height: 22
+                            padding: 2
+                            running: true
+                            color: Theme.colorScheme.onPrimary
+                        }
+                    }
+                    ScrollView {
+                        Layout.preferredWidth: 120
+                        Layout.preferredHeight: 60
+                        Column {
+                            Repeater {
+                                model: 8
+                                delegate: Label { required property int index; text: "Row " + index }
+                            }
+                        }
+                    }
+                }
 
                 Section { text: "Tooltip, menu, dialog" }
                 Item {

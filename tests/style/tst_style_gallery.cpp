@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -42,6 +44,37 @@ class TestStyleGallery : public QObject {
     QQuickWindow* window = nullptr;
     QStringList warnings;
   };
+
+  // A window holding one QML snippet of style controls, in the light theme.
+  struct Snippet {
+    explicit Snippet(const QByteArray& body) {
+      registry->registerSingleton(std::make_unique<ThemeController>(
+          std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
+      theme = &registry->get<ThemeController>();
+      theme->apply(Brightness::Light, kDefaultSeedColor);
+      app_entry::prepareEngine(engine);
+      QQmlComponent component(&engine);
+      component.setData(
+          "import QtQuick\nimport QtQuick.Controls\nimport TarvoltStyle\n"
+          "ApplicationWindow {\n width: 400; height: 300; visible: true\n" +
+              body + "\n}\n",
+          QUrl(QStringLiteral("qrc:/snippet.qml")));
+      window.reset(qobject_cast<QQuickWindow*>(component.create()));
+      if (!window) qWarning() << component.errorString();
+    }
+    QQuickItem* item(const char* name) const {
+      return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    ScopedTestRegistry registry;
+    ThemeController* theme = nullptr;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+  };
+
+  static void click(QQuickItem* item, Qt::MouseButton button) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), button, {}, centre.toPoint());
+  }
 
   static void settle(QQuickWindow* window) {
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -112,6 +145,115 @@ class TestStyleGallery : public QObject {
     QCOMPARE(cardBackground->property("radius").toDouble(), 12.0);
     QCOMPARE(cardBackground->property("border").value<QObject*>()->property("width").toDouble(),
              dark ? 0.0 : 1.0);
+  }
+
+  // The busy indicator draws its arc inside the box it is given, in the colour it is asked for
+  // (the on-primary colour on a filled button).
+  void busyIndicatorFitsItsBoxInItsColour_data() {
+    QTest::addColumn<int>("box");
+    QTest::newRow("on a button") << 22;
+    QTest::newRow("default") << 0;
+    QTest::newRow("large") << 96;
+  }
+  void busyIndicatorFitsItsBoxInItsColour() {
+    QFETCH(int, box);
+    const QByteArray size =
+        box ? "width: " + QByteArray::number(box) + "; height: " + QByteArray::number(box) : "";
+    Snippet s(
+        "color: 'black'\nBusyIndicator { objectName: 'busy'; x: 100; y: 100; running: true;"
+        " color: '#ffffff'; " +
+        size + " }");
+    QVERIFY(s.window);
+    QQuickItem* busy = s.item("busy");
+    QVERIFY(busy);
+    if (box) QCOMPARE(busy->width(), qreal(box));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QTest::qWait(50);
+    const QImage shot = s.window->grabWindow();
+    // Drawn pixels: everything that is not the black window, all inside the indicator's box (one
+    // pixel of smoothing allowed), bright in the asked colour.
+    const QRect inside = QRectF(busy->x(), busy->y(), busy->width(), busy->height())
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    int drawn = 0;
+    int brightest = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.lightness() < 24) continue;
+        QVERIFY2(inside.contains(x, y), qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+        ++drawn;
+        brightest = std::max(brightest, c.lightness());
+      }
+    }
+    QVERIFY(drawn > 0);
+    QVERIFY(brightest > 200);
+  }
+
+  // A field that the page marks wrong, or whose text the validator refuses, has the error
+  // outline; a plain one has none until it is focused.
+  void fieldErrorOutline() {
+    Snippet s(
+        "Column { TextField { objectName: 'marked'; hasError: true }\n"
+        "  TextField { objectName: 'refused'; text: 'abc'; validator: IntValidator {} }\n"
+        "  TextField { objectName: 'plain' } }");
+    QVERIFY(s.window);
+    const AppThemeData& t = s.theme->theme();
+    for (const char* name : {"marked", "refused"}) {
+      auto* background = s.item(name)->property("background").value<QQuickItem*>();
+      QObject* border = background->property("border").value<QObject*>();
+      QCOMPARE(border->property("color").value<QColor>(), t.input.errorBorderColor);
+      QVERIFY(border->property("width").toReal() >= 1);
+    }
+    auto* plain = s.item("plain")->property("background").value<QQuickItem*>();
+    QCOMPARE(plain->property("border").value<QObject*>()->property("color").value<QColor>(),
+             t.input.enabledBorderColor);
+  }
+
+  // Right click on a field opens cut, copy, paste and select all; they act on the field and the
+  // clipboard. A masked field gives nothing out and masks with bullets.
+  void fieldEditMenu() {
+    Snippet s(
+        "Column { TextField { objectName: 'from'; text: 'LOC-01-02' }\n"
+        "  TextField { objectName: 'to' }\n"
+        "  TextField { objectName: 'secret'; text: 'pw'; echoMode: TextInput.Password } }");
+    QVERIFY(s.window);
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    auto entry = [](QQuickItem* field, const char* name) -> QQuickItem* {
+      for (QQuickItem* item : field->findChildren<QQuickItem*>(QString::fromLatin1(name)))
+        return item;
+      return nullptr;
+    };
+    QQuickItem* from = s.item("from");
+    QQuickItem* to = s.item("to");
+    QGuiApplication::clipboard()->clear();
+
+    click(from, Qt::RightButton);
+    QQuickItem* selectAll = entry(from, "selectAll");
+    QVERIFY(selectAll);
+    QTRY_VERIFY(selectAll->isVisible());
+    QVERIFY(!entry(from, "copy")->isEnabled());  // nothing selected yet
+    click(selectAll, Qt::LeftButton);
+    QTRY_COMPARE(from->property("selectedText").toString(), QStringLiteral("LOC-01-02"));
+
+    click(from, Qt::RightButton);
+    QTRY_VERIFY(entry(from, "copy")->isVisible());
+    QVERIFY(entry(from, "copy")->isEnabled());
+    click(entry(from, "copy"), Qt::LeftButton);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("LOC-01-02"));
+
+    click(to, Qt::RightButton);
+    QTRY_VERIFY(entry(to, "paste")->isVisible());
+    click(entry(to, "paste"), Qt::LeftButton);
+    QTRY_COMPARE(to->property("text").toString(), QStringLiteral("LOC-01-02"));
+
+    QQuickItem* secret = s.item("secret");
+    QCOMPARE(secret->property("displayText").toString(), QStringLiteral("\u2022\u2022"));
+    QMetaObject::invokeMethod(secret, "selectAll");
+    click(secret, Qt::RightButton);
+    QTRY_VERIFY(entry(secret, "copy")->isVisible());
+    QVERIFY(!entry(secret, "copy")->isEnabled());
+    QVERIFY(!entry(secret, "cut")->isEnabled());
   }
 };
 

@@ -69,6 +69,10 @@ Rectangle {
                         color: destination.selected ? Theme.colorScheme.secondaryContainer
                                                     : destination.hovered ? Theme.semantic.fillGray
                                                                           : "transparent"
+                        FocusRing {
+                            shown: destination.visualFocus
+                            shapeRadius: parent.radius
+                        }
                         AppIcon {
                             anchors.centerIn: parent
                             name: destination.iconName

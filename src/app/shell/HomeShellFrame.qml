@@ -5,8 +5,8 @@ import Tarvolt
 
 // The frame of the three main branches. From 600 wide: the navigation rail, a divider and the
 // content; narrower: the content with the bottom navigation bar on shallow locations (fewer than
-// 3 path segments). Above the content the status banner; over it the snack bar with the title of
-// each new live notification. The branch navigator goes inside as the frame's child.
+// 3 path segments). Above the content the status banner. The branch navigator goes inside as the
+// frame's child. (The snack bars are the window's: they show over every page.)
 Item {
     id: frame
 
@@ -65,10 +65,6 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-
-                LiveSnackBar {
-                    queue: shellState.snackBars
-                }
             }
             BottomNavigationBar {
                 objectName: "bottomBar"

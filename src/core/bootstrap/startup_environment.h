@@ -13,6 +13,8 @@ class ConnectivityMonitor;
 struct StartupEnvironment {
   // Folder holding the configuration file.
   QString assetDir;
+  // The application-data folder of this user profile, where the single-copy lock lives.
+  QString dataDir;
   std::function<std::unique_ptr<PreferenceStore>()> makePreferenceStore;
   std::function<std::unique_ptr<SecretStore>()> makeSecretStore;
   // Null: the platform's own monitor.

@@ -3,6 +3,12 @@
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 #include <memory>
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
+
+#include "core/async/clock.h"
 
 namespace {
 
@@ -11,8 +17,11 @@ struct DeleteLater {
 };
 
 template <class JobT>
-std::unique_ptr<JobT, DeleteLater> makeJob(const QString& service, const QString& key) {
-  std::unique_ptr<JobT, DeleteLater> job(new JobT(service));
+using JobPtr = std::unique_ptr<JobT, DeleteLater>;
+
+template <class JobT>
+JobPtr<JobT> makeJob(const QString& service, const QString& key) {
+  JobPtr<JobT> job(new JobT(service));
   // The job is ours to delete: its result is read after it reports finished.
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
@@ -20,25 +29,60 @@ std::unique_ptr<JobT, DeleteLater> makeJob(const QString& service, const QString
   return job;
 }
 
-// Starts the job and resumes when it has finished. A backend may finish inside start() already,
-// so the flag is set up before starting.
-QCoro::Task<void> run(QKeychain::Job* job) {
+// Starts the job and resumes when it has finished or `answerTime` has passed; answers whether it
+// finished. A backend may finish inside start() already, so the flag is set up before starting.
+QCoro::Task<bool> run(QKeychain::Job* job, std::chrono::milliseconds answerTime) {
   auto done = std::make_shared<bool>(false);
   QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
   job->start();
-  if (!*done) co_await qCoro(job, &QKeychain::Job::finished);
+  if (*done) co_return true;
+  const auto answered =
+      co_await qCoro(job, &QKeychain::Job::finished,
+                     std::chrono::milliseconds(clampTimerInterval(answerTime.count())));
+  co_return answered.has_value();
 }
 
-SecretStoreError failure(const char* what, const QString& key, const QKeychain::Job& job) {
-  return SecretStoreError(QStringLiteral("secret store: cannot %1 %2: %3 (%4)")
-                              .arg(QLatin1String(what), key, job.errorString())
-                              .arg(int(job.error()))
-                              .toStdString());
+// Whether a Secret Service runs on the session bus (on other platforms the keychain is part of
+// the system and always there).
+bool secretServiceRunning() {
+#ifdef Q_OS_LINUX
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  return bus.isConnected() && bus.interface() &&
+         bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+#else
+  return true;
+#endif
+}
+
+[[noreturn]] void fail(const char* what, const QString& key, const QKeychain::Job& job) {
+  const std::string text = QStringLiteral("secret store: cannot %1 %2: %3 (%4)")
+                               .arg(QLatin1String(what), key, job.errorString())
+                               .arg(int(job.error()))
+                               .toStdString();
+  if (job.error() == QKeychain::NoBackendAvailable ||
+      (job.error() == QKeychain::OtherError && !secretServiceRunning()))
+    throw SecretServiceUnavailable(text);
+  throw SecretStoreError(text);
+}
+
+// Gives up on a job that did not answer in time. The backend may still call back into it, so it
+// is not deleted now: it deletes itself once it ends.
+template <class JobT>
+[[noreturn]] void abandon(JobPtr<JobT> job, const char* what, const QString& key,
+                          std::chrono::milliseconds answerTime) {
+  job->setAutoDelete(true);
+  job.release();
+  throw SecretServiceUnavailable(
+      QStringLiteral("secret store: cannot %1 %2: the secret service did not answer within %3 ms")
+          .arg(QLatin1String(what), key)
+          .arg(answerTime.count())
+          .toStdString());
 }
 
 }  // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service) : service_(std::move(service)) {}
+KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerTime)
+    : service_(std::move(service)), answerTime_(answerTime) {}
 
 QString KeychainSecretStore::defaultService() {
   return QStringLiteral("Tarvolt WMS");
@@ -46,22 +90,25 @@ QString KeychainSecretStore::defaultService() {
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
   auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-  co_await run(job.get());
+  const bool answered = co_await run(job.get(), answerTime_);
+  if (!answered) abandon(std::move(job), "read", key, answerTime_);
   if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
-  if (job->error() != QKeychain::NoError) throw failure("read", key, *job);
+  if (job->error() != QKeychain::NoError) fail("read", key, *job);
   co_return job->textData();
 }
 
 QCoro::Task<void> KeychainSecretStore::write(QString key, QString value) {
   auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
   job->setTextData(value);
-  co_await run(job.get());
-  if (job->error() != QKeychain::NoError) throw failure("write", key, *job);
+  const bool answered = co_await run(job.get(), answerTime_);
+  if (!answered) abandon(std::move(job), "write", key, answerTime_);
+  if (job->error() != QKeychain::NoError) fail("write", key, *job);
 }
 
 QCoro::Task<void> KeychainSecretStore::remove(QString key) {
   auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
-  co_await run(job.get());
+  const bool answered = co_await run(job.get(), answerTime_);
+  if (!answered) abandon(std::move(job), "delete", key, answerTime_);
   if (job->error() == QKeychain::EntryNotFound) co_return;
-  if (job->error() != QKeychain::NoError) throw failure("delete", key, *job);
+  if (job->error() != QKeychain::NoError) fail("delete", key, *job);
 }

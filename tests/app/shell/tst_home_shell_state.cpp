@@ -1,11 +1,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/live_notification_listener.h"
 #include "app/shell/home_shell_state.h"
-#include "app/shell/live_notification_listener.h"
+#include "app/snack_bar_queue.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
+#include "support/test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -47,8 +49,7 @@ struct Shell {
     auto made = std::make_unique<FakeConnectivityMonitor>();
     monitor = made.get();
     connectivity = std::make_unique<ConnectivityBloc>(std::move(made));
-    state = std::make_unique<HomeShellState>(
-        HomeShellState::Sources{connectivity.get(), &pending, nullptr}, 100ms);
+    state = std::make_unique<HomeShellState>(HomeShellState::Sources{connectivity.get(), &pending});
   }
   FakeConnectivityMonitor* monitor;
   std::unique_ptr<ConnectivityBloc> connectivity;
@@ -57,7 +58,7 @@ struct Shell {
 };
 }  // namespace
 
-// The home shell's banner, snack bars and live-notification listener.
+// The home shell's banner, and the window's snack bars with their live-notification listener.
 class TestHomeShellState : public QObject {
   Q_OBJECT
 
@@ -166,13 +167,15 @@ class TestHomeShellState : public QObject {
     QCOMPARE(bars.text(), QStringLiteral("after sign-in"));
   }
 
-  // Over the real live state: what the list holds when the shell appears is not announced; each
-  // event that arrives is, once; signing out shows nothing.
+  // Over the real live state: what the list holds when the window appears is not announced; each
+  // event that arrives is, once, in the window's snack bars; signing out shows nothing.
   void followsTheLiveNotifications() {
     LiveNotifications live;
-    QVERIFY(live.arrive(QStringLiteral("before the shell")));
-    HomeShellState state(HomeShellState::Sources{nullptr, nullptr, live.cubit}, 200ms);
-    SnackBarQueue* bars = state.snackBars();
+    ScopedTestRegistry registry;
+    QVERIFY(live.arrive(QStringLiteral("before the window")));
+    live.mountRoot(*registry);
+    live.root->announceLiveNotifications(200ms);
+    SnackBarQueue* bars = live.root->snackBars();
     QSignalSpy changed(bars, &SnackBarQueue::currentChanged);
     QVERIFY(!bars->showing());
 

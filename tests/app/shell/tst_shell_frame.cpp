@@ -9,6 +9,7 @@
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
+#include "support/app/item_search.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
@@ -36,15 +37,6 @@ struct Scene {
   std::unique_ptr<QQuickWindow> window;
 };
 
-// Searches the visual tree, where the items that repeaters make hang.
-QQuickItem* itemNamed(QQuickItem* root, const QString& name) {
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name) return child;
-    if (QQuickItem* found = itemNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-
 bool shown(QQuickItem* item) {
   return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
@@ -56,7 +48,7 @@ void click(QQuickItem* item) {
 }  // namespace
 
 // The shells and the rail as drawn: which navigation shows at which width, the rail's toggle,
-// the banner's text and the live snack bar.
+// the banner's text.
 class TestShellFrame : public QObject {
   Q_OBJECT
 
@@ -128,21 +120,6 @@ class TestShellFrame : public QObject {
     QVERIFY(!banner->isVisible());
   }
 
-  // A notification's title is outside text: shown as it is, never as markup.
-  void snackBarShowsTheTitleAsPlainText() {
-    LiveNotifications live;
-    ScopedTestRegistry registry;
-    live.mountRoot(*registry);
-    Scene scene(1280, "HomeShellFrame { anchors.fill: parent }");
-    QVERIFY(scene.window);
-    QVERIFY(live.arrive(QStringLiteral("<b>Wave</b> released")));
-    auto* text = scene.find("snackBarText");
-    QVERIFY(text);
-    QCOMPARE(text->property("text").toString(), QStringLiteral("<b>Wave</b> released"));
-    QCOMPARE(text->property("textFormat").toInt(), 0);  // Text.PlainText
-    QTRY_VERIFY(scene.find("snackBar")->isVisible());
-  }
-
   // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the home shell (rail at 1280 x 720,
   // bottom bar at 420 x 800, light and dark, with a banner and a snack bar) for a look by eye.
   void pictures() {
@@ -153,6 +130,7 @@ class TestShellFrame : public QObject {
         LiveNotifications live;
         ScopedTestRegistry registry;
         live.mountRoot(*registry);
+        live.root->announceLiveNotifications();
         registry->registerSingleton(std::make_unique<ThemeController>(
             std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
         registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,
@@ -165,7 +143,8 @@ class TestShellFrame : public QObject {
             "HomeShellFrame { anchors.fill: parent\n"
             "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor\n"
             "    Text { x: 24; y: 24; text: S.navDashboard; color: Theme.colorScheme.onSurface;"
-            " font.pixelSize: 20 } } }",
+            " font.pixelSize: 20 } } }\n"
+            "LiveSnackBar { queue: App.snackBars }",
             size.height());
         QVERIFY(scene.window);
         QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));

@@ -4,13 +4,16 @@
 #include <QQuickWindow>
 
 #include "app/app_entry.h"
+#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 
-// The application's main document in a real engine, following `router`, shown.
+// The application's main document in a real engine, following `router` (and showing the snack
+// bars of `snackBars` when given), shown.
 struct MainWindow {
-  explicit MainWindow(AppRouter& router) {
+  explicit MainWindow(AppRouter& router, SnackBarQueue* snackBars = nullptr) {
     app_entry::prepareEngine(engine);
-    engine.setInitialProperties({{"router", QVariant::fromValue(&router)}});
+    engine.setInitialProperties(
+        {{"router", QVariant::fromValue(&router)}, {"snackBars", QVariant::fromValue(snackBars)}});
     engine.load(app_entry::mainDocument());
     if (!engine.rootObjects().isEmpty())
       window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());

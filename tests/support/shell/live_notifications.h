@@ -22,7 +22,9 @@ struct LiveNotifications {
     ERPApp::Parts parts;
     parts.makeRouter = [](QObject*) -> AppRouter* { return nullptr; };
     parts.makeNotifications = [this](QObject*) -> QObject* { return cubit; };
-    registry.registerSingleton(std::make_unique<ERPApp>(std::move(parts)));
+    auto owned = std::make_unique<ERPApp>(std::move(parts));
+    root = owned.get();
+    registry.registerSingleton(std::move(owned));
   }
 
   // Sends one notification for every user and waits until it is listed.
@@ -43,4 +45,6 @@ struct LiveNotifications {
   LiveStream stream;
   std::unique_ptr<NotificationCubit> owned;
   NotificationCubit* cubit = nullptr;
+  // The mounted root object, owned by the registry.
+  ERPApp* root = nullptr;
 };

@@ -114,6 +114,7 @@ Item {
             placeholderText: field.label
             text: field.value
             echoMode: field.masked ? TextInput.Password : TextInput.Normal
+            hasError: field.errorKey !== ""
             rightPadding: field.inputRightPadding
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
@@ -198,11 +199,12 @@ Item {
             onClicked: page.submit()
             BusyIndicator {
                 anchors.centerIn: parent
-                width: 20
-                height: 20
+                width: 22
+                height: 22
+                padding: 2
                 running: loginButton.busy
                 visible: loginButton.busy
-                palette.dark: Theme.colorScheme.onPrimary
+                color: Theme.colorScheme.onPrimary
             }
             contentItem.visible: !busy
         }
@@ -220,6 +222,7 @@ Item {
         anchors.fill: parent
         contentHeight: narrowColumn.height + 32
         clip: true
+        ScrollBar.vertical: ScrollBar {}
         Item {
             id: narrowColumn
             width: narrow.width
@@ -260,6 +263,11 @@ Item {
         anchors.fill: parent
         contentHeight: Math.max(height, wideCard.height + 64)
         clip: true
+        // White on the brand gradient, where the usual thumb would vanish.
+        ScrollBar.vertical: ScrollBar {
+            id: wideBar
+            thumbColor: Qt.rgba(1, 1, 1, wideBar.hovered || wideBar.pressed ? 0.85 : 0.6)
+        }
         Card {
             id: wideCard
             width: 440

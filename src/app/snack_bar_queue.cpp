@@ -1,4 +1,4 @@
-#include "app/shell/snack_bar_queue.h"
+#include "app/snack_bar_queue.h"
 
 #include "core/async/clock.h"
 
@@ -10,6 +10,10 @@ SnackBarQueue::SnackBarQueue(QObject* parent) : QObject(parent) {
 void SnackBarQueue::show(Message message) {
   queue_.append(std::move(message));
   if (queue_.size() == 1) startCurrent();
+}
+
+void SnackBarQueue::showMessage(const QString& text, Kind kind) {
+  show({text, kDefaultDuration, {}, kind});
 }
 
 void SnackBarQueue::hideCurrent() {

@@ -1,9 +1,10 @@
 import QtQuick
 import Tarvolt
 
-// The floating snack bar at the bottom of its parent: the queue's current message as plain text,
-// 13 in white on the theme's snack bar colour (or the message's own), corner radius 10, 24 from
-// the sides and 12 from the bottom.
+// The window's floating snack bar at the bottom of its parent, over every page: the queue's
+// current message as plain text, 13 in white on the theme's snack bar colour (or its toast colour
+// for a message of a kind, or the message's own colour), corner radius 10, 24 from the sides and
+// 12 from the bottom.
 Item {
     id: host
 
@@ -15,11 +16,29 @@ Item {
     height: bar.height + 2 * Theme.snackBar.insetVertical
     z: 100
 
+    function kindColor(kind) {
+        switch (kind) {
+        case SnackBarQueue.Info:
+            return Theme.snackBarColor.info;
+        case SnackBarQueue.Success:
+            return Theme.snackBarColor.success;
+        case SnackBarQueue.Warning:
+            return Theme.snackBarColor.warning;
+        case SnackBarQueue.Error:
+            return Theme.snackBarColor.error;
+        default:
+            return Theme.snackBar.backgroundColor;
+        }
+    }
+
     Connections {
         target: host.queue
         function onCurrentChanged() {
-            if (host.queue.showing)
-                bar.lastText = host.queue.text;
+            if (!host.queue.showing)
+                return;
+            bar.lastText = host.queue.text;
+            bar.lastColor = host.queue.color;
+            bar.lastKind = host.queue.kind;
         }
     }
 
@@ -28,15 +47,17 @@ Item {
         objectName: "snackBar"
 
         readonly property bool showing: host.queue !== null && host.queue.showing
-        // The text stays while the bar fades out.
+        // The text and colour stay while the bar fades out.
         property string lastText: ""
+        property color lastColor
+        property int lastKind: SnackBarQueue.Plain
 
         x: Theme.snackBar.insetHorizontal
         y: Theme.snackBar.insetVertical
         width: host.width - 2 * Theme.snackBar.insetHorizontal
         height: message.implicitHeight + 28
         radius: Theme.snackBar.radius
-        color: host.queue && host.queue.color.valid ? host.queue.color : Theme.snackBar.backgroundColor
+        color: bar.lastColor.valid ? bar.lastColor : host.kindColor(bar.lastKind)
         opacity: showing ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {

@@ -1,6 +1,6 @@
-#include "app/shell/live_notification_listener.h"
+#include "app/live_notification_listener.h"
 
-#include "app/shell/snack_bar_queue.h"
+#include "app/snack_bar_queue.h"
 #include "core/notifications/notification_cubit.h"
 
 LiveNotificationListener::LiveNotificationListener(SnackBarQueue* snackBars,

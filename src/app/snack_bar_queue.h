@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+
+// The window's snack bars, shown one at a time over every page: a message waits until the one
+// before it has gone, then stays for its own duration. The root object owns the one queue of the
+// window; anything may feed it (the live-notification listener hides the one on screen before it
+// shows the next title). QML draws `current` at the bottom of the window.
+class SnackBarQueue : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The root object owns the window's snack bars")
+  Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+  Q_PROPERTY(QString text READ text NOTIFY currentChanged)
+  Q_PROPERTY(Kind kind READ kind NOTIFY currentChanged)
+  // Invalid: the colour of the message's kind in the theme.
+  Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
+
+ public:
+  // Plain messages take the theme's snack bar colour; the others its toast colour of that kind.
+  enum class Kind { Plain, Info, Success, Warning, Error };
+  Q_ENUM(Kind)
+
+  static constexpr std::chrono::milliseconds kDefaultDuration{4000};
+
+  struct Message {
+    QString text;
+    std::chrono::milliseconds duration{kDefaultDuration};
+    QColor color;
+    Kind kind = Kind::Plain;
+  };
+
+  explicit SnackBarQueue(QObject* parent = nullptr);
+
+  void show(Message message);
+  // For pages: a message of the given kind for the default duration.
+  Q_INVOKABLE void showMessage(const QString& text,
+                               SnackBarQueue::Kind kind = SnackBarQueue::Kind::Plain);
+  // Takes the message on screen away at once; the next one waiting, if any, shows.
+  Q_INVOKABLE void hideCurrent();
+  // Takes every message away, shown or waiting.
+  Q_INVOKABLE void clear();
+
+  bool showing() const { return !queue_.isEmpty(); }
+  QString text() const { return showing() ? queue_.first().text : QString(); }
+  QColor color() const { return showing() ? queue_.first().color : QColor(); }
+  Kind kind() const { return showing() ? queue_.first().kind : Kind::Plain; }
+  int waiting() const { return showing() ? int(queue_.size()) - 1 : 0; }
+
+ Q_SIGNALS:
+  void currentChanged();
+
+ private:
+  void startCurrent();
+
+  QList<Message> queue_;
+  QTimer timer_;
+};
