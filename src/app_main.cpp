@@ -18,6 +18,7 @@
 #include "core/themes/theme_controller.h"
 #include "core/themes/theme_services.h"
 #include "core/utilities/diagnostics.h"
+#include "features/auth/domain/auth_repository.h"
 #include "init.h"
 
 namespace app_main {
@@ -37,23 +38,29 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   ServiceRegistry& registry = ServiceRegistry::current();
   if (!registry.isRegistered<AppThemeCubit>()) registerThemeServices(registry);
 
+  // The root object's parts, each made or looked up when the root object first needs it.
   ERPApp::Parts parts;
-  parts.makeRouter = [](QObject* parent) { return createAppRouter(parent); };
-  parts.startTheme = [] {
-    locate<AppThemeCubit>().init();
-    // The theme is shown from the stored choices at once, before the first frame.
-    locate<ThemeController>();
+  parts.makeRouter = [&registry](QObject* parent) {
+    return createAppRouter(registry.get<UserAuthCache>(), parent);
   };
-  parts.chosenLocale = [] { return locate<AppThemeCubit>().currentLocale().toQLocale(); };
-  parts.onLocaleChoiceChanged = [](QObject* receiver, std::function<void()> changed) {
-    QObject::connect(&locate<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
+  parts.startTheme = [&registry] {
+    registry.get<AppThemeCubit>().init();
+    // The theme is shown from the stored choices at once, before the first frame.
+    registry.get<ThemeController>();
+  };
+  parts.chosenLocale = [&registry] {
+    return registry.get<AppThemeCubit>().currentLocale().toQLocale();
+  };
+  parts.onLocaleChoiceChanged = [&registry](QObject* receiver, std::function<void()> changed) {
+    QObject::connect(&registry.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
                      std::move(changed));
   };
-  parts.makeNotifications = [](QObject* parent) -> QObject* {
+  parts.makeNotifications = [&registry](QObject* parent) -> QObject* {
     // A new live notification brings the inbox up to date once the inbox exists.
-    return new NotificationCubit(&locate<SseClient>(), &locate<UserAuthCache>(), {}, parent);
+    return new NotificationCubit(&registry.get<SseClient>(), &registry.get<UserAuthCache>(), {},
+                                 parent);
   };
-  parts.onResume = [] { locate<SseClient>().resumeReconnect(); };
+  parts.onResume = [&registry] { registry.get<SseClient>().resumeReconnect(); };
   // The root object is the registry's last entry, so it goes first, after the engine.
   auto owned = std::make_unique<ERPApp>(std::move(parts));
   ERPApp* app = owned.get();
@@ -73,15 +80,18 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
 
 QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   co_await app_init::init(std::move(env));
+  ServiceRegistry& registry = ServiceRegistry::current();
   // A renewal that failed for want of the network is tried again as soon as it returns.
-  auto* sessionManager = new SessionManager(&locate<ConnectivityBloc>());
+  auto* sessionManager =
+      new SessionManager(registry.get<UserAuthCache>(), registry.get<AuthRepository>(),
+                         &registry.get<ConnectivityBloc>());
   sessionManager->setParent(engine);
   sessionManager->start();
   // Start-up has ended: the window may be shown from here on.
   // Parsing refuses an address that is not usable: no client is made then.
   if (const auto target = ErrorReportTarget::parse(sentryAddress())) {
     auto* reporting = new ErrorReportingClient(*target, engine);
-    reporting->install(locate<Diagnostics>());
+    reporting->install(registry.get<Diagnostics>());
   }
   run(*engine);
 }

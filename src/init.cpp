@@ -1,7 +1,6 @@
 #include "init.h"
 
 #include "api/app/service/v1/api_client.h"
-#include "core/bootstrap/startup_registrations.h"
 #include "core/config/environments.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
 #include "core/navigation/return_refresh_notifier.h"
@@ -22,99 +21,67 @@
 
 namespace {
 
-const StartupRegistrar apiClient({8,
-                                  QStringLiteral("ApiClient"),
-                                  [](ServiceRegistry& r, const StartupEnvironment&) {
-                                    // The service clients' transport lives with the registry's
-                                    // entry, so it outlasts the ApiClient that uses it.
-                                    auto transport =
-                                        std::make_shared<std::unique_ptr<HttpClientTransport>>();
-                                    r.registerLazySingleton<ApiClient>([transport] {
-                                      *transport = std::make_unique<HttpClientTransport>(
-                                          locate<HttpClient>(),
-                                          Logger(QStringLiteral("HttpClientTransport")));
-                                      return std::make_unique<ApiClient>(**transport);
-                                    });
-                                  },
-                                  {}});
+// The service clients over the registry's HTTP client. Their transport is kept by the factory,
+// which the registry's entry keeps, so it outlasts the ApiClient that uses it.
+std::function<std::unique_ptr<ApiClient>(ServiceRegistry&)> apiClientOverHttp() {
+  auto transport = std::make_shared<std::unique_ptr<HttpClientTransport>>();
+  return [transport](ServiceRegistry& registry) {
+    *transport = std::make_unique<HttpClientTransport>(
+        registry.get<HttpClient>(), Logger(QStringLiteral("HttpClientTransport")));
+    return std::make_unique<ApiClient>(**transport);
+  };
+}
 
-const StartupRegistrar globalErrorNotifier({9,
-                                            QStringLiteral("GlobalErrorNotifier"),
-                                            [](ServiceRegistry& r, const StartupEnvironment&) {
-                                              r.registerLazySingleton<GlobalErrorNotifier>([] {
-                                                return std::make_unique<GlobalErrorNotifier>();
-                                              });
-                                            },
-                                            {}});
-
-const StartupRegistrar authRepository({10,
-                                       QStringLiteral("AuthRepository"),
-                                       [](ServiceRegistry& r, const StartupEnvironment&) {
-                                         r.registerLazySingleton<AuthRepository>(
-                                             [] { return createAuthRepositoryImpl(); });
-                                       },
-                                       {}});
-
-const StartupRegistrar liveEvents({28,
-                                   QStringLiteral("SseClient"),
-                                   [](ServiceRegistry& r, const StartupEnvironment&) {
-                                     r.registerLazySingleton<SseClient>([] {
-                                       return std::make_unique<SseClient>(&locate<UserAuthCache>());
-                                     });
-                                   },
-                                   {}});
-
-const StartupRegistrar productNames({29,
-                                     QStringLiteral("ProductNameResolver"),
-                                     [](ServiceRegistry& r, const StartupEnvironment&) {
-                                       r.registerLazySingleton<ProductNameResolver>(
-                                           [] { return createProductNameResolver(); });
-                                     },
-                                     {}});
-
-const StartupRegistrar returnRefresh({30,
-                                      QStringLiteral("ReturnRefreshNotifier"),
-                                      [](ServiceRegistry& r, const StartupEnvironment&) {
-                                        r.registerLazySingleton<ReturnRefreshNotifier>([] {
-                                          return std::make_unique<ReturnRefreshNotifier>(0);
-                                        });
-                                      },
-                                      {}});
-
-const StartupRegistrar connectivity({31,
-                                     QStringLiteral("ConnectivityBloc"),
-                                     [](ServiceRegistry& r, const StartupEnvironment& env) {
-                                       auto makeMonitor = env.makeConnectivityMonitor;
-                                       r.registerLazySingleton<ConnectivityBloc>([makeMonitor] {
-                                         return std::make_unique<ConnectivityBloc>(
-                                             makeMonitor ? makeMonitor() : nullptr);
-                                       });
-                                     },
-                                     {}});
+template <class T>
+std::unique_ptr<T> makeNew(ServiceRegistry&) {
+  return std::make_unique<T>();
+}
 
 }  // namespace
 
 namespace app_init {
 
+QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
+  auto makeMonitor = env.makeConnectivityMonitor;
+  return {
+      lazyKey<ApiClient>(apiClientOverHttp()),
+      lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
+      lazyKey<AuthRepository>(createAuthRepositoryImpl),
+      // The feature repositories and the inbox state come here, each in its place; a
+      // repository that registers outbox handlers is an outboxKey.
+      lazyKey<SseClient>(
+          [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
+      lazyKey<ProductNameResolver>(createProductNameResolver),
+      lazyKey<ReturnRefreshNotifier>(
+          [](ServiceRegistry&) { return std::make_unique<ReturnRefreshNotifier>(0); }),
+      lazyKey<ConnectivityBloc>([makeMonitor](ServiceRegistry&) {
+        return std::make_unique<ConnectivityBloc>(makeMonitor ? makeMonitor() : nullptr);
+      }),
+  };
+}
+
 QCoro::Task<void> init(StartupEnvironment env) {
+  QList<StartupRegistration> keys = applicationKeys(env);
+  co_await init(std::move(env), std::move(keys));
+}
+
+QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys) {
   Environments::initFrom(env.assetDir);
   co_await initThirdPartyPlugins(env);
   co_await repositories::init(env);
-  co_await _initTransport(env);
+  co_await _initTransport(std::move(keys));
   _initErrorWidget();
 }
 
-QCoro::Task<void> _initTransport(StartupEnvironment env) {
+QCoro::Task<void> _initTransport(QList<StartupRegistration> keys) {
   ServiceRegistry& registry = ServiceRegistry::current();
   transport::init();
-  const auto listed =
-      StartupRegistrations::application().inSlots(kFirstTransportSlot, kLastListedSlot);
-  for (const StartupRegistration& r : listed) r.registerKey(registry, env);
+  for (const StartupRegistration& key : keys) key.registerKey(registry);
   // Key 32: the outbox, with its pending count from the stored queue, before the repositories
   // below register their handlers on it.
   co_await initOutbox(registry);
-  for (const StartupRegistration& r : listed)
-    if (r.makeForOutbox) r.makeForOutbox(registry);
+  for (const StartupRegistration& key : keys)
+    if (key.makeForOutbox) key.makeForOutbox(registry);
   // Those repositories make the service clients and the HTTP client, so the server address and
   // time-outs are read (and a fault in them found) here, before the first screen, whichever of
   // them exist.

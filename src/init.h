@@ -1,25 +1,29 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QList>
 
 #include "core/bootstrap/startup_environment.h"
+#include "core/bootstrap/startup_registration.h"
 
 namespace app_init {
 
-// The number of registry keys and the slots that _initTransport registers.
-constexpr int kFirstTransportSlot = 8;
-constexpr int kLastListedSlot = 31;
+// Registry keys 8 to 31, in the order start-up registers them (keys 1 to 7 come before, from the
+// platform stores, the caches and the HTTP client; the outbox is key 32). A feature adds the line
+// of its repository here.
+QList<StartupRegistration> applicationKeys(const StartupEnvironment& env);
 
 // Everything before the first screen, each step awaited: configuration, platform stores, caches
-// with the stored session, HTTP client, service clients, every registry key in order, the outbox
-// with its handlers and replayer, and the error placeholder. Throws what the first failing step
-// throws; nothing after it runs.
+// with the stored session, HTTP client, every key of `keys` in order, the outbox with its
+// handlers and replayer, and the error placeholder. Throws what the first failing step throws;
+// nothing after it runs.
 QCoro::Task<void> init(StartupEnvironment env);
+QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys);
 
-// The HTTP client and keys 8 to 31 in order, then the outbox (key 32): its pending count from the
+// The HTTP client and `keys` in order, then the outbox (key 32): its pending count from the
 // stored queue, the repositories that register outbox handlers made, and the replayer started on
 // the connectivity state so that operations stored by an earlier run find their handlers.
-QCoro::Task<void> _initTransport(StartupEnvironment env);
+QCoro::Task<void> _initTransport(QList<StartupRegistration> keys);
 
 // From now on a page that fails to build prints its failure to the console (also in release
 // builds), reports it, and is replaced by the error placeholder with the failure's text.

@@ -1,12 +1,7 @@
 #include "app_router/create_app_router.h"
 
 #include "app_router/app_router.h"
-#include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
-
-AppRouter* createAppRouter(QObject* parent) {
-  return createAppRouter(locate<UserAuthCache>(), parent);
-}
 
 AppRouter* createAppRouter(UserAuthCache& session, QObject* parent) {
   AppRouter::Options options;

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "core/bootstrap/instance_lock.h"
-#include "core/bootstrap/startup_registrations.h"
+#include "core/bootstrap/startup_registration.h"
 #include "core/config/environments.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
@@ -47,25 +47,20 @@ const QStringList kKeyOrder = {"PreferenceStore",      "SecretStore",
                                "ConnectivityBloc",     "OutboxService",
                                "Diagnostics"};
 
-// Stands in for a feature that queues operations: it registers its handler on the outbox the way
-// features do, without a registry key of its own. The handler records what it replays and, while
-// `hold` is set, waits for `gate` before each replay.
+// Stands in for a repository that queues operations: made by start-up once the outbox exists, it
+// registers its handler the way such repositories do. The handler records what it replays and,
+// while `hold` is set, waits for `gate` before each replay.
 struct ReplayProbe {
+  explicit ReplayProbe(OutboxService& outbox) {
+    outbox.registerHandler("probe.replay", [](QJsonObject payload) -> QCoro::Task<void> {
+      if (ReplayProbe::hold && ReplayProbe::gate) co_await qCoro(ReplayProbe::gate, &Gate::opened);
+      ReplayProbe::replayed << payload.value("n").toString();
+    });
+  }
   static inline QStringList replayed;
   static inline bool hold = false;
   static inline Gate* gate = nullptr;
 };
-const StartupRegistrar replayProbe({13, "ReplayProbe",
-                                    [](ServiceRegistry&, const StartupEnvironment&) {},
-                                    [](ServiceRegistry& registry) {
-                                      registry.get<OutboxService>().registerHandler(
-                                          "probe.replay",
-                                          [](QJsonObject payload) -> QCoro::Task<void> {
-                                            if (ReplayProbe::hold && ReplayProbe::gate)
-                                              co_await qCoro(ReplayProbe::gate, &Gate::opened);
-                                            ReplayProbe::replayed << payload.value("n").toString();
-                                          });
-                                    }});
 
 // A test asset folder and stores in memory.
 struct Fixture {
@@ -81,10 +76,11 @@ struct Fixture {
       return std::make_unique<FakeConnectivityMonitor>(QList<ConnectionKind>{ConnectionKind::wifi});
     };
   }
-  // Runs start-up; answers the failure's message, empty when it ended well.
-  QString start() {
+  // Runs start-up with the application's keys and `extraKeys` after them; answers the failure's
+  // message, empty when it ended well.
+  QString start(const QList<StartupRegistration>& extraKeys = {}) {
     try {
-      awaitTask(app_init::init(environment));
+      awaitTask(app_init::init(environment, app_init::applicationKeys(environment) + extraKeys));
       return {};
     } catch (const std::exception& e) {
       return QString::fromUtf8(e.what());
@@ -166,7 +162,11 @@ class TestStartup : public QObject {
       ReplayProbe::gate = nullptr;
     });
 
-    QCOMPARE(f.start(), QString());
+    QCOMPARE(f.start({outboxKey<ReplayProbe>([](ServiceRegistry& r) {
+      return std::make_unique<ReplayProbe>(r.get<OutboxService>());
+    })}),
+             QString());
+    QVERIFY(f.registry->isCreated<ReplayProbe>());
     OutboxService& outbox = f.registry->get<OutboxService>();
     QCOMPARE(outbox.pendingCount(), 3);
 

@@ -86,8 +86,8 @@ QCoro::Task<void> ProductNameResolver::_fetch(QString code, std::shared_ptr<Look
   Q_EMIT lookup->finished();
 }
 
-std::unique_ptr<ProductNameResolver> createProductNameResolver() {
-  return std::make_unique<ProductNameResolver>(locate<ApiClient>());
+std::unique_ptr<ProductNameResolver> createProductNameResolver(ServiceRegistry& registry) {
+  return std::make_unique<ProductNameResolver>(registry.get<ApiClient>());
 }
 
 #include "product_name_resolver.moc"

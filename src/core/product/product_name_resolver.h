@@ -10,6 +10,7 @@
 #include "core/product/product_name.h"
 
 class ApiClient;
+class ServiceRegistry;
 
 // Names products by code. Each code is looked up on the server once and remembered for the rest
 // of the run, also when the server knows no such product; callers asking for a code while its
@@ -40,5 +41,5 @@ class ProductNameResolver : public QObject {
   QHash<QString, std::shared_ptr<Lookup>> inFlight_;
 };
 
-// A resolver over the registry's ApiClient.
-std::unique_ptr<ProductNameResolver> createProductNameResolver();
+// A resolver over the ApiClient of `registry`.
+std::unique_ptr<ProductNameResolver> createProductNameResolver(ServiceRegistry& registry);

@@ -12,15 +12,18 @@ namespace repositories {
 
 QCoro::Task<void> init(StartupEnvironment) {
   ServiceRegistry& registry = ServiceRegistry::current();
-  registry.registerLazySingleton<UserAuthCache>([] {
-    return std::make_unique<UserAuthCache>(locate<PreferenceStore>(), locate<SecretStore>(),
-                                           &locate<UserLoginCache>());
+  registry.registerLazySingleton<UserAuthCache>([&registry] {
+    return std::make_unique<UserAuthCache>(registry.get<PreferenceStore>(),
+                                           registry.get<SecretStore>(),
+                                           &registry.get<UserLoginCache>());
   });
-  registry.registerLazySingleton<UserLoginCache>([] {
-    return std::make_unique<UserLoginCache>(locate<PreferenceStore>(), locate<SecretStore>());
+  registry.registerLazySingleton<UserLoginCache>([&registry] {
+    return std::make_unique<UserLoginCache>(registry.get<PreferenceStore>(),
+                                            registry.get<SecretStore>());
   });
-  registry.registerLazySingleton<UserPreferenceCache>(
-      [] { return std::make_unique<UserPreferenceCache>(locate<PreferenceStore>()); });
+  registry.registerLazySingleton<UserPreferenceCache>([&registry] {
+    return std::make_unique<UserPreferenceCache>(registry.get<PreferenceStore>());
+  });
   // Registered with the others; nothing looks it up.
   registry.registerLazySingleton<LanguageListRepository>(
       [] { return std::make_unique<LanguageListRepository>(); });

@@ -6,7 +6,6 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/logic/check_connectivity/connectivity_bloc.h"
-#include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
@@ -32,9 +31,15 @@ bool isTransient(const std::exception_ptr& failure) {
 
 }  // namespace
 
-SessionManager::SessionManager(ConnectivityBloc* connectivity, std::shared_ptr<Clock> clock,
+SessionManager::SessionManager(UserAuthCache& session, AuthRepository& auth,
+                               ConnectivityBloc* connectivity, std::shared_ptr<Clock> clock,
                                SessionTimings timings, QObject* parent)
-    : QObject(parent), connectivity_(connectivity), clock_(std::move(clock)), timings_(timings) {
+    : QObject(parent),
+      session_(session),
+      auth_(auth),
+      connectivity_(connectivity),
+      clock_(std::move(clock)),
+      timings_(timings) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &SessionManager::onTimeout);
@@ -43,14 +48,13 @@ SessionManager::SessionManager(ConnectivityBloc* connectivity, std::shared_ptr<C
 }
 
 SessionManager::~SessionManager() {
-  ServiceRegistry& registry = ServiceRegistry::current();
-  if (registry.isCreated<UserAuthCache>()) registry.get<UserAuthCache>().setRenewalGate({});
+  session_.setRenewalGate({});
   // Calls waiting for a renewal go out with what they have rather than wait for ever.
   if (renewing_) Q_EMIT renewalEnded();
 }
 
 void SessionManager::start() {
-  UserAuthCache& cache = locate<UserAuthCache>();
+  UserAuthCache& cache = session_;
   connect(&cache, &UserAuthCache::loginStateChanged, this, &SessionManager::onLoginStateChanged,
           Qt::UniqueConnection);
   cache.setRenewalGate([self = QPointer(this)]() -> QCoro::Task<bool> {
@@ -75,7 +79,7 @@ void SessionManager::reschedule(bool afterRenewal) {
   timer_.stop();
   plannedAtMs_.reset();
   clamped_ = false;
-  const UserAuthCache& cache = locate<UserAuthCache>();
+  const UserAuthCache& cache = session_;
   if (!cache.hasLogin()) return;
   // A token whose expiry cannot be read is never renewed ahead of time; the server's refusal
   // signs the user out when it comes.
@@ -129,7 +133,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
   CoGuard guard(this);
   timer_.stop();
   plannedAtMs_.reset();
-  UserAuthCache& cache = locate<UserAuthCache>();
+  UserAuthCache& cache = session_;
   if (!cache.hasLogin()) co_return;
   const quint64 session = cache.sessionGeneration();
   renewing_ = true;
@@ -138,7 +142,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
   bool transient = false;
   QString failureText;
   try {
-    co_await locate<AuthRepository>().refresh();
+    co_await auth_.refresh();
   } catch (...) {
     failed = true;
     transient = isTransient(std::current_exception());
@@ -182,7 +186,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
 }
 
 bool SessionManager::accessTokenExpired() const {
-  const std::optional<QDateTime> expiry = locate<UserAuthCache>().accessTokenExpiresAt();
+  const std::optional<QDateTime> expiry = session_.accessTokenExpiresAt();
   return expiry && expiry->toMSecsSinceEpoch() <= clock_->nowMs();
 }
 

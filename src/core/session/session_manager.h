@@ -10,7 +10,9 @@
 
 #include "core/async/clock.h"
 
+class AuthRepository;
 class ConnectivityBloc;
+class UserAuthCache;
 
 // Durations of the renewal schedule. The defaults are the product's; tests shorten them.
 struct SessionTimings {
@@ -29,9 +31,9 @@ struct SessionTimings {
 // A renewal that fails because the network or the server is down keeps the session and is tried
 // again (after `retryDelay`, and at once when connectivity returns) until it succeeds or the
 // server refuses it; any other failure signs the user out. A renewal whose session ended while it
-// ran (sign-out, another sign-in) changes nothing. Follows the login state of the registry's
-// UserAuthCache and finds it and the AuthRepository in the registry at each use. One timer at
-// most is pending, one renewal at most runs.
+// ran (sign-out, another sign-in) changes nothing. Follows the login state of `session` and
+// renews through `auth`; both must outlive the manager. One timer at most is pending, one renewal
+// at most runs.
 //
 // It also holds the cache's renewal gate: a call that would carry an access token that has
 // already expired first awaits the renewal that is due, then goes out with the new token.
@@ -40,9 +42,10 @@ class SessionManager : public QObject {
 
  public:
   // `connectivity` may be null: then only the retry timer tries again.
-  explicit SessionManager(ConnectivityBloc* connectivity = nullptr,
-                          std::shared_ptr<Clock> clock = Clock::system(),
-                          SessionTimings timings = {}, QObject* parent = nullptr);
+  SessionManager(UserAuthCache& session, AuthRepository& auth,
+                 ConnectivityBloc* connectivity = nullptr,
+                 std::shared_ptr<Clock> clock = Clock::system(), SessionTimings timings = {},
+                 QObject* parent = nullptr);
   ~SessionManager() override;
 
   // Begins following the login state and schedules for the current session.
@@ -72,6 +75,8 @@ class SessionManager : public QObject {
   QCoro::Task<bool> awaitUsableToken();
   bool accessTokenExpired() const;
 
+  UserAuthCache& session_;
+  AuthRepository& auth_;
   QPointer<ConnectivityBloc> connectivity_;
   std::shared_ptr<Clock> clock_;
   SessionTimings timings_;

@@ -19,11 +19,8 @@ QColor normalized(const QColor& color) {
 }
 }  // namespace
 
-AppThemeCubit::AppThemeCubit(QObject* parent) : StateHolder(parent) {}
-
-UserPreferenceCache& AppThemeCubit::_cache() {
-  return locate<UserPreferenceCache>();
-}
+AppThemeCubit::AppThemeCubit(UserPreferenceCache& preferences, QObject* parent)
+    : StateHolder(parent), preferences_(preferences) {}
 
 QString AppThemeCubit::storedLanguage() const {
   const auto& preference = _cache().userPreference();

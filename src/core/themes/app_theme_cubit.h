@@ -12,7 +12,7 @@ class QQmlEngine;
 class UserPreferenceCache;
 
 // The application-wide holder of the appearance choices. Every choice is stored through the
-// registry's UserPreferenceCache (theme mode and language in the preference record, the colour
+// UserPreferenceCache it is given (theme mode and language in the preference record, the colour
 // under "SEED_COLOR") and survives a restart. A choice equal to the current one stores and
 // publishes nothing. The changes run synchronously because the preference store is synchronous;
 // a store failure is thrown to the caller and leaves the state as it was.
@@ -26,9 +26,9 @@ class AppThemeCubit : public StateHolder {
   Q_PROPERTY(QString localeName READ localeName NOTIFY stateChanged)
 
  public:
-  // No default argument: QML would make its own instance of a default-constructible singleton
-  // instead of asking create() for the registry's.
-  explicit AppThemeCubit(QObject* parent);
+  // Not default-constructible: QML asks create() for the registry's instance instead of making
+  // its own. `preferences` must outlive the holder.
+  explicit AppThemeCubit(UserPreferenceCache& preferences, QObject* parent = nullptr);
 
   const AppThemeState& state() const { return state_.get(); }
 
@@ -62,9 +62,10 @@ class AppThemeCubit : public StateHolder {
  private:
   QString themeModeName() const;
   QString localeName() const { return currentLocale().toString(); }
-  static UserPreferenceCache& _cache();
+  UserPreferenceCache& _cache() const { return preferences_; }
   QString storedLanguage() const;
 
+  UserPreferenceCache& preferences_;
   // The first state has no colour and no locale, so init() always publishes.
   StateCell<AppThemeState> state_{*this, AppThemeInitial{}};
 };

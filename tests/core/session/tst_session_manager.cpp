@@ -27,7 +27,7 @@ QString expiringIn(double seconds) {
 }
 }  // namespace
 
-// The registry the manager looks into: a session cache on in-memory stores and a sign-in
+// What the manager follows and renews through: a session cache on in-memory stores and a sign-in
 // repository whose renewal hands out a token good for an hour.
 struct SessionFixture {
   SessionFixture() {
@@ -74,7 +74,7 @@ class TestSessionManager : public QObject {
     QFETCH(qint64, timerMs);
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(token, QStringLiteral("r1")));
-    SessionManager manager(nullptr, f.clock);
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
     manager.start();
 
     if (refreshesAtOnce) {
@@ -95,7 +95,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(expiringIn(62), QStringLiteral("r1")));
     // Same rule, shorter durations: the 2 s that would be left become 20 ms.
-    SessionManager manager(nullptr, f.clock, {61980ms, 10ms});
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {61980ms, 10ms});
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::optional(20ms));
     QTRY_COMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
@@ -120,7 +120,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = failure;
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), refreshToken));
-    SessionManager manager(nullptr, f.clock);
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     manager.start();
     QTRY_VERIFY(!f.cache().loginState());
@@ -145,7 +145,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = failure;
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(&f.connectivity, f.clock);
+    SessionManager manager(f.cache(), f.repo(), &f.connectivity, f.clock);
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     manager.start();
     QTRY_VERIFY(manager.retryPending());
@@ -170,7 +170,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = std::make_exception_ptr(NetworkFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(nullptr, f.clock, {60s, 0ms, 0ms, 20ms});
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {60s, 0ms, 0ms, 20ms});
     manager.start();
     QTRY_VERIFY(f.repo().refreshTokensUsed.size() >= 3);
     QVERIFY(f.cache().loginState());
@@ -199,7 +199,7 @@ class TestSessionManager : public QObject {
     if (refused) f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
     // No spacing: the second session's renewal is due while the first one still runs.
-    SessionManager manager(nullptr, f.clock, {60s, 1s, 0ms, 30s});
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {60s, 1s, 0ms, 30s});
     manager.start();
     QCOMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
     QTest::qWait(20);
@@ -236,7 +236,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().next = {expiringIn(renewedLifetime), QStringLiteral("r-renewed")};
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(nullptr, f.clock);
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
     manager.start();
     QTRY_COMPARE(f.repo().refreshTokensUsed.size(), 1);
     QTRY_COMPARE(manager.pendingRefreshDelay(), std::optional(std::chrono::milliseconds(nextMs)));
@@ -256,7 +256,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = std::make_exception_ptr(NetworkFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(61), QStringLiteral("r1")));
-    SessionManager manager(&f.connectivity, f.clock);
+    SessionManager manager(f.cache(), f.repo(), &f.connectivity, f.clock);
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::optional(1000ms));
     // Still fresh: a call goes straight out.
@@ -275,7 +275,7 @@ class TestSessionManager : public QObject {
 
   void signOutCancelsAndSignInSchedulesAgain() {
     SessionFixture f;
-    SessionManager manager(nullptr, f.clock);
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);  // signed out: idle
 
@@ -292,7 +292,7 @@ class TestSessionManager : public QObject {
   // came with it, and the user stays signed in.
   void signInWithShortTokenRenewsWithItsRefreshToken() {
     SessionFixture f;
-    SessionManager manager(nullptr, f.clock);
+    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
     manager.start();
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r-from-sign-in")));

@@ -27,10 +27,13 @@ const AppLocale kEnUS{"en", "US"};
 
 // The preference store as a previous run left it, the cache over it and a fresh state holder.
 struct Fixture {
-  explicit Fixture(QHash<QString, QString> stored = {}, bool loadPreference = true) {
+  explicit Fixture(QHash<QString, QString> stored = {}, bool loadPreference = true)
+      : cubit(preferences(std::move(stored), loadPreference)) {}
+  UserPreferenceCache& preferences(QHash<QString, QString> stored, bool load) {
     store.values = std::move(stored);
     registry->registerSingleton(std::make_unique<UserPreferenceCache>(store));
-    if (loadPreference) registry->get<UserPreferenceCache>().init();
+    if (load) registry->get<UserPreferenceCache>().init();
+    return registry->get<UserPreferenceCache>();
   }
   QString storedJson(const char* key) {
     const QJsonObject record =
@@ -39,7 +42,7 @@ struct Fixture {
   }
   MemoryPreferenceStore store;
   ScopedTestRegistry registry;
-  AppThemeCubit cubit{nullptr};
+  AppThemeCubit cubit;
 };
 
 QHash<QString, QString> darkGreenEnglish() {
@@ -188,7 +191,7 @@ class TestAppThemeCubit : public QObject {
   // The appearance card reaches the registry's state holder as the QML singleton AppThemeCubit.
   void qmlChoosesThroughTheSingleton() {
     Fixture f(darkGreenEnglish());
-    auto made = std::make_unique<AppThemeCubit>(nullptr);
+    auto made = std::make_unique<AppThemeCubit>(f.registry->get<UserPreferenceCache>());
     AppThemeCubit& cubit = *made;
     f.registry->registerSingleton(std::move(made));
     cubit.init();

@@ -72,12 +72,17 @@ class TestHttpClient : public QObject {
   ScopedTestRegistry registry_;
   GlobalErrorNotifier* notifier_ = nullptr;
 
+  std::function<GlobalErrorNotifier*()> notifierHook() {
+    return [this] { return notifier_; };
+  }
+
   std::unique_ptr<HttpClient> clientFor(const QString& baseUrl, FakeSession& session,
                                         std::chrono::milliseconds connectTimeout = 2s,
                                         std::chrono::milliseconds receiveTimeout = 2s) {
     auto client =
         std::make_unique<HttpClient>(HttpClientOptions{baseUrl, connectTimeout, receiveTimeout, 5});
-    client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(session.hooks()));
+    client->addInterceptor(
+        std::make_shared<UnifiedAuthInterceptor>(session.hooks(), notifierHook()));
     return client;
   }
 
@@ -290,7 +295,8 @@ class TestHttpClient : public QObject {
     HttpClientOptions options{server.baseUrl(), 2s, 2s, 5};
     options.maxAnswerBytes = 1024;
     HttpClient client(options);
-    client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(session.hooks()));
+    client.addInterceptor(
+        std::make_shared<UnifiedAuthInterceptor>(session.hooks(), notifierHook()));
     const auto failure = failureOf(client.request(get(QStringLiteral("/big"))));
     QCOMPARE(!failure, accepted);
     if (failure) QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
@@ -417,7 +423,7 @@ class TestHttpClient : public QObject {
       co_return renewed;
     };
     HttpClient client(HttpClientOptions{server.baseUrl(), 2s, 2s, 5});
-    client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(hooks));
+    client.addInterceptor(std::make_shared<UnifiedAuthInterceptor>(hooks, notifierHook()));
     QSignalSpy pings(notifier_, &GlobalErrorNotifier::notified);
     HttpRequestOptions request = get(path);
     request.method = QStringLiteral("POST");

@@ -343,22 +343,19 @@ class TestAuthRepository : public QObject {
   }
 
   void prefillTakesTheRememberedAccountAndPassword() {
-    ScopedTestRegistry registry;
-    MemoryPreferenceStore prefs;
-    MemorySecretStore secrets;
-    auto logins = std::make_unique<UserLoginCache>(prefs, secrets);
-    UserLoginCache& cache = *logins;
-    registry->registerSingleton(std::move(logins));
+    Fixture f;
+    LoginCubit cubit(f.repository, &f.logins);
+    UserLoginCache& cache = f.logins;
 
     LoginForm none;
     awaitTask(cache.setLastLoginPassword("orphan"));
-    none.prefillLastLogin();  // a password without an account fills nothing
+    none.prefillLastLogin(&cubit);  // a password without an account fills nothing
     QTest::qWait(20);
     QCOMPARE(none.property("password").toString(), QString());
 
     awaitTask(cache.rememberLogin("picker", "secret"));
     LoginForm form;
-    form.prefillLastLogin();
+    form.prefillLastLogin(&cubit);
     QTRY_COMPARE(form.property("username").toString(), QString("picker"));
     QCOMPARE(form.property("password").toString(), QString("secret"));
     QCOMPARE(form.property("tenantCode").toString(), QString());

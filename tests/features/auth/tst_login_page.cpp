@@ -129,7 +129,7 @@ class TestLoginPage : public QObject {
       case SignOut::refusedRenewal:
         client->server().scriptFault(QStringLiteral("/app/v1/refresh-token"), refused);
         // A margin longer than the token's life: the renewal is due at once.
-        manager = std::make_unique<SessionManager>(nullptr, Clock::system(),
+        manager = std::make_unique<SessionManager>(*tokens, auth, nullptr, Clock::system(),
                                                    SessionTimings{std::chrono::hours(2)});
         manager->start();
         break;

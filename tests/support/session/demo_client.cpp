@@ -31,10 +31,10 @@ DemoClient::DemoClient() {
   r.registerSingleton(std::move(logins));
   r.registerSingleton(std::move(cache));
   awaitTask(tokens_->init());
-  r.registerSingleton(createHttpClient());
+  r.registerSingleton(createHttpClient(r));
   transport_ = std::make_unique<HttpClientTransport>(r.get<HttpClient>());
   r.registerSingleton(std::make_unique<ApiClient>(*transport_));
-  r.registerLazySingleton<AuthRepository>([] { return createAuthRepositoryImpl(); });
+  r.registerLazySingleton<AuthRepository>([&r] { return createAuthRepositoryImpl(r); });
 }
 
 DemoClient::~DemoClient() {

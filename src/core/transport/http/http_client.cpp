@@ -10,6 +10,7 @@
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
+#include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_call.h"
 
 namespace {
@@ -149,26 +150,30 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   throw ApiException::fromHttpClientError(error);
 }
 
-std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens) {
+std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens,
+                                             std::function<GlobalErrorNotifier*()> notifier) {
   HttpClientOptions options;
   options.baseUrl = Environments::apiBaseUrl();
   options.connectTimeout = Environments::connectionTimeout();
   options.receiveTimeout = Environments::receiveTimeout();
   auto client = std::make_unique<HttpClient>(std::move(options));
-  client->addInterceptor(std::make_shared<UnifiedAuthInterceptor>(std::move(tokens)));
+  client->addInterceptor(
+      std::make_shared<UnifiedAuthInterceptor>(std::move(tokens), std::move(notifier)));
   return client;
 }
 
-TokenHooks sessionTokenHooks() {
-  return TokenHooks{[] { return locate<UserAuthCache>().accessToken(); },
-                    []() -> QCoro::Task<void> { co_await locate<UserAuthCache>().clearTokens(); },
-                    [] { return locate<UserAuthCache>().awaitUsableAccessToken(); }};
+TokenHooks sessionTokenHooks(UserAuthCache& session) {
+  return TokenHooks{[&session] { return session.accessToken(); },
+                    [&session] { return session.clearTokens(); },
+                    [&session] { return session.awaitUsableAccessToken(); }};
 }
 
-std::unique_ptr<HttpClient> createHttpClient() {
-  return createHttpClient(sessionTokenHooks());
+std::unique_ptr<HttpClient> createHttpClient(ServiceRegistry& registry) {
+  // The notifier is registered after the client and found when a failure first needs it.
+  return createHttpClient(sessionTokenHooks(registry.get<UserAuthCache>()),
+                          [&registry] { return registry.find<GlobalErrorNotifier>(); });
 }
 
 void registerHttpClient(ServiceRegistry& registry) {
-  registry.registerLazySingleton<HttpClient>([] { return createHttpClient(); });
+  registry.registerLazySingleton<HttpClient>([&registry] { return createHttpClient(registry); });
 }

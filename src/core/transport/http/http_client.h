@@ -63,15 +63,20 @@ class HttpClient : public QObject {
   QList<QPointer<HttpCall>> calls_;
 };
 
+class GlobalErrorNotifier;
 class ServiceRegistry;
+class UserAuthCache;
 
 // The application's HTTP client: base address and time-outs from the configuration (read now;
-// a missing or malformed key throws ConfigError) and one UnifiedAuthInterceptor over `tokens`.
-std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens);
-// The same over the session: the UserAuthCache of the current registry, looked up at each use.
-std::unique_ptr<HttpClient> createHttpClient();
-TokenHooks sessionTokenHooks();
+// a missing or malformed key throws ConfigError) and one UnifiedAuthInterceptor over `tokens`
+// that tells `notifier` of server, network and unknown failures.
+std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens,
+                                             std::function<GlobalErrorNotifier*()> notifier = {});
+// The same over the session and the GlobalErrorNotifier of `registry`.
+std::unique_ptr<HttpClient> createHttpClient(ServiceRegistry& registry);
+// The hooks over `session`, which must outlive the client.
+TokenHooks sessionTokenHooks(UserAuthCache& session);
 
-// Registers the HTTP client as a lazy key of `registry`, made by createHttpClient() at its first
-// lookup.
+// Registers the HTTP client as a lazy key of `registry`, made by createHttpClient(registry) at
+// its first lookup.
 void registerHttpClient(ServiceRegistry& registry);

@@ -87,9 +87,9 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
   co_await tokens_.clearTokens();
 }
 
-std::unique_ptr<AuthRepository> createAuthRepositoryImpl() {
-  auto& api = locate<ApiClient>();
+std::unique_ptr<AuthRepository> createAuthRepositoryImpl(ServiceRegistry& registry) {
+  auto& api = registry.get<ApiClient>();
   return std::make_unique<AuthRepositoryImpl>(
-      std::make_unique<AuthRemoteDataSource>(api.authenticationService()), locate<UserAuthCache>(),
-      locate<UserLoginCache>());
+      std::make_unique<AuthRemoteDataSource>(api.authenticationService()),
+      registry.get<UserAuthCache>(), registry.get<UserLoginCache>());
 }

@@ -5,6 +5,7 @@
 #include "features/auth/data/auth_remote_data_source.h"
 #include "features/auth/domain/auth_repository.h"
 
+class ServiceRegistry;
 class UserAuthCache;
 class UserLoginCache;
 
@@ -27,5 +28,5 @@ class AuthRepositoryImpl final : public AuthRepository {
   UserLoginCache& logins_;
 };
 
-// Builds the repository from the registry's ApiClient, UserAuthCache and UserLoginCache.
-std::unique_ptr<AuthRepository> createAuthRepositoryImpl();
+// Builds the repository from the ApiClient, UserAuthCache and UserLoginCache of `registry`.
+std::unique_ptr<AuthRepository> createAuthRepositoryImpl(ServiceRegistry& registry);

@@ -22,7 +22,7 @@ Item {
 
     LoginForm {
         id: form
-        Component.onCompleted: prefillLastLogin()
+        Component.onCompleted: prefillLastLogin(page.cubit)
     }
 
     // The brand gradient: primary at the top left to primary at 75 % at the bottom right.

@@ -3,8 +3,8 @@
 #include "core/async/co_guard.h"
 #include "features/auth/domain/auth_repository.h"
 
-LoginCubit::LoginCubit(AuthRepository& repository, QObject* parent)
-    : StateHolder(parent), repository_(repository) {}
+LoginCubit::LoginCubit(AuthRepository& repository, UserLoginCache* lastLogin, QObject* parent)
+    : StateHolder(parent), repository_(repository), lastLogin_(lastLogin) {}
 
 QCoro::Task<void> LoginCubit::login(LoginCredentials credentials) {
   CoGuard guard(this);

@@ -7,8 +7,10 @@
 #include "features/auth/presentation/login_state.h"
 
 class AuthRepository;
+class UserLoginCache;
 
 // The sign-in page's state: initial, loading while the server is asked, failure with the kind.
+// It also lends the page's form the remembered last sign-in (`lastLogin`, may be null).
 class LoginCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
@@ -17,7 +19,10 @@ class LoginCubit : public StateHolder {
   Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
 
  public:
-  explicit LoginCubit(AuthRepository& repository, QObject* parent = nullptr);
+  explicit LoginCubit(AuthRepository& repository, UserLoginCache* lastLogin = nullptr,
+                      QObject* parent = nullptr);
+
+  UserLoginCache* lastLogin() const { return lastLogin_; }
 
   const LoginState& state() const { return state_.get(); }
   bool loading() const { return std::holds_alternative<LoginLoading>(state_.get()); }
@@ -29,5 +34,6 @@ class LoginCubit : public StateHolder {
 
  private:
   AuthRepository& repository_;
+  UserLoginCache* lastLogin_;
   StateCell<LoginState> state_{*this, LoginInitial{}};
 };

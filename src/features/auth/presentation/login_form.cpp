@@ -2,7 +2,6 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/registry/service_registry.h"
 #include "core/repositories/user_login_cache.h"
 #include "features/auth/presentation/login_cubit.h"
 
@@ -13,8 +12,10 @@ void LoginForm::togglePasswordHidden() {
   Q_EMIT passwordHiddenChanged();
 }
 
-void LoginForm::prefillLastLogin() {
-  auto& logins = locate<UserLoginCache>();
+void LoginForm::prefillLastLogin(LoginCubit* cubit) {
+  UserLoginCache* source = cubit ? cubit->lastLogin() : nullptr;
+  if (!source) return;
+  UserLoginCache& logins = *source;
   const QString account = logins.lastLoginAccount();
   if (account.isEmpty()) return;
   detached(

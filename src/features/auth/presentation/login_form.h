@@ -7,7 +7,8 @@
 class LoginCubit;
 
 // The sign-in form behind the page: the three fields, the hidden-password flag, validation on
-// submit only, and the prefill from the last sign-in.
+// submit only, and the prefill from the last sign-in. The page makes it; what it works with comes
+// from the page's state holder, handed to each call.
 class LoginForm : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -31,8 +32,9 @@ class LoginForm : public QObject {
   bool failedUnexpectedly() const { return failedUnexpectedly_; }
 
   Q_INVOKABLE void togglePasswordHidden();
-  // Fills the account (and the password, when one is remembered) from the last sign-in.
-  Q_INVOKABLE void prefillLastLogin();
+  // Fills the account (and the password, when one is remembered) from the last sign-in that
+  // `cubit` knows.
+  Q_INVOKABLE void prefillLastLogin(LoginCubit* cubit);
   // Validates; when the fields pass, starts the sign-in on `cubit` without waiting for it. A
   // sign-in that is still running is not started a second time.
   Q_INVOKABLE bool submit(LoginCubit* cubit);

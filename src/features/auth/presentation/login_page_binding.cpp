@@ -1,16 +1,19 @@
 #include "app_router/page_binding.h"
 #include "core/registry/service_registry.h"
+#include "core/repositories/user_login_cache.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/auth/presentation/login_cubit.h"
 
 namespace {
 
-// The sign-in page: a new LoginCubit over the registry's sign-in repository for each visit.
+// The sign-in page: a new LoginCubit over the registry's sign-in repository and remembered login
+// for each visit.
 const PageBindingRegistration loginPage(
     QStringLiteral("login"),
     PageBinding{QUrl(QStringLiteral("qrc:/Tarvolt/features/auth/presentation/LoginPage.qml")),
                 [](PageEntry&) -> std::unique_ptr<StateHolder> {
-                  return std::make_unique<LoginCubit>(locate<AuthRepository>());
+                  return std::make_unique<LoginCubit>(locate<AuthRepository>(),
+                                                      &locate<UserLoginCache>());
                 },
                 {},
                 {},

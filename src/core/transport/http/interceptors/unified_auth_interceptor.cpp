@@ -3,25 +3,13 @@
 #include <memory>
 
 #include "core/async/detached.h"
-#include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/utilities/logger.h"
 
-namespace {
-
-GlobalErrorNotifier* registryNotifier() {
-  ServiceRegistry& registry = ServiceRegistry::current();
-  return registry.isRegistered<GlobalErrorNotifier>() ? &registry.get<GlobalErrorNotifier>()
-                                                      : nullptr;
-}
-
-}  // namespace
-
 UnifiedAuthInterceptor::UnifiedAuthInterceptor(TokenHooks tokens,
                                                std::function<GlobalErrorNotifier*()> notifier)
-    : tokens_(std::move(tokens)),
-      notifier_(notifier ? std::move(notifier) : std::function(registryNotifier)) {}
+    : tokens_(std::move(tokens)), notifier_(std::move(notifier)) {}
 
 QCoro::Task<std::optional<QString>> UnifiedAuthInterceptor::beforeSend(HttpRequestOptions request) {
   // The session's own calls never wait: the renewal would be waiting for itself.
@@ -66,7 +54,8 @@ QCoro::Task<HttpClientError> UnifiedAuthInterceptor::onError(HttpClientError err
     case ApiExceptionCategory::server:
     case ApiExceptionCategory::network:
     case ApiExceptionCategory::unknown:
-      if (GlobalErrorNotifier* notifier = notifier_()) notifier->notifyListeners();
+      if (GlobalErrorNotifier* notifier = notifier_ ? notifier_() : nullptr)
+        notifier->notifyListeners();
       break;
     case ApiExceptionCategory::business:
       break;

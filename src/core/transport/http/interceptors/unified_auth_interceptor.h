@@ -30,7 +30,7 @@ class UnifiedAuthInterceptor : public HttpInterceptor {
   static constexpr QLatin1StringView kRefreshPath{"/app/v1/refresh-token"};
   static constexpr QLatin1StringView kLogoutPath{"/app/v1/logout"};
 
-  // `notifier` is looked up at each failure; by default in the service registry.
+  // `notifier` is asked at each failure; unset or answering null: nobody is told.
   explicit UnifiedAuthInterceptor(TokenHooks tokens,
                                   std::function<GlobalErrorNotifier*()> notifier = {});
 
