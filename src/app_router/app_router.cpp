@@ -3,6 +3,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "core/async/co_guard.h"
+#include "core/layout/breakpoints.h"
 
 namespace {
 // Carries a pushed page's result to the caller. The resumption is queued, so it must not hang
@@ -263,7 +264,7 @@ void AppRouter::refresh() {
 }
 
 bool AppRouter::animates(PageEntry* entry, qreal windowWidth) {
-  return !(entry && entry->framedByWmsShell() && windowWidth >= 600);
+  return !(entry && entry->framedByWmsShell() && Breakpoints::isWide(windowWidth));
 }
 
 #include "app_router.moc"

@@ -63,7 +63,7 @@ class AppRouter : public QObject {
   Q_INVOKABLE void refresh();
 
   // Whether the page slides in and out in a window of this width: the standalone pages framed
-  // by the warehouse shell show at once from 600 logical pixels.
+  // by the warehouse shell show at once on a wide window (Breakpoints::isWide).
   Q_INVOKABLE static bool animates(PageEntry* entry, qreal windowWidth);
 
   PageStack* rootStack() const { return root_; }

@@ -10,8 +10,8 @@
 enum class PageFrame {
   // A standard page: slides in horizontally.
   Standard,
-  // A standalone page above the shell, framed by the warehouse shell: slides in below 600
-  // logical pixels of window width, shows at once from 600.
+  // A standalone page above the shell, framed by the warehouse shell: slides in on a narrow
+  // window, shows at once on a wide one (Breakpoints::isWide).
   WmsPage,
 };
 

@@ -2,9 +2,10 @@
 
 #include "app/shell/navigation_destinations.h"
 #include "app_router/route_table.h"
+#include "core/layout/breakpoints.h"
 
 bool ShellRules::isWide(qreal width) {
-  return width >= kWideWidth;
+  return Breakpoints::isWide(width);
 }
 
 int ShellRules::pathSegmentCount(const QString& location) {

@@ -13,11 +13,9 @@ class ShellRules : public QObject {
   QML_SINGLETON
 
  public:
-  static constexpr qreal kWideWidth = 600;
-
   using QObject::QObject;
 
-  // A window of 600 logical pixels or more shows the navigation rail, a narrower one the bottom
+  // A wide window (Breakpoints::isWide) shows the navigation rail, a narrower one the bottom
   // navigation bar (on shallow locations) or nothing.
   Q_INVOKABLE static bool isWide(qreal width);
   // The non-empty segments of the location's path, read as the router reads locations (query

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/layout/breakpoints.h"
+
 class ResponsiveUtils {
  public:
-  // Below 600 logical pixels wide counts as a phone-sized window.
-  static constexpr bool isMobile(double screenWidth) { return screenWidth < 600.0; }
+  // A window narrower than the wide breakpoint counts as phone-sized.
+  static constexpr bool isMobile(double screenWidth) { return screenWidth < Breakpoints::kWide; }
 };

@@ -14,7 +14,7 @@ Item {
 
     property PageEntry entry
     readonly property LoginCubit cubit: entry ? entry.holder as LoginCubit : null
-    readonly property bool wide: width >= 600
+    readonly property bool wide: Breakpoints.isWide(width)
 
     function submit() {
         form.submit(page.cubit);
