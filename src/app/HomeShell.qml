@@ -32,7 +32,7 @@ Item {
                     active: shell.router !== null && shell.router.visitedBranches[branch.index] === true
                     // By address: a component declared here would be bound to the delegate and
                     // could not be built by the loader.
-                    source: "qrc:/Tarvolt/app_router/RouterStackView.qml"
+                    source: AppUrls.url(AppUrls.RouterStackView)
                     Binding {
                         target: branch.item
                         property: "stack"

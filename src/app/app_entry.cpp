@@ -7,6 +7,7 @@
 
 #include "app/startup_failure.h"
 #include "app_main.h"
+#include "app_router/app_urls.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/instance_lock.h"
 #include "core/registry/service_registry.h"
@@ -55,7 +56,7 @@ void app_entry::prepareEngine(QQmlEngine& engine) {
 }
 
 QUrl app_entry::mainDocument() {
-  return QUrl(QStringLiteral("qrc:/Tarvolt/app/Main.qml"));
+  return AppUrls::url(AppUrls::MainWindow);
 }
 
 int app_entry::exec(QGuiApplication& application) {

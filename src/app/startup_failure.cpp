@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include "app_router/app_urls.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/instance_lock.h"
 #include "core/bootstrap/startup_environment.h"
@@ -44,8 +45,7 @@ QString startup_failure::message(std::exception_ptr failure, const StartupEnviro
 }
 
 QQuickWindow* startup_failure::showWindow(QQmlEngine& engine, const QString& message) {
-  QQmlComponent component(&engine,
-                          QUrl(QStringLiteral("qrc:/Tarvolt/app/StartupFailureWindow.qml")));
+  QQmlComponent component(&engine, AppUrls::url(AppUrls::StartupFailureWindow));
   QObject* made = component.createWithInitialProperties({{QStringLiteral("message"), message}});
   auto* window = qobject_cast<QQuickWindow*>(made);
   if (!window) {

@@ -14,7 +14,7 @@ Item {
         const component = Qt.createComponent(host.entry.page);
         let frame = host;
         if (host.entry.framedByWmsShell) {
-            const shell = Qt.createComponent("qrc:/Tarvolt/app/WmsShell.qml");
+            const shell = Qt.createComponent(AppUrls.url(AppUrls.WmsShell));
             frame = shell.status === Component.Ready
                     ? shell.createObject(host, { entry: host.entry, width: host.width, height: host.height })
                     : null;

@@ -3,12 +3,7 @@
 #include <QUrlQuery>
 
 #include "app_router/app_router.h"
-
-namespace {
-const QUrl kPlaceholderPage(QStringLiteral("qrc:/Tarvolt/app_router/PlaceholderPage.qml"));
-const QUrl kNotFoundPage(QStringLiteral("qrc:/Tarvolt/app_router/NotFoundPage.qml"));
-const QUrl kShellPage(QStringLiteral("qrc:/Tarvolt/app/HomeShell.qml"));
-}  // namespace
+#include "app_router/app_urls.h"
 
 PageEntry::PageEntry(AppRouter* router, Params params)
     : QObject(router), p_(std::move(params)), router_(router) {
@@ -66,13 +61,14 @@ QVariantMap PageEntry::queryParameters() const {
 QUrl PageEntry::page() const {
   switch (p_.kind) {
     case Kind::Shell:
-      return kShellPage;
+      return AppUrls::url(AppUrls::HomeShell);
     case Kind::NotFound:
-      return kNotFoundPage;
+      return AppUrls::url(AppUrls::NotFoundPage);
     case Kind::Route:
       break;
   }
-  return p_.binding && p_.binding->page.isValid() ? p_.binding->page : kPlaceholderPage;
+  return p_.binding && p_.binding->page.isValid() ? p_.binding->page
+                                                  : AppUrls::url(AppUrls::PlaceholderPage);
 }
 
 bool PageEntry::isPlaceholder() const {

@@ -73,7 +73,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: header.logoSize
             Layout.preferredHeight: header.logoSize
-            source: "qrc:/Tarvolt/features/auth/presentation/logo.png"
+            source: "logo.png"
             sourceSize.width: header.logoSize * 2
             sourceSize.height: header.logoSize * 2
             fillMode: Image.PreserveAspectFit

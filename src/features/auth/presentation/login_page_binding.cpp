@@ -1,3 +1,4 @@
+#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_login_cache.h"
@@ -8,15 +9,15 @@ namespace {
 
 // The sign-in page: a new LoginCubit over the registry's sign-in repository and remembered login
 // for each visit.
-const PageBindingRegistration loginPage(
-    QStringLiteral("login"),
-    PageBinding{QUrl(QStringLiteral("qrc:/Tarvolt/features/auth/presentation/LoginPage.qml")),
-                [](PageEntry&) -> std::unique_ptr<StateHolder> {
-                  return std::make_unique<LoginCubit>(locate<AuthRepository>(),
-                                                      &locate<UserLoginCache>());
-                },
-                {},
-                {},
-                {}});
+const PageBindingRegistration loginPage(QStringLiteral("login"),
+                                        PageBinding{AppUrls::url(AppUrls::LoginPage),
+                                                    [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                                      return std::make_unique<LoginCubit>(
+                                                          locate<AuthRepository>(),
+                                                          &locate<UserLoginCache>());
+                                                    },
+                                                    {},
+                                                    {},
+                                                    {}});
 
 }  // namespace

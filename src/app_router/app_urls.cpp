@@ -1,0 +1,30 @@
+#include "app_router/app_urls.h"
+
+namespace {
+// The module's resources mirror src/.
+QUrl inModule(const char* pathBelowSrc) {
+  return QUrl(QStringLiteral("qrc:/Tarvolt/") + QLatin1String(pathBelowSrc));
+}
+}  // namespace
+
+QUrl AppUrls::url(AppUrls::Document document) {
+  switch (document) {
+    case MainWindow:
+      return inModule("app/Main.qml");
+    case StartupFailureWindow:
+      return inModule("app/StartupFailureWindow.qml");
+    case HomeShell:
+      return inModule("app/HomeShell.qml");
+    case WmsShell:
+      return inModule("app/WmsShell.qml");
+    case RouterStackView:
+      return inModule("app_router/RouterStackView.qml");
+    case PlaceholderPage:
+      return inModule("app_router/PlaceholderPage.qml");
+    case NotFoundPage:
+      return inModule("app_router/NotFoundPage.qml");
+    case LoginPage:
+      return inModule("features/auth/presentation/LoginPage.qml");
+  }
+  return {};
+}

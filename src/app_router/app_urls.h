@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QUrl>
+
+// The addresses of the application's QML documents: the one table that knows where each lives
+// among the module's resources. A feature adds its pages here. C++ calls AppUrls::url, QML the
+// singleton: `AppUrls.url(AppUrls.WmsShell)`.
+class AppUrls : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  enum Document {
+    MainWindow,
+    StartupFailureWindow,
+    HomeShell,
+    WmsShell,
+    RouterStackView,
+    PlaceholderPage,
+    NotFoundPage,
+    LoginPage,
+  };
+  Q_ENUM(Document)
+
+  using QObject::QObject;
+
+  Q_INVOKABLE static QUrl url(AppUrls::Document document);
+};
