@@ -15,12 +15,9 @@ StackView {
     // they are uncovered, so the entries are kept here).
     property var shown: []
 
-    function entryAt(index) {
-        return index < view.shown.length ? view.shown[index] : null;
-    }
-
-    function operationFor(entry, animated) {
-        if (!animated || !entry || !entry.router)
+    // The transition of a change that `entry` decides; none without an entry.
+    function operationFor(entry) {
+        if (!entry || !entry.router)
             return StackView.Immediate;
         return entry.router.animates(entry, view.Window.width) ? StackView.Transition
                                                                : StackView.Immediate;
@@ -39,32 +36,29 @@ StackView {
     function sync() {
         if (!view.stack)
             return;
+        const change = StackSync.change(view.shown, view.stack);
+        if (change.step === StackSync.None)
+            return;
         const target = view.stack.pages;
-        // An emptied stack belongs to a shell that is leaving: keep showing what it showed.
-        if (target.length === 0)
-            return;
-        let common = 0;
-        while (common < view.depth && common < target.length && view.entryAt(common) === target[common])
-            ++common;
-        if (common === view.depth && common === target.length)
-            return;
+        const operation = view.operationFor(change.transitionPage);
+        switch (change.step) {
+        case StackSync.Pop:
+            view.pop(view.get(change.keep - 1, StackView.ForceLoad), operation);
+            break;
+        case StackSync.Push:
+            view.push(view.itemsFrom(target, change.keep), operation);
+            break;
+        case StackSync.Replace:
+            view.replace(null, view.itemsFrom(target, 0), operation);
+            break;
+        case StackSync.PopThenPush:
+            view.pop(view.get(change.keep - 1, StackView.ForceLoad), StackView.Immediate);
+            view.push(view.itemsFrom(target, change.keep), operation);
+            break;
+        }
         const next = [];
         for (let i = 0; i < target.length; ++i)
             next.push(target[i]);
-        const animated = view.depth > 0;
-        const newTop = target[target.length - 1];
-        if (common === target.length) {
-            view.pop(view.get(common - 1, StackView.ForceLoad),
-                     view.operationFor(view.entryAt(view.depth - 1), animated));
-        } else if (common === view.depth) {
-            view.push(view.itemsFrom(target, common), view.operationFor(newTop, animated));
-        } else if (common === 0) {
-            view.replace(null, view.itemsFrom(target, 0), view.operationFor(newTop, animated));
-        } else {
-            // Back to the shared part without building what leaves, then on to the new pages.
-            view.pop(view.get(common - 1, StackView.ForceLoad), StackView.Immediate);
-            view.push(view.itemsFrom(target, common), view.operationFor(newTop, animated));
-        }
         view.shown = next;
     }
 
