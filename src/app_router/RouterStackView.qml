@@ -15,6 +15,10 @@ StackView {
     // they are uncovered, so the entries are kept here).
     property var shown: []
 
+    function entryAt(index) {
+        return index < view.shown.length ? view.shown[index] : null;
+    }
+
     // The transition of a change that `entry` decides; none without an entry.
     function operationFor(entry) {
         if (!entry || !entry.router)
