@@ -1,11 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 // The description of one server call: the service (client class name without "Client") and the
 // method (the client method's name with its first letter in upper case).

@@ -26,7 +26,8 @@ void flushDeletes() {
 
 // A router over fake bindings, with a login state the test flips.
 struct Fixture {
-  explicit Fixture(bool signedIn = true, AppRouter::Options options = {}) : signedIn(signedIn) {
+  explicit Fixture(bool signedInFirst = true, AppRouter::Options options = {})
+      : signedIn(signedInFirst) {
     options.hasLogin = [this] { return this->signedIn; };
     options.bindings = &fakes.bindings;
     router = std::make_unique<AppRouter>(std::move(options));

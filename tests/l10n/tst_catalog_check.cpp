@@ -86,7 +86,8 @@ class TstCatalogCheck : public QObject {
         hasCall = hasCall || fmt.method(i).name() == key;
       QVERIFY2(hasProperty == (row.kind == CatalogKind::Plain), key.constData());
       QVERIFY2(hasCall == (row.kind == CatalogKind::Args), key.constData());
-      if (hasProperty) QVERIFY2(s.property(s.indexOfProperty(key)).hasNotifySignal(), key.constData());
+      if (hasProperty)
+        QVERIFY2(s.property(s.indexOfProperty(key)).hasNotifySignal(), key.constData());
     }
     QVERIFY(s.property(s.indexOfProperty("fmt")).hasNotifySignal());
   }

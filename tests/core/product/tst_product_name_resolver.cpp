@@ -65,8 +65,8 @@ struct Fixture {
 // Starts a resolve and keeps its outcome once it ends.
 struct Pending {
   Pending(ProductNameResolver& r, const QString& code) {
-    auto run = [](ProductNameResolver& r, QString code, Pending* self) -> QCoro::Task<void> {
-      self->result = co_await r.resolve(std::move(code));
+    auto run = [](ProductNameResolver& names, QString wanted, Pending* self) -> QCoro::Task<void> {
+      self->result = co_await names.resolve(std::move(wanted));
       self->done = true;
     };
     task.emplace(run(r, code, this));

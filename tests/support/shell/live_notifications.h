@@ -22,9 +22,9 @@ struct LiveNotifications {
     ERPApp::Parts parts;
     parts.makeRouter = [](QObject*) -> AppRouter* { return nullptr; };
     parts.makeNotifications = [this](QObject*) -> QObject* { return cubit; };
-    auto owned = std::make_unique<ERPApp>(std::move(parts));
-    root = owned.get();
-    registry.registerSingleton(std::move(owned));
+    auto app = std::make_unique<ERPApp>(std::move(parts));
+    root = app.get();
+    registry.registerSingleton(std::move(app));
   }
 
   // Sends one notification for every user and waits until it is listed.

@@ -19,10 +19,10 @@ void LoginForm::prefillLastLogin(LoginCubit* cubit) {
   const QString account = logins.lastLoginAccount();
   if (account.isEmpty()) return;
   detached(
-      [](QPointer<LoginForm> self, UserLoginCache& cache, QString account) -> QCoro::Task<void> {
+      [](QPointer<LoginForm> self, UserLoginCache& cache, QString remembered) -> QCoro::Task<void> {
         const QString password = co_await cache.lastLoginPassword();
         if (!self) co_return;
-        self->username_ = account;
+        self->username_ = remembered;
         if (!password.isEmpty()) self->password_ = password;
         Q_EMIT self->fieldsChanged();
       }(this, logins, account),
@@ -38,10 +38,10 @@ bool LoginForm::submit(LoginCubit* cubit) {
   failedUnexpectedly_ = false;
   Q_EMIT errorsChanged();
   detached(
-      [](QPointer<LoginForm> self, QPointer<LoginCubit> cubit,
+      [](QPointer<LoginForm> self, QPointer<LoginCubit> holder,
          LoginCredentials credentials) -> QCoro::Task<void> {
         try {
-          co_await cubit->login(std::move(credentials));
+          co_await holder->login(std::move(credentials));
         } catch (...) {
           if (self) {
             self->failedUnexpectedly_ = true;

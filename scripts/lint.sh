@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails on a clang-format difference in our C++ or a qmllint warning in our QML. Run by test.sh
+# after the build (compiler warnings already fail the build itself).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h')
+else
+  mapfile -t sources < <(find api host src tests tools -name '*.cpp' -o -name '*.h')
+fi
+existing=()
+for f in "${sources[@]}"; do [[ -f "$f" ]] && existing+=("$f"); done
+if ! clang-format --dry-run --Werror "${existing[@]}" 2>/tmp/tarvolt-clang-format.$$; then
+  cat /tmp/tarvolt-clang-format.$$ >&2
+  rm -f /tmp/tarvolt-clang-format.$$
+  echo "lint: clang-format differences (run clang-format -i on the files above)" >&2
+  exit 1
+fi
+rm -f /tmp/tarvolt-clang-format.$$
+
+if ! out=$(cmake --build build --target all_qmllint 2>&1); then
+  grep -E -A3 '^(Warning|Error|Info)' <<<"$out" >&2 || printf '%s\n' "$out" >&2
+  echo "lint: qmllint warnings" >&2
+  exit 1
+fi
+echo "lint: clang-format and qmllint clean"
