@@ -31,6 +31,7 @@ Item {
         Label {
             text: S.tableRowsPerPage
             font.pixelSize: 12
+            lineHeight: 1
             color: Theme.semantic.textSecondary
         }
         ToolButton {
@@ -79,6 +80,7 @@ Item {
             text: S.fmt.tableRowRange(pager.controller.firstRowNumber, pager.controller.lastRowNumber,
                                       pager.controller.shownCount)
             font.pixelSize: 12
+            lineHeight: 1
             color: Theme.semantic.textSecondary
         }
         Item {

@@ -36,9 +36,7 @@ Item {
             Label {
                 visible: bar.title !== ""
                 text: bar.title
-                elide: Text.ElideRight
-                Layout.maximumWidth: implicitWidth
-                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBaseline
                 font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
                 font.weight: Theme.textTheme.headlineSmall.weight
                 lineHeight: 1
@@ -50,6 +48,7 @@ Item {
             Label {
                 objectName: "toolbarTotal"
                 text: bar.total
+                Layout.alignment: Qt.AlignBaseline
                 font.pixelSize: 13
                 color: Theme.semantic.textSecondary
             }
@@ -72,11 +71,10 @@ Item {
                 onTextChanged: bar.searchEdited(text)
             }
         }
-        Loader {
+        TableComponentHost {
             Layout.fillWidth: true
-            active: bar.filters !== null
-            visible: active
-            sourceComponent: bar.filters
+            visible: bar.filters !== null
+            component: bar.filters
         }
     }
 }

@@ -14,7 +14,9 @@ import Tarvolt
 //
 // Cells are plain text by default. A page that draws its own cells sets `cellDelegate`: the
 // table sets `column`, `row` (the row's index in the source), `text` and `numeric` on each cell
-// made from it, when the cell declares them.
+// made from it, when the cell declares them. The components a page hands over (`cellDelegate`,
+// `empty`, `filterBar`) are made with `TableComponentHost`, so the page's file may bind its
+// components.
 Item {
     id: root
 
@@ -29,10 +31,8 @@ Item {
     // Whether rows react to taps (with `rowTapped`).
     property bool tappableRows: false
     // Shown instead of the table when no row is left to show.
-    property Component empty: Component {
-        EntityTableEmptyView {}
-    }
-    property Component cellDelegate: null
+    property Component empty: emptyView
+    property Component cellDelegate: plainCell
     property real maxWidth: 1440
     readonly property WideEntityTableController controller: tableController
 
@@ -134,8 +134,8 @@ Item {
                                 Row {
                                     Repeater {
                                         model: tableController.columns
-                                        delegate: Loader {
-                                            id: cellLoader
+                                        delegate: TableComponentHost {
+                                            id: cellHost
 
                                             required property int column
                                             required property bool numeric
@@ -143,17 +143,19 @@ Item {
 
                                             width: columnWidth
                                             height: 52
-                                            sourceComponent: root.cellDelegate ?? plainCell
-                                            onLoaded: {
-                                                const cell = cellLoader.item;
+                                            component: root.cellDelegate
+                                            onItemChanged: {
+                                                const cell = cellHost.item;
+                                                if (!cell)
+                                                    return;
                                                 if ("column" in cell)
-                                                    cell.column = Qt.binding(() => cellLoader.column);
+                                                    cell.column = Qt.binding(() => cellHost.column);
                                                 if ("row" in cell)
                                                     cell.row = Qt.binding(() => rowItem.sourceRow);
                                                 if ("text" in cell)
-                                                    cell.text = Qt.binding(() => rowItem.cells[cellLoader.column] ?? "");
+                                                    cell.text = Qt.binding(() => rowItem.cells[cellHost.column] ?? "");
                                                 if ("numeric" in cell)
-                                                    cell.numeric = Qt.binding(() => cellLoader.numeric);
+                                                    cell.numeric = Qt.binding(() => cellHost.numeric);
                                             }
                                         }
                                     }
@@ -184,11 +186,11 @@ Item {
                     controller: tableController
                 }
             }
-            Loader {
+            TableComponentHost {
                 objectName: "emptyView"
                 anchors.fill: parent
-                active: tableController.shownCount === 0
-                sourceComponent: root.empty
+                visible: tableController.shownCount === 0
+                component: visible ? root.empty : null
             }
         }
     }
@@ -196,6 +198,11 @@ Item {
     EntityFilterPopup {
         id: filterPopup
         controller: tableController
+    }
+
+    Component {
+        id: emptyView
+        EntityTableEmptyView {}
     }
 
     Component {
@@ -223,9 +230,9 @@ Item {
                 visible: root.filterBar !== null
                 width: pageFilters.implicitWidth + 8
                 height: pageFilters.implicitHeight
-                Loader {
+                TableComponentHost {
                     id: pageFilters
-                    sourceComponent: root.filterBar
+                    component: root.filterBar
                 }
             }
             Item {
@@ -237,6 +244,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: S.filterTooltip + ":"
                     font.pixelSize: 12
+                    lineHeight: 1
                     color: Theme.semantic.textTertiary
                 }
             }
