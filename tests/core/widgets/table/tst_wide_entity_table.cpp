@@ -51,8 +51,10 @@ struct Scene {
   }
   QString text(const QString& name) const { return find(name)->property("text").toString(); }
   void click(const QString& name) const {
-    QQuickItem* item = find(name);
-    QVERIFY2(item, qPrintable(name));
+    QVERIFY2(find(name), qPrintable(name));
+    click(find(name));
+  }
+  void click(QQuickItem* item) const {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
   }
@@ -121,9 +123,7 @@ class TestWideEntityTable : public QObject {
 
     QQuickItem* qtyHeading = s.find("heading4");
     QVERIFY(qtyHeading);
-    QQuickItem* sortArea = itemNamed(qtyHeading, QStringLiteral("sortArea"));
-    const QPointF at = sortArea->mapToScene(QPointF(4, sortArea->height() / 2));
-    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, at.toPoint());
+    s.click(itemNamed(qtyHeading, QStringLiteral("sortArea")));
     QCOMPARE(s.controller->sortColumn(), 4);
     QCOMPARE(s.controller->pageIndex(), 0);
     QVERIFY(s.warnings.isEmpty());
@@ -138,8 +138,7 @@ class TestWideEntityTable : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QQuickItem* funnel = itemNamed(s.find("heading2"), QStringLiteral("filterFunnel"));
     QVERIFY(funnel);
-    const QPointF at = funnel->mapToScene(QPointF(funnel->width() / 2, funnel->height() / 2));
-    QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, at.toPoint());
+    s.click(funnel);
     QTRY_VERIFY(s.find("filterValue2"));
     QCOMPARE(s.text("filterValue0"), QStringLiteral("-"));
     s.click("filterValue2");  // "done"
