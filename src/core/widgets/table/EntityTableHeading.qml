@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoltStyle
+import Tarvolt
+
+// One column heading of a wide table: the label (primary when the table sorts by it), the sort
+// arrow of a sortable column and the filter funnel of a filterable one. Tapping a sortable
+// label sorts; the funnel asks for the column's filter popup.
+Item {
+    id: heading
+
+    required property int column
+    required property string label
+    required property bool sortable
+    required property bool filterable
+    required property bool numeric
+    required property int sortDirection
+    required property bool filterActive
+    required property real columnWidth
+    property WideEntityTableController controller
+
+    signal filterRequested(int column, Item anchor)
+
+    readonly property real iconsWidth: (sortable ? 4 + 13 : 0) + (filterable ? 2 + 20 : 0)
+
+    objectName: "heading" + column
+    width: columnWidth
+    height: 44
+
+    Row {
+        id: content
+        x: heading.numeric ? heading.width - width - 12 : 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+
+        Label {
+            id: text
+            objectName: "headingLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, heading.width - 24 - heading.iconsWidth))
+            text: heading.label
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            lineHeight: 1
+            color: heading.sortDirection !== 0 ? Theme.colorScheme.primary
+                                               : Theme.semantic.textSecondary
+        }
+        Item {
+            visible: heading.sortable
+            width: 4 + 13
+            height: 13
+            anchors.verticalCenter: parent.verticalCenter
+            AppIcon {
+                objectName: "sortIcon"
+                x: 4
+                size: 13
+                name: heading.sortDirection > 0 ? "arrow_upward"
+                      : heading.sortDirection < 0 ? "arrow_downward" : "unfold_more"
+                color: heading.sortDirection !== 0 ? Theme.colorScheme.primary
+                                                   : Theme.semantic.textTertiary
+            }
+        }
+        Item {
+            visible: heading.filterable
+            width: 2 + 20
+            height: 20
+            anchors.verticalCenter: parent.verticalCenter
+            AbstractButton {
+                id: funnel
+                objectName: "filterFunnel"
+                x: 2
+                width: 20
+                height: 20
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: S.filterTooltip
+                onClicked: heading.filterRequested(heading.column, funnel)
+                contentItem: Item {
+                    AppIcon {
+                        anchors.centerIn: parent
+                        size: 13
+                        name: "filter_alt"
+                        filled: heading.filterActive
+                        color: heading.filterActive ? Theme.colorScheme.primary
+                                                    : Theme.semantic.textTertiary
+                    }
+                }
+                background: Rectangle {
+                    radius: width / 2
+                    color: Theme.iconColor
+                    opacity: funnel.down ? 0.12 : funnel.hovered ? 0.08 : 0
+                }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
+            }
+        }
+    }
+    // The label and its arrow sort; the funnel keeps its own taps.
+    MouseArea {
+        objectName: "sortArea"
+        enabled: heading.sortable
+        x: content.x
+        width: text.width + (heading.sortable ? 4 + 13 : 0)
+        height: parent.height
+        cursorShape: Qt.PointingHandCursor
+        onClicked: heading.controller.tapHeading(heading.column)
+    }
+}

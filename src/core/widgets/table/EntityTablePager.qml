@@ -1,0 +1,118 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// The footer of a wide table: the page-size choice, the range shown ("1–10 of 57") and the
+// first, previous, next and last page buttons.
+Item {
+    id: pager
+
+    required property WideEntityTableController controller
+
+    implicitHeight: 56
+
+    component PageButton: ToolButton {
+        property string iconName
+
+        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + iconName + ".svg"
+        ToolTip.visible: hovered
+    }
+
+    RowLayout {
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        Label {
+            text: S.tableRowsPerPage
+            font.pixelSize: 12
+            lineHeight: 1
+            color: Theme.semantic.textSecondary
+        }
+        ToolButton {
+            id: sizeButton
+            objectName: "pageSizeButton"
+            text: pager.controller.pageSize
+            display: AbstractButton.TextBesideIcon
+            LayoutMirroring.enabled: true
+            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/arrow_drop_down.svg"
+            icon.width: 20
+            icon.height: 20
+            spacing: 2
+            font.pixelSize: 12
+            onClicked: sizeMenu.popup(sizeButton, 0, sizeButton.height)
+
+            Menu {
+                id: sizeMenu
+
+                ListView {
+                    implicitWidth: 96
+                    width: 96
+                    height: contentHeight
+                    interactive: false
+                    model: pager.controller.offeredPageSizes
+                    delegate: ItemDelegate {
+                        required property int modelData
+                        objectName: "pageSize" + modelData
+                        width: ListView.view.width
+                        height: 36
+                        text: modelData
+                        font.pixelSize: 13
+                        highlighted: modelData === pager.controller.pageSize
+                        onClicked: {
+                            pager.controller.choosePageSize(modelData);
+                            sizeMenu.close();
+                        }
+                    }
+                }
+            }
+        }
+        Item {
+            implicitWidth: 20
+        }
+        Label {
+            objectName: "pageRange"
+            text: S.fmt.tableRowRange(pager.controller.firstRowNumber, pager.controller.lastRowNumber,
+                                      pager.controller.shownCount)
+            font.pixelSize: 12
+            lineHeight: 1
+            color: Theme.semantic.textSecondary
+        }
+        Item {
+            implicitWidth: 12
+        }
+        PageButton {
+            objectName: "firstPage"
+            iconName: "first_page"
+            ToolTip.text: S.tableFirstPage
+            enabled: pager.controller.pageIndex > 0
+            onClicked: pager.controller.showPage(0)
+        }
+        PageButton {
+            objectName: "previousPage"
+            iconName: "chevron_left"
+            ToolTip.text: S.tablePreviousPage
+            enabled: pager.controller.pageIndex > 0
+            onClicked: pager.controller.showPage(pager.controller.pageIndex - 1)
+        }
+        PageButton {
+            objectName: "nextPage"
+            iconName: "chevron_right"
+            ToolTip.text: S.tableNextPage
+            enabled: pager.controller.pageIndex < pager.controller.pageCount - 1
+            onClicked: pager.controller.showPage(pager.controller.pageIndex + 1)
+        }
+        PageButton {
+            objectName: "lastPage"
+            iconName: "last_page"
+            ToolTip.text: S.tableLastPage
+            enabled: pager.controller.pageIndex < pager.controller.pageCount - 1
+            onClicked: pager.controller.showPage(pager.controller.pageCount - 1)
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Tarvolt
+
+// A cell text in the secondary text colour.
+TableCellText {
+    color: Theme.semantic.textSecondary
+}
