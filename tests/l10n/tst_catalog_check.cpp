@@ -1,5 +1,6 @@
 // Checks the shipped catalog as a whole: every key once, both languages filled in, the same
 // arguments in both, no stray blanks, and no placeholder in a fixed text.
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -12,6 +13,25 @@ class TstCatalogCheck : public QObject {
   Q_OBJECT
 
  private:
+  // What the catalog file itself holds: its rows, those with arguments and those the code reads.
+  struct FileCounts {
+    int rows = 0, withArgs = 0, read = 0;
+  };
+  static FileCounts countFile() {
+    FileCounts counts;
+    QFile file(QStringLiteral(TARVOLT_CATALOG_FILE));
+    if (!file.open(QIODevice::ReadOnly)) return counts;
+    file.readLine();  // the heading
+    while (!file.atEnd()) {
+      const QList<QByteArray> cells = file.readLine().trimmed().split('\t');
+      if (cells.size() < 3 || cells.first().isEmpty()) continue;
+      ++counts.rows;
+      if (!cells.at(2).isEmpty()) ++counts.withArgs;
+      if (cells.at(1) != "unread") ++counts.read;
+    }
+    return counts;
+  }
+
   static QStringList placeholders(const QString& text) {
     static const QRegularExpression re(QStringLiteral("\\{(\\w+)\\}"));
     QStringList names;
@@ -21,9 +41,12 @@ class TstCatalogCheck : public QObject {
   }
 
  private Q_SLOTS:
+  // Every row of the catalog file reaches the generated tables, with its kind.
   void keysAreUniqueAndComplete() {
+    const FileCounts file = countFile();
+    QVERIFY(file.rows > 0);
     const auto rows = catalogRows();
-    QCOMPARE(rows.size(), std::size_t(523));
+    QCOMPARE(rows.size(), std::size_t(file.rows));
     QSet<QString> keys;
     int withArgs = 0, read = 0;
     for (const CatalogRow& row : rows) {
@@ -33,8 +56,8 @@ class TstCatalogCheck : public QObject {
       if (row.zhFn) ++withArgs;
       if (row.kind != CatalogKind::Unread) ++read;
     }
-    QCOMPARE(withArgs, 18);
-    QCOMPARE(read, 482);
+    QCOMPARE(withArgs, file.withArgs);
+    QCOMPARE(read, file.read);
   }
 
   void textsAreClean() {
@@ -65,7 +88,7 @@ class TstCatalogCheck : public QObject {
   void catalogsMatchTheRows() {
     const MessageLookup& zh = MessageLookup::zhCN();
     const MessageLookup& en = MessageLookup::enUS();
-    QCOMPARE(zh.keys().size(), 523);
+    QCOMPARE(zh.keys().size(), countFile().rows);
     QCOMPARE(en.keys(), zh.keys());
     for (const QString& key : zh.keys()) {
       QCOMPARE(bool(zh.find(key)->fn), bool(en.find(key)->fn));
