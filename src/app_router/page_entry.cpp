@@ -30,6 +30,8 @@ QString PageEntry::name() const {
       return QStringLiteral("shell");
     case Kind::NotFound:
       return QStringLiteral("notFound");
+    case Kind::Page:
+      return p_.document.fileName().section(QLatin1Char('.'), 0, 0);
     case Kind::Route:
       break;
   }
@@ -69,6 +71,8 @@ QUrl PageEntry::page() const {
       return kShellPage;
     case Kind::NotFound:
       return kNotFoundPage;
+    case Kind::Page:
+      return p_.document;
     case Kind::Route:
       break;
   }

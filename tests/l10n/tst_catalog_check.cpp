@@ -23,7 +23,7 @@ class TstCatalogCheck : public QObject {
  private Q_SLOTS:
   void keysAreUniqueAndComplete() {
     const auto rows = catalogRows();
-    QCOMPARE(rows.size(), std::size_t(517));
+    QCOMPARE(rows.size(), std::size_t(522));
     QSet<QString> keys;
     int withArgs = 0, read = 0;
     for (const CatalogRow& row : rows) {
@@ -34,7 +34,7 @@ class TstCatalogCheck : public QObject {
       if (row.kind != CatalogKind::Unread) ++read;
     }
     QCOMPARE(withArgs, 17);
-    QCOMPARE(read, 476);
+    QCOMPARE(read, 481);
   }
 
   void textsAreClean() {
@@ -65,7 +65,7 @@ class TstCatalogCheck : public QObject {
   void catalogsMatchTheRows() {
     const MessageLookup& zh = MessageLookup::zhCN();
     const MessageLookup& en = MessageLookup::enUS();
-    QCOMPARE(zh.keys().size(), 517);
+    QCOMPARE(zh.keys().size(), 522);
     QCOMPARE(en.keys(), zh.keys());
     for (const QString& key : zh.keys()) {
       QCOMPARE(bool(zh.find(key)->fn), bool(en.find(key)->fn));
