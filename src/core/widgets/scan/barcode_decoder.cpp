@@ -8,9 +8,15 @@
 namespace {
 
 QStringList read(const ZXing::ImageView& view) {
-  // Every format; codes held at an angle and small ones in a large picture count too.
-  const ZXing::DecodeHints hints =
-      ZXing::DecodeHints().setTryHarder(true).setTryRotate(true).setTryDownscale(true);
+  // Every format; codes held at an angle and small ones in a large picture count too. One code
+  // per picture: the packaged ZXing 1.4 aborts the process (a failed assertion) when it compares
+  // two linear codes that it found at different picture sizes, which it does only while
+  // collecting more than one.
+  const ZXing::DecodeHints hints = ZXing::DecodeHints()
+                                       .setTryHarder(true)
+                                       .setTryRotate(true)
+                                       .setTryDownscale(true)
+                                       .setMaxNumberOfSymbols(1);
   QStringList texts;
   for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
     if (!result.isValid()) continue;
@@ -20,30 +26,65 @@ QStringList read(const ZXing::ImageView& view) {
 }
 
 QStringList readGray(const QImage& image) {
-  const QImage gray = image.format() == QImage::Format_Grayscale8
-                          ? image
-                          : image.convertToFormat(QImage::Format_Grayscale8);
+  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
   if (gray.isNull()) return {};
   return read(ZXing::ImageView(gray.constBits(), gray.width(), gray.height(),
                                ZXing::ImageFormat::Lum, int(gray.bytesPerLine())));
 }
 
-// Formats whose first plane is the picture's brightness, one byte per pixel.
-bool brightnessFirst(QVideoFrameFormat::PixelFormat format) {
+// Where a frame's brightness lies in its first plane: the byte it starts at and the bytes from
+// one pixel to the next (a colour format reads as its colours). None for formats read otherwise.
+struct Layout {
+  ZXing::ImageFormat format = ZXing::ImageFormat::None;
+  int offset = 0;
+  int pixStride = 0;
+};
+
+Layout layoutOf(QVideoFrameFormat::PixelFormat format) {
+  using F = QVideoFrameFormat;
+  using Z = ZXing::ImageFormat;
   switch (format) {
-    case QVideoFrameFormat::Format_Y8:
-    case QVideoFrameFormat::Format_NV12:
-    case QVideoFrameFormat::Format_NV21:
-    case QVideoFrameFormat::Format_YUV420P:
-    case QVideoFrameFormat::Format_YUV422P:
-    case QVideoFrameFormat::Format_YV12:
-    case QVideoFrameFormat::Format_IMC1:
-    case QVideoFrameFormat::Format_IMC2:
-    case QVideoFrameFormat::Format_IMC3:
-    case QVideoFrameFormat::Format_IMC4:
-      return true;
+    // Planar and semi-planar: the first plane is the brightness, one byte a pixel.
+    case F::Format_Y8:
+    case F::Format_NV12:
+    case F::Format_NV21:
+    case F::Format_YUV420P:
+    case F::Format_YUV422P:
+    case F::Format_YV12:
+    case F::Format_IMC1:
+    case F::Format_IMC2:
+    case F::Format_IMC3:
+    case F::Format_IMC4:
+      return {Z::Lum, 0, 1};
+    // Sixteen bits a brightness, little-endian: its high byte.
+    case F::Format_Y16:
+    case F::Format_P010:
+    case F::Format_P016:
+      return {Z::Lum, 1, 2};
+    case F::Format_YUYV:
+      return {Z::Lum, 0, 2};
+    case F::Format_UYVY:
+      return {Z::Lum, 1, 2};
+    case F::Format_AYUV:
+    case F::Format_AYUV_Premultiplied:
+      return {Z::Lum, 1, 4};
+    // Four bytes a pixel, named in their order in memory.
+    case F::Format_ARGB8888:
+    case F::Format_ARGB8888_Premultiplied:
+    case F::Format_XRGB8888:
+      return {Z::XRGB, 0, 0};
+    case F::Format_BGRA8888:
+    case F::Format_BGRA8888_Premultiplied:
+    case F::Format_BGRX8888:
+      return {Z::BGRX, 0, 0};
+    case F::Format_ABGR8888:
+    case F::Format_XBGR8888:
+      return {Z::XBGR, 0, 0};
+    case F::Format_RGBA8888:
+    case F::Format_RGBX8888:
+      return {Z::RGBX, 0, 0};
     default:
-      return false;
+      return {};
   }
 }
 
@@ -51,34 +92,18 @@ bool brightnessFirst(QVideoFrameFormat::PixelFormat format) {
 
 namespace barcode_decoder {
 
-QStringList decode(const QImage& image) {
-  return readGray(image);
-}
-
+// Reads the mapped bytes only: converting a frame with Qt (QVideoFrame::toImage) may need the
+// GPU, which this thread must not touch.
 QStringList decode(const QVideoFrame& source) {
   QVideoFrame frame = source;
-  if (!frame.isValid()) return {};
-  const QVideoFrameFormat::PixelFormat format = frame.pixelFormat();
-  const QImage::Format imageFormat = QVideoFrameFormat::imageFormatFromPixelFormat(format);
-  const bool packedYuv =
-      format == QVideoFrameFormat::Format_YUYV || format == QVideoFrameFormat::Format_UYVY;
-  if (!brightnessFirst(format) && !packedYuv && imageFormat == QImage::Format_Invalid)
-    return readGray(frame.toImage());  // compressed or unusual: let Qt convert it
-  if (!frame.map(QVideoFrame::ReadOnly)) return {};
+  if (!frame.isValid() || !frame.map(QVideoFrame::ReadOnly)) return {};
   QStringList texts;
-  const int width = frame.width();
-  const int height = frame.height();
-  if (brightnessFirst(format)) {
-    texts = read(ZXing::ImageView(frame.bits(0), width, height, ZXing::ImageFormat::Lum,
-                                  frame.bytesPerLine(0)));
-  } else if (packedYuv) {
-    // Y U Y V or U Y V Y: every second byte is a brightness.
-    const uchar* first = frame.bits(0) + (format == QVideoFrameFormat::Format_UYVY ? 1 : 0);
-    texts = read(ZXing::ImageView(first, width, height, ZXing::ImageFormat::Lum,
-                                  frame.bytesPerLine(0), 2));
-  } else {
-    const QImage wrapped(frame.bits(0), width, height, frame.bytesPerLine(0), imageFormat);
-    texts = readGray(wrapped);
+  const Layout layout = layoutOf(frame.pixelFormat());
+  if (layout.format != ZXing::ImageFormat::None) {
+    texts = read(ZXing::ImageView(frame.bits(0) + layout.offset, frame.width(), frame.height(),
+                                  layout.format, frame.bytesPerLine(0), layout.pixStride));
+  } else if (frame.pixelFormat() == QVideoFrameFormat::Format_Jpeg) {
+    texts = readGray(QImage::fromData(frame.bits(0), frame.mappedBytes(0)));
   }
   frame.unmap();
   return texts;
