@@ -91,11 +91,10 @@ QCoro::Task<QString> QtCameraController::takePicture() {
     step->fail(CameraError::Kind::CaptureFailed,
                QStringLiteral("cannot create the picture folder %1").arg(pictureFolder_));
   } else {
-    const QString base =
-        QDir(pictureFolder_)
-            .filePath(QStringLiteral("photo-%1-%2.jpg")
-                          .arg(QDateTime::currentMSecsSinceEpoch())
-                          .arg(++pictureCounter_));
+    const QString base = QDir(pictureFolder_)
+                             .filePath(QStringLiteral("photo-%1-%2.jpg")
+                                           .arg(QDateTime::currentMSecsSinceEpoch())
+                                           .arg(++pictureCounter_));
     const int id = capture_->captureToFile(base);
     CameraStep* s = step.get();
     if (id < 0) {
@@ -106,7 +105,8 @@ QCoro::Task<QString> QtCameraController::takePicture() {
       });
       connect(capture_, &QImageCapture::errorOccurred, s,
               [s, id](int failedId, QImageCapture::Error, const QString& text) {
-                if (failedId == id || failedId == -1) s->fail(CameraError::Kind::CaptureFailed, text);
+                if (failedId == id || failedId == -1)
+                  s->fail(CameraError::Kind::CaptureFailed, text);
               });
       limit(step, timings_.captureLimit, CameraError::Kind::CaptureFailed,
             QStringLiteral("picture"));

@@ -20,11 +20,11 @@ class TestBarcodeFrameHandler : public QObject {
     const QSize bar(600, 160);
     QTest::newRow("qr, nv12") << ZXing::BarcodeFormat::QRCode << "PK/2024/000117" << square
                               << QVideoFrameFormat::Format_NV12;
-    QTest::newRow("qr chinese, bgra") << ZXing::BarcodeFormat::QRCode
-                                      << QStringLiteral("库位 A-01-02 拣货单") << square
-                                      << QVideoFrameFormat::Format_BGRA8888;
-    QTest::newRow("code 128, yuyv") << ZXing::BarcodeFormat::Code128 << "SKU-00042-xl" << bar
-                                    << QVideoFrameFormat::Format_YUYV;
+    QTest::newRow("qr chinese, bgra")
+        << ZXing::BarcodeFormat::QRCode << QStringLiteral("库位 A-01-02 拣货单") << square
+        << QVideoFrameFormat::Format_BGRA8888;
+    QTest::newRow("code 128, yuyv")
+        << ZXing::BarcodeFormat::Code128 << "SKU-00042-xl" << bar << QVideoFrameFormat::Format_YUYV;
     QTest::newRow("code 128, argb") << ZXing::BarcodeFormat::Code128 << "ASN20240601" << bar
                                     << QVideoFrameFormat::Format_ARGB8888;
     QTest::newRow("ean-13, nv12") << ZXing::BarcodeFormat::EAN13 << "6901234567892" << bar

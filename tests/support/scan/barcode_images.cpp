@@ -9,11 +9,11 @@
 
 QImage barcodeImage(ZXing::BarcodeFormat format, const QString& text, QSize codeSize,
                     QSize canvas) {
-  const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format)
-                                    .setEncoding(ZXing::CharacterSet::UTF8)
-                                    .setMargin(10)
-                                    .encode(text.toStdString(), codeSize.width(),
-                                            codeSize.height());
+  const ZXing::BitMatrix bits =
+      ZXing::MultiFormatWriter(format)
+          .setEncoding(ZXing::CharacterSet::UTF8)
+          .setMargin(10)
+          .encode(text.toStdString(), codeSize.width(), codeSize.height());
   const auto matrix = ZXing::ToMatrix<uint8_t>(bits);
   QImage code(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
   for (int y = 0; y < matrix.height(); ++y)
@@ -34,8 +34,7 @@ QVideoFrame videoFrame(const QImage& image, QVideoFrameFormat::PixelFormat pixel
   switch (pixelFormat) {
     case QVideoFrameFormat::Format_NV12:
       for (int y = 0; y < size.height(); ++y)
-        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), gray.constScanLine(y),
-                    size.width());
+        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), gray.constScanLine(y), size.width());
       for (int y = 0; y < size.height() / 2; ++y)
         std::memset(frame.bits(1) + y * frame.bytesPerLine(1), 128, size.width());
       break;

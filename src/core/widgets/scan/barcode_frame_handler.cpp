@@ -19,8 +19,8 @@ BarcodeFrameHandler::BarcodeFrameHandler(QObject* parent)
   reader_->moveToThread(&thread_);
   connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
   // Queued: the reader emits on its own thread.
-  connect(reader_, &BarcodeFrameReader::done, this,
-          &BarcodeFrameHandler::finished, Qt::QueuedConnection);
+  connect(reader_, &BarcodeFrameReader::done, this, &BarcodeFrameHandler::finished,
+          Qt::QueuedConnection);
   thread_.start();
 }
 
@@ -33,7 +33,8 @@ void BarcodeFrameHandler::handle(const QVideoFrame& frame) {
   if (busy_ || !frame.isValid()) return;
   busy_ = true;
   BarcodeFrameReader* reader = reader_;
-  QMetaObject::invokeMethod(reader, [reader, frame] { reader->read(frame); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      reader, [reader, frame] { reader->read(frame); }, Qt::QueuedConnection);
 }
 
 void BarcodeFrameHandler::finished(const QStringList& codes) {

@@ -17,8 +17,7 @@ BarcodeScanPageController::~BarcodeScanPageController() {
   framesFrom(nullptr);
 }
 
-std::optional<CameraDescription> BarcodeScanPageController::chooseCamera(
-    CameraFacility& facility) {
+std::optional<CameraDescription> BarcodeScanPageController::chooseCamera(CameraFacility& facility) {
   const QList<CameraDescription> cameras = facility.cameras();
   if (cameras.isEmpty()) return std::nullopt;
   return cameras.first();

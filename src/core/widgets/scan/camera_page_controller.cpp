@@ -52,8 +52,7 @@ void CameraPageController::start() {
 QCoro::Task<void> CameraPageController::openCamera() {
   CoGuard guard(this);
   CameraFacility* facility = ServiceRegistry::current().find<CameraFacility>();
-  const std::optional<CameraDescription> chosen =
-      facility ? chooseCamera(*facility) : std::nullopt;
+  const std::optional<CameraDescription> chosen = facility ? chooseCamera(*facility) : std::nullopt;
   if (!chosen) {
     publish({CameraPageState::Status::Unavailable, QStringLiteral("cameraUnavailable")});
     co_return;

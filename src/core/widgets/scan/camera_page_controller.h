@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/camera/camera_description.h"
 #include "app_router/page_entry.h"
+#include "core/camera/camera_description.h"
 #include "core/camera/camera_facility.h"
 #include "core/state/state_holder.h"
 
