@@ -1,12 +1,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_router/app_router.h"
 #include "core/widgets/scan/camera_capture_page.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/qml_page_files.h"
 #include "support/camera/fake_camera_facility.h"
 #include "support/session/await_task.h"
 #include "support/test_registry.h"
@@ -90,13 +90,8 @@ struct Views {
 class TestScanViews : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QUrl page(const char* name, const QByteArray& text) {
-    QFile f(dir_.filePath(name));
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(text);
-    return QUrl::fromLocalFile(f.fileName());
-  }
+  QmlPageFiles files_;
+  QUrl page(const char* name, const QByteArray& text) { return files_.page(name, text); }
 
  private Q_SLOTS:
   // Enter submits the text as it is and keeps the focus (a hardware scanner goes on typing);
@@ -163,6 +158,13 @@ class TestScanViews : public QObject {
     auto pushed = capturePage ? v.router->pushPage(camera_capture_page::document())
                               : v.router->pushForResult("/scan");
     QTRY_VERIFY(v.item(capturePage ? "captureUnavailable" : "scanUnavailable"));
+    // With TARVOLT_SCREENSHOT_DIR set, a picture of the page for a look by eye.
+    const QString shots = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      QTRY_VERIFY(!v.rootViewBusy());
+      v.main->window->grabWindow().save(
+          QDir(shots).filePath(capturePage ? "capture_no_camera.png" : "scan_no_camera.png"));
+    }
     v.click("cameraNoticeClose");
     QCOMPARE(awaitTask(std::move(pushed)), QVariant());
     QCOMPARE(v.router->rootStack()->depth(), 1);
