@@ -4,8 +4,8 @@
 
 #include "core/bootstrap/startup_environment.h"
 
-// Registers the platform stores: the preference store (ready at once) and the secret store
-// (made on first use).
+// Registers the platform services: the preference store (ready at once), the secret store and
+// the cameras (made on first use).
 QCoro::Task<void> injectPlugins(StartupEnvironment env);
 
 // The platform plug-ins' part of start-up. Screen orientation and the mobile set-up have no

@@ -208,7 +208,6 @@ QString AppRouter::location() const {
 }
 
 QCoro::Task<QVariant> AppRouter::pushForResult(QString location, QVariant extra) {
-  CoGuard guard(this);
   const Resolved r = resolve(location);
   if (r.ok && r.redirects > 0) {
     // The rule sends the user elsewhere: that is a "go", and the push has no result.
@@ -231,6 +230,22 @@ QCoro::Task<QVariant> AppRouter::pushForResult(QString location, QVariant extra)
       target = branches_[branch];
     entry = makeRouteEntry(leaf, *match, r.location, extra, true);
   }
+  co_return co_await pushAndAwait(target, entry);
+}
+
+QCoro::Task<QVariant> AppRouter::pushPage(QUrl document, QVariant extra) {
+  PageEntry::Params p;
+  p.kind = PageEntry::Kind::Page;
+  p.key = QStringLiteral("page#%1").arg(++pushCounter_);
+  p.location = location();
+  p.extra = std::move(extra);
+  p.pushed = true;
+  p.document = std::move(document);
+  co_return co_await pushAndAwait(root_, makeEntry(std::move(p)));
+}
+
+QCoro::Task<QVariant> AppRouter::pushAndAwait(PageStack* target, PageEntry* entry) {
+  CoGuard guard(this);
   target->push(entry);
   lastLocation_ = this->location();
   Q_EMIT locationChanged();

@@ -56,6 +56,9 @@ class AppRouter : public QObject {
   // leaves without one, or when the navigation was redirected elsewhere).
   QCoro::Task<QVariant> pushForResult(QString location, QVariant extra = {});
   Q_INVOKABLE QCoro::QmlTask push(const QString& location, const QVariant& extra = {});
+  // Stacks a page that has no route (given by its QML document) above everything and resolves
+  // with the result it is popped with. The page gets `extra` as its entry's extra argument.
+  QCoro::Task<QVariant> pushPage(QUrl document, QVariant extra = {});
   // Pops the top page of the topmost navigator with `result`; false when there is nothing to
   // pop (a stack's last page stays).
   Q_INVOKABLE bool maybePop(const QVariant& result = {});
@@ -105,6 +108,8 @@ class AppRouter : public QObject {
   void setShellLocation(const QString& location);
   void setCurrentBranch(int branch);
   PageStack* topStack() const;
+  // Puts a pushed entry on `target` and waits for the result it leaves with.
+  QCoro::Task<QVariant> pushAndAwait(PageStack* target, PageEntry* entry);
 
   Options options_;
   PageStack* root_;

@@ -25,6 +25,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("app_router/NotFoundPage.qml");
     case LoginPage:
       return inModule("features/auth/presentation/LoginPage.qml");
+    case BarcodeScanPage:
+      return inModule("core/widgets/scan/BarcodeScanPage.qml");
+    case CameraCapturePage:
+      return inModule("core/widgets/scan/CameraCapturePage.qml");
   }
   return {};
 }

@@ -22,6 +22,8 @@ class AppUrls : public QObject {
     PlaceholderPage,
     NotFoundPage,
     LoginPage,
+    BarcodeScanPage,
+    CameraCapturePage,
   };
   Q_ENUM(Document)
 

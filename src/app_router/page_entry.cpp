@@ -25,6 +25,8 @@ QString PageEntry::name() const {
       return QStringLiteral("shell");
     case Kind::NotFound:
       return QStringLiteral("notFound");
+    case Kind::Page:
+      return p_.document.fileName().section(QLatin1Char('.'), 0, 0);
     case Kind::Route:
       break;
   }
@@ -64,6 +66,8 @@ QUrl PageEntry::page() const {
       return AppUrls::url(AppUrls::HomeShell);
     case Kind::NotFound:
       return AppUrls::url(AppUrls::NotFoundPage);
+    case Kind::Page:
+      return p_.document;
     case Kind::Route:
       break;
   }

@@ -38,7 +38,9 @@ class PageEntry : public QObject {
   Q_PROPERTY(bool closed READ isClosed NOTIFY closedChanged)
 
  public:
-  enum class Kind { Route, Shell, NotFound };
+  // Page: a page that has no location of its own, given by its document (pushed by C++ code
+  // that waits for its result); it stands at the location of the page below it.
+  enum class Kind { Route, Shell, NotFound, Page };
 
   struct Params {
     Kind kind = Kind::Route;
@@ -52,6 +54,8 @@ class PageEntry : public QObject {
     QVariant extra;
     bool pushed = false;
     const PageBinding* binding = nullptr;
+    // The document of a Page.
+    QUrl document;
   };
 
   PageEntry(AppRouter* router, Params params);

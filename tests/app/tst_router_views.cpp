@@ -1,12 +1,12 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_router/app_router.h"
 #include "core/utilities/diagnostics.h"
 #include "support/app/main_window.h"
+#include "support/app/qml_page_files.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -36,13 +36,8 @@ QList<PageEntry*> shownEntries(QQuickItem* view) {
 class TestRouterViews : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  QUrl page(const char* name, const QByteArray& text) {
-    QFile f(dir_.filePath(name));
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(text);
-    return QUrl::fromLocalFile(f.fileName());
-  }
+  QmlPageFiles files_;
+  QUrl page(const char* name, const QByteArray& text) { return files_.page(name, text); }
 
  private Q_SLOTS:
   // Every kind of change (go down a chain, push, pop, replace across branches, sign-out) leaves

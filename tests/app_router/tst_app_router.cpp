@@ -385,6 +385,33 @@ class TestAppRouter : public QObject {
     QVERIFY(replaced->isNull());
   }
 
+  // A page without a route, pushed by its document: above everything, at the location of the
+  // page below it, with its extra argument and no holder; it resolves like a routed push, and a
+  // sign-out closes it without a result.
+  void pushPageWithoutRoute() {
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/outbound"));
+    const QUrl document(QStringLiteral("qrc:/Tarvolt/somewhere/PhotoPage.qml"));
+    std::optional<QVariant> file;
+    auto task = capture(f.router->pushPage(document, 3), &file);
+    QCOMPARE(namesOf(f.router->rootStack()), (QStringList{"shell", "PhotoPage"}));
+    PageEntry* page = f.router->top();
+    QCOMPARE(page->page(), document);
+    QCOMPARE(page->extra(), QVariant(3));
+    QCOMPARE(page->holder(), nullptr);
+    QVERIFY(!page->framedByWmsShell());
+    QCOMPARE(f.router->location(), "/wms/outbound");
+    QVERIFY(f.router->maybePop(QStringLiteral("/tmp/a.jpg")));
+    QTRY_VERIFY(file);
+    QCOMPARE(file->toString(), "/tmp/a.jpg");
+
+    std::optional<QVariant> none;
+    auto signedOut = capture(f.router->pushPage(document), &none);
+    f.setSignedIn(false);
+    QTRY_VERIFY(none);
+    QVERIFY(none->isNull());
+  }
+
   // Pages pushed within the shown branch stack on the branch's navigator and leave the shell's
   // location alone; the same page pushed twice is two pages.
   void pushWithinBranch() {

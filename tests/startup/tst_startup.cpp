@@ -29,23 +29,16 @@ const QByteArray kGoodEnv =
     "AES_KEY=TarvoltDemoKey16\nSENTRY_DSN=\nCONNECTION_TIMEOUT=10\nRECEIVE_TIMEOUT=30\n";
 
 // The registry keys in the order start-up registers them.
-const QStringList kKeyOrder = {"PreferenceStore",      "SecretStore",
-                               "UserAuthCache",        "UserLoginCache",
-                               "UserPreferenceCache",  "LanguageListRepository",
-                               "HttpClient",           "ApiClient",
-                               "GlobalErrorNotifier",  "AuthRepository",
-                               "DashboardRepository",  "DictRepository",
-                               "WmsRepository",        "AsnRepository",
-                               "ApprovalRepository",   "OutboundRepository",
-                               "ProfileRepository",    "InboxRepository",
-                               "InboxCubit",           "WaveRepository",
-                               "CycleCountRepository", "TaskRepository",
-                               "RmaRepository",        "LoadingRepository",
-                               "ConsumableRepository", "SerialRepository",
-                               "MfaRepository",        "SseClient",
-                               "ProductNameResolver",  "ReturnRefreshNotifier",
-                               "ConnectivityBloc",     "OutboxService",
-                               "Diagnostics"};
+const QStringList kKeyOrder = {
+    "PreferenceStore",    "SecretStore",          "CameraFacility",         "UserAuthCache",
+    "UserLoginCache",     "UserPreferenceCache",  "LanguageListRepository", "HttpClient",
+    "ApiClient",          "GlobalErrorNotifier",  "AuthRepository",         "DashboardRepository",
+    "DictRepository",     "WmsRepository",        "AsnRepository",          "ApprovalRepository",
+    "OutboundRepository", "ProfileRepository",    "InboxRepository",        "InboxCubit",
+    "WaveRepository",     "CycleCountRepository", "TaskRepository",         "RmaRepository",
+    "LoadingRepository",  "ConsumableRepository", "SerialRepository",       "MfaRepository",
+    "SseClient",          "ProductNameResolver",  "ReturnRefreshNotifier",  "ConnectivityBloc",
+    "OutboxService",      "Diagnostics"};
 
 // Stands in for a repository that queues operations: made by start-up once the outbox exists, it
 // registers its handler the way such repositories do. The handler records what it replays and,

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <memory>
+
+#include "core/camera/camera_description.h"
+
+class CameraController;
+
+// How large the pictures of a camera are: Medium about 480 lines, High about 720 lines (the
+// nearest the camera offers).
+enum class ResolutionPreset { Medium, High };
+
+// The machine's cameras.
+class CameraFacility {
+ public:
+  virtual ~CameraFacility() = default;
+
+  // The cameras available now, the system's default first.
+  virtual QList<CameraDescription> cameras() const = 0;
+  // A controller for one camera; it is not started yet.
+  virtual std::unique_ptr<CameraController> create(const CameraDescription& camera,
+                                                   ResolutionPreset preset) = 0;
+};

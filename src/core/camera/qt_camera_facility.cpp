@@ -1,0 +1,40 @@
+#include "core/camera/qt_camera_facility.h"
+
+#include <QCameraDevice>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMediaDevices>
+
+#include "core/camera/qt_camera_controller.h"
+
+namespace {
+CameraDescription describe(const QCameraDevice& device) {
+  return {device.id(), device.description()};
+}
+}  // namespace
+
+QtCameraFacility::QtCameraFacility(QString pictureFolder, QtCameraTimings timings)
+    : pictureFolder_(std::move(pictureFolder)), timings_(timings) {}
+
+QString QtCameraFacility::defaultPictureFolder() {
+  QString app = QCoreApplication::applicationName();
+  if (app.isEmpty()) app = QStringLiteral("tarvolt");
+  return QDir::temp().filePath(app + QStringLiteral("-camera"));
+}
+
+QList<CameraDescription> QtCameraFacility::cameras() const {
+  QList<CameraDescription> out;
+  const QCameraDevice preferred = QMediaDevices::defaultVideoInput();
+  if (!preferred.isNull()) out << describe(preferred);
+  for (const QCameraDevice& device : QMediaDevices::videoInputs())
+    if (device != preferred) out << describe(device);
+  return out;
+}
+
+std::unique_ptr<CameraController> QtCameraFacility::create(const CameraDescription& camera,
+                                                           ResolutionPreset preset) {
+  QCameraDevice device;
+  for (const QCameraDevice& d : QMediaDevices::videoInputs())
+    if (d.id() == camera.id) device = d;
+  return std::make_unique<QtCameraController>(device, preset, pictureFolder_, timings_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QStringList>
+
+#include "core/widgets/scan/barcode_frame_handler.h"
+#include "core/widgets/scan/camera_page_controller.h"
+
+// The scan page's state: the first camera, its frames read for codes, the torch. The first code
+// read closes the page with that code as its result; anything read after it is ignored, so two
+// codes in quick succession cannot close the page twice (or the page beneath it).
+class BarcodeScanPageController : public CameraPageController {
+  Q_OBJECT
+  QML_ELEMENT
+  // The camera has a torch that can be switched.
+  Q_PROPERTY(bool torchAvailable READ torchAvailable NOTIFY stateChanged)
+  Q_PROPERTY(bool torchOn READ torchOn NOTIFY stateChanged)
+
+ public:
+  explicit BarcodeScanPageController(QObject* parent = nullptr);
+  ~BarcodeScanPageController() override;
+
+  bool torchAvailable() const;
+  bool torchOn() const { return state().torchOn; }
+  bool handled() const { return handled_; }
+
+  // One batch of codes read from a frame: the first non-empty one closes the page with it,
+  // unless a code was taken already.
+  void onDetect(const QStringList& codes);
+  // Asks the camera to switch the torch; what the page shows changes once the camera did it.
+  Q_INVOKABLE void toggleTorch();
+
+  BarcodeFrameHandler& frameHandler() { return frames_; }
+
+ protected:
+  std::optional<CameraDescription> chooseCamera(CameraFacility& facility) override;
+  void framesFrom(QVideoSink* sink) override;
+
+ private:
+  QCoro::Task<void> switchTorch(bool on);
+
+  BarcodeFrameHandler frames_;
+  QMetaObject::Connection frameConnection_;
+  bool handled_ = false;
+};

@@ -1,0 +1,96 @@
+#include "core/widgets/scan/camera_page_controller.h"
+
+#include <QVideoSink>
+
+#include "app_router/app_router.h"
+#include "app_router/page_entry.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/camera/camera_controller.h"
+#include "core/camera/camera_error.h"
+#include "core/registry/service_registry.h"
+#include "core/utilities/logger.h"
+
+CameraPageController::CameraPageController(ResolutionPreset preset, QObject* parent)
+    : StateHolder(parent), preset_(preset) {}
+
+CameraPageController::~CameraPageController() {
+  CameraPageController::close();
+}
+
+void CameraPageController::setEntry(PageEntry* entry) {
+  if (entry == entry_) return;
+  if (entry_) disconnect(entry_, nullptr, this, nullptr);
+  entry_ = entry;
+  if (entry_) {
+    connect(entry_, &PageEntry::closedChanged, this, [this] {
+      if (entry_ && entry_->isClosed()) close();
+    });
+    if (entry_->isClosed()) close();
+  }
+  Q_EMIT entryChanged();
+}
+
+QVideoSink* CameraPageController::sink() const {
+  return qobject_cast<QVideoSink*>(sink_.data());
+}
+
+void CameraPageController::setVideoSink(QObject* sink) {
+  if (sink == sink_) return;
+  sink_ = sink;
+  if (camera_) camera_->setVideoSink(this->sink());
+  framesFrom(ready() ? this->sink() : nullptr);
+  Q_EMIT videoSinkChanged();
+}
+
+void CameraPageController::start() {
+  if (started_ || isClosed()) return;
+  started_ = true;
+  detached(openCamera(), QStringLiteral("Opening the camera"));
+}
+
+QCoro::Task<void> CameraPageController::openCamera() {
+  CoGuard guard(this);
+  CameraFacility* facility = ServiceRegistry::current().find<CameraFacility>();
+  const std::optional<CameraDescription> chosen = facility ? chooseCamera(*facility) : std::nullopt;
+  if (!chosen) {
+    publish({CameraPageState::Status::Unavailable, QStringLiteral("cameraUnavailable")});
+    co_return;
+  }
+  camera_ = facility->create(*chosen, preset_);
+  camera_->setVideoSink(sink());
+  try {
+    co_await camera_->initialize();
+  } catch (const CameraError& e) {
+    if (!guard || isClosed()) co_return;
+    Logger(QStringLiteral("Camera")).d(QStringLiteral("start failed: %1").arg(e.what()));
+    camera_.reset();
+    publish({CameraPageState::Status::Unavailable, QStringLiteral("cameraStartFailed")});
+    co_return;
+  }
+  if (!guard || isClosed()) co_return;
+  CameraPageState next = state();
+  next.status = CameraPageState::Status::Ready;
+  publish(next);
+  framesFrom(sink());
+}
+
+bool CameraPageController::finish(const QVariant& result) {
+  if (finished_ || isClosed() || !entry_) return false;
+  AppRouter* router = entry_->router();
+  if (!router || router->top() != entry_) return false;
+  finished_ = true;
+  return router->maybePop(result);
+}
+
+void CameraPageController::leave() {
+  finish(QVariant());
+}
+
+void CameraPageController::close() {
+  if (isClosed()) return;
+  StateHolder::close();
+  framesFrom(nullptr);
+  if (camera_) camera_->setVideoSink(nullptr);
+  camera_.reset();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+#include "app_router/page_entry.h"
+#include "core/camera/camera_description.h"
+#include "core/camera/camera_facility.h"
+#include "core/state/state_holder.h"
+
+class CameraController;
+class QVideoSink;
+
+// What a camera page shows.
+struct CameraPageState {
+  enum class Status { Starting, Ready, Unavailable };
+  Status status = Status::Starting;
+  // The text shown over the preview area (a catalog key), empty for none.
+  QString messageKey;
+  // A picture or torch step runs.
+  bool busy = false;
+  bool torchOn = false;
+
+  friend bool operator==(const CameraPageState&, const CameraPageState&) = default;
+};
+
+// What the camera pages share: the camera is opened through the registry's CameraFacility when
+// the page starts, its pictures go to the page's preview, and it is released as soon as the page
+// leaves its stack (the controller follows its page entry and closes with it). Without a camera,
+// or when it cannot start, the page says so and can be left with `leave` (or the window's back).
+class CameraPageController : public StateHolder {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(PageEntry* entry READ entry WRITE setEntry NOTIFY entryChanged)
+  // The preview's QVideoSink (VideoOutput.videoSink).
+  Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+  Q_PROPERTY(bool starting READ starting NOTIFY stateChanged)
+  Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
+  Q_PROPERTY(bool unavailable READ unavailable NOTIFY stateChanged)
+  Q_PROPERTY(QString messageKey READ messageKey NOTIFY stateChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+
+ public:
+  ~CameraPageController() override;
+
+  const CameraPageState& state() const { return state_.get(); }
+  bool starting() const { return state().status == CameraPageState::Status::Starting; }
+  bool ready() const { return state().status == CameraPageState::Status::Ready; }
+  bool unavailable() const { return state().status == CameraPageState::Status::Unavailable; }
+  QString messageKey() const { return state().messageKey; }
+  bool busy() const { return state().busy; }
+
+  PageEntry* entry() const { return entry_; }
+  void setEntry(PageEntry* entry);
+  QObject* videoSink() const { return sink_; }
+  void setVideoSink(QObject* sink);
+
+  // Opens the camera; only the first call counts.
+  Q_INVOKABLE void start();
+  // Leaves the page without a result.
+  Q_INVOKABLE void leave();
+  // Releases the camera; nothing is published any more.
+  void close() override;
+
+ Q_SIGNALS:
+  void entryChanged();
+  void videoSinkChanged();
+
+ protected:
+  explicit CameraPageController(ResolutionPreset preset, QObject* parent = nullptr);
+
+  // The camera to open, or none (the page then says there is no camera).
+  virtual std::optional<CameraDescription> chooseCamera(CameraFacility& facility) = 0;
+  // The sink changed or the camera started: where frames come from now (either may be null).
+  virtual void framesFrom(QVideoSink*) {}
+
+  CameraController* camera() const { return camera_.get(); }
+  QVideoSink* sink() const;
+  void publish(CameraPageState next) { state_.publish(std::move(next)); }
+  // Leaves the page with `result` once: later calls, and calls while another page lies on top
+  // of this one, do nothing. True when the page was popped.
+  bool finish(const QVariant& result);
+  bool finished() const { return finished_; }
+
+ private:
+  QCoro::Task<void> openCamera();
+
+  ResolutionPreset preset_;
+  QPointer<PageEntry> entry_;
+  QPointer<QObject> sink_;
+  std::unique_ptr<CameraController> camera_;
+  bool started_ = false;
+  bool finished_ = false;
+  StateCell<CameraPageState> state_{*this, {}};
+};

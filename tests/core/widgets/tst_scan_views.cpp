@@ -1,0 +1,188 @@
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_router/app_router.h"
+#include "core/widgets/scan/camera_capture_page.h"
+#include "support/app/item_search.h"
+#include "support/app/main_window.h"
+#include "support/app/qml_page_files.h"
+#include "support/camera/fake_camera_facility.h"
+#include "support/session/await_task.h"
+#include "support/test_registry.h"
+
+namespace {
+
+// The field on a page of its own: what it submitted, in order.
+const QByteArray kFieldPage = R"(import QtQuick
+import Tarvolt
+Item {
+    property PageEntry entry
+    property var codes: []
+    ScanField {
+        objectName: "field"
+        width: 320
+        focus: true
+        label: "code"
+        router: entry.router
+        onSubmitted: code => codes = codes.concat([code])
+    }
+}
+)";
+
+// The application's window over a router without sign-in rules, showing `first` at "/login",
+// with the real scan page unless `scanPage` replaces it; camera pages get the fake cameras.
+struct Views {
+  explicit Views(const QUrl& first, const QUrl& scanPage = {}) {
+    auto owned = std::make_unique<FakeCameraFacility>();
+    cameras = owned.get();
+    registry->registerSingleton<CameraFacility>(std::move(owned));
+    const PageBinding* realScan = PageBindings::application().find("scan");
+    bindings.add("login", {first, {}, {}, {}, {}});
+    bindings.add("scan", scanPage.isValid() ? PageBinding{scanPage, {}, {}, {}, {}} : *realScan);
+    AppRouter::Options options;
+    options.redirect = [](const QString&) { return std::optional<QString>(); };
+    options.bindings = &bindings;
+    options.initialLocation = QStringLiteral("/login");
+    router = std::make_unique<AppRouter>(options);
+    main = std::make_unique<MainWindow>(*router);
+    QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
+                     [this](const QList<QQmlError>& list) {
+                       for (const QQmlError& e : list) warnings << e.toString();
+                     });
+  }
+  QQuickItem* item(const QString& name) const {
+    return itemNamed(main->window->contentItem(), name, true);
+  }
+  // Whether the view of the root stack is still moving pages.
+  bool rootViewBusy() const {
+    QList<QQuickItem*> items{main->window->contentItem()};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      if (item->property("stack").value<PageStack*>() == router->rootStack())
+        return item->property("busy").toBool();
+      items += item->childItems();
+    }
+    return true;
+  }
+  // Clicks the item once the page that holds it has slid into place.
+  void click(const QString& name) const {
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    auto centre = [target] {
+      return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    };
+    QTRY_VERIFY(QRect(QPoint(), main->window->size()).contains(centre()));
+    QTRY_VERIFY(!rootViewBusy());
+    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre());
+  }
+
+  ScopedTestRegistry registry;
+  FakeCameraFacility* cameras = nullptr;
+  PageBindings bindings;
+  std::unique_ptr<AppRouter> router;
+  std::unique_ptr<MainWindow> main;
+  QStringList warnings;
+};
+
+}  // namespace
+
+class TestScanViews : public QObject {
+  Q_OBJECT
+
+  QmlPageFiles files_;
+  QUrl page(const char* name, const QByteArray& text) { return files_.page(name, text); }
+
+ private Q_SLOTS:
+  // Enter submits the text as it is and keeps the focus (a hardware scanner goes on typing);
+  // the camera's code replaces the text and is submitted once; leaving the scan page without a
+  // code changes nothing.
+  void scanFieldSubmits_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<bool>("viaCamera");
+    QTest::addColumn<QVariant>("scanned");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("enter on empty") << QByteArray() << false << QVariant() << "" << QStringList{""};
+    QTest::newRow("enter untrimmed")
+        << QByteArray(" PK-1 ") << false << QVariant() << " PK-1 " << QStringList{" PK-1 "};
+    QTest::newRow("camera code replaces") << QByteArray("abc") << true << QVariant("PK/2024/7")
+                                          << "PK/2024/7" << QStringList{"PK/2024/7"};
+    QTest::newRow("back without code")
+        << QByteArray("abc") << true << QVariant() << "abc" << QStringList{};
+    QTest::newRow("empty code") << QByteArray("abc") << true << QVariant("") << "abc"
+                                << QStringList{};
+  }
+  void scanFieldSubmits() {
+    QFETCH(QByteArray, typed);
+    QFETCH(bool, viaCamera);
+    QFETCH(QVariant, scanned);
+    QFETCH(QString, text);
+    QFETCH(QStringList, codes);
+    Views v(page("FieldPage.qml", kFieldPage),
+            page("Stub.qml", "import QtQuick\nItem { property var entry }\n"));
+    QQuickWindow* window = v.main->window;
+    QTRY_VERIFY(v.item("field"));
+    QQuickItem* field = v.item("field");
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    field->forceActiveFocus();
+    for (char c : typed) QTest::keyClick(window, c);
+    if (!viaCamera) {
+      QTest::keyClick(window, Qt::Key_Return);
+      QVERIFY(field->hasActiveFocus());
+    } else {
+      v.click("scanFieldCamera");
+      QTRY_COMPARE(v.router->top()->name(), QStringLiteral("scan"));
+      v.router->maybePop(scanned);
+      QTRY_VERIFY(field->hasActiveFocus());
+    }
+    QTRY_COMPARE(field->property("text").toString(), text);
+    QTest::qWait(20);
+    QCOMPARE(field->parentItem()->property("codes").toStringList(), codes);
+    QCOMPARE(v.warnings, QStringList());
+  }
+
+  // Both camera pages without a camera: they say so and their close button leaves them with no
+  // result.
+  void pagesWithoutACamera_data() {
+    QTest::addColumn<bool>("capturePage");
+    QTest::newRow("scan") << false;
+    QTest::newRow("capture") << true;
+  }
+  void pagesWithoutACamera() {
+    QFETCH(bool, capturePage);
+    Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
+    v.cameras->cameraList.clear();
+    QTRY_COMPARE(v.router->rootStack()->depth(), 1);
+    auto pushed = capturePage ? v.router->pushPage(camera_capture_page::document())
+                              : v.router->pushForResult("/scan");
+    QTRY_VERIFY(v.item(capturePage ? "captureUnavailable" : "scanUnavailable"));
+    // With TARVOLT_SCREENSHOT_DIR set, a picture of the page for a look by eye.
+    const QString shots = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      QTRY_VERIFY(!v.rootViewBusy());
+      v.main->window->grabWindow().save(
+          QDir(shots).filePath(capturePage ? "capture_no_camera.png" : "scan_no_camera.png"));
+    }
+    v.click("cameraNoticeClose");
+    QCOMPARE(awaitTask(std::move(pushed)), QVariant());
+    QCOMPARE(v.router->rootStack()->depth(), 1);
+    QCOMPARE(v.warnings, QStringList());
+  }
+
+  // The capture page's shoot button returns the camera's file.
+  void capturePageShoots() {
+    Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
+    v.cameras->configure = [](FakeCameraController& c) { c.pictureFile = "/tmp/shot.jpg"; };
+    auto taken = camera_capture_page::open(*v.router, v.cameras->cameraList.first());
+    QTRY_VERIFY(v.item("captureShoot") && v.item("captureShoot")->isEnabled());
+    QVERIFY(!v.item("captureUnavailable"));
+    v.click("captureShoot");
+    QCOMPARE(awaitTask(std::move(taken)), std::optional<QString>("/tmp/shot.jpg"));
+    QCOMPARE(v.warnings, QStringList());
+  }
+};
+
+QTEST_MAIN(TestScanViews)
+#include "tst_scan_views.moc"

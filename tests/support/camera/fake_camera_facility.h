@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "core/camera/camera_controller.h"
+#include "core/camera/camera_facility.h"
+#include "core/camera/camera_step.h"
+
+// How a fake camera answers one kind of step.
+enum class FakeStep {
+  Succeed,
+  Fail,
+  // Waits until the test settles it (FakeCameraController::pending).
+  Hold,
+};
+
+// A camera that does what the test says. Steps it holds are settled by the test; destroying it
+// releases them, like the real one.
+class FakeCameraController : public CameraController {
+  Q_OBJECT
+
+ public:
+  FakeStep start = FakeStep::Succeed;
+  FakeStep picture = FakeStep::Succeed;
+  FakeStep torch = FakeStep::Succeed;
+  bool torchPresent = true;
+  QString pictureFile;
+  QVideoSink* sink = nullptr;
+  // The step the camera holds now, if any.
+  std::shared_ptr<CameraStep> pending;
+
+  QCoro::Task<void> initialize() override;
+  void setVideoSink(QVideoSink* s) override { sink = s; }
+  QCoro::Task<QString> takePicture() override;
+  bool hasTorch() const override { return torchPresent; }
+  QCoro::Task<bool> setTorch(bool on) override;
+
+ private:
+  std::shared_ptr<CameraStep> step(FakeStep how, CameraError::Kind failure, const QVariant& value);
+  CameraSteps steps_;
+};
+
+// Lists `cameras` and makes fake controllers set up by `configure`; keeps the last one made.
+class FakeCameraFacility : public CameraFacility {
+ public:
+  QList<CameraDescription> cameraList{{"cam0", QStringLiteral("Front")}};
+  std::function<void(FakeCameraController&)> configure;
+  QPointer<FakeCameraController> last;
+  QList<CameraDescription> opened;
+  QList<ResolutionPreset> presets;
+
+  QList<CameraDescription> cameras() const override { return cameraList; }
+  std::unique_ptr<CameraController> create(const CameraDescription& camera,
+                                           ResolutionPreset preset) override;
+};
