@@ -25,5 +25,5 @@ add_test(NAME qml_catalog_names
 
 # The generator refuses malformed rows.
 add_test(NAME gen_catalog_rejects
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/l10n/test_gen_catalog.py)
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/core/l10n/test_gen_catalog.py)
 set_tests_properties(gen_catalog_rejects PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

@@ -8,7 +8,7 @@
 #include "app_router/create_app_router.h"
 #include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"

@@ -2,7 +2,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "core/config/environments.h"
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/outbox/outbox_setup.h"
 #include "core/product/product_name_resolver.h"

@@ -1,6 +1,6 @@
 #include "app/shell/home_shell_state.h"
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/shell_banner.h"
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 
 ShellBanner::ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent)
     : QObject(parent), connectivity_(connectivity), pendingSource_(pendingSource) {

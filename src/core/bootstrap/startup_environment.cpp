@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 
 #include "core/config/environments.h"
-#include "core/logic/check_connectivity/connectivity_monitor.h"
+#include "core/connectivity/connectivity_monitor.h"
 #include "core/preference/keychain_secret_store.h"
 #include "core/preference/settings_preference_store.h"
 

@@ -1,6 +1,6 @@
 #include "core/outbox/online_flags.h"
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 
 OnlineFlags* OnlineFlags::fromConnectivity(ConnectivityBloc* bloc, QObject* parent) {
   auto* flags = new OnlineFlags(parent);

@@ -5,7 +5,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"

@@ -133,8 +133,6 @@ SnackBarStyle buildSnackBarTheme() {
 // Settings both themes share.
 void applyCommon(AppThemeData& t, const ColorScheme& scheme) {
   t.useMaterial3 = true;
-  t.targetPlatform = QStringLiteral("iOS");
-  t.visualDensity = QStringLiteral("compact");
   t.fontFamily = AppFont::fontFamily();
   t.fontFamilyFallback = AppFont::fontFamilyFallback();
   t.colorScheme = scheme;

@@ -20,8 +20,6 @@ struct AppThemeData {
   Q_GADGET
   QML_VALUE_TYPE(appThemeData)
   Q_PROPERTY(bool useMaterial3 MEMBER useMaterial3)
-  Q_PROPERTY(QString targetPlatform MEMBER targetPlatform)
-  Q_PROPERTY(QString visualDensity MEMBER visualDensity)
   Q_PROPERTY(QString fontFamily MEMBER fontFamily)
   Q_PROPERTY(QStringList fontFamilyFallback MEMBER fontFamilyFallback)
   Q_PROPERTY(QColor scaffoldBackgroundColor MEMBER scaffoldBackgroundColor)
@@ -53,10 +51,7 @@ struct AppThemeData {
   Q_PROPERTY(SegmentedButtonStyle segmentedButton MEMBER segmentedButton)
 
  public:
-  // Platform behaviour (page transitions, scrolling, text selection) follows iOS everywhere.
   bool useMaterial3 = true;
-  QString targetPlatform;
-  QString visualDensity;
   QString fontFamily;
   QStringList fontFamilyFallback;
   QColor scaffoldBackgroundColor;

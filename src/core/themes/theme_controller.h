@@ -33,8 +33,6 @@ class ThemeController : public QObject {
   Q_PROPERTY(QColor scaffoldBackgroundColor READ scaffoldBackgroundColor NOTIFY themeChanged)
   Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY themeChanged)
   Q_PROPERTY(QColor iconColor READ iconColor NOTIFY themeChanged)
-  Q_PROPERTY(QString targetPlatform READ targetPlatform NOTIFY themeChanged)
-  Q_PROPERTY(QString visualDensity READ visualDensity NOTIFY themeChanged)
   Q_PROPERTY(ColorScheme colorScheme READ colorScheme NOTIFY themeChanged)
   Q_PROPERTY(AppTextTheme textTheme READ textTheme NOTIFY themeChanged)
   Q_PROPERTY(AppSemanticColors semantic READ semantic NOTIFY themeChanged)
@@ -91,8 +89,6 @@ class ThemeController : public QObject {
   QColor scaffoldBackgroundColor() const { return shown_.scaffoldBackgroundColor; }
   QColor primaryColor() const { return shown_.primaryColor; }
   QColor iconColor() const { return shown_.iconColor; }
-  QString targetPlatform() const { return shown_.targetPlatform; }
-  QString visualDensity() const { return shown_.visualDensity; }
   ColorScheme colorScheme() const { return shown_.colorScheme; }
   AppTextTheme textTheme() const { return shown_.textTheme; }
   AppSemanticColors semantic() const { return shown_.semantic; }

@@ -4,7 +4,7 @@
 #include "app/live_notification_listener.h"
 #include "app/shell/home_shell_state.h"
 #include "app/snack_bar_queue.h"
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_entry.h"
 #include "app/shell/home_shell_state.h"
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
 #include "support/app/item_search.h"

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
-#include "core/logic/check_connectivity/network_information_monitor.h"
+#include "core/connectivity/connectivity_bloc.h"
+#include "core/connectivity/network_information_monitor.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 

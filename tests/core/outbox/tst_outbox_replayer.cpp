@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/outbox/online_flags.h"
 #include "core/outbox/outbox_replayer.h"
 #include "core/outbox/outbox_service.h"

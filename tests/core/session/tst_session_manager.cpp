@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <climits>
 
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/session/session_manager.h"
 #include "core/transport/http/api_exception.h"
 #include "features/auth/domain/auth_failure.h"

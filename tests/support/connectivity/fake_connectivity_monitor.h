@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/check_connectivity/connectivity_monitor.h"
+#include "core/connectivity/connectivity_monitor.h"
 
 // A connectivity monitor driven by the test. `current` answers with `now` (absent: the monitor
 // cannot tell); `report` sets `now` and announces it when it differs, as a platform monitor does.

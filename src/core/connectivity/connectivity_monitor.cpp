@@ -1,4 +1,4 @@
-#include "core/logic/check_connectivity/connectivity_monitor.h"
+#include "core/connectivity/connectivity_monitor.h"
 
 bool isConnected(const QList<ConnectionKind>& kinds) {
   return !kinds.contains(ConnectionKind::none);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/logic/check_connectivity/connectivity_monitor.h"
-#include "core/logic/check_connectivity/connectivity_state.h"
+#include "core/connectivity/connectivity_monitor.h"
+#include "core/connectivity/connectivity_state.h"
 #include "core/state/state_holder.h"
 
 // Whether the device has a network connection, as the platform's monitor reports it. Each report

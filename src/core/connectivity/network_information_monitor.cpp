@@ -1,4 +1,4 @@
-#include "core/logic/check_connectivity/network_information_monitor.h"
+#include "core/connectivity/network_information_monitor.h"
 
 NetworkInformationMonitor::NetworkInformationMonitor(QObject* parent)
     : ConnectivityMonitor(parent) {

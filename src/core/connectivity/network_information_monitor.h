@@ -2,7 +2,7 @@
 
 #include <QNetworkInformation>
 
-#include "core/logic/check_connectivity/connectivity_monitor.h"
+#include "core/connectivity/connectivity_monitor.h"
 
 // The connectivity monitor over Qt's network information: it loads a backend that knows
 // reachability. "Disconnected" reports `none`; any other reachability reports a connection.

@@ -1,6 +1,6 @@
-#include "core/logic/check_connectivity/connectivity_bloc.h"
+#include "core/connectivity/connectivity_bloc.h"
 
-#include "core/logic/check_connectivity/network_information_monitor.h"
+#include "core/connectivity/network_information_monitor.h"
 
 ConnectivityBloc::ConnectivityBloc(std::unique_ptr<ConnectivityMonitor> monitor, QObject* parent)
     : StateHolder(parent), monitor_(std::move(monitor)) {

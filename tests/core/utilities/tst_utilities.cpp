@@ -5,11 +5,11 @@
 
 #include "core/utilities/convert.h"
 #include "core/utilities/diagnostics.h"
+#include "core/utilities/format_utils.h"
 #include "core/utilities/jwt_utils.h"
 #include "core/utilities/logger.h"
+#include "core/utilities/responsive_utils.h"
 #include "core/utilities/uuid.h"
-#include "core/utils/format_utils.h"
-#include "core/utils/responsive_utils.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
 
