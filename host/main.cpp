@@ -1,8 +1,5 @@
-#include <QGuiApplication>
-
-#include "app/app_entry.h"
+#include "host_main.h"
 
 int main(int argc, char* argv[]) {
-  QGuiApplication application(argc, argv);
-  return app_entry::exec(application);
+  return hostMain(argc, argv);
 }

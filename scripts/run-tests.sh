@@ -14,5 +14,24 @@ if command -v gnome-keyring-daemon >/dev/null; then
   eval "$(printf 'throwaway-%s' "$RANDOM$RANDOM" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
   export GNOME_KEYRING_CONTROL
 fi
+# The Windows-only host code is tested under wine (build/wine.env names it): its prefix is made
+# once in the build tree, with no graphics driver. The wine server and the prefix's own
+# processes are started here and stopped at the end: started by a test, they would keep CTest's
+# output pipes open and CTest would wait for them.
+if [[ -f build/wine.env ]]; then
+  # shellcheck source=/dev/null
+  source build/wine.env
+  # No desktop menu entries or file associations from the prefix.
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+  if [[ ! -f "$WINEPREFIX/.initialised" ]]; then
+    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.initialised"
+  fi
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1
+  "$WINE" wineboot </dev/null >/dev/null 2>&1
+  trap 'rm -rf "$XDG_DATA_HOME"; "$WINESERVER" -k 2>/dev/null || true' EXIT
+fi
 cd build
 ctest --output-on-failure --parallel "$(nproc)" "$@"

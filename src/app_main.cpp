@@ -74,11 +74,10 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
                      ? nullptr
                      : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   if (!window) throw std::runtime_error("the main window could not be built");
-  window->show();
   return window;
 }
 
-QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
+QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   co_await app_init::init(std::move(env));
   ServiceRegistry& registry = ServiceRegistry::current();
   // A renewal that failed for want of the network is tried again as soon as it returns.
@@ -93,7 +92,7 @@ QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
     auto* reporting = new ErrorReportingClient(*target, engine);
     reporting->install(registry.get<Diagnostics>());
   }
-  run(*engine);
+  co_return run(*engine);
 }
 
 }  // namespace app_main

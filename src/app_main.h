@@ -10,11 +10,11 @@ class QQuickWindow;
 namespace app_main {
 
 // The application's entry: start-up with every step awaited, then the application, under the
-// error-reporting client when its address is usable. Throws what start-up throws; the window is
-// not shown then.
-QCoro::Task<void> main(QQmlApplicationEngine* engine, StartupEnvironment env);
+// error-reporting client when its address is usable. Answers the main window, built and still
+// hidden: its first frame is ready and the host shows it. Throws what start-up throws.
+QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env);
 
-// Mounts the root object and the main window and shows the window once its content is built.
+// Mounts the root object and builds the main window, hidden.
 QQuickWindow* run(QQmlApplicationEngine& engine);
 
 }  // namespace app_main

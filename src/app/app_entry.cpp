@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 #include "app/startup_failure.h"
 #include "app_main.h"
@@ -36,12 +37,19 @@ void showStartupFailure(QQmlEngine& engine, const QString& message) {
                    [] { QCoreApplication::exit(1); });
 }
 
-// Takes the single-copy lock (kept in `lock` for the whole run) and starts the application.
-QCoro::Task<void> start(QQmlApplicationEngine* engine, std::unique_ptr<InstanceLock>* lock) {
-  const StartupEnvironment env = StartupEnvironment::product();
+// Takes the single-copy lock (kept in `lock` for the whole run), starts the application and hands
+// its main window to `launch.firstFrame`.
+QCoro::Task<void> start(QQmlApplicationEngine* engine, std::unique_ptr<InstanceLock>* lock,
+                        app_entry::Launch launch) {
+  const StartupEnvironment env = launch.environment;
   try {
     *lock = InstanceLock::acquire(env.dataDir);
-    co_await app_main::main(engine, env);
+    QQuickWindow* window = co_await app_main::main(engine, env);
+    if (launch.firstFrame) {
+      launch.firstFrame(window);
+    } else {
+      window->show();
+    }
   } catch (...) {
     showStartupFailure(*engine, startup_failure::message(std::current_exception(), env));
   }
@@ -59,19 +67,18 @@ QUrl app_entry::mainDocument() {
   return AppUrls::url(AppUrls::MainWindow);
 }
 
-int app_entry::exec(QGuiApplication& application) {
+app_entry::Run::Run() {
   installLogOutput();
-  // The registry goes before the application object, newest instance first.
-  ServiceRegistry registry;
-  ServiceRegistry* previous = ServiceRegistry::setCurrent(&registry);
-  int status = 0;
-  {
-    std::unique_ptr<InstanceLock> lock;
-    QQmlApplicationEngine engine;
-    prepareEngine(engine);
-    detached(start(&engine, &lock), QStringLiteral("start-up"));
-    status = application.exec();
-  }
-  ServiceRegistry::setCurrent(previous);
-  return status;
+  previous_ = ServiceRegistry::setCurrent(&registry_);
+}
+
+app_entry::Run::~Run() {
+  ServiceRegistry::setCurrent(previous_);
+}
+
+std::unique_ptr<app_entry::Run> app_entry::start(QQmlApplicationEngine& engine, Launch launch) {
+  auto run = std::make_unique<Run>();
+  prepareEngine(engine);
+  detached(::start(&engine, &run->lock_, std::move(launch)), QStringLiteral("start-up"));
+  return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,8 @@ struct StartupEnvironment {
   std::function<std::unique_ptr<SecretStore>()> makeSecretStore;
   // Null: the platform's own monitor.
   std::function<std::unique_ptr<ConnectivityMonitor>()> makeConnectivityMonitor;
+  // Opens a web or mail address in the system's program for it; set by the host.
+  std::function<bool(const QUrl&)> openUrl;
 
   static StartupEnvironment product();
 };

@@ -1,0 +1,7 @@
+#include "app/app_version.h"
+
+#include "version/product_version.h"
+
+QString app_version::versionText() {
+  return QStringLiteral(TARVOLT_VERSION_TEXT);
+}

@@ -1,0 +1,52 @@
+#include <QQuickWindow>
+#include <QtTest>
+#include <stdexcept>
+
+#include "fake_entry.h"
+#include "host_main.h"
+
+// The whole program around a stand-in entry; each run makes its own application object.
+class TestHostMain : public QObject {
+  Q_OBJECT
+
+  static int run(QList<QByteArray> arguments, ProjectSettings::EntryPoint entryPoint) {
+    arguments.prepend("tarvolt_desk");
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = int(arguments.size());
+    return hostMain(argc, argv.data(), std::move(entryPoint));
+  }
+
+ private Q_SLOTS:
+  void endsWithZeroWhenTheWindowIsClosed() {
+    FakeEntry entry;
+    // The application ends start-up at once; the user closes the window once it shows.
+    entry.onStart = [](FakeEntry& e) {
+      QObject::connect(e.window, &QWindow::visibleChanged, e.window, [window = e.window] {
+        QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
+      });
+      e.releaseFirstFrame();
+    };
+    QCOMPARE(run({"a", "b c"}, entry.entryPoint()), 0);
+    QCOMPARE(entry.starts, 1);
+    QCOMPARE(entry.arguments, QStringList({"a", "b c"}));
+  }
+
+  void endsWithOneWhenTheEntryFails() {
+    const auto failing = [](QQmlApplicationEngine&,
+                            app_entry::Launch) -> std::unique_ptr<app_entry::Run> {
+      throw std::runtime_error("no view");
+    };
+    QCOMPARE(run({}, failing), 1);
+  }
+
+  void endsWithOneWhenTheApplicationHasNoWindow() {
+    FakeEntry entry;
+    entry.onStart = [](FakeEntry& e) { e.firstFrame(nullptr); };
+    QCOMPARE(run({}, entry.entryPoint()), 1);
+  }
+};
+
+QTEST_APPLESS_MAIN(TestHostMain)
+#include "tst_host_main.moc"
