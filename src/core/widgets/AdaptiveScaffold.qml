@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import TarvoltStyle
 import Tarvolt
 
@@ -9,16 +8,17 @@ import Tarvolt
 // back button only when the page gives `backLabel` or `backAction`, and no actions. The body
 // fills the rest; the floating action button shows in both.
 //
-// Back runs `backAction` when given, else pops the router's top page when there is one to pop.
+// Back emits `back` when the page handles it (`customBack`), else pops the router's top page
+// when there is one to pop.
 Item {
     id: scaffold
 
     property string title
     property string backLabel
-    // A function, or null for the router's back.
-    property var backAction: null
+    property bool customBack: false
     property AppRouter router: null
-    property list<Item> actions
+    // The header's actions as one item (a Row of buttons); only the wide header shows them.
+    property Item actions: null
     property Item floatingActionButton: null
     default property Item body: null
     // The window's width decides the layout.
@@ -27,9 +27,11 @@ Item {
     readonly property bool wide: WidgetRules.isWide(windowWidth)
     readonly property bool detail: WidgetRules.usesDetailHeader(backLabel !== "")
 
+    signal back
+
     function goBack() {
-        if (scaffold.backAction)
-            scaffold.backAction();
+        if (scaffold.customBack)
+            scaffold.back();
         else if (scaffold.router)
             scaffold.router.maybePop();
     }
@@ -47,11 +49,18 @@ Item {
         scaffold.floatingActionButton.x = Qt.binding(() => fabArea.width - scaffold.floatingActionButton.width - 16);
         scaffold.floatingActionButton.y = Qt.binding(() => fabArea.height - scaffold.floatingActionButton.height - 16);
     }
+    function hideActions() {
+        if (scaffold.actions && !scaffold.wide)
+            scaffold.actions.parent = parkedActions;
+    }
+    onWideChanged: hideActions()
+    onActionsChanged: hideActions()
     onBodyChanged: placeBody()
     onFloatingActionButtonChanged: placeFloatingActionButton()
     Component.onCompleted: {
         placeBody();
         placeFloatingActionButton();
+        hideActions();
     }
 
     AppBar {
@@ -60,7 +69,7 @@ Item {
         visible: !scaffold.wide
         width: parent.width
         title: scaffold.title
-        canGoBack: WidgetRules.showsBackButton(scaffold.backLabel !== "", scaffold.backAction !== null)
+        canGoBack: WidgetRules.showsBackButton(scaffold.backLabel !== "", scaffold.customBack)
         onBackClicked: scaffold.goBack()
     }
 
@@ -78,7 +87,7 @@ Item {
             anchors.fill: parent
             visible: !scaffold.detail
             title: scaffold.title
-            actions: scaffold.wide && !scaffold.detail ? scaffold.actions : []
+            actions: scaffold.wide && !scaffold.detail ? scaffold.actions : null
         }
         DetailPageHeader {
             id: detailHeader
@@ -87,7 +96,7 @@ Item {
             visible: scaffold.detail
             title: scaffold.title
             backLabel: scaffold.backLabel
-            actions: scaffold.wide && scaffold.detail ? scaffold.actions : []
+            actions: scaffold.wide && scaffold.detail ? scaffold.actions : null
             onBack: scaffold.goBack()
         }
     }
@@ -98,6 +107,11 @@ Item {
         width: parent.width
         y: scaffold.wide ? wideHeader.y + wideHeader.height + 8 : appBar.height
         height: parent.height - y
+    }
+
+    Item {
+        id: parkedActions
+        visible: false
     }
 
     Item {

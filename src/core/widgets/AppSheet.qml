@@ -5,7 +5,7 @@ import Tarvolt
 // A modal bottom sheet over the window: at most 640 wide and centred, top corners rounded 16, a
 // drag handle, the centred title, then the content. It is as tall as its content needs, at most
 // 9/16 of the window unless `scrollControlled`. It closes with `finish(value)`; a tap outside,
-// Esc or a drag down dismisses it (no value). Its content stays above an on-screen keyboard.
+// Esc or a drag down dismisses it (no value).
 Popup {
     id: sheet
 
@@ -38,6 +38,7 @@ Popup {
     onClosed: sheet.ended(sheet.finished, sheet.result)
 
     parent: Overlay.overlay
+    focus: true
     modal: true
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -49,7 +50,7 @@ Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height + slide : 0
 
-    implicitHeight: headerBlock.height + (content ? content.implicitHeight : 0) + column.bottomPadding
+    implicitHeight: headerBlock.height + (content ? content.implicitHeight : 0)
 
     enter: Transition {
         NumberAnimation { property: "slide"; from: sheet.implicitHeight; to: 0; duration: 200; easing.type: Easing.OutCubic }
@@ -73,9 +74,9 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.4)
     }
 
-    contentItem: Column {
+    Column {
         id: column
-        bottomPadding: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+        anchors.fill: parent
 
         // The drag handle; dragging it (or the title) down far enough dismisses the sheet.
         Item {
@@ -120,7 +121,7 @@ Popup {
             objectName: "sheetContent"
             width: parent.width
             // The content shrinks to the room the sheet has left.
-            height: Math.max(0, sheet.height - headerBlock.height - column.bottomPadding)
+            height: Math.max(0, sheet.height - headerBlock.height)
             clip: true
         }
     }

@@ -11,7 +11,8 @@ RowLayout {
 
     property string backLabel
     property string title
-    property list<Item> actions
+    // The actions, as one item (a Row of buttons); shown at the right end.
+    property Item actions: null
 
     signal back
 
@@ -67,9 +68,17 @@ RowLayout {
         font.weight: Theme.textTheme.titleLarge.weight
         color: Theme.textTheme.titleLarge.color
     }
-    Row {
+    Item {
+        id: actionSlot
         objectName: "pageHeaderActions"
-        spacing: 8
-        children: header.actions
+        implicitWidth: header.actions ? header.actions.implicitWidth : 0
+        implicitHeight: header.actions ? header.actions.implicitHeight : 0
     }
+
+    function placeActions() {
+        if (header.actions)
+            header.actions.parent = actionSlot;
+    }
+    onActionsChanged: placeActions()
+    Component.onCompleted: placeActions()
 }

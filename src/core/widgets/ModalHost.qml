@@ -4,7 +4,7 @@ import Tarvolt
 
 // Draws the window's modal requests one at a time: a question as a dialog with its two buttons,
 // a sheet as an AppSheet holding the request's content. Whatever closes it answers the request:
-// the chosen button, the sheet's value, or no answer when it was dismissed.
+// the chosen button (Esc is "cancel"), the sheet's value, or no answer when it was dismissed.
 Item {
     id: host
 
@@ -14,13 +14,11 @@ Item {
 
     anchors.fill: parent
 
-    onRequestChanged: {
-        if (host.request)
-            Qt.callLater(host.show, host.request);
-    }
+    onRequestChanged: host.show()
 
-    function show(request) {
-        if (request !== host.request || host.shown)
+    function show() {
+        const request = host.request;
+        if (!request || host.shown)
             return;
         const popup = request.kind === ModalRequest.Confirm
                 ? confirmComponent.createObject(host, { request: request })
@@ -30,6 +28,7 @@ Item {
             return;
         }
         host.shown = popup;
+        popup.ended.connect((answered, result) => host.ended(popup, answered, result));
         popup.open();
     }
 
@@ -72,10 +71,8 @@ Item {
     Component {
         id: sheetComponent
         AppSheet {
-            id: appSheet
             objectName: "appSheet"
             property ModalRequest request
-            onEnded: (answered, result) => host.ended(appSheet, answered, result)
         }
     }
 
@@ -88,9 +85,12 @@ Item {
             property bool answered: false
             property bool answer: false
 
+            signal ended(bool answered, var result)
+
             parent: Overlay.overlay
             anchors.centerIn: parent
             width: Math.min(400, parent ? parent.width - 48 : 400)
+            focus: true
             modal: true
             closePolicy: Popup.CloseOnEscape
             title: request ? request.title : ""
@@ -124,7 +124,7 @@ Item {
                 }
             }
 
-            onClosed: host.ended(dialog, true, dialog.answered && dialog.answer)
+            onClosed: dialog.ended(true, dialog.answered && dialog.answer)
         }
     }
 }

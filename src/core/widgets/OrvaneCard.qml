@@ -3,8 +3,8 @@ import Tarvolt
 
 // The kit's card: a card-coloured surface with corner radius 12 and a hairline border, `margin`
 // around it (12 at the sides and 4 above and below by default) and the content inside `padding`.
-// With a `tapAction` or `longPressAction` (functions) the whole card reacts with a ripple;
-// without either it is inert.
+// An `interactive` card reacts to a tap (`tapped`) and a long press (`longPressed`) with a ripple
+// over the whole card; a plain one is inert.
 Item {
     id: card
 
@@ -12,10 +12,10 @@ Item {
     property real padding: 16
     property real marginHorizontal: 12
     property real marginVertical: 4
-    property var tapAction: null
-    property var longPressAction: null
+    property bool interactive: false
 
-    readonly property bool interactive: tapAction !== null || longPressAction !== null
+    signal tapped
+    signal longPressed
 
     implicitWidth: inner.childrenRect.width + 2 * padding + 2 * marginHorizontal
     implicitHeight: inner.childrenRect.height + 2 * padding + 2 * marginVertical
@@ -86,14 +86,8 @@ Item {
                 ripple.cy = mouse.y;
                 rippleAnimation.restart();
             }
-            onClicked: {
-                if (card.tapAction)
-                    card.tapAction();
-            }
-            onPressAndHold: {
-                if (card.longPressAction)
-                    card.longPressAction();
-            }
+            onClicked: card.tapped()
+            onPressAndHold: card.longPressed()
         }
     }
 }

@@ -16,6 +16,7 @@ ListView {
     boundsBehavior: Flickable.DragOverBounds
     interactive: true
     delegate: SkeletonRow {
-        width: list.width - list.leftMargin - list.rightMargin
+        required property int index
+        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
     }
 }

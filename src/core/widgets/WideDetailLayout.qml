@@ -4,16 +4,17 @@ import Tarvolt
 
 // A record's page on a wide window: it scrolls as a whole; centred and at most `maxWidth` wide,
 // a detail header, then a row `rowHeight` high of the summary (400 wide, scrolling on its own)
-// and the right pane: the tabs when there are any, else `panel`.
+// and the right pane: the tabs when there are any, else `panel`. Back works as in
+// AdaptiveScaffold.
 Flickable {
     id: layout
 
     property string backLabel
-    // A function, or null for the router's back.
-    property var backAction: null
+    property bool customBack: false
     property AppRouter router: null
     property string title
-    property list<Item> actions
+    // The header's actions as one item (a Row of buttons).
+    property Item actions: null
     property Item summary: null
     property list<DetailTab> tabs
     property Item panel: null
@@ -22,9 +23,11 @@ Flickable {
     // The window's top safe-area inset (none on a desktop window).
     property real topInset: 0
 
+    signal back
+
     function goBack() {
-        if (layout.backAction)
-            layout.backAction();
+        if (layout.customBack)
+            layout.back();
         else if (layout.router)
             layout.router.maybePop();
     }

@@ -8,7 +8,8 @@ RowLayout {
     id: header
 
     property string title
-    property list<Item> actions
+    // The actions, as one item (a Row of buttons); shown at the right end.
+    property Item actions: null
 
     spacing: 8
 
@@ -23,9 +24,17 @@ RowLayout {
         font.weight: Theme.textTheme.titleLarge.weight
         color: Theme.textTheme.titleLarge.color
     }
-    Row {
+    Item {
+        id: actionSlot
         objectName: "pageHeaderActions"
-        spacing: 8
-        children: header.actions
+        implicitWidth: header.actions ? header.actions.implicitWidth : 0
+        implicitHeight: header.actions ? header.actions.implicitHeight : 0
     }
+
+    function placeActions() {
+        if (header.actions)
+            header.actions.parent = actionSlot;
+    }
+    onActionsChanged: placeActions()
+    Component.onCompleted: placeActions()
 }

@@ -9,7 +9,8 @@ import Tarvolt
 Rectangle {
     id: panel
 
-    property list<DetailTab> tabs
+    // The DetailTab items.
+    property var tabs: []
     readonly property alias currentIndex: bar.currentIndex
 
     color: Theme.card.color
@@ -26,22 +27,29 @@ Rectangle {
         width: Math.min(implicitWidth, panel.width - 2)
         currentIndex: 0
         Repeater {
-            model: panel.tabs.length
+            model: panel.tabs
             TabButton {
-                required property int index
-                text: panel.tabs[index].label
+                required property var modelData
+                text: modelData.label
                 width: implicitWidth
             }
         }
     }
 
+    function placeTabs() {
+        for (let i = 0; i < panel.tabs.length; ++i)
+            panel.tabs[i].parent = tabView;
+    }
+    onTabsChanged: placeTabs()
+    Component.onCompleted: placeTabs()
+
     StackLayout {
+        id: tabView
         objectName: "detailTabView"
         x: 1
         y: bar.y + bar.height
         width: panel.width - 2
         height: panel.height - y - 1
         currentIndex: bar.currentIndex
-        children: panel.tabs
     }
 }

@@ -8,7 +8,7 @@
 ModalRequests::ModalRequests(QObject* parent) : QObject(parent) {}
 
 ModalRequests::~ModalRequests() {
-  // Their awaiting callers resume with no answer; the requests go with this object.
+  // Their awaiting callers resume with no answer.
   const QList<ModalRequest*> open = queue_;
   queue_.clear();
   for (ModalRequest* request : open) request->dismiss();
@@ -19,17 +19,18 @@ QCoro::Task<QVariant> ModalRequests::open(ModalRequest::Params params) {
     if (params.confirmText.isEmpty()) params.confirmText = S::of().confirm();
     if (params.cancelText.isEmpty()) params.cancelText = S::of().cancel();
   }
-  auto* request = new ModalRequest(std::move(params), this);
+  // The request belongs to this step, not to the queue: its answer reaches the caller through a
+  // queued call on the request, which must still exist then (also when the queue has gone).
+  auto* request = new ModalRequest(std::move(params));
   connect(request, &ModalRequest::finished, this, [this, request] { ended(request); });
   queue_.append(request);
   if (queue_.size() == 1) Q_EMIT currentChanged();
-  // The request lives until its answer has been delivered (it is deleted later).
   const QVariant result = co_await qCoro(request, &ModalRequest::finished);
+  request->deleteLater();
   co_return result;
 }
 
 void ModalRequests::ended(ModalRequest* request) {
-  request->deleteLater();
   const qsizetype at = queue_.indexOf(request);
   if (at < 0) return;
   queue_.removeAt(at);
