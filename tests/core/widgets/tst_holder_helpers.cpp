@@ -89,7 +89,8 @@ class SampleHolder : public StateHolder {
 struct Session {
   Session() { awaitTask(cache.init()); }
   void signIn(qint64 uid) {
-    awaitTask(cache.saveAuthInfo(makeTestJwt({{"uid", QString::number(uid)}}), QStringLiteral("r")));
+    awaitTask(
+        cache.saveAuthInfo(makeTestJwt({{"uid", QString::number(uid)}}), QStringLiteral("r")));
   }
   MemoryPreferenceStore prefs;
   MemorySecretStore secrets;
@@ -187,7 +188,7 @@ class TestHolderHelpers : public QObject {
       QVERIFY(scope);
       QVERIFY(!flight.tryBegin(QStringLiteral("row-1")));
       QVERIFY(flight.tryBegin(QStringLiteral("row-2")));  // another row acts on its own
-      QCOMPARE(changes, 3);                                // row-2 began and ended
+      QCOMPARE(changes, 3);                               // row-2 began and ended
       kept.emplace(std::move(*scope));
       scope.reset();
       QVERIFY(flight.isRunning(QStringLiteral("row-1")));

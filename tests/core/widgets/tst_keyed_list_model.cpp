@@ -63,14 +63,30 @@ class TestKeyedListModel : public QObject {
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("currentAfter");
-    QTest::newRow("inserted above") << "c d e" << "a b c d e" << "d" << 3;
-    QTest::newRow("removed above") << "a b c d" << "c d" << "d" << 1;
-    QTest::newRow("changed in place") << "a b c" << "a b:done c" << "b" << 1;
-    QTest::newRow("moved") << "a b c d" << "d a c b" << "b" << 3;
-    QTest::newRow("mixed") << "a b c d e" << "x c:new a y e" << "e" << 4;
-    QTest::newRow("emptied") << "a b" << "" << "a" << -1;
-    QTest::newRow("from empty") << "" << "a b" << "" << -1;
-    QTest::newRow("repeated key: reset") << "a b" << "a a b" << "" << -1;
+    QTest::newRow("inserted above") << "c d e"
+                                    << "a b c d e"
+                                    << "d" << 3;
+    QTest::newRow("removed above") << "a b c d"
+                                   << "c d"
+                                   << "d" << 1;
+    QTest::newRow("changed in place") << "a b c"
+                                      << "a b:done c"
+                                      << "b" << 1;
+    QTest::newRow("moved") << "a b c d"
+                           << "d a c b"
+                           << "b" << 3;
+    QTest::newRow("mixed") << "a b c d e"
+                           << "x c:new a y e"
+                           << "e" << 4;
+    QTest::newRow("emptied") << "a b"
+                             << ""
+                             << "a" << -1;
+    QTest::newRow("from empty") << ""
+                                << "a b"
+                                << "" << -1;
+    QTest::newRow("repeated key: reset") << "a b"
+                                         << "a a b"
+                                         << "" << -1;
   }
   void reloadKeepsTheCurrentRecord() {
     QFETCH(QString, before);

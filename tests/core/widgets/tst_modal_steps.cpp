@@ -45,7 +45,8 @@ struct Window {
       sheet.write(
           "import QtQuick\nimport QtQuick.Controls\n"
           "Column { property QtObject model; property var sheet\n"
-          "  Button { objectName: 'pickBin'; text: 'Take'; onClicked: sheet.finish(model.objectName) }\n"
+          "  Button { objectName: 'pickBin'; text: 'Take'; onClicked: "
+          "sheet.finish(model.objectName) }\n"
           "  TextField { objectName: 'binFilter' } }\n");
     sheets.add(QStringLiteral("bins"), QUrl::fromLocalFile(sheet.fileName()));
     AppRouter::Options options;
@@ -81,8 +82,8 @@ struct Window {
 
 // A controller step as features write them: ask, and act only on a yes.
 QCoro::Task<bool> cancelPicking(UiSteps& steps, int& cancelled) {
-  const bool yes = co_await steps.confirm({QStringLiteral("Cancel picking"),
-                                           QStringLiteral("This cannot be undone"), {}, {}});
+  const bool yes = co_await steps.confirm(
+      {QStringLiteral("Cancel picking"), QStringLiteral("This cannot be undone"), {}, {}});
   if (yes) ++cancelled;
   co_return yes;
 }
@@ -120,8 +121,10 @@ class TestModalSteps : public QObject {
     Window w;
     QVERIFY(w.main->window);
     QVERIFY(QTest::qWaitForWindowActive(w.main->window));
-    Pending<bool> first(w.steps->confirm({QStringLiteral("Cancel picking?"), QStringLiteral("x"), {}, {}}));
-    Pending<bool> second(w.steps->confirm({QStringLiteral("Cancel wave?"), QStringLiteral("y"), {}, {}}));
+    Pending<bool> first(
+        w.steps->confirm({QStringLiteral("Cancel picking?"), QStringLiteral("x"), {}, {}}));
+    Pending<bool> second(
+        w.steps->confirm({QStringLiteral("Cancel wave?"), QStringLiteral("y"), {}, {}}));
     QCOMPARE(w.modals.waiting(), 1);
     w.click("confirmAccept");
     QTRY_VERIFY(first.done);
@@ -170,7 +173,8 @@ class TestModalSteps : public QObject {
     QVERIFY(w.main->window);
     QQmlComponent component(&w.main->engine);
     component.setData(
-        "import QtQuick\nimport QtQuick.Controls\nItem { property var modals; property var result: 'unset'\n"
+        "import QtQuick\nimport QtQuick.Controls\nItem { property var modals; property var result: "
+        "'unset'\n"
         "  Component { id: content\n"
         "    Button { property var sheet; objectName: 'qmlSheetButton'; text: 'Done'\n"
         "      onClicked: sheet.finish(42) } }\n"

@@ -25,15 +25,15 @@ struct Scene {
       for (const QQmlError& e : l) warnings << e.toString();
     });
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tarvolt\nWindow {\n"
-                      "  id: window; width: " +
-                          QByteArray::number(width) +
-                          "; height: 700; visible: true\n"
-                          "  property AppRouter router: null\n" +
-                          body + "\n}\n",
-                      QUrl(QStringLiteral("qrc:/scene.qml")));
-    window.reset(
-        qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties)));
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\nimport Tarvolt\nWindow {\n"
+        "  id: window; width: " +
+            QByteArray::number(width) +
+            "; height: 700; visible: true\n"
+            "  property AppRouter router: null\n" +
+            body + "\n}\n",
+        QUrl(QStringLiteral("qrc:/scene.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties)));
     if (!window) qWarning() << component.errorString();
   }
   QQuickItem* find(const char* name) const {
@@ -73,14 +73,14 @@ class TestPageFrames : public QObject {
     QTest::addColumn<bool>("actions");
     QTest::newRow("narrow, plain page") << 899 << "" << false << true << false << "" << false;
     QTest::newRow("narrow, own back only") << 899 << "" << true << true << true << "" << false;
-    QTest::newRow("narrow, detail page") << 600 << "Warehouse" << false << true << true << ""
-                                         << false;
-    QTest::newRow("wide, plain page") << 900 << "" << false << false << false
-                                      << "wideTitleHeader" << true;
+    QTest::newRow("narrow, detail page")
+        << 600 << "Warehouse" << false << true << true << "" << false;
+    QTest::newRow("wide, plain page")
+        << 900 << "" << false << false << false << "wideTitleHeader" << true;
     QTest::newRow("wide, own back only keeps the title header")
         << 1280 << "" << true << false << false << "wideTitleHeader" << true;
-    QTest::newRow("wide, detail page") << 900 << "Warehouse" << false << false << false
-                                       << "wideDetailHeader" << true;
+    QTest::newRow("wide, detail page")
+        << 900 << "Warehouse" << false << false << false << "wideDetailHeader" << true;
   }
   void scaffoldHeaders() {
     QFETCH(int, width);
