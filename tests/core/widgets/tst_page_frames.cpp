@@ -45,6 +45,19 @@ struct Scene {
   QStringList warnings;
 };
 
+// A signed-in router over fake pages, on the warehouse's notice list.
+struct Router {
+  Router() : router(options()) { router.go(QStringLiteral("/wms/asn")); }
+  AppRouter::Options options() {
+    AppRouter::Options o;
+    o.hasLogin = [] { return true; };
+    o.bindings = &fakes.bindings;
+    return o;
+  }
+  FakePageBindings fakes;
+  AppRouter router;
+};
+
 bool shown(QQuickItem* item) {
   if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0) return false;
   return true;
@@ -117,12 +130,8 @@ class TestPageFrames : public QObject {
   // The default back pops a pushed page and does nothing on the first one; a page's own back
   // runs instead of the router's.
   void scaffoldBack() {
-    FakePageBindings fakes;
-    AppRouter::Options options;
-    options.hasLogin = [] { return true; };
-    options.bindings = &fakes.bindings;
-    AppRouter router(options);
-    router.go(QStringLiteral("/wms/asn"));
+    Router r;
+    AppRouter& router = r.router;
     Scene s(700,
             "AdaptiveScaffold { objectName: 'scaffold'; anchors.fill: parent; title: 'ASN'\n"
             "  router: window.router; backLabel: 'Warehouse'; property int own: 0\n"
@@ -256,12 +265,8 @@ class TestPageFrames : public QObject {
     ScopedTestRegistry registry;
     registry->registerSingleton(std::make_unique<ThemeController>(
         std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
-    FakePageBindings fakes;
-    AppRouter::Options options;
-    options.hasLogin = [] { return true; };
-    options.bindings = &fakes.bindings;
-    AppRouter router(options);
-    router.go(QStringLiteral("/wms/asn"));
+    Router r;
+    AppRouter& router = r.router;
     if (pushed)
       router.push(from);
     else
