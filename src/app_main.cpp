@@ -66,9 +66,9 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   ERPApp* app = owned.get();
   registry.registerSingleton(std::move(owned));
   app->announceLiveNotifications();
-  engine.setInitialProperties(
-      {{QStringLiteral("router"), QVariant::fromValue(app->router())},
-       {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())}});
+  engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())},
+                               {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())},
+                               {QStringLiteral("modals"), QVariant::fromValue(app->modals())}});
   engine.load(app_entry::mainDocument());
   auto* window = engine.rootObjects().isEmpty()
                      ? nullptr

@@ -4,12 +4,13 @@ import Tarvolt
 
 // The main window. It stays hidden until start-up has ended; then the host shows it with the
 // router's first page ready. The snack bars are the window's: they show over every page, those
-// pushed above the shell included.
+// pushed above the shell included, and so are its dialogs and sheets.
 ApplicationWindow {
     id: window
 
     property AppRouter router: null
     property SnackBarQueue snackBars: null
+    property ModalRequests modals: null
 
     function back() {
         return window.router !== null && window.router.maybePop();
@@ -51,6 +52,10 @@ ApplicationWindow {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
         onPressed: window.back()
+    }
+
+    ModalHost {
+        modals: window.modals
     }
 
     LiveSnackBar {

@@ -10,11 +10,15 @@
 #include "core/utilities/logger.h"
 
 ERPApp::ERPApp(Parts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)), snackBars_(new SnackBarQueue(this)) {
+    : QObject(parent),
+      parts_(std::move(parts)),
+      snackBars_(new SnackBarQueue(this)),
+      modals_(new ModalRequests(this)) {
   if (parts_.startTheme) parts_.startTheme();
   applyLocale();
   if (parts_.onLocaleChoiceChanged) parts_.onLocaleChoiceChanged(this, [this] { applyLocale(); });
   router_ = parts_.makeRouter(this);
+  uiSteps_ = WindowUiSteps(modals_, router_);
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &ERPApp::onApplicationStateChanged);
 }

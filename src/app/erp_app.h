@@ -9,6 +9,8 @@
 #include "app/live_notification_listener.h"
 #include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
+#include "core/widgets/modal_requests.h"
+#include "core/widgets/window_ui_steps.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -28,6 +30,8 @@ class ERPApp : public QObject {
   Q_PROPERTY(QObject* notifications READ notifications CONSTANT)
   // The window's one snack-bar host; anything may show a message in it.
   Q_PROPERTY(SnackBarQueue* snackBars READ snackBars CONSTANT)
+  // The window's dialogs and sheets, shown one at a time over every page.
+  Q_PROPERTY(ModalRequests* modals READ modals CONSTANT)
 
  public:
   // What the root object needs from the rest of the application; start-up gives the real ones,
@@ -50,6 +54,10 @@ class ERPApp : public QObject {
   AppRouter* router() const { return router_; }
   QObject* notifications();
   SnackBarQueue* snackBars() const { return snackBars_; }
+  ModalRequests* modals() const { return modals_; }
+  // The awaitable user-interface steps of this window, for the controllers that page bindings
+  // make: questions and sheets in the window, pages through the router.
+  UiSteps* uiSteps() { return &uiSteps_; }
   // Shows the title of each live notification that arrives from now on in the snack bars, for
   // `duration` each. Start-up calls it when the window is mounted.
   void announceLiveNotifications(
@@ -72,6 +80,8 @@ class ERPApp : public QObject {
   AppRouter* router_ = nullptr;
   QObject* notifications_ = nullptr;
   SnackBarQueue* snackBars_ = nullptr;
+  ModalRequests* modals_ = nullptr;
+  WindowUiSteps uiSteps_{nullptr, nullptr};
   LiveNotificationListener* listener_ = nullptr;
   bool wasActive_ = false;
   bool leftForeground_ = false;

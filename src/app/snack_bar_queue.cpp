@@ -1,10 +1,10 @@
 #include "app/snack_bar_queue.h"
 
-#include "core/async/clock.h"
+SnackBarQueue::SnackBarQueue(QObject* parent) : SnackBarQueue(OneShotTimer::system(), parent) {}
 
-SnackBarQueue::SnackBarQueue(QObject* parent) : QObject(parent) {
-  timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, &SnackBarQueue::hideCurrent);
+SnackBarQueue::SnackBarQueue(std::unique_ptr<OneShotTimer> timer, QObject* parent)
+    : QObject(parent), timer_(std::move(timer)) {
+  connect(timer_.get(), &OneShotTimer::timeout, this, &SnackBarQueue::hideCurrent);
 }
 
 void SnackBarQueue::show(Message message) {
@@ -16,24 +16,25 @@ void SnackBarQueue::showMessage(const QString& text, Kind kind) {
   show({text, kDefaultDuration, {}, kind});
 }
 
+void SnackBarQueue::showToast(const QString& text, Kind kind) {
+  show({text, kToastDuration, {}, kind});
+}
+
 void SnackBarQueue::hideCurrent() {
   if (queue_.isEmpty()) return;
-  timer_.stop();
+  timer_->stop();
   queue_.removeFirst();
   startCurrent();
 }
 
 void SnackBarQueue::clear() {
   if (queue_.isEmpty()) return;
-  timer_.stop();
+  timer_->stop();
   queue_.clear();
   Q_EMIT currentChanged();
 }
 
 void SnackBarQueue::startCurrent() {
-  if (!queue_.isEmpty()) {
-    timer_.setInterval(clampTimerInterval(queue_.first().duration.count()));
-    timer_.start();
-  }
+  if (!queue_.isEmpty()) timer_->start(queue_.first().duration);
   Q_EMIT currentChanged();
 }

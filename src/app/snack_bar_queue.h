@@ -5,8 +5,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <chrono>
+#include <memory>
+
+#include "core/async/one_shot_timer.h"
 
 // The window's snack bars, shown one at a time over every page: a message waits until the one
 // before it has gone, then stays for its own duration. The root object owns the one queue of the
@@ -28,6 +30,8 @@ class SnackBarQueue : public QObject {
   Q_ENUM(Kind)
 
   static constexpr std::chrono::milliseconds kDefaultDuration{4000};
+  // A toast: a short message that waits its turn and is never cut short by the next one.
+  static constexpr std::chrono::milliseconds kToastDuration{2500};
 
   struct Message {
     QString text;
@@ -37,11 +41,16 @@ class SnackBarQueue : public QObject {
   };
 
   explicit SnackBarQueue(QObject* parent = nullptr);
+  // With the timer that ends each message (tests drive it).
+  explicit SnackBarQueue(std::unique_ptr<OneShotTimer> timer, QObject* parent = nullptr);
 
   void show(Message message);
   // For pages: a message of the given kind for the default duration.
   Q_INVOKABLE void showMessage(const QString& text,
                                SnackBarQueue::Kind kind = SnackBarQueue::Kind::Plain);
+  // A toast of the given kind: it joins the queue and shows for the toast duration.
+  Q_INVOKABLE void showToast(const QString& text,
+                             SnackBarQueue::Kind kind = SnackBarQueue::Kind::Plain);
   // Takes the message on screen away at once; the next one waiting, if any, shows.
   Q_INVOKABLE void hideCurrent();
   // Takes every message away, shown or waiting.
@@ -60,5 +69,5 @@ class SnackBarQueue : public QObject {
   void startCurrent();
 
   QList<Message> queue_;
-  QTimer timer_;
+  std::unique_ptr<OneShotTimer> timer_;
 };

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import TarvoltStyle
 import Tarvolt
 
 // The page for a location that matches no route: a large "404", what happened, and a way home.
@@ -48,6 +49,7 @@ Rectangle {
         Item { width: 1; height: 32 }
         Button {
             id: home
+            objectName: "backToHome"
             anchors.horizontalCenter: parent.horizontalCenter
             text: S.backToHome
             font.pixelSize: Theme.filledButton.labelSize
@@ -55,12 +57,21 @@ Rectangle {
             leftPadding: Theme.filledButton.paddingHorizontal
             rightPadding: Theme.filledButton.paddingHorizontal
             implicitHeight: Math.max(Theme.filledButton.minHeight, implicitContentHeight + topPadding + bottomPadding)
-            contentItem: Text {
-                text: home.text
-                font: home.font
-                color: Theme.colorScheme.onSecondaryContainer
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            contentItem: Row {
+                spacing: 8
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "home"
+                    size: 20
+                    color: Theme.colorScheme.onSecondaryContainer
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: home.text
+                    textFormat: Text.PlainText
+                    font: home.font
+                    color: Theme.colorScheme.onSecondaryContainer
+                }
             }
             background: Rectangle {
                 radius: height / 2

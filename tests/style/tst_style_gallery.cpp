@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/app_entry.h"
+#include "app/snack_bar_queue.h"
 #include "core/themes/theme_controller.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
@@ -19,7 +20,7 @@ class TestStyleGallery : public QObject {
   Q_OBJECT
 
   struct Gallery {
-    Gallery() {
+    explicit Gallery(const char* document = "StyleGallery.qml", QVariantMap properties = {}) {
       registry->registerSingleton(std::make_unique<ThemeController>(
           std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
       theme = &registry->get<ThemeController>();
@@ -29,8 +30,10 @@ class TestStyleGallery : public QObject {
                        [this](const QList<QQmlError>& list) {
                          for (const QQmlError& e : list) warnings << e.toString();
                        });
+      engine.setInitialProperties(properties);
       engine.load(QUrl::fromLocalFile(QStringLiteral(TARVOLT_SOURCE_DIR) +
-                                      QStringLiteral("/tests/style/StyleGallery.qml")));
+                                      QStringLiteral("/tests/style/") +
+                                      QString::fromLatin1(document)));
       window = engine.rootObjects().isEmpty()
                    ? nullptr
                    : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
@@ -98,6 +101,21 @@ class TestStyleGallery : public QObject {
     QTRY_VERIFY(!g.theme->animating());
     QTest::qWait(50);
     saveShot(g.window, QStringLiteral("gallery_dark.png"));
+    QVERIFY2(g.warnings.isEmpty(), qPrintable(g.warnings.join(QLatin1Char('\n'))));
+  }
+
+  // The UI kit's widgets build without a QML warning in both themes (pictures as above).
+  void everyWidgetBuildsInBothThemes() {
+    SnackBarQueue toasts;
+    Gallery g("WidgetGallery.qml", {{"toasts", QVariant::fromValue(&toasts)}});
+    QVERIFY2(g.window, qPrintable(g.warnings.join(QLatin1Char('\n'))));
+    settle(g.window);
+    QTest::qWait(300);
+    saveShot(g.window, QStringLiteral("widgets_light.png"));
+    g.theme->apply(Brightness::Dark, kDefaultSeedColor);
+    QTRY_VERIFY(!g.theme->animating());
+    QTest::qWait(300);  // cards animate their own colour change
+    saveShot(g.window, QStringLiteral("widgets_dark.png"));
     QVERIFY2(g.warnings.isEmpty(), qPrintable(g.warnings.join(QLatin1Char('\n'))));
   }
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Tarvolt
 
-// Stands in for a part of a screen that could not be built: an error mark, "an error occurred"
-// and the failure's text, so the failure stays visible without ending the program.
+// Stands in for a part of a screen that could not be built: the shared error mark, "an error
+// occurred" and the failure's text (plain), so the failure stays visible without ending the
+// program.
 Item {
     id: widget
 
@@ -13,22 +14,9 @@ Item {
         width: parent.width
         spacing: 10
 
-        // The shared error mark: a red outlined circle with an exclamation mark, 50 across.
-        Rectangle {
+        GlobalErrorIcon {
+            objectName: "errorMark"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 50
-            height: 50
-            radius: 25
-            color: "transparent"
-            border.color: "#F44336"
-            border.width: 4
-            Text {
-                anchors.centerIn: parent
-                text: "!"
-                color: "#F44336"
-                font.pixelSize: 30
-                font.weight: Font.Bold
-            }
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -39,6 +27,7 @@ Item {
             color: Theme.colorScheme.onSurface
         }
         Text {
+            objectName: "errorMessage"
             width: parent.width
             text: widget.message
             textFormat: Text.PlainText

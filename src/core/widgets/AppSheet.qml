@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvolt
+
+// A modal bottom sheet over the window: at most 640 wide and centred, top corners rounded 16, a
+// drag handle, the centred title, then the content. It is as tall as its content needs, at most
+// 9/16 of the window unless `scrollControlled`. It closes with `finish(value)`; a tap outside,
+// Esc or a drag down dismisses it (no value).
+Popup {
+    id: sheet
+
+    property string title
+    property bool scrollControlled: false
+    // The content item; the sheet places it below the title.
+    property Item content: null
+    // How far the sheet is pulled down (entering, or dragged by the user).
+    property real slide: 0
+    property bool finished: false
+    property var result: null
+
+    signal ended(bool answered, var result)
+
+    function finish(value) {
+        if (sheet.finished)
+            return;
+        sheet.finished = true;
+        sheet.result = value;
+        sheet.close();
+    }
+
+    onContentChanged: {
+        if (content) {
+            content.parent = contentSlot;
+            content.width = Qt.binding(() => contentSlot.width);
+            content.height = Qt.binding(() => contentSlot.height);
+        }
+    }
+    onClosed: sheet.ended(sheet.finished, sheet.result)
+
+    parent: Overlay.overlay
+    focus: true
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    width: Math.min(Theme.bottomSheet.maxWidth > 0 ? Theme.bottomSheet.maxWidth : 640, 640,
+                    parent ? parent.width : 640)
+    height: Math.min(implicitHeight, sheet.scrollControlled ? (parent ? parent.height : 0)
+                                                            : (parent ? parent.height * 9 / 16 : 0))
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height + slide : 0
+
+    implicitHeight: headerBlock.height + (content ? content.implicitHeight : 0)
+
+    enter: Transition {
+        NumberAnimation { property: "slide"; from: sheet.implicitHeight; to: 0; duration: 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "slide"; to: sheet.height; duration: 150; easing.type: Easing.InCubic }
+    }
+
+    background: Item {
+        clip: true
+        Rectangle {
+            width: parent.width
+            // Square at the bottom: the rounding reaches below the window's edge.
+            height: parent.height + 16
+            radius: 16
+            color: Theme.bottomSheet.backgroundColor
+        }
+    }
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+
+        // The drag handle; dragging it (or the title) down far enough dismisses the sheet.
+        Item {
+            id: headerBlock
+            width: parent.width
+            height: handleArea.height + title.height
+            Item {
+                id: handleArea
+                width: parent.width
+                height: 4 + 2 * 16
+                Rectangle {
+                    objectName: "sheetDragHandle"
+                    anchors.centerIn: parent
+                    width: 32
+                    height: 4
+                    radius: 2
+                    color: Theme.bottomSheet.dragHandleColor
+                }
+            }
+            AppSheetHeader {
+                id: title
+                y: handleArea.height
+                width: parent.width
+                title: sheet.title
+            }
+            MouseArea {
+                property real pressY: 0
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                onPressed: mouse => pressY = mapToItem(null, mouse.x, mouse.y).y
+                onPositionChanged: mouse => sheet.slide = Math.max(0, mapToItem(null, mouse.x, mouse.y).y - pressY)
+                onReleased: {
+                    if (sheet.slide > sheet.height / 3)
+                        sheet.close();
+                    else
+                        sheet.slide = 0;
+                }
+            }
+        }
+        Item {
+            id: contentSlot
+            objectName: "sheetContent"
+            width: parent.width
+            // The content shrinks to the room the sheet has left.
+            height: Math.max(0, sheet.height - headerBlock.height)
+            clip: true
+        }
+    }
+}

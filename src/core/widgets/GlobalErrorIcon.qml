@@ -1,0 +1,9 @@
+import QtQuick
+import TarvoltStyle
+
+// The application's shared error mark: an outlined error icon, 50 across, in red.
+AppIcon {
+    name: "error_outline"
+    size: 50
+    color: "#F44336"
+}

@@ -1,0 +1,29 @@
+#include "core/widgets/widget_rules.h"
+
+#include "core/layout/breakpoints.h"
+
+// NaN compares false with everything, so it falls on the narrow side of each threshold.
+
+bool WidgetRules::isWide(qreal windowWidth) {
+  return Breakpoints::isDetailWide(windowWidth);
+}
+
+bool WidgetRules::limitsPageBody(qreal windowWidth) {
+  return Breakpoints::isWide(windowWidth);
+}
+
+bool WidgetRules::showsBackButton(bool hasBackLabel, bool hasBackAction) {
+  return hasBackLabel || hasBackAction;
+}
+
+bool WidgetRules::usesDetailHeader(bool hasBackLabel) {
+  return hasBackLabel;
+}
+
+bool WidgetRules::pullRefreshes(qreal overshoot, bool refreshing) {
+  return !refreshing && overshoot >= kPullDistance;
+}
+
+QString WidgetRules::valueOrDash(const QString& value) {
+  return value.isEmpty() ? QStringLiteral("-") : value;
+}

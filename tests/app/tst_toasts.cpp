@@ -1,0 +1,78 @@
+#include <QtTest>
+
+#include "app/live_notification_listener.h"
+#include "app/snack_bar_queue.h"
+#include "support/async/manual_timer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The window's snack bars over a timer the test fires.
+struct Bars {
+  Bars() {
+    auto owned = std::make_unique<ManualTimer>();
+    timer = owned.get();
+    queue = std::make_unique<SnackBarQueue>(std::move(owned));
+  }
+  ManualTimer* timer;
+  std::unique_ptr<SnackBarQueue> queue;
+};
+
+}  // namespace
+
+// Toasts wait their turn on the window's snack bars; a live notification still replaces the
+// message on screen at once.
+class TestToasts : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // Three toasts in a row: each shows in turn for 2.5 s; none goes before its time is up.
+  void toastsShowOneAfterAnother() {
+    Bars b;
+    b.queue->showToast(QStringLiteral("saved"), SnackBarQueue::Kind::Success);
+    b.queue->showToast(QStringLiteral("refused"), SnackBarQueue::Kind::Error);
+    b.queue->showToast(QStringLiteral("plain"));
+    const QList<std::pair<QString, SnackBarQueue::Kind>> expected{
+        {QStringLiteral("saved"), SnackBarQueue::Kind::Success},
+        {QStringLiteral("refused"), SnackBarQueue::Kind::Error},
+        {QStringLiteral("plain"), SnackBarQueue::Kind::Plain}};
+    for (const auto& [text, kind] : expected) {
+      QCOMPARE(b.queue->text(), text);
+      QCOMPARE(b.queue->kind(), kind);
+      QVERIFY(b.timer->isActive());
+      QCOMPARE(b.timer->interval(), 2500ms);
+      b.timer->fire();
+    }
+    QVERIFY(!b.queue->showing());
+  }
+
+  // A notification arriving while a toast shows and two wait: the one on screen goes at once,
+  // the next toast shows, and the notification's title waits behind the other toast for its own
+  // 3 s.
+  void liveNotificationWhileToastsWait() {
+    Bars b;
+    LiveNotificationListener listener(b.queue.get(), 3000ms);
+    b.queue->showToast(QStringLiteral("one"));
+    b.queue->showToast(QStringLiteral("two"));
+    b.queue->showToast(QStringLiteral("three"));
+
+    NotificationState live;
+    live.items.prepend(AppNotification{QStringLiteral("Wave W-1 released"), 1});
+    listener.onState(live);
+
+    QCOMPARE(b.queue->text(), QStringLiteral("two"));
+    QCOMPARE(b.queue->waiting(), 2);
+    QCOMPARE(b.timer->interval(), 2500ms);
+    b.timer->fire();
+    QCOMPARE(b.queue->text(), QStringLiteral("three"));
+    b.timer->fire();
+    QCOMPARE(b.queue->text(), QStringLiteral("Wave W-1 released"));
+    QCOMPARE(b.timer->interval(), 3000ms);
+    b.timer->fire();
+    QVERIFY(!b.queue->showing());
+  }
+};
+
+QTEST_MAIN(TestToasts)
+#include "tst_toasts.moc"
