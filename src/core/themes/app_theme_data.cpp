@@ -84,6 +84,49 @@ ButtonStyle capsuleButton(QColor background, QColor foreground, double borderWid
           .stadium = true};
 }
 
+CardStyle buildCardTheme(QColor background, double borderWidth, QColor border) {
+  return {.color = background,
+          .elevation = 0,
+          .margin = 0,
+          .radius = 12,
+          .borderWidth = borderWidth,
+          .borderColor = border,
+          .clipAntiAlias = true};
+}
+
+ChipStyle buildChipTheme(QColor background, QColor selected, QColor border) {
+  return {.backgroundColor = background,
+          .selectedColor = selected,
+          .checkmarkColor = kWhite,
+          .showCheckmark = false,
+          .borderWidth = 1,
+          .borderColor = border,
+          .selectedBorderWidth = 0,
+          .stadium = true};
+}
+
+BottomSheetStyle buildBottomSheetTheme(QColor background, QColor dragHandle) {
+  return {.backgroundColor = background,
+          .modalBackgroundColor = background,
+          .surfaceTintColor = kTransparent,
+          .topRadius = 16,
+          .showDragHandle = true,
+          .dragHandleColor = dragHandle,
+          .dragHandleWidth = 36,
+          .dragHandleHeight = 4,
+          .maxWidth = 640};
+}
+
+SearchBarStyle buildSearchBarTheme(QColor background, QColor text, QColor hint) {
+  return {.backgroundColor = background,
+          .elevation = 0,
+          .radius = 10,
+          .textSize = 15,
+          .textColor = text,
+          .hintSize = 14,
+          .hintColor = hint};
+}
+
 DialogStyle buildDialogTheme(const ColorScheme& s, QColor background) {
   return {.backgroundColor = background,
           .surfaceTintColor = kTransparent,
@@ -228,44 +271,17 @@ AppThemeData buildLightTheme(QRgb seed) {
   t.iconColor = argb(0xFF1F1F1F);
   t.extension =
       buildExtension(argb(0xFFFA3535), argb(0xFF1677FF), argb(0xFFFF8F1F), argb(0xFF00B578));
-  t.card = {.color = kWhite,
-            .elevation = 0,
-            .margin = 0,
-            .radius = 12,
-            .borderWidth = 1,
-            .borderColor = argb(0xFFEEF0F5),
-            .clipAntiAlias = true};
-  t.chip = {.backgroundColor = kWhite,
-            .selectedColor = argb(0xFFE6F4FF),
-            .checkmarkColor = kWhite,
-            .showCheckmark = false,
-            .borderWidth = 1,
-            .borderColor = argb(0xFFD9DCE3),
-            .selectedBorderWidth = 0,
-            .stadium = true};
+  t.card = buildCardTheme(kWhite, 1, argb(0xFFEEF0F5));
+  t.chip = buildChipTheme(kWhite, argb(0xFFE6F4FF), argb(0xFFD9DCE3));
   t.dialog = buildDialogTheme(scheme, kWhite);
-  t.bottomSheet = {.backgroundColor = kWhite,
-                   .modalBackgroundColor = kWhite,
-                   .surfaceTintColor = kTransparent,
-                   .topRadius = 16,
-                   .showDragHandle = true,
-                   .dragHandleColor = argb(0xFFDDE1E7),
-                   .dragHandleWidth = 36,
-                   .dragHandleHeight = 4,
-                   .maxWidth = 640};
+  t.bottomSheet = buildBottomSheetTheme(kWhite, argb(0xFFDDE1E7));
   t.tabBar = buildTabBarTheme(argb(0xFF1677FF), argb(0xFF666666));
   t.progressIndicator = {.color = argb(0xFF1677FF), .linearTrackColor = argb(0xFFE8EAF0)};
   // Unselected destinations keep the bar's default colour, the scheme's onSurfaceVariant.
   t.bottomNavigation = buildBottomNavigationTheme(kWhite, scheme.primary, scheme.onSurfaceVariant);
   t.divider = {.color = argb(0xFFF0F1F5), .thickness = 1};
   t.popupMenu = buildPopupMenuTheme(kWhite, argb(0xFF1677FF), 0.08f);
-  t.searchBar = {.backgroundColor = argb(0xFFF2F3F5),
-                 .elevation = 0,
-                 .radius = 10,
-                 .textSize = 15,
-                 .textColor = argb(0xFF1F1F1F),
-                 .hintSize = 14,
-                 .hintColor = argb(0xFF86909C)};
+  t.searchBar = buildSearchBarTheme(argb(0xFFF2F3F5), argb(0xFF1F1F1F), argb(0xFF86909C));
   t.scrollBar = buildScrollbarTheme(scheme.primary.rgba(), 64);
   t.input = buildInputDecorationTheme(argb(0xFFF7F8FA), argb(0xFF86909C), argb(0xFF1677FF),
                                       argb(0xFFFA3535));
@@ -291,44 +307,17 @@ AppThemeData buildDarkTheme(QRgb seed) {
   t.iconColor = argb(0xFFE8E8EA);
   t.extension =
       buildExtension(argb(0xFFFF6060), argb(0xFF4096FF), argb(0xFFFFA940), argb(0xFF23C38A));
-  t.card = {.color = argb(0xFF232326),
-            .elevation = 0,
-            .margin = 0,
-            .radius = 12,
-            .borderWidth = 0,
-            .borderColor = kTransparent,
-            .clipAntiAlias = true};
-  t.chip = {.backgroundColor = kTransparent,
-            .selectedColor = scheme.primaryContainer,
-            .checkmarkColor = kWhite,
-            .showCheckmark = false,
-            .borderWidth = 1,
-            .borderColor = argb(0xFF3A3B40),
-            .selectedBorderWidth = 0,
-            .stadium = true};
+  t.card = buildCardTheme(argb(0xFF232326), 0, kTransparent);
+  t.chip = buildChipTheme(kTransparent, scheme.primaryContainer, argb(0xFF3A3B40));
   t.dialog = buildDialogTheme(scheme, argb(0xFF232326));
-  t.bottomSheet = {.backgroundColor = argb(0xFF1C1C1E),
-                   .modalBackgroundColor = argb(0xFF1C1C1E),
-                   .surfaceTintColor = kTransparent,
-                   .topRadius = 16,
-                   .showDragHandle = true,
-                   .dragHandleColor = argb(0xFF3A3B40),
-                   .dragHandleWidth = 36,
-                   .dragHandleHeight = 4,
-                   .maxWidth = 640};
+  t.bottomSheet = buildBottomSheetTheme(argb(0xFF1C1C1E), argb(0xFF3A3B40));
   t.tabBar = buildTabBarTheme(scheme.primary, argb(0xFFA9AEB8));
   t.progressIndicator = {.color = argb(0xFF4096FF), .linearTrackColor = argb(0xFF2A2B30)};
   t.bottomNavigation =
       buildBottomNavigationTheme(argb(0xFF1C1C1E), scheme.primary, withAlpha(0xFFE8E8EA, 153));
   t.divider = {.color = argb(0xFF37373A), .thickness = 1};
   t.popupMenu = buildPopupMenuTheme(argb(0xFF232326), scheme.primary, 0.30f);
-  t.searchBar = {.backgroundColor = argb(0xFF2A2B30),
-                 .elevation = 0,
-                 .radius = 10,
-                 .textSize = 15,
-                 .textColor = argb(0xFFE8E8EA),
-                 .hintSize = 14,
-                 .hintColor = argb(0xFFA9AEB8)};
+  t.searchBar = buildSearchBarTheme(argb(0xFF2A2B30), argb(0xFFE8E8EA), argb(0xFFA9AEB8));
   // The dark thumb and selection take the seed itself, not the blue primary.
   t.scrollBar = buildScrollbarTheme(seed, 77);
   t.input = buildInputDecorationTheme(argb(0xFF2A2B30), argb(0xFFA9AEB8), argb(0xFF4096FF),
