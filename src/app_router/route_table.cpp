@@ -2,60 +2,74 @@
 
 #include <QUrl>
 #include <limits>
+#include <utility>
 
 const RouteTable& RouteTable::instance() {
   static const RouteTable table;
   return table;
 }
 
-int RouteTable::add(const QString& name, const QString& pattern, int parent, int branch,
-                    PageFrame frame, HolderKind holder, IdSource id, int extraFallback) {
-  RouteDef def;
-  def.name = name;
-  def.pattern = pattern;
-  def.parent = parent;
-  def.branch = branch;
-  def.frame = frame;
-  def.holder = holder;
-  def.id = id;
-  def.extraFallback = extraFallback;
+int RouteTable::add(RouteDef def) {
   if (def.parent >= 0 && def.branch < 0) def.branch = routes_[def.parent].branch;
-  routes_.push_back(def);
+  routes_.push_back(std::move(def));
   return int(routes_.size()) - 1;
 }
 
+// A field left out keeps RouteDef's default: no parent, the parent's branch (or the root
+// navigator), a standard frame, no state holder, no identifier, no fallback.
 RouteTable::RouteTable() {
   using F = PageFrame;
   using H = HolderKind;
   using I = IdSource;
   // Pages of the root navigator, shown above the shell.
-  add("scan", "/scan", -1, -1, F::Standard, H::None, I::None);
-  add("login", "/login", -1, -1, F::Standard, H::Made, I::None);
-  const int profile = add("profile", "/profile", -1, -1, F::WmsPage, H::None, I::None);
-  add("mfa", "mfa", profile, -1, F::WmsPage, H::None, I::None);
-  add("notifications", "/notifications", -1, -1, F::WmsPage, H::Shared, I::None);
+  add({.name = "scan", .pattern = "/scan"});
+  add({.name = "login", .pattern = "/login", .holder = H::Made});
+  const int profile = add({.name = "profile", .pattern = "/profile", .frame = F::WmsPage});
+  add({.name = "mfa", .pattern = "mfa", .parent = profile, .frame = F::WmsPage});
+  add({.name = "notifications",
+       .pattern = "/notifications",
+       .frame = F::WmsPage,
+       .holder = H::Shared});
 
   // The shell's three branches, each with its own navigator.
-  add("home", "/", -1, 0, F::Standard, H::Loaded, I::None);
-  const int approval = add("approval", "/approval", -1, 1, F::Standard, H::Loaded, I::None);
+  add({.name = "home", .pattern = "/", .branch = 0, .holder = H::Loaded});
+  const int approval =
+      add({.name = "approval", .pattern = "/approval", .branch = 1, .holder = H::Loaded});
   // Without the approval record the detail cannot show anything: the list is shown instead.
-  add("approvalDetail", "detail/:id", approval, -1, F::Standard, H::None, I::PathId, approval);
+  add({.name = "approvalDetail",
+       .pattern = "detail/:id",
+       .parent = approval,
+       .id = I::PathId,
+       .extraFallback = approval});
 
-  const int wms = add("wms", "/wms", -1, 2, F::Standard, H::Loaded, I::None);
-  add("outbound", "outbound", wms, -1, F::Standard, H::Loaded, I::None);
-  const int wave = add("wave", "wave", wms, -1, F::Standard, H::Loaded, I::None);
-  add("waveDetail", "detail/:id", wave, -1, F::Standard, H::Made, I::PathId);
-  add("cycleCount", "count", wms, -1, F::Standard, H::Made, I::None);
-  add("tasks", "tasks", wms, -1, F::Standard, H::Loaded, I::None);
-  const int rma = add("rma", "rma", wms, -1, F::Standard, H::Loaded, I::None);
-  add("rmaDetail", "detail", rma, -1, F::Standard, H::OpenById, I::Extra);
-  const int loading = add("loading", "loading", wms, -1, F::Standard, H::Loaded, I::None);
-  add("loadingCreate", "new", loading, -1, F::Standard, H::None, I::None);
-  add("loadingDetail", "detail/:id", loading, -1, F::Standard, H::None, I::PathId);
-  add("consumable", "consumable", wms, -1, F::Standard, H::None, I::None);
-  add("serial", "serial", wms, -1, F::Standard, H::None, I::None);
-  const int asn = add("asn", "asn", wms, -1, F::Standard, H::Loaded, I::None);
-  add("asnDetail", "detail/:id", asn, -1, F::Standard, H::Made, I::PathId);
+  const int wms = add({.name = "wms", .pattern = "/wms", .branch = 2, .holder = H::Loaded});
+  add({.name = "outbound", .pattern = "outbound", .parent = wms, .holder = H::Loaded});
+  const int wave = add({.name = "wave", .pattern = "wave", .parent = wms, .holder = H::Loaded});
+  add({.name = "waveDetail",
+       .pattern = "detail/:id",
+       .parent = wave,
+       .holder = H::Made,
+       .id = I::PathId});
+  add({.name = "cycleCount", .pattern = "count", .parent = wms, .holder = H::Made});
+  add({.name = "tasks", .pattern = "tasks", .parent = wms, .holder = H::Loaded});
+  const int rma = add({.name = "rma", .pattern = "rma", .parent = wms, .holder = H::Loaded});
+  add({.name = "rmaDetail",
+       .pattern = "detail",
+       .parent = rma,
+       .holder = H::OpenById,
+       .id = I::Extra});
+  const int loading =
+      add({.name = "loading", .pattern = "loading", .parent = wms, .holder = H::Loaded});
+  add({.name = "loadingCreate", .pattern = "new", .parent = loading});
+  add({.name = "loadingDetail", .pattern = "detail/:id", .parent = loading, .id = I::PathId});
+  add({.name = "consumable", .pattern = "consumable", .parent = wms});
+  add({.name = "serial", .pattern = "serial", .parent = wms});
+  const int asn = add({.name = "asn", .pattern = "asn", .parent = wms, .holder = H::Loaded});
+  add({.name = "asnDetail",
+       .pattern = "detail/:id",
+       .parent = asn,
+       .holder = H::Made,
+       .id = I::PathId});
 }
 
 bool RouteTable::matchFrom(int parent, const QStringList& segments, int at, const QString& prefix,

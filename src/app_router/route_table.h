@@ -81,8 +81,8 @@ class RouteTable {
 
  private:
   RouteTable();
-  int add(const QString& name, const QString& pattern, int parent, int branch, PageFrame frame,
-          HolderKind holder, IdSource id, int extraFallback = -1);
+  // Appends a route; one without a branch of its own takes its parent's. Gives its index.
+  int add(RouteDef def);
   bool matchFrom(int parent, const QStringList& segments, int at, const QString& prefix,
                  MatchResult& result) const;
 

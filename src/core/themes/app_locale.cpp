@@ -9,7 +9,8 @@ QLocale AppLocale::toQLocale() const {
 }
 
 const QList<AppLocale>& supportedAppLocales() {
-  static const QList<AppLocale> locales{{QStringLiteral("zh"), QStringLiteral("CN")},
-                                        {QStringLiteral("en"), QStringLiteral("US")}};
+  static const QList<AppLocale> locales{
+      {.languageCode = QStringLiteral("zh"), .countryCode = QStringLiteral("CN")},
+      {.languageCode = QStringLiteral("en"), .countryCode = QStringLiteral("US")}};
   return locales;
 }

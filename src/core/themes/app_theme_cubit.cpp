@@ -87,8 +87,8 @@ AppLocale AppThemeCubit::_localeFromString(const QString& text) {
     if (supported.toString() == name) return supported;
   }
   const QStringList parts = name.split(QLatin1Char('_'));
-  if (parts.size() == 2) return {parts[0], parts[1]};
-  return {parts[0], QString()};
+  if (parts.size() == 2) return {.languageCode = parts[0], .countryCode = parts[1]};
+  return {.languageCode = parts[0], .countryCode = QString()};
 }
 
 QString AppThemeCubit::themeModeName() const {

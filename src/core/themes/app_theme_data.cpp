@@ -70,64 +70,183 @@ ColorScheme buildDarkColorScheme(QRgb seed) {
 
 // The three button kinds share a capsule of at least 64 x 40 with a 14 / 500 label.
 ButtonStyle capsuleButton(QColor background, QColor foreground, double borderWidth, QColor border) {
-  return {background, foreground, 0, borderWidth, border, 64, 40, 20, 0, 14, 500, true};
+  return {.backgroundColor = background,
+          .foregroundColor = foreground,
+          .elevation = 0,
+          .borderWidth = borderWidth,
+          .borderColor = border,
+          .minWidth = 64,
+          .minHeight = 40,
+          .paddingHorizontal = 20,
+          .paddingVertical = 0,
+          .labelSize = 14,
+          .labelWeight = 500,
+          .stadium = true};
+}
+
+CardStyle buildCardTheme(QColor background, double borderWidth, QColor border) {
+  return {.color = background,
+          .elevation = 0,
+          .margin = 0,
+          .radius = 12,
+          .borderWidth = borderWidth,
+          .borderColor = border,
+          .clipAntiAlias = true};
+}
+
+ChipStyle buildChipTheme(QColor background, QColor selected, QColor border) {
+  return {.backgroundColor = background,
+          .selectedColor = selected,
+          .checkmarkColor = kWhite,
+          .showCheckmark = false,
+          .borderWidth = 1,
+          .borderColor = border,
+          .selectedBorderWidth = 0,
+          .stadium = true};
+}
+
+BottomSheetStyle buildBottomSheetTheme(QColor background, QColor dragHandle) {
+  return {.backgroundColor = background,
+          .modalBackgroundColor = background,
+          .surfaceTintColor = kTransparent,
+          .topRadius = 16,
+          .showDragHandle = true,
+          .dragHandleColor = dragHandle,
+          .dragHandleWidth = 36,
+          .dragHandleHeight = 4,
+          .maxWidth = 640};
+}
+
+SearchBarStyle buildSearchBarTheme(QColor background, QColor text, QColor hint) {
+  return {.backgroundColor = background,
+          .elevation = 0,
+          .radius = 10,
+          .textSize = 15,
+          .textColor = text,
+          .hintSize = 14,
+          .hintColor = hint};
 }
 
 DialogStyle buildDialogTheme(const ColorScheme& s, QColor background) {
-  return {background, kTransparent, 16, 16, 600, s.onSurface, 14, s.onSurface};
+  return {.backgroundColor = background,
+          .surfaceTintColor = kTransparent,
+          .radius = 16,
+          .titleSize = 16,
+          .titleWeight = 600,
+          .titleColor = s.onSurface,
+          .contentSize = 14,
+          .contentColor = s.onSurface};
 }
 
 ListTileStyle buildListTileTheme(const ColorScheme& s) {
-  return {s.onSurfaceVariant, 15, s.onSurface, 13, s.onSurfaceVariant, true};
+  return {.iconColor = s.onSurfaceVariant,
+          .titleSize = 15,
+          .titleColor = s.onSurface,
+          .subtitleSize = 13,
+          .subtitleColor = s.onSurfaceVariant,
+          .compact = true};
 }
 
 InputStyle buildInputDecorationTheme(QColor fill, QColor hint, QColor focused, QColor error) {
-  return {true,
-          fill,
-          12,
-          14,
-          hint,
-          QStringLiteral("auto"),
-          QStringLiteral("start"),
-          false,
-          10,
-          1,
-          kTransparent,
-          kTransparent,
-          focused,
-          error,
-          error};
+  return {.filled = true,
+          .fillColor = fill,
+          .contentPadding = 12,
+          .hintSize = 14,
+          .hintColor = hint,
+          .floatingLabelBehavior = QStringLiteral("auto"),
+          .floatingLabelAlignment = QStringLiteral("start"),
+          .dense = false,
+          .borderRadius = 10,
+          .borderWidth = 1,
+          .enabledBorderColor = kTransparent,
+          .borderColor = kTransparent,
+          .focusedBorderColor = focused,
+          .errorBorderColor = error,
+          .focusedErrorBorderColor = error};
 }
 
 ScrollBarStyle buildScrollbarTheme(QRgb thumb, int idleAlpha) {
-  return {true, 6, 4, withAlpha(thumb, idleAlpha), withAlpha(thumb, 128)};
+  return {.thumbAlwaysVisible = true,
+          .thickness = 6,
+          .radius = 4,
+          .thumbColor = withAlpha(thumb, idleAlpha),
+          .thumbHoveredColor = withAlpha(thumb, 128)};
 }
 
 // The shadow is black at `shadowOpacity`: faint on the light surface, deeper in the dark.
 PopupMenuStyle buildPopupMenuTheme(QColor background, QColor icon, float shadowOpacity) {
-  return {background, 12, 4, kTransparent, icon, QColor::fromRgbF(0, 0, 0, shadowOpacity)};
+  return {.color = background,
+          .radius = 12,
+          .elevation = 4,
+          .surfaceTintColor = kTransparent,
+          .iconColor = icon,
+          .shadowColor = QColor::fromRgbF(0, 0, 0, shadowOpacity)};
 }
 
 TabBarStyle buildTabBarTheme(QColor selected, QColor unselected) {
-  return {selected, 3, true, false, selected, 14, 600, unselected, 14, 400};
+  return {.indicatorColor = selected,
+          .indicatorThickness = 3,
+          .indicatorFitsLabel = true,
+          .showDivider = false,
+          .labelColor = selected,
+          .labelSize = 14,
+          .labelWeight = 600,
+          .unselectedLabelColor = unselected,
+          .unselectedLabelSize = 14,
+          .unselectedLabelWeight = 400};
 }
 
 TextSelectionStyle buildTextSelectionTheme(QColor cursor, QColor selection) {
-  return {cursor, selection, cursor};
+  return {.cursorColor = cursor, .selectionColor = selection, .selectionHandleColor = cursor};
 }
 
 AppBarStyle buildAppBarTheme(QColor background, QColor border, QColor foreground) {
-  return {background, 0, 0, kTransparent, 1, border, foreground, true, 16, 16, 600, foreground};
+  return {.backgroundColor = background,
+          .elevation = 0,
+          .scrolledUnderElevation = 0,
+          .surfaceTintColor = kTransparent,
+          .bottomBorderWidth = 1,
+          .bottomBorderColor = border,
+          .iconColor = foreground,
+          .centerTitle = true,
+          .titleSpacing = 16,
+          .titleSize = 16,
+          .titleWeight = 600,
+          .titleColor = foreground};
 }
 
 BottomNavigationStyle buildBottomNavigationTheme(QColor background, QColor selected,
                                                  QColor unselected) {
-  return {56,  background, kTransparent, false,      24, selected, 11,
-          600, selected,   24,           unselected, 11, 400,      unselected};
+  return {.height = 56,
+          .backgroundColor = background,
+          .surfaceTintColor = kTransparent,
+          .showIndicator = false,
+          .selectedIconSize = 24,
+          .selectedIconColor = selected,
+          .selectedLabelSize = 11,
+          .selectedLabelWeight = 600,
+          .selectedLabelColor = selected,
+          .unselectedIconSize = 24,
+          .unselectedIconColor = unselected,
+          .unselectedLabelSize = 11,
+          .unselectedLabelWeight = 400,
+          .unselectedLabelColor = unselected};
 }
 
 SnackBarStyle buildSnackBarTheme() {
-  return {true, argb(0xFF3D4350), kWhite, 13, 0, 10, 24, 12};
+  return {.floating = true,
+          .backgroundColor = argb(0xFF3D4350),
+          .contentColor = kWhite,
+          .contentSize = 13,
+          .elevation = 0,
+          .radius = 10,
+          .insetHorizontal = 24,
+          .insetVertical = 12};
+}
+
+// The toast colours of a brightness.
+AppThemeExtension buildExtension(QColor error, QColor info, QColor warning, QColor success) {
+  return {.snackBarColor = {.error = error, .info = info, .warning = warning, .success = success}};
 }
 
 // Settings both themes share.
@@ -150,18 +269,19 @@ AppThemeData buildLightTheme(QRgb seed) {
   applyCommon(t, scheme);
   t.scaffoldBackgroundColor = argb(0xFFF5F7FA);
   t.iconColor = argb(0xFF1F1F1F);
-  t.extension = {{argb(0xFFFA3535), argb(0xFF1677FF), argb(0xFFFF8F1F), argb(0xFF00B578)}};
-  t.card = {kWhite, 0, 0, 12, 1, argb(0xFFEEF0F5), true};
-  t.chip = {kWhite, argb(0xFFE6F4FF), kWhite, false, 1, argb(0xFFD9DCE3), 0, true};
+  t.extension =
+      buildExtension(argb(0xFFFA3535), argb(0xFF1677FF), argb(0xFFFF8F1F), argb(0xFF00B578));
+  t.card = buildCardTheme(kWhite, 1, argb(0xFFEEF0F5));
+  t.chip = buildChipTheme(kWhite, argb(0xFFE6F4FF), argb(0xFFD9DCE3));
   t.dialog = buildDialogTheme(scheme, kWhite);
-  t.bottomSheet = {kWhite, kWhite, kTransparent, 16, true, argb(0xFFDDE1E7), 36, 4, 640};
+  t.bottomSheet = buildBottomSheetTheme(kWhite, argb(0xFFDDE1E7));
   t.tabBar = buildTabBarTheme(argb(0xFF1677FF), argb(0xFF666666));
-  t.progressIndicator = {argb(0xFF1677FF), argb(0xFFE8EAF0)};
+  t.progressIndicator = {.color = argb(0xFF1677FF), .linearTrackColor = argb(0xFFE8EAF0)};
   // Unselected destinations keep the bar's default colour, the scheme's onSurfaceVariant.
   t.bottomNavigation = buildBottomNavigationTheme(kWhite, scheme.primary, scheme.onSurfaceVariant);
-  t.divider = {argb(0xFFF0F1F5), 1};
+  t.divider = {.color = argb(0xFFF0F1F5), .thickness = 1};
   t.popupMenu = buildPopupMenuTheme(kWhite, argb(0xFF1677FF), 0.08f);
-  t.searchBar = {argb(0xFFF2F3F5), 0, 10, 15, argb(0xFF1F1F1F), 14, argb(0xFF86909C)};
+  t.searchBar = buildSearchBarTheme(argb(0xFFF2F3F5), argb(0xFF1F1F1F), argb(0xFF86909C));
   t.scrollBar = buildScrollbarTheme(scheme.primary.rgba(), 64);
   t.input = buildInputDecorationTheme(argb(0xFFF7F8FA), argb(0xFF86909C), argb(0xFF1677FF),
                                       argb(0xFFFA3535));
@@ -170,12 +290,12 @@ AppThemeData buildLightTheme(QRgb seed) {
   t.elevatedButton = capsuleButton(argb(0xFF1677FF), kWhite, 0, kTransparent);
   t.outlinedButton = capsuleButton(kTransparent, argb(0xFF1677FF), 1, argb(0xFFE5E6EB));
   // The default segmented button: secondary container when selected, outline borders.
-  t.segmentedButton = {scheme.secondaryContainer,
-                       scheme.onSecondaryContainer,
-                       scheme.outline,
-                       kTransparent,
-                       scheme.onSurface,
-                       scheme.outline};
+  t.segmentedButton = {.selectedBackgroundColor = scheme.secondaryContainer,
+                       .selectedForegroundColor = scheme.onSecondaryContainer,
+                       .selectedBorderColor = scheme.outline,
+                       .backgroundColor = kTransparent,
+                       .foregroundColor = scheme.onSurface,
+                       .borderColor = scheme.outline};
   return t;
 }
 
@@ -185,19 +305,19 @@ AppThemeData buildDarkTheme(QRgb seed) {
   applyCommon(t, scheme);
   t.scaffoldBackgroundColor = argb(0xFF121212);
   t.iconColor = argb(0xFFE8E8EA);
-  t.extension = {{argb(0xFFFF6060), argb(0xFF4096FF), argb(0xFFFFA940), argb(0xFF23C38A)}};
-  t.card = {argb(0xFF232326), 0, 0, 12, 0, kTransparent, true};
-  t.chip = {kTransparent, scheme.primaryContainer, kWhite, false, 1, argb(0xFF3A3B40), 0, true};
+  t.extension =
+      buildExtension(argb(0xFFFF6060), argb(0xFF4096FF), argb(0xFFFFA940), argb(0xFF23C38A));
+  t.card = buildCardTheme(argb(0xFF232326), 0, kTransparent);
+  t.chip = buildChipTheme(kTransparent, scheme.primaryContainer, argb(0xFF3A3B40));
   t.dialog = buildDialogTheme(scheme, argb(0xFF232326));
-  t.bottomSheet = {
-      argb(0xFF1C1C1E), argb(0xFF1C1C1E), kTransparent, 16, true, argb(0xFF3A3B40), 36, 4, 640};
+  t.bottomSheet = buildBottomSheetTheme(argb(0xFF1C1C1E), argb(0xFF3A3B40));
   t.tabBar = buildTabBarTheme(scheme.primary, argb(0xFFA9AEB8));
-  t.progressIndicator = {argb(0xFF4096FF), argb(0xFF2A2B30)};
+  t.progressIndicator = {.color = argb(0xFF4096FF), .linearTrackColor = argb(0xFF2A2B30)};
   t.bottomNavigation =
       buildBottomNavigationTheme(argb(0xFF1C1C1E), scheme.primary, withAlpha(0xFFE8E8EA, 153));
-  t.divider = {argb(0xFF37373A), 1};
+  t.divider = {.color = argb(0xFF37373A), .thickness = 1};
   t.popupMenu = buildPopupMenuTheme(argb(0xFF232326), scheme.primary, 0.30f);
-  t.searchBar = {argb(0xFF2A2B30), 0, 10, 15, argb(0xFFE8E8EA), 14, argb(0xFFA9AEB8)};
+  t.searchBar = buildSearchBarTheme(argb(0xFF2A2B30), argb(0xFFE8E8EA), argb(0xFFA9AEB8));
   // The dark thumb and selection take the seed itself, not the blue primary.
   t.scrollBar = buildScrollbarTheme(seed, 77);
   t.input = buildInputDecorationTheme(argb(0xFF2A2B30), argb(0xFFA9AEB8), argb(0xFF4096FF),
@@ -206,8 +326,12 @@ AppThemeData buildDarkTheme(QRgb seed) {
   t.appBar = buildAppBarTheme(argb(0xFF1C1C1E), argb(0xFF2A2B30), argb(0xFFE8E8EA));
   t.elevatedButton = capsuleButton(scheme.primary, kWhite, 0, kTransparent);
   t.outlinedButton = capsuleButton(kTransparent, scheme.primary, 1, argb(0xFF3A3B40));
-  t.segmentedButton = {argb(0xFF4096FF), kWhite,           argb(0xFF4096FF),
-                       kTransparent,     argb(0xFFA9AEB8), argb(0xFF3A3B40)};
+  t.segmentedButton = {.selectedBackgroundColor = argb(0xFF4096FF),
+                       .selectedForegroundColor = kWhite,
+                       .selectedBorderColor = argb(0xFF4096FF),
+                       .backgroundColor = kTransparent,
+                       .foregroundColor = argb(0xFFA9AEB8),
+                       .borderColor = argb(0xFF3A3B40)};
   return t;
 }
 

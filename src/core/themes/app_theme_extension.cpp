@@ -1,7 +1,7 @@
 #include "core/themes/app_theme_extension.h"
 
 AppThemeExtension AppThemeExtension::lerp(const AppThemeExtension& other, double t) const {
-  return {snackBarColor.lerp(other.snackBarColor, t)};
+  return {.snackBarColor = snackBarColor.lerp(other.snackBarColor, t)};
 }
 
 QString AppThemeExtension::toString() const {
