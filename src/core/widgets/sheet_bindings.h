@@ -19,7 +19,7 @@ class SheetBindings {
   QHash<QString, QUrl> sheets_;
 };
 
-//   static const SheetRegistration packSheet("outbound.pack", QUrl("qrc:/Tarvolt/..."));
+//   static const SheetRegistration packSheet("outbound.pack", AppUrls::url(AppUrls::PackSheet));
 struct SheetRegistration {
   SheetRegistration(const QString& name, const QUrl& content) {
     SheetBindings::application().add(name, content);
