@@ -23,7 +23,7 @@ class TstCatalogCheck : public QObject {
  private Q_SLOTS:
   void keysAreUniqueAndComplete() {
     const auto rows = catalogRows();
-    QCOMPARE(rows.size(), std::size_t(511));
+    QCOMPARE(rows.size(), std::size_t(527));
     QSet<QString> keys;
     int withArgs = 0, read = 0;
     for (const CatalogRow& row : rows) {
@@ -33,8 +33,8 @@ class TstCatalogCheck : public QObject {
       if (row.zhFn) ++withArgs;
       if (row.kind != CatalogKind::Unread) ++read;
     }
-    QCOMPARE(withArgs, 17);
-    QCOMPARE(read, 470);
+    QCOMPARE(withArgs, 19);
+    QCOMPARE(read, 486);
   }
 
   void textsAreClean() {
@@ -65,7 +65,7 @@ class TstCatalogCheck : public QObject {
   void catalogsMatchTheRows() {
     const MessageLookup& zh = MessageLookup::zhCN();
     const MessageLookup& en = MessageLookup::enUS();
-    QCOMPARE(zh.keys().size(), 511);
+    QCOMPARE(zh.keys().size(), 527);
     QCOMPARE(en.keys(), zh.keys());
     for (const QString& key : zh.keys()) {
       QCOMPARE(bool(zh.find(key)->fn), bool(en.find(key)->fn));

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <chrono>
 
 #include "core/async/co_guard.h"
@@ -12,6 +13,7 @@
 
 const QString OutboxService::kStoreKey = QStringLiteral("OUTBOX_OPS_V1");
 const QString OutboxService::kUnreadableKey = QStringLiteral("OUTBOX_OPS_V1_UNREADABLE");
+const QString OutboxService::kDroppedKey = QStringLiteral("OUTBOX_DROPPED_V1");
 
 namespace {
 
@@ -49,6 +51,8 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
 }
 
 QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
+  const OutboxSession session = session_();
+  if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   Loaded loaded = _load();
   OutboxOp op;
   const qint64 micros = clock_();
@@ -57,11 +61,11 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
   op.attempts = 0;
-  op.userId = session_().userId;
+  op.userId = session.userId;
   loaded.ops.append(op);
   loaded.encoded.append(QByteArray());
   _save(loaded);
-  setPendingCount(static_cast<int>(loaded.ops.size()));
+  setPendingCount(countFor(loaded.ops));
   co_return;
 }
 
@@ -92,7 +96,8 @@ QCoro::Task<bool> OutboxService::drain() {
     if (found == handlers_.end()) {
       printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
                 QStringLiteral(", dropped"));
-      updateStored(stored, std::nullopt);
+      dropStored(stored, stored, {stored.kind, false, {}});
+      if (!guard) co_return false;
       continue;
     }
 
@@ -103,7 +108,8 @@ QCoro::Task<bool> OutboxService::drain() {
       // Cannot be replayed by any handler, now or later.
       printLine(QStringLiteral("outbox: replay ") + op.kind +
                 QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-      updateStored(stored, std::nullopt);
+      dropStored(stored, op, {op.kind, false, {}});
+      if (!guard) co_return false;
       continue;
     }
 
@@ -126,7 +132,8 @@ QCoro::Task<bool> OutboxService::drain() {
     if (failure.rejection) {
       printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                 failure.text + QStringLiteral("), dropped"));
-      updateStored(stored, std::nullopt);
+      dropStored(stored, op, {op.kind, true, failure.reason});
+      if (!guard) co_return false;
       continue;
     }
     printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
@@ -151,9 +158,38 @@ void OutboxService::updateStored(const OutboxOp& op, const std::optional<OutboxO
       loaded.encoded.removeAt(i);
     }
     _save(loaded);
-    setPendingCount(static_cast<int>(loaded.ops.size()));
+    setPendingCount(countFor(loaded.ops));
     return;
   }
+}
+
+void OutboxService::dropStored(const OutboxOp& stored, const OutboxOp& op,
+                               const OutboxDropNotice& notice) {
+  PreferenceStore& prefs = _prefs();
+  // Kept first: a crash between the two writes leaves the operation in both places, never in
+  // neither.
+  QJsonArray dropped =
+      QJsonDocument::fromJson(prefs.getString(kDroppedKey).value_or(QString()).toUtf8()).array();
+  QJsonObject record = QJsonDocument::fromJson(op.toJson()).object();
+  record.insert(QStringLiteral("droppedAt"), floorMillis(clock_()));
+  record.insert(QStringLiteral("refused"), notice.refusedByServer);
+  record.insert(QStringLiteral("reason"), notice.reason);
+  dropped.append(record);
+  prefs.setString(kDroppedKey,
+                  QString::fromUtf8(QJsonDocument(dropped).toJson(QJsonDocument::Compact)));
+  updateStored(stored, std::nullopt);
+  Q_EMIT operationDropped(notice);
+}
+
+void OutboxService::sessionChanged() {
+  _syncPendingCount();
+}
+
+int OutboxService::countFor(const QList<OutboxOp>& ops) const {
+  const OutboxSession session = session_();
+  if (!session.signedIn) return 0;
+  return static_cast<int>(std::count_if(
+      ops.begin(), ops.end(), [&](const OutboxOp& op) { return belongsTo(op, session); }));
 }
 
 QString OutboxService::nextId(qint64 now) {
@@ -224,7 +260,7 @@ void OutboxService::_save(Loaded& queue) {
 }
 
 void OutboxService::_syncPendingCount() {
-  setPendingCount(static_cast<int>(_load().ops.size()));
+  setPendingCount(countFor(_load().ops));
 }
 
 PreferenceStore& OutboxService::_prefs() const {

@@ -14,6 +14,8 @@ QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry) {
     return OutboxSession{auth.loginState(), auth.userId()};
   });
   OutboxService* outbox = owned.get();
+  QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, outbox,
+                   &OutboxService::sessionChanged);
   registry.registerSingleton<OutboxService>(std::move(owned));
   co_await outbox->init();
   co_return outbox;

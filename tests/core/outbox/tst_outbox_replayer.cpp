@@ -130,7 +130,8 @@ class TestOutboxReplayer : public QObject {
 
     OutboxService* outbox = awaitTask(initOutbox(*f.registry));
     QCOMPARE(&f.registry->get<OutboxService>(), outbox);
-    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);  // nobody signed in: nothing anyone here would send
+    QSignalSpy pending(outbox, &OutboxService::pendingCountChanged);
     outbox->registerHandler("op", f.recorder("op"));
     startOutboxReplayer(*f.registry);
     QVERIFY(f.registry->isCreated<ConnectivityBloc>());
@@ -141,6 +142,9 @@ class TestOutboxReplayer : public QObject {
     awaitTask(auth.saveAuthInfo(makeTestJwt({{"uid", 5}}), QStringLiteral("refresh")));
     QTRY_COMPARE(f.replayed, QStringList{"op {\"n\":1}"});
     QCOMPARE(outbox->pendingCount(), 0);
+    // The sign-in showed the user's operation as pending before the replay sent it.
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0][0].toInt(), 1);
   }
 
   void restartReplaysStoredWorkWhenTheMonitorTurnsOnline() {

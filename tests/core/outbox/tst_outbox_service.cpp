@@ -8,6 +8,7 @@
 #include "core/preference/settings_preference_store.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client_error.h"
+#include "l10n/s.h"
 #include "support/outbox/outbox_fixture.h"
 
 namespace {
@@ -33,6 +34,7 @@ qint64 idValue(const QJsonValue& record) {
 // How a replay failed, for the table of failure kinds.
 enum class Thrown {
   rejectedFailure,
+  rejectedFailureOverServerCall,
   transientFailure,
   business,
   network,
@@ -48,6 +50,12 @@ enum class Thrown {
   switch (thrown) {
     case Thrown::rejectedFailure:
       throw FeatureFailure("XRejectedFailure", FailureKind::rejection);
+    case Thrown::rejectedFailureOverServerCall:
+      try {
+        throw ApiException(400, "picking is cancelled", ApiExceptionCategory::business);
+      } catch (const ApiException&) {
+        std::throw_with_nested(FeatureFailure("XRejectedFailure", FailureKind::rejection));
+      }
     case Thrown::transientFailure:
       throw FeatureFailure("XNetworkFailure", FailureKind::transient);
     case Thrown::business:
@@ -65,6 +73,7 @@ enum class Thrown {
       error.kind = HttpErrorKind::badResponse;
       error.response = HttpResponse{};
       error.response->statusCode = 404;
+      error.response->data = QJsonObject{{"message", "no such picking"}};
       throw error;
     }
     case Thrown::runtimeError:
@@ -78,6 +87,7 @@ enum class Thrown {
 }  // namespace
 
 Q_DECLARE_METATYPE(Thrown)
+Q_DECLARE_METATYPE(OutboxSession)
 
 class TestOutboxService : public QObject {
   Q_OBJECT
@@ -241,13 +251,13 @@ class TestOutboxService : public QObject {
     f.signOut();
     QCOMPARE(awaitTask(outbox->drain()), true);
     QVERIFY(f.replayed.isEmpty());
-    QCOMPARE(outbox->pendingCount(), 3);
+    QCOMPARE(f.storedKinds().size(), 3);
 
     f.signIn(2);
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(f.replayed, (QStringList{J("mine {'n':2}"), "anyone {}"}));
     QCOMPARE(f.storedKinds(), QStringList{"theirs"});
-    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);  // user 1's record is not user 2's to send
 
     f.signIn(1);
     QCOMPARE(awaitTask(outbox->drain()), true);
@@ -255,34 +265,162 @@ class TestOutboxService : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
   }
 
+  void pendingCountCountsWhatTheSignedInUserWouldReplay() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QSignalSpy changes(outbox.get(), &OutboxService::pendingCountChanged);
+    f.signIn(1);
+    awaitTask(outbox->enqueue("a", {}));
+    awaitTask(outbox->enqueue("a", {}));
+    f.signIn(2);
+    outbox->sessionChanged();
+    QCOMPARE(outbox->pendingCount(), 0);
+    awaitTask(outbox->enqueue("b", {}));
+    QCOMPARE(outbox->pendingCount(), 1);
+    // A record from before records named their owner is replayed by whoever is signed in.
+    QJsonArray records = f.storedRecords();
+    records.append(QJsonObject{{"id", "zz"}, {"kind", "c"}, {"payload", "{}"}, {"createdAt", 0}});
+    storeRaw(f.store, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+
+    const QList<std::pair<std::optional<qint64>, int>> expected = {
+        {1, 3}, {2, 2}, {3, 1}, {std::nullopt, 0}};
+    for (const auto& [user, count] : expected) {
+      if (user)
+        f.signIn(*user);
+      else
+        f.signOut();
+      outbox->sessionChanged();
+      QCOMPARE(outbox->pendingCount(), count);
+    }
+    QCOMPARE(changes.last().at(0).toInt(), 0);
+
+    // A fresh service over the same queue counts for the user signed in at start.
+    f.signIn(1);
+    auto restarted = f.makeService();
+    awaitTask(restarted->init());
+    QCOMPARE(restarted->pendingCount(), 3);
+  }
+
+  void enqueueWithoutASignedInUserIsRefused_data() {
+    QTest::addColumn<OutboxSession>("session");
+    QTest::newRow("signed out") << OutboxSession{};
+    QTest::newRow("session without a user id") << OutboxSession{true, std::nullopt};
+  }
+  void enqueueWithoutASignedInUserIsRefused() {
+    QFETCH(OutboxSession, session);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    f.session = session;
+    QVERIFY_THROWS_EXCEPTION(OutboxNoOwnerError, awaitTask(outbox->enqueue("x", {})));
+    QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  void droppedOperationsAreKeptForSupportAndAnnounced() {
+    OutboxFixture f;
+    f.micros = 1700000000123456;
+    auto outbox = f.makeService();
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
+    outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+      throw ApiException(400, "PK-7 is cancelled: cannot pick", ApiExceptionCategory::business);
+    }));
+    awaitTask(outbox->enqueue("gone.kind", obj({{"n", 1}})));
+    awaitTask(outbox->enqueue("outbound.pick", obj({{"id", "12"}})));
+    f.micros += 5000000;
+    QCOMPARE(awaitTask(outbox->drain()), true);
+
+    QCOMPARE(drops.size(), 2);
+    QCOMPARE(drops[0][0].value<OutboxDropNotice>(), (OutboxDropNotice{"gone.kind", false, {}}));
+    QCOMPARE(drops[1][0].value<OutboxDropNotice>(),
+             (OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled: cannot pick"}));
+    QCOMPARE(f.storedKinds(), QStringList{});
+    const QJsonArray kept = f.droppedRecords();
+    QCOMPARE(kept.size(), 2);
+    const QJsonObject pick = kept[1].toObject();
+    QCOMPARE(pick.value("kind").toString(), "outbound.pick");
+    QCOMPARE(pick.value("payload").toString(), J("{'id':'12'}"));
+    QCOMPARE(pick.value("userId").toString(), "7");
+    QCOMPARE(pick.value("attempts").toInt(), 1);
+    QCOMPARE(pick.value("createdAt").toInteger(), qint64(1700000000123));
+    QCOMPARE(pick.value("droppedAt").toInteger(), qint64(1700000005123));
+    QCOMPARE(pick.value("refused").toBool(), true);
+    QCOMPARE(kept[0].toObject().value("refused").toBool(), false);
+  }
+
+  void dropWarningSaysWhatWasNotDoneAndWhy_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<OutboxDropNotice>("notice");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused, en")
+        << "en_US" << OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled"}
+        << "Offline operation refused by the server, not applied: Pick (PK-7 is cancelled)";
+    QTest::newRow("refused, zh") << "zh_CN"
+                                 << OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled"}
+                                 << QString::fromUtf8(
+                                        "离线作业被服务器拒绝，未生效：拣货（PK-7 is cancelled）");
+    QTest::newRow("refused without a reason")
+        << "en_US" << OutboxDropNotice{"wave.run", true, " "}
+        << "Offline operation refused by the server, not applied: Run wave (no reason given)";
+    QTest::newRow("could not be sent") << "zh_CN" << OutboxDropNotice{"asn.receive", false, {}}
+                                       << QString::fromUtf8("离线作业无法补传，未生效：收货");
+    QTest::newRow("kind without a name")
+        << "en_US" << OutboxDropNotice{"gone.kind", false, {}}
+        << "Offline operation could not be sent, not applied: gone.kind";
+  }
+  void dropWarningSaysWhatWasNotDoneAndWhy() {
+    QFETCH(QString, locale);
+    QFETCH(OutboxDropNotice, notice);
+    QFETCH(QString, text);
+    S::load(locale);
+    QCOMPARE(outboxDropWarning(notice), text);
+  }
+
   void failureKindDecidesDropOrKeep_data() {
     QTest::addColumn<Thrown>("thrown");
     QTest::addColumn<bool>("dropped");
     QTest::addColumn<QString>("line");
+    // The server's reason that the drop announces (dropped rows only).
+    QTest::addColumn<QString>("reason");
     QTest::newRow("rejected failure") << Thrown::rejectedFailure << true
-                                      << "outbox: replay x rejected (XRejectedFailure), dropped";
+                                      << "outbox: replay x rejected (XRejectedFailure), dropped"
+                                      << "";
+    QTest::newRow("rejected failure over a server call")
+        << Thrown::rejectedFailureOverServerCall << true
+        << "outbox: replay x rejected (XRejectedFailure), dropped"
+        << "picking is cancelled";
     QTest::newRow("network failure")
-        << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept";
+        << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept"
+        << "";
     QTest::newRow("business")
         << Thrown::business << true
         << "outbox: replay x rejected (ApiException(statusCode: 409, message: stock is frozen, "
-           "category: ApiExceptionCategory.business)), dropped";
-    QTest::newRow("unmapped 404") << Thrown::rawHttpError << true << "";
-    QTest::newRow("network") << Thrown::network << false << "";
-    QTest::newRow("server") << Thrown::server << false << "";
-    QTest::newRow("auth") << Thrown::auth << false << "";
-    QTest::newRow("unknown") << Thrown::unknown << false << "";
+           "category: ApiExceptionCategory.business)), dropped"
+        << "stock is frozen";
+    QTest::newRow("unmapped 404") << Thrown::rawHttpError << true << ""
+                                  << "no such picking";
+    QTest::newRow("network") << Thrown::network << false << ""
+                             << "";
+    QTest::newRow("server") << Thrown::server << false << ""
+                            << "";
+    QTest::newRow("auth") << Thrown::auth << false << ""
+                          << "";
+    QTest::newRow("unknown") << Thrown::unknown << false << ""
+                             << "";
     QTest::newRow("runtime error")
-        << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept";
+        << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept"
+        << "";
     QTest::newRow("not an exception")
-        << Thrown::nonStandard << false << "outbox: replay x failed (unknown exception), kept";
+        << Thrown::nonStandard << false << "outbox: replay x failed (unknown exception), kept"
+        << "";
   }
   void failureKindDecidesDropOrKeep() {
     QFETCH(Thrown, thrown);
     QFETCH(bool, dropped);
     QFETCH(QString, line);
+    QFETCH(QString, reason);
     OutboxFixture f;
     auto outbox = f.makeService();
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
     outbox->registerHandler("x", f.recorder("x", [thrown] { throwKind(thrown); }));
     outbox->registerHandler("y", f.recorder("y"));
     awaitTask(outbox->enqueue("x", {}));
@@ -294,6 +432,12 @@ class TestOutboxService : public QObject {
     if (!line.isEmpty()) QCOMPARE(f.console.lines[0], line);
     QCOMPARE(f.replayed.size(), dropped ? 2 : 1);
     QCOMPARE(f.storedKinds(), dropped ? QStringList{} : (QStringList{"x", "y"}));
+    QCOMPARE(drops.size(), dropped ? 1 : 0);
+    QCOMPARE(f.droppedRecords().size(), dropped ? 1 : 0);
+    if (dropped) {
+      QCOMPARE(drops[0][0].value<OutboxDropNotice>(), (OutboxDropNotice{"x", true, reason}));
+      QCOMPARE(f.droppedRecords()[0].toObject().value("reason").toString(), reason);
+    }
   }
 
   void payloadThatIsNotAnObjectIsDropped() {

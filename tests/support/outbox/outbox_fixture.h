@@ -74,6 +74,11 @@ class OutboxFixture {
   QJsonArray storedRecords() const {
     return QJsonDocument::fromJson(store->values.value(OutboxService::kStoreKey).toUtf8()).array();
   }
+  // The records that drains gave up on, as kept for support.
+  QJsonArray droppedRecords() const {
+    return QJsonDocument::fromJson(store->values.value(OutboxService::kDroppedKey).toUtf8())
+        .array();
+  }
   QStringList storedKinds() const {
     QStringList kinds;
     for (const QJsonValue& v : storedRecords()) kinds << v.toObject().value("kind").toString();
