@@ -115,7 +115,10 @@ QCoro::Task<void> _initTransport(StartupEnvironment env) {
   for (const StartupRegistration& r : listed) r.registerKey(registry, env);
   // Key 32: the outbox, with its pending count from the stored queue, before the repositories
   // below register their handlers on it.
-  co_await initOutbox(registry);
+  // Named, not a braced temporary: GCC 12 destroys such a temporary twice inside co_await.
+  OutboxOptions outboxOptions;
+  outboxOptions.databasePath = env.outboxDatabasePath;
+  co_await initOutbox(registry, std::move(outboxOptions));
   for (const StartupRegistration& r : listed)
     if (r.makeForOutbox) r.makeForOutbox(registry);
   // Those repositories make the service clients and the HTTP client, so the server address and

@@ -17,6 +17,8 @@ struct StartupEnvironment {
   std::function<std::unique_ptr<SecretStore>()> makeSecretStore;
   // Null: the platform's own monitor.
   std::function<std::unique_ptr<ConnectivityMonitor>()> makeConnectivityMonitor;
+  // The offline queue's database; empty: outbox.sqlite in the application's data folder.
+  QString outboxDatabasePath;
 
   static StartupEnvironment product();
 };

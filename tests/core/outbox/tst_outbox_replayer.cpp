@@ -79,7 +79,7 @@ class TestOutboxReplayer : public QObject {
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;
-    f.store->failReads = true;
+    f.probe().failReads(true);
     f.replayer->start(&f.flags);
     QTest::qWait(10);
     QVERIFY(!f.replayer->retryArmed());
@@ -128,7 +128,7 @@ class TestOutboxReplayer : public QObject {
           std::make_unique<FakeConnectivityMonitor>(QList{ConnectionKind::wifi}));
     });
 
-    OutboxService* outbox = awaitTask(initOutbox(*f.registry));
+    OutboxService* outbox = awaitTask(initOutbox(*f.registry, f.options));
     QCOMPARE(&f.registry->get<OutboxService>(), outbox);
     QCOMPARE(outbox->pendingCount(), 0);  // nobody signed in: nothing anyone here would send
     QSignalSpy pending(outbox, &OutboxService::pendingCountChanged);

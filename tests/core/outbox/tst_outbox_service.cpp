@@ -5,7 +5,7 @@
 
 #include "core/errors/feature_failure.h"
 #include "core/outbox/outbox_service.h"
-#include "core/preference/settings_preference_store.h"
+#include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client_error.h"
 #include "l10n/s.h"
@@ -25,6 +25,16 @@ QString J(const char* text) {
 // Stores records as an earlier run would have written them.
 void storeRaw(MemoryPreferenceStore* store, const QString& json) {
   store->values.insert(OutboxService::kStoreKey, json);
+}
+
+// A record as stored before records named their owner.
+OutboxOp ownerless(const QString& id, const QString& kind) {
+  OutboxOp op;
+  op.id = id;
+  op.kind = kind;
+  op.payload = QStringLiteral("{}");
+  op.createdAt = QDateTime::fromMSecsSinceEpoch(0);
+  return op;
 }
 
 qint64 idValue(const QJsonValue& record) {
@@ -100,12 +110,12 @@ class TestOutboxService : public QObject {
     awaitTask(outbox->enqueue("outbound.pick", obj({{"id", 5}})));
     // 1,700,000,000,123,456 us: the id in base 36, createdAt rounded down to the millisecond, the
     // payload as JSON text inside the record, the owner as decimal text.
-    QCOMPARE(f.store->values.value(OutboxService::kStoreKey),
+    QCOMPARE(f.storedText(),
              (J("[{'id':'gqll7vdgzk','kind':'outbound.pick','payload':'{\\'id\\':5}','createdAt':"
                 "1700000000123,'attempts':0,'userId':'42'}]")));
     QCOMPARE(outbox->pendingCount(), 1);
     QCOMPARE(pending.count(), 1);
-    QCOMPARE(f.store->log, QStringList{"set OUTBOX_OPS_V1"});
+    QCOMPARE(f.store->log, QStringList{});  // the preference store no longer holds the queue
   }
 
   void idsStayUniqueAndIncreasing() {
@@ -153,8 +163,11 @@ class TestOutboxService : public QObject {
   void emptyQueueDrainsWithoutWriting() {
     OutboxFixture f;
     auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), true);
     QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(f.probe().changeMark(), mark);
   }
 
   void secondDrainWhileBusyGivesFalseAtOnce() {
@@ -163,7 +176,6 @@ class TestOutboxService : public QObject {
     Gate gate;
     outbox->registerHandler("slow", f.gated("slow", &gate));
     awaitTask(outbox->enqueue("slow", {}));
-    f.store->log.clear();
 
     bool firstResult = false;
     bool firstDone = false;
@@ -173,8 +185,9 @@ class TestOutboxService : public QObject {
     };
     auto task = first();
     QVERIFY(outbox->isBusy());
+    const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), false);
-    QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(f.probe().changeMark(), mark);
     QCOMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(firstDone);
@@ -243,10 +256,7 @@ class TestOutboxService : public QObject {
     f.signIn(2);
     awaitTask(outbox->enqueue("mine", obj({{"n", 2}})));
     // A record written before records named their owner belongs to whoever is signed in.
-    QJsonArray records = f.storedRecords();
-    records.append(QJsonObject{
-        {"id", "zz"}, {"kind", "anyone"}, {"payload", "{}"}, {"createdAt", 0}, {"attempts", 0}});
-    storeRaw(f.store, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+    f.probe().insert(ownerless("zz", "anyone"));
 
     f.signOut();
     QCOMPARE(awaitTask(outbox->drain()), true);
@@ -278,9 +288,7 @@ class TestOutboxService : public QObject {
     awaitTask(outbox->enqueue("b", {}));
     QCOMPARE(outbox->pendingCount(), 1);
     // A record from before records named their owner is replayed by whoever is signed in.
-    QJsonArray records = f.storedRecords();
-    records.append(QJsonObject{{"id", "zz"}, {"kind", "c"}, {"payload", "{}"}, {"createdAt", 0}});
-    storeRaw(f.store, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+    f.probe().insert(ownerless("zz", "c"));
 
     const QList<std::pair<std::optional<qint64>, int>> expected = {
         {1, 3}, {2, 2}, {3, 1}, {std::nullopt, 0}};
@@ -488,55 +496,176 @@ class TestOutboxService : public QObject {
     outbox->registerHandler("x", f.recorder("x"));
     awaitTask(outbox->init());
     QCOMPARE(outbox->pendingCount(), 0);
-    QCOMPARE(awaitTask(outbox->drain()), true);
-    QVERIFY(f.replayed.isEmpty());
-    QVERIFY(f.store->log.isEmpty());  // reading alone changes nothing
-
-    awaitTask(outbox->enqueue("x", {}));
     QCOMPARE(f.store->values.value(OutboxService::kUnreadableKey), stored);
-    QCOMPARE(f.store->log, (QStringList{"set OUTBOX_OPS_V1_UNREADABLE", "set OUTBOX_OPS_V1"}));
+    QCOMPARE(f.store->log, (QStringList{"set OUTBOX_OPS_V1_UNREADABLE", "remove OUTBOX_OPS_V1"}));
     QCOMPARE(f.console.lines,
              QStringList{"outbox: stored queue unreadable, copied to OUTBOX_OPS_V1_UNREADABLE"});
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QVERIFY(f.replayed.isEmpty());
+
+    awaitTask(outbox->enqueue("x", {}));
     QCOMPARE(f.storedKinds(), QStringList{"x"});
     QCOMPARE(outbox->pendingCount(), 1);
   }
 
-  void enqueuedOperationIsOnDiskWhenEnqueueReturns() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("preferences.ini");
-    ScopedTestRegistry registry;
-    registry->registerSingleton<PreferenceStore>(std::make_unique<SettingsPreferenceStore>(file));
-    OutboxService outbox([] { return OutboxSession{true, 7}; });
-    awaitTask(
-        outbox.enqueue("cc.submit", obj({{"taskId", "9007199254740993"}, {"countedQty", 4}})));
+  // What an earlier version kept in the preference store moves into the database at the first
+  // start: in its order, with its attempts and owners, and the key goes.
+  void earlierQueueMovesIntoTheDatabase() {
+    OutboxFixture f;
+    const QString earlier =
+        J("[{'id':'lflt','kind':'b','payload':'{\\'n\\':1}','createdAt':1000,'attempts':2,"
+          "'userId':'7'},{'id':'lfls','kind':'a','payload':'{}','createdAt':999,'attempts':0},"
+          "{'id':'lflu','kind':'c','payload':'{}','createdAt':1001,'attempts':0,'userId':'8'}]");
+    storeRaw(f.store, earlier);
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    QCOMPARE(f.storedText(), earlier);
+    QCOMPARE(f.store->log, QStringList{"remove OUTBOX_OPS_V1"});
+    QCOMPARE(outbox->pendingCount(), 2);  // user 7's and the ownerless one
+    // New ids continue after the moved ones.
+    awaitTask(outbox->enqueue("d", {}));
+    QVERIFY(idValue(f.storedRecords().last()) > idValue(f.storedRecords().at(2)));
+    outbox.reset();
+    awaitTask(f.makeService()->init());
+    QCOMPARE(f.storedKinds(), (QStringList{"b", "a", "c", "d"}));
+  }
 
-    // Another reader of the file, as the next run would be, finds it without any further step.
-    const SettingsPreferenceStore reader(file);
-    const QJsonArray records =
-        QJsonDocument::fromJson(reader.getString(OutboxService::kStoreKey).value_or("").toUtf8())
-            .array();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].toObject().value("payload").toString(),
-             J("{'countedQty':4,'taskId':'9007199254740993'}"));
+  // The move is one transaction and the key goes only after it committed: a run that stops in
+  // the middle neither loses nor doubles an operation, and the next start finishes the move.
+  void interruptedMoveIsFinishedByTheNextStart_data() {
+    QTest::addColumn<bool>("duringTheMove");
+    QTest::newRow("stopped while moving") << true;
+    QTest::newRow("stopped before the key was removed") << false;
+  }
+  void interruptedMoveIsFinishedByTheNextStart() {
+    QFETCH(bool, duringTheMove);
+    OutboxFixture f;
+    const QString earlier =
+        J("[{'id':'1','kind':'a','payload':'{}','createdAt':0,'attempts':0},{'id':'2','kind':'b',"
+          "'payload':'{}','createdAt':0,'attempts':0},{'id':'3','kind':'c','payload':'{}',"
+          "'createdAt':0,'attempts':4}]");
+    storeRaw(f.store, earlier);
+    if (duringTheMove)
+      f.probe().failInsertsFrom(2);
+    else
+      f.store->failingKeys << OutboxService::kStoreKey;
+
+    {
+      auto interrupted = f.makeService();
+      awaitTask(interrupted->init());
+      QCOMPARE(f.console.lines.size(), 1);
+      QVERIFY(f.console.lines[0].startsWith("outbox: stored queue not moved to the database ("));
+      QVERIFY(f.console.lines[0].endsWith("), kept under OUTBOX_OPS_V1"));
+      QCOMPARE(f.store->values.value(OutboxService::kStoreKey), earlier);
+      QCOMPARE(f.storedKinds(), duringTheMove ? QStringList{} : (QStringList{"a", "b", "c"}));
+    }
+
+    f.probe().failInsertsFrom(-1);
+    f.store->failingKeys.clear();
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(f.storedText(), earlier);
+    QVERIFY(!f.store->values.contains(OutboxService::kStoreKey));
+    QCOMPARE(next->pendingCount(), 3);
+  }
+
+  // A crash just after enqueue returned: the file as it was left holds the operation.
+  void enqueuedOperationSurvivesACrash() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    awaitTask(
+        outbox->enqueue("cc.submit", obj({{"taskId", "9007199254740993"}, {"countedQty", 4}})));
+    const QString image = f.crashImage();
+
+    auto nextRun = f.makeService(image);
+    awaitTask(nextRun->init());
+    QCOMPARE(nextRun->pendingCount(), 1);
+    nextRun->registerHandler("cc.submit", f.recorder("cc.submit"));
+    QCOMPARE(awaitTask(nextRun->drain()), true);
+    QCOMPARE(f.replayed, QStringList{J("cc.submit {'countedQty':4,'taskId':'9007199254740993'}")});
+  }
+
+  // A file that is not a readable queue database is kept aside untouched, under a name with the
+  // time, and a new queue starts at once.
+  void unreadableDatabaseIsKeptAsideAndANewOneStarted_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: a folder stands at the path
+    QTest::newRow("not a database") << QByteArray("this is not an SQLite file, but it is a file");
+    QByteArray header("SQLite format 3");
+    header.append('\0').append(QByteArray(4096, '\x7f'));
+    QTest::newRow("damaged header") << header;
+    QTest::newRow("cannot be opened") << QByteArray();
+  }
+  void unreadableDatabaseIsKeptAsideAndANewOneStarted() {
+    QFETCH(QByteArray, content);
+    OutboxFixture f;
+    if (content.isEmpty()) {
+      QVERIFY(QDir().mkpath(f.databasePath));
+    } else {
+      QFile file(f.databasePath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+
+    const QString keptAs =
+        f.databasePath + ".unreadable-" +
+        QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
+    QCOMPARE(f.console.lines.size(), 1);
+    QVERIFY2(
+        f.console.lines[0].startsWith("outbox: queue database " + f.databasePath + " unreadable ("),
+        qPrintable(f.console.lines[0]));
+    QVERIFY(f.console.lines[0].endsWith("), kept as " + keptAs + "; a new queue was started"));
+    if (content.isEmpty()) {
+      QVERIFY(QFileInfo(keptAs).isDir());
+    } else {
+      QFile kept(keptAs);
+      QVERIFY(kept.open(QIODevice::ReadOnly));
+      QCOMPARE(kept.readAll(), content);
+    }
+
+    awaitTask(outbox->enqueue("x", {}));
+    outbox.reset();
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(next->pendingCount(), 1);
+    QCOMPARE(f.console.lines.size(), 1);  // said once
   }
 
   void storeFailuresReachTheCaller() {
     OutboxFixture f;
     auto outbox = f.makeService();
     awaitTask(outbox->enqueue("x", {}));
-    f.store->failWrites = true;
-    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->enqueue("x", {})));
+    f.probe().failWrites(true);
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->enqueue("x", {})));
     QCOMPARE(outbox->pendingCount(), 1);
     QCOMPARE(f.storedKinds(), QStringList{"x"});
 
-    f.store->failWrites = false;
-    f.store->failReads = true;
+    f.probe().failWrites(false);
+    f.probe().failReads(true);
     outbox->registerHandler("x", f.recorder("x"));
-    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->drain()));
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->drain()));
     QVERIFY(!outbox->isBusy());
-    f.store->failReads = false;
+    f.probe().failReads(false);
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  // Replays that finish at once still let the event loop run between them once the drain's slice
+  // of time is used up.
+  void longDrainLetsTheEventLoopRun() {
+    OutboxFixture f;
+    f.options.drainSlice = std::chrono::milliseconds(0);
+    auto outbox = f.makeService();
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    outbox->registerHandler("x", f.recorder("x"));
+    for (int i = 0; i < 3; ++i) awaitTask(outbox->enqueue("x", obj({{"n", i}})));
+    ticker.start(0);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed.size(), 3);
+    QVERIFY(turns >= 2);
   }
 };
 
