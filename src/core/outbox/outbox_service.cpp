@@ -90,7 +90,7 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
   op.attempts = 0;
   op.userId = session.userId;
-  _writeWithRecovery([&op](OutboxStore& store) { store.append(op); });
+  _store().append(op);
   _countChange(op, +1);
   co_return;
 }
@@ -256,17 +256,6 @@ void OutboxService::_moveEarlierQueue(OutboxStore& store) {
     // the next start moves it.
     printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
               QString::fromUtf8(e.what()) + QStringLiteral("), kept under ") + kStoreKey);
-  }
-}
-
-template <class Write>
-void OutboxService::_writeWithRecovery(Write write) {
-  try {
-    write(_store());
-  } catch (const OutboxStoreError&) {
-    // A damaged file is kept aside by the next open; the write goes to the new one.
-    if (!store_ || !store_->damaged()) throw;
-    write(_store());
   }
 }
 

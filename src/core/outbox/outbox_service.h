@@ -121,9 +121,6 @@ class OutboxService : public QObject {
   // The open store; opens it (and moves an earlier version's queue in) at the first use.
   OutboxStore& _store();
   void _moveEarlierQueue(OutboxStore& store);
-  // Runs `write` on the store; when it found the file damaged, once more on the new file.
-  template <class Write>
-  void _writeWithRecovery(Write write);
   void _syncPendingCount();
   // `op` was stored (+1) or removed (-1).
   void _countChange(const OutboxOp& op, int delta);

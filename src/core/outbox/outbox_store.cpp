@@ -36,8 +36,19 @@ QVariant ownerValue(const std::optional<qint64>& owner) {
   return owner ? QVariant(*owner) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-// The op held by the first seven columns of `q`, from `first` on: id, kind, payload, created_at,
-// attempts, user_id.
+// Binds the six columns of an operation, in the order the inserts name them: id, kind, payload,
+// created_at, attempts, user_id.
+void bindOp(QSqlQuery& q, const OutboxOp& op) {
+  q.bindValue(0, op.id);
+  q.bindValue(1, op.kind);
+  q.bindValue(2, op.payload);
+  q.bindValue(3, op.createdAt.toMSecsSinceEpoch());
+  q.bindValue(4, op.attempts);
+  q.bindValue(5, ownerValue(op.userId));
+}
+
+// The op held by six columns of `q` from `first` on: id, kind, payload, created_at, attempts,
+// user_id.
 OutboxOp opFrom(const QSqlQuery& q, int first) {
   OutboxOp op;
   op.id = q.value(first).toString();
@@ -65,43 +76,53 @@ enum class OutboxStore::Statement {
   insertDropped,
   countFor,
   countOwnerless,
-  readDropped,
   fact,
   setFact,
 };
 
-namespace {
-
-const char* sqlOf(int statement) {
-  static const char* const texts[] = {
-      "BEGIN IMMEDIATE",
-      "COMMIT",
-      "ROLLBACK",
-      "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
-      " VALUES (?, ?, ?, ?, ?, ?)",
-      "INSERT INTO facts (key, value) VALUES ('last_id', ?) ON CONFLICT (key) DO UPDATE SET"
-      " value = excluded.value WHERE CAST(excluded.value AS INTEGER) > CAST(value AS INTEGER)",
-      "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
-      " WHERE seq > ? AND seq <= ? AND (user_id IS NULL OR user_id = ?) ORDER BY seq LIMIT ?",
-      "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
-      " WHERE seq > ? AND seq <= ? AND user_id IS NULL ORDER BY seq LIMIT ?",
-      "SELECT COALESCE(MAX(seq), 0) FROM ops",
-      "DELETE FROM ops WHERE seq = ?",
-      "UPDATE ops SET attempts = ? WHERE seq = ?",
-      "INSERT INTO dropped (id, kind, payload, created_at, attempts, user_id, dropped_at, refused,"
-      " reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      "SELECT COUNT(*) FROM ops WHERE user_id IS NULL OR user_id = ?",
-      "SELECT COUNT(*) FROM ops WHERE user_id IS NULL",
-      "SELECT id, kind, payload, created_at, attempts, user_id, dropped_at, refused, reason"
-      " FROM dropped ORDER BY seq",
-      "SELECT value FROM facts WHERE key = ?",
-      "INSERT INTO facts (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET"
-      " value = excluded.value",
-  };
-  return texts[statement];
+const char* OutboxStore::sqlOf(Statement statement) {
+  switch (statement) {
+    case Statement::begin:
+      return "BEGIN IMMEDIATE";
+    case Statement::commit:
+      return "COMMIT";
+    case Statement::rollback:
+      return "ROLLBACK";
+    case Statement::insertOp:
+      return "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
+             " VALUES (?, ?, ?, ?, ?, ?)";
+    case Statement::raiseLastId:
+      return "INSERT INTO facts (key, value) VALUES ('last_id', ?) ON CONFLICT (key) DO UPDATE"
+             " SET value = excluded.value"
+             " WHERE CAST(excluded.value AS INTEGER) > CAST(value AS INTEGER)";
+    case Statement::readAfter:
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+             " WHERE seq > ? AND seq <= ? AND (user_id IS NULL OR user_id = ?)"
+             " ORDER BY seq LIMIT ?";
+    case Statement::readOwnerless:
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+             " WHERE seq > ? AND seq <= ? AND user_id IS NULL ORDER BY seq LIMIT ?";
+    case Statement::lastSeq:
+      return "SELECT COALESCE(MAX(seq), 0) FROM ops";
+    case Statement::remove:
+      return "DELETE FROM ops WHERE seq = ?";
+    case Statement::setAttempts:
+      return "UPDATE ops SET attempts = ? WHERE seq = ?";
+    case Statement::insertDropped:
+      return "INSERT INTO dropped (id, kind, payload, created_at, attempts, user_id, dropped_at,"
+             " refused, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    case Statement::countFor:
+      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL OR user_id = ?";
+    case Statement::countOwnerless:
+      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL";
+    case Statement::fact:
+      return "SELECT value FROM facts WHERE key = ?";
+    case Statement::setFact:
+      return "INSERT INTO facts (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET"
+             " value = excluded.value";
+  }
+  return "";
 }
-
-}  // namespace
 
 OutboxStore::OutboxStore(QString path, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)), busyTimeout_(busyTimeout) {
@@ -210,8 +231,7 @@ QSqlQuery& OutboxStore::prepared(Statement statement) {
   if (!query) {
     auto made = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
     made->setForwardOnly(true);
-    if (!made->prepare(QString::fromLatin1(sqlOf(static_cast<int>(statement)))))
-      fail(made->lastError(), false);
+    if (!made->prepare(QString::fromLatin1(sqlOf(statement)))) fail(made->lastError(), false);
     query = std::move(made);
   }
   return *query;
@@ -255,12 +275,7 @@ void OutboxStore::inTransaction(Body body) {
 
 void OutboxStore::insertOp(const OutboxOp& op) {
   QSqlQuery& q = prepared(Statement::insertOp);
-  q.bindValue(0, op.id);
-  q.bindValue(1, op.kind);
-  q.bindValue(2, op.payload);
-  q.bindValue(3, op.createdAt.toMSecsSinceEpoch());
-  q.bindValue(4, op.attempts);
-  q.bindValue(5, ownerValue(op.userId));
+  bindOp(q, op);
   exec(q);
 }
 
@@ -334,13 +349,7 @@ void OutboxStore::setAttempts(qint64 seq, qint64 attempts) {
 void OutboxStore::moveToDropped(qint64 seq, const DroppedOutboxOp& dropped) {
   inTransaction([&] {
     QSqlQuery& q = prepared(Statement::insertDropped);
-    const OutboxOp& op = dropped.op;
-    q.bindValue(0, op.id);
-    q.bindValue(1, op.kind);
-    q.bindValue(2, op.payload);
-    q.bindValue(3, op.createdAt.toMSecsSinceEpoch());
-    q.bindValue(4, op.attempts);
-    q.bindValue(5, ownerValue(op.userId));
+    bindOp(q, dropped.op);
     q.bindValue(6, dropped.droppedAtMs);
     q.bindValue(7, dropped.refusedByServer ? 1 : 0);
     // NULL is no reason in SQL: the empty text stands for "none given".
@@ -357,18 +366,6 @@ int OutboxStore::countFor(std::optional<qint64> owner) {
   const int count = q.next() ? q.value(0).toInt() : 0;
   q.finish();
   return count;
-}
-
-QList<DroppedOutboxOp> OutboxStore::dropped() {
-  QSqlQuery& q = prepared(Statement::readDropped);
-  exec(q);
-  QList<DroppedOutboxOp> rows;
-  while (q.next()) {
-    rows.append(
-        {opFrom(q, 0), q.value(6).toLongLong(), q.value(7).toInt() != 0, q.value(8).toString()});
-  }
-  q.finish();
-  return rows;
 }
 
 std::optional<QString> OutboxStore::fact(const QString& key) {

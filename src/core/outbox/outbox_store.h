@@ -56,7 +56,6 @@ class OutboxStore {
   // "outbox.sqlite" in the application's data folder.
   static QString defaultPath();
 
-  const QString& path() const { return path_; }
   bool isOpen() const { return open_; }
   // A statement found the file damaged; the next `open` keeps it aside and starts anew.
   bool damaged() const { return damaged_; }
@@ -82,8 +81,6 @@ class OutboxStore {
   void moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
   // The number of stored operations owned by `owner` or by nobody.
   int countFor(std::optional<qint64> owner);
-  // Every dropped operation, oldest first.
-  QList<DroppedOutboxOp> dropped();
 
   // The highest id time in microseconds ever stored here; 0 when none.
   qint64 highestIdMicros();
@@ -95,6 +92,7 @@ class OutboxStore {
 
  private:
   enum class Statement;
+  static const char* sqlOf(Statement statement);
 
   void openConnection();
   void closeConnection();
