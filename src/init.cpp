@@ -69,17 +69,20 @@ QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys) 
   Environments::initFrom(env.assetDir);
   co_await initThirdPartyPlugins(env);
   co_await repositories::init(env);
-  co_await _initTransport(std::move(keys));
+  co_await _initTransport(std::move(keys), env.outboxDatabasePath);
   _initErrorWidget();
 }
 
-QCoro::Task<void> _initTransport(QList<StartupRegistration> keys) {
+QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outboxDatabasePath) {
   ServiceRegistry& registry = ServiceRegistry::current();
   transport::init();
   for (const StartupRegistration& key : keys) key.registerKey(registry);
   // Key 32: the outbox, with its pending count from the stored queue, before the repositories
   // below register their handlers on it.
-  co_await initOutbox(registry);
+  // Named, not a braced temporary: GCC 12 destroys such a temporary twice inside co_await.
+  OutboxOptions outboxOptions;
+  outboxOptions.databasePath = outboxDatabasePath;
+  co_await initOutbox(registry, std::move(outboxOptions));
   for (const StartupRegistration& key : keys)
     if (key.makeForOutbox) key.makeForOutbox(registry);
   // Those repositories make the service clients and the HTTP client, so the server address and

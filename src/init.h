@@ -23,7 +23,7 @@ QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys);
 // The HTTP client and `keys` in order, then the outbox (key 32): its pending count from the
 // stored queue, the repositories that register outbox handlers made, and the replayer started on
 // the connectivity state so that operations stored by an earlier run find their handlers.
-QCoro::Task<void> _initTransport(QList<StartupRegistration> keys);
+QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outboxDatabasePath);
 
 // From now on a page that fails to build prints its failure to the console (also in release
 // builds), reports it, and is replaced by the error placeholder with the failure's text.

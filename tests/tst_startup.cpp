@@ -68,6 +68,7 @@ struct Fixture {
     environment.makeConnectivityMonitor = [] {
       return std::make_unique<FakeConnectivityMonitor>(QList<ConnectionKind>{ConnectionKind::wifi});
     };
+    environment.outboxDatabasePath = assets.filePath("outbox.sqlite");
   }
   // Runs start-up with the application's keys and `extraKeys` after them; answers the failure's
   // message, empty when it ended well.
@@ -119,26 +120,18 @@ class TestStartup : public QObject {
   // features registered during start-up.
   void storedOperationsReplayedAtStart() {
     const qint64 user = 7;
-    QHash<QString, QString> stored;
+    Fixture f;
     {
       // The earlier run, with the same user signed in.
       ScopedTestRegistry earlier;
-      auto prefs = std::make_unique<MemoryPreferenceStore>();
-      MemoryPreferenceStore* store = prefs.get();
-      earlier->registerSingleton<PreferenceStore>(std::move(prefs));
-      OutboxService outbox([user] { return OutboxSession{true, user}; });
+      OutboxService outbox({f.environment.outboxDatabasePath}, [user] {
+        return OutboxSession{true, user};
+      });
       awaitTask(outbox.init());
       for (const char* n : {"first", "second", "third"})
         awaitTask(outbox.enqueue("probe.replay", {{"n", n}}));
-      stored = store->values;
     }
 
-    Fixture f;
-    f.environment.makePreferenceStore = [stored] {
-      auto prefs = std::make_unique<MemoryPreferenceStore>();
-      prefs->values = stored;
-      return prefs;
-    };
     const QString token =
         makeTestJwt({{"uid", user}, {"exp", QDateTime::currentSecsSinceEpoch() + 3600}});
     f.environment.makeSecretStore = [token] {
@@ -167,8 +160,7 @@ class TestStartup : public QObject {
     gate.open();
     QTRY_COMPARE(ReplayProbe::replayed, QStringList({"first", "second", "third"}));
     QTRY_COMPARE(outbox.pendingCount(), 0);
-    QCOMPARE(f.registry->get<PreferenceStore>().getString(OutboxService::kStoreKey),
-             std::optional<QString>("[]"));
+    QCOMPARE(OutboxDatabaseProbe(f.environment.outboxDatabasePath).ops().size(), 0);
   }
 
   void configurationFailures_data() {

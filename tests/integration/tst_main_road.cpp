@@ -102,7 +102,10 @@ class TestMainRoad : public QObject {
     const qint64 id = *awaitTask(pickings.getStockPickingByNumber(byNumber)).id;
     const QString pickPath = QStringLiteral("/app/v1/stock-pickings/%1:pick").arg(id);
 
-    OutboxService outbox([this] { return OutboxSession{tokens->hasLogin(), tokens->userId()}; });
+    QTemporaryDir dir;
+    OutboxService outbox({dir.filePath("outbox.sqlite")}, [this] {
+      return OutboxSession{tokens->hasLogin(), tokens->userId()};
+    });
     awaitTask(outbox.init());
     outbox.registerHandler("outbound.pick", [&pickings](QJsonObject payload) -> QCoro::Task<void> {
       InventoryServiceV1PickStockPickingRequest request;

@@ -22,6 +22,8 @@ struct StartupEnvironment {
   std::function<std::unique_ptr<ConnectivityMonitor>()> makeConnectivityMonitor;
   // Opens a web or mail address in the system's program for it; set by the host.
   std::function<bool(const QUrl&)> openUrl;
+  // The offline queue's database; empty: outbox.sqlite in the application's data folder.
+  QString outboxDatabasePath;
 
   static StartupEnvironment product();
 };

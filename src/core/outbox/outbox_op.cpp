@@ -2,6 +2,8 @@
 
 #include "api/json_writer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <cmath>
 
@@ -73,4 +75,26 @@ std::optional<OutboxOp> OutboxOp::fromJson(const QJsonObject& object) {
     op.userId = uid;
   }
   return op;
+}
+
+std::optional<QList<OutboxOp>> OutboxOp::listFromJson(const QString& text) {
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+  if (parseError.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+  QList<OutboxOp> ops;
+  const QJsonArray array = doc.array();
+  ops.reserve(array.size());
+  for (const QJsonValue& v : array) {
+    if (!v.isObject()) return std::nullopt;
+    auto op = fromJson(v.toObject());
+    if (!op) return std::nullopt;
+    ops.append(std::move(*op));
+  }
+  return ops;
+}
+
+std::optional<qint64> OutboxOp::idMicros() const {
+  bool ok = false;
+  const qint64 v = id.toLongLong(&ok, 36);
+  return ok ? std::optional<qint64>(v) : std::nullopt;
 }

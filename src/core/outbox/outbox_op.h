@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -27,6 +28,12 @@ struct OutboxOp {
   QByteArray toJson() const;
   // Reads a stored record; absent when a member is missing or of the wrong type.
   static std::optional<OutboxOp> fromJson(const QJsonObject& object);
+  // Reads a stored queue, a JSON array of records in queue order; absent when the text is not
+  // such an array or any record cannot be read.
+  static std::optional<QList<OutboxOp>> listFromJson(const QString& text);
+
+  // The id's time in microseconds; absent for an id that is not base-36 digits.
+  std::optional<qint64> idMicros() const;
 
   // The same record, whatever its attempt count.
   bool sameRecord(const OutboxOp& other) const {

@@ -1,19 +1,28 @@
 #include "core/outbox/outbox_service.h"
 
-#include <QJsonArray>
+#include <qcoro/qcorotimer.h>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTimer>
 #include <chrono>
 
 #include "core/async/co_guard.h"
+#include "core/outbox/outbox_store.h"
 #include "core/outbox/replay_failure.h"
 #include "core/preference/preference_store.h"
 #include "core/registry/service_registry.h"
+#include "core/transport/http/idempotency_scope.h"
 #include "core/utilities/console.h"
 
 const QString OutboxService::kStoreKey = QStringLiteral("OUTBOX_OPS_V1");
 const QString OutboxService::kUnreadableKey = QStringLiteral("OUTBOX_OPS_V1_UNREADABLE");
+const QString OutboxService::kMovedFact = QStringLiteral("moved_OUTBOX_OPS_V1");
 
 namespace {
+
+// Operations read from the database at a time during a drain.
+constexpr int kDrainBatch = 256;
 
 qint64 systemMicros() {
   using namespace std::chrono;
@@ -31,16 +40,37 @@ bool belongsTo(const OutboxOp& op, const OutboxSession& session) {
   return !op.userId || (session.userId && *op.userId == *session.userId);
 }
 
-}  // namespace
-
-OutboxService::OutboxService(SessionSource session, MicrosClock clock, QObject* parent)
-    : QObject(parent), session_(std::move(session)), clock_(std::move(clock)) {
-  if (!clock_) clock_ = systemMicros;
-  if (!session_) session_ = [] { return OutboxSession{}; };
+// Lets the event loop run (input, painting, timers) before the caller goes on.
+QCoro::Task<void> nextEventLoopTurn() {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(0);
+  co_await timer;
 }
 
+}  // namespace
+
+OutboxService::OutboxService(OutboxOptions options, SessionSource session, MicrosClock clock,
+                             QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      session_(std::move(session)),
+      clock_(std::move(clock)) {
+  if (!clock_) clock_ = systemMicros;
+  if (!session_) session_ = [] { return OutboxSession{}; };
+  if (options_.databasePath.isEmpty()) options_.databasePath = OutboxStore::defaultPath();
+}
+
+OutboxService::~OutboxService() = default;
+
 QCoro::Task<void> OutboxService::init() {
-  _syncPendingCount();
+  try {
+    _store();
+    _syncPendingCount();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: queue database unavailable (") + QString::fromUtf8(e.what()) +
+              QStringLiteral("), tried again at the next use"));
+  }
   co_return;
 }
 
@@ -49,7 +79,9 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
 }
 
 QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
-  Loaded loaded = _load();
+  const OutboxSession session = session_();
+  if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
+  _store();  // the stored ids first: a new id is never below them
   OutboxOp op;
   const qint64 micros = clock_();
   op.id = nextId(micros);
@@ -57,11 +89,9 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
   op.attempts = 0;
-  op.userId = session_().userId;
-  loaded.ops.append(op);
-  loaded.encoded.append(QByteArray());
-  _save(loaded);
-  setPendingCount(static_cast<int>(loaded.ops.size()));
+  op.userId = session.userId;
+  _store().append(op);
+  _countChange(op, +1);
   co_return;
 }
 
@@ -78,157 +108,180 @@ QCoro::Task<bool> OutboxService::drain() {
     }
   } reset{this, guard};
 
-  const QList<OutboxOp> queue = _load().ops;
-  if (queue.isEmpty()) co_return true;
+  // Operations queued while this drain runs wait for the next one, after those kept now.
+  const qint64 upTo = _store().lastSeq();
+  if (upTo == 0) co_return true;
 
   bool result = true;
-  for (const OutboxOp& stored : queue) {
-    // Read at every step: a replay that fails for authentication signs the user out.
-    const OutboxSession session = session_();
-    if (!session.signedIn) break;
-    if (!belongsTo(stored, session)) continue;
+  bool finished = false;
+  qint64 after = 0;
+  QElapsedTimer slice;
+  slice.start();
+  while (!finished) {
+    const OutboxSession reader = session_();
+    if (!reader.signedIn) break;
+    const QList<StoredOutboxOp> batch = _store().readAfter(after, upTo, reader.userId, kDrainBatch);
+    if (batch.isEmpty()) break;
+    for (const StoredOutboxOp& row : batch) {
+      // Read at every step: a replay that fails for authentication signs the user out.
+      const OutboxSession session = session_();
+      if (!session.signedIn) {
+        finished = true;
+        break;
+      }
+      // Someone else signed in meanwhile: read on with their operations.
+      if (session.userId != reader.userId) break;
+      after = row.seq;
+      const OutboxOp& stored = row.op;
 
-    const auto found = handlers_.find(stored.kind);
-    if (found == handlers_.end()) {
-      printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
-                QStringLiteral(", dropped"));
-      updateStored(stored, std::nullopt);
-      continue;
-    }
+      const auto found = handlers_.find(stored.kind);
+      if (found == handlers_.end()) {
+        printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
+                  QStringLiteral(", dropped"));
+        _drop(row.seq, stored, {stored.kind, false, {}});
+        if (!guard) co_return false;
+        continue;
+      }
 
-    OutboxOp op = stored;
-    op.attempts += 1;
-    const QJsonDocument payload = QJsonDocument::fromJson(op.payload.toUtf8());
-    if (!payload.isObject()) {
-      // Cannot be replayed by any handler, now or later.
-      printLine(QStringLiteral("outbox: replay ") + op.kind +
-                QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-      updateStored(stored, std::nullopt);
-      continue;
-    }
+      OutboxOp op = stored;
+      op.attempts += 1;
+      const QJsonDocument payload = QJsonDocument::fromJson(op.payload.toUtf8());
+      if (!payload.isObject()) {
+        // Cannot be replayed by any handler, now or later.
+        printLine(QStringLiteral("outbox: replay ") + op.kind +
+                  QStringLiteral(" rejected (payload is not a JSON object), dropped"));
+        _drop(row.seq, op, {op.kind, false, {}});
+        if (!guard) co_return false;
+        continue;
+      }
 
-    // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures
-    // from its closure, which must outlive the call even if the handler is replaced meanwhile.
-    const Handler handler = found->second;
-    std::exception_ptr error;
-    try {
-      co_await handler(payload.object());
-    } catch (...) {
-      error = std::current_exception();
-    }
-    if (!guard) co_return false;
+      // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures
+      // from its closure, which must outlive the call even if the handler is replaced meanwhile.
+      const Handler handler = found->second;
+      std::exception_ptr error;
+      try {
+        QCoro::Task<void> replay = [&] {
+          // The calls that the replay starts now carry the operation's id, so that a server
+          // that saw an earlier attempt answers it again instead of doing it twice.
+          const IdempotencyScope scope(op.id);
+          return handler(payload.object());
+        }();
+        co_await std::move(replay);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      if (!guard) co_return false;
 
-    if (!error) {
-      updateStored(stored, std::nullopt);
-      continue;
+      if (!error) {
+        _store().remove(row.seq);
+        _countChange(op, -1);
+      } else {
+        const ReplayFailure failure = classifyReplayFailure(error);
+        if (!failure.rejection) {
+          printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
+                    failure.text + QStringLiteral("), kept"));
+          _store().setAttempts(row.seq, op.attempts);
+          result = false;
+          finished = true;
+          break;
+        }
+        printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
+                  failure.text + QStringLiteral("), dropped"));
+        _drop(row.seq, op, {op.kind, true, failure.reason});
+        if (!guard) co_return false;
+      }
+
+      if (slice.elapsed() >= options_.drainSlice.count()) {
+        co_await nextEventLoopTurn();
+        if (!guard) co_return false;
+        slice.restart();
+      }
     }
-    const ReplayFailure failure = classifyReplayFailure(error);
-    if (failure.rejection) {
-      printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
-                failure.text + QStringLiteral("), dropped"));
-      updateStored(stored, std::nullopt);
-      continue;
-    }
-    printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
-              failure.text + QStringLiteral("), kept"));
-    updateStored(stored, op);
-    result = false;
-    break;
   }
   _syncPendingCount();
   co_return result;
 }
 
-void OutboxService::updateStored(const OutboxOp& op, const std::optional<OutboxOp>& replacement) {
-  Loaded loaded = _load();
-  for (qsizetype i = 0; i < loaded.ops.size(); ++i) {
-    if (!loaded.ops[i].sameRecord(op)) continue;
-    if (replacement) {
-      loaded.ops[i] = *replacement;
-      loaded.encoded[i] = QByteArray();
-    } else {
-      loaded.ops.removeAt(i);
-      loaded.encoded.removeAt(i);
+void OutboxService::_drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice) {
+  _store().moveToDropped(seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
+  _countChange(op, -1);
+  Q_EMIT operationDropped(notice);
+}
+
+void OutboxService::sessionChanged() {
+  // Called from a signal: a store failure ends here.
+  try {
+    _syncPendingCount();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
+              QLatin1Char(')'));
+  }
+}
+
+OutboxStore& OutboxService::_store() {
+  if (store_ && store_->isOpen() && !store_->damaged()) return *store_;
+  if (!store_) store_ = std::make_unique<OutboxStore>(options_.databasePath, options_.busyTimeout);
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
+  // A new file after a damaged one: the count is read anew.
+  if (!store_->open(now).isEmpty()) countedFor_.reset();
+  if (!earlierQueueChecked_) {
+    earlierQueueChecked_ = true;
+    _moveEarlierQueue(*store_);
+  }
+  lastIdMicros_ = std::max(lastIdMicros_, store_->highestIdMicros());
+  return *store_;
+}
+
+void OutboxService::_moveEarlierQueue(OutboxStore& store) {
+  if (!ServiceRegistry::current().isRegistered<PreferenceStore>()) return;
+  PreferenceStore& prefs = locate<PreferenceStore>();
+  try {
+    const std::optional<QString> text = prefs.getString(kStoreKey);
+    if (!text) return;
+    const std::optional<QList<OutboxOp>> ops =
+        text->isEmpty() ? QList<OutboxOp>() : OutboxOp::listFromJson(*text);
+    if (!ops) {
+      prefs.setString(kUnreadableKey, *text);
+      printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
+    } else if (!ops->isEmpty()) {
+      // The text's digest commits with its operations: a run that stops before the key is
+      // removed finds it next time and does not add them again.
+      const QString digest = QString::fromLatin1(
+          QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha256).toHex());
+      if (store.fact(kMovedFact) != digest) store.appendAll(*ops, kMovedFact, digest);
     }
-    _save(loaded);
-    setPendingCount(static_cast<int>(loaded.ops.size()));
-    return;
+    prefs.remove(kStoreKey);
+  } catch (const std::runtime_error& e) {
+    // PreferenceStoreError or OutboxStoreError: the stored queue stays where it is, whole, and
+    // the next start moves it.
+    printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("), kept under ") + kStoreKey);
+  }
+}
+
+void OutboxService::_syncPendingCount() {
+  const OutboxSession session = session_();
+  const int count = session.signedIn ? _store().countFor(session.userId) : 0;
+  countedFor_ = CountBasis{session.signedIn, session.userId};
+  setPendingCount(count);
+}
+
+void OutboxService::_countChange(const OutboxOp& op, int delta) {
+  const OutboxSession session = session_();
+  if (!session.signedIn || !countedFor_ ||
+      !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
+    _syncPendingCount();
+  } else if (belongsTo(op, session)) {
+    setPendingCount(pendingCount_ + delta);
   }
 }
 
 QString OutboxService::nextId(qint64 now) {
   // Never below an id already issued or stored, so that ids stay unique and increasing when two
-  // operations share a clock tick or the clock steps back.
+  // operations share a clock tick or the clock steps back. Ids are idempotency keys too: one
+  // that repeated would make the server take a new operation for an old one.
   lastIdMicros_ = now > lastIdMicros_ ? now : lastIdMicros_ + 1;
   return QString::number(lastIdMicros_, 36);
-}
-
-OutboxService::Loaded OutboxService::_load() {
-  const QString text = _prefs().getString(kStoreKey).value_or(QString());
-  // Also the empty text before the first read: the cache starts as the empty queue.
-  if (text == cachedText_) return cached_;
-  if (text.isEmpty()) return {};
-
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-  Loaded unreadable{{}, {}, text};
-  if (parseError.error != QJsonParseError::NoError || !doc.isArray()) return unreadable;
-  QList<OutboxOp> ops;
-  const QJsonArray array = doc.array();
-  ops.reserve(array.size());
-  for (const QJsonValue& v : array) {
-    if (!v.isObject()) return unreadable;
-    auto op = OutboxOp::fromJson(v.toObject());
-    if (!op) return unreadable;
-    ops.append(std::move(*op));
-  }
-  // Stored ids count once, when their text is decoded: every later queue holds only them and ids
-  // issued here.
-  for (const OutboxOp& op : ops) {
-    bool ok = false;
-    const qint64 v = op.id.toLongLong(&ok, 36);
-    if (ok && v > lastIdMicros_) lastIdMicros_ = v;
-  }
-  cachedText_ = text;
-  // Records are encoded again only when they are written next.
-  cached_ = Loaded{ops, QList<QByteArray>(ops.size()), std::nullopt};
-  return cached_;
-}
-
-void OutboxService::_save(Loaded& queue) {
-  PreferenceStore& prefs = _prefs();
-  if (queue.unreadableText) {
-    prefs.setString(kUnreadableKey, *queue.unreadableText);
-    printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
-    queue.unreadableText.reset();
-  }
-  qsizetype size = 2;
-  for (qsizetype i = 0; i < queue.ops.size(); ++i) {
-    // Only new or changed records are encoded; the others keep the text they were written with.
-    if (queue.encoded[i].isEmpty()) queue.encoded[i] = queue.ops[i].toJson();
-    size += queue.encoded[i].size() + 1;
-  }
-  QByteArray out;
-  out.reserve(size);
-  out.append('[');
-  for (qsizetype i = 0; i < queue.encoded.size(); ++i) {
-    if (i) out.append(',');
-    out.append(queue.encoded[i]);
-  }
-  out.append(']');
-  const QString text = QString::fromUtf8(out);
-  // A write that throws leaves the cache as it was: it still holds the text it was read from.
-  prefs.setString(kStoreKey, text);
-  cachedText_ = text;
-  cached_ = queue;
-}
-
-void OutboxService::_syncPendingCount() {
-  setPendingCount(static_cast<int>(_load().ops.size()));
-}
-
-PreferenceStore& OutboxService::_prefs() const {
-  return locate<PreferenceStore>();
 }
 
 void OutboxService::setPendingCount(int count) {

@@ -2,16 +2,19 @@
 
 #include <qcoro/qcorotask.h>
 #include <QJsonObject>
-#include <QList>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
+#include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_op.h"
 
-class PreferenceStore;
+class OutboxStore;
 
 // Who is signed in, as far as the offline queue needs to know.
 struct OutboxSession {
@@ -20,44 +23,77 @@ struct OutboxSession {
   std::optional<qint64> userId;
 };
 
-// The offline queue: operations whose server call could not get through, stored in the
-// preference store under OUTBOX_OPS_V1 so they outlive the process, and replayed in order through
-// the handler registered for their kind.
+// `enqueue` with nobody signed in: the operation has no owner and is not queued. The caller fails
+// the call as it would have without the queue.
+class OutboxNoOwnerError : public std::runtime_error {
+ public:
+  OutboxNoOwnerError() : std::runtime_error("nobody is signed in: the operation was not queued") {}
+};
+
+// Where the queue lives and how it paces itself.
+struct OutboxOptions {
+  // The queue's SQLite file; empty: "outbox.sqlite" in the application's data folder.
+  QString databasePath;
+  // A drain whose replays finish at once lets the event loop run after this long, so that the
+  // window stays responsive through a long queue.
+  std::chrono::milliseconds drainSlice{10};
+  // How long a statement waits for a lock that another program holds on the file.
+  std::chrono::milliseconds busyTimeout{1000};
+};
+
+// The offline queue: operations whose server call could not get through, stored in an SQLite
+// database (OutboxStore) so they outlive the process, and replayed in order through the handler
+// registered for their kind.
 //
-// Nothing is lost: `enqueue` returns once the queue is on disk, and every operation that a drain
-// finishes leaves the stored queue at once, so a crash in the middle of a drain never replays
-// finished work. A stored queue that cannot be read is copied to OUTBOX_OPS_V1_UNREADABLE before
-// anything overwrites it. Each record names the user who queued it; a drain replays only the
+// Nothing is lost: `enqueue` returns once the operation is committed to disk, and every operation
+// that a drain finishes leaves the database in its own commit, so a crash in the middle of a
+// drain never replays finished work except the one whose commit it prevented; that replay carries
+// the same Idempotency-Key as before (the operation's id), so a server that honours the header
+// does not perform it twice. Each record names the user who queued it; a drain replays only the
 // records of the user signed in (and records without an owner) and leaves the others in place.
+// An operation that a drain gives up on (refused by the server, no handler, unreadable payload)
+// is moved to the dropped table for support and announced with `operationDropped`.
+//
+// At its first use the service moves a queue that an earlier version kept under OUTBOX_OPS_V1 in
+// the preference store into the database (one transaction, the key removed only after it
+// committed); a text there that cannot be read is copied to OUTBOX_OPS_V1_UNREADABLE first.
 class OutboxService : public QObject {
   Q_OBJECT
-  // The number of stored operations, whoever queued them; the home shell's banner shows it.
+  // The number of stored operations that the signed-in user would replay: their own and those
+  // without an owner; 0 while nobody is signed in. The home shell's banner shows it.
   Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
  public:
   // Performs one operation again from its decoded payload; completes when it succeeded and
-  // throws when it did not. It must not queue the operation again.
+  // throws when it did not. It must not queue the operation again. The server calls that it
+  // starts before its first suspension carry the operation's Idempotency-Key (IdempotencyScope).
   using Handler = std::function<QCoro::Task<void>(QJsonObject payload)>;
   using SessionSource = std::function<OutboxSession()>;
   // The current time in microseconds since the epoch.
   using MicrosClock = std::function<qint64()>;
 
-  static const QString kStoreKey;       // OUTBOX_OPS_V1
+  static const QString kStoreKey;       // OUTBOX_OPS_V1, the queue of earlier versions
   static const QString kUnreadableKey;  // OUTBOX_OPS_V1_UNREADABLE
+  // The fact that records which OUTBOX_OPS_V1 text was moved in, so that it is never moved twice.
+  static const QString kMovedFact;
 
-  // The store is the registry's PreferenceStore, looked up at each use. Without a clock the
-  // system time is used.
-  explicit OutboxService(SessionSource session, MicrosClock clock = {}, QObject* parent = nullptr);
+  // The preference store (for the earlier versions' queue) is the registry's PreferenceStore,
+  // looked up when the database is first opened. Without a clock the system time is used.
+  explicit OutboxService(OutboxOptions options, SessionSource session, MicrosClock clock = {},
+                         QObject* parent = nullptr);
+  ~OutboxService() override;
 
-  // Sets pendingCount from the stored queue.
+  // Opens the queue and sets pendingCount. A database that cannot be opened now is reported on
+  // the console and tried again at the next use.
   QCoro::Task<void> init();
   // Stores the handler under `kind`, replacing an earlier one.
   void registerHandler(const QString& kind, Handler handler);
-  // Queues one operation for the signed-in user. Returns once the queue is written and flushed;
-  // throws PreferenceStoreError when it could not be.
+  // Queues one operation with the signed-in user as its owner. Returns once it is committed;
+  // throws OutboxStoreError when it could not be, and OutboxNoOwnerError (writing nothing) when
+  // nobody is signed in.
   QCoro::Task<void> enqueue(QString kind, QJsonObject payload);
-  // Replays the queue. True when it went through to the end without a replay that may succeed
-  // later; false when such a replay failed (it and everything after it stay queued) or another
-  // drain was running. A store failure is thrown.
+  // Replays the queue as it stood when the drain began. True when it went through to the end
+  // without a replay that may succeed later; false when such a replay failed (it and everything
+  // after it stay queued) or another drain was running. A store failure is thrown.
   QCoro::Task<bool> drain();
 
   int pendingCount() const { return pendingCount_; }
@@ -66,39 +102,44 @@ class OutboxService : public QObject {
   void setOnline(bool online) { online_ = online; }
   bool isBusy() const { return busy_; }
 
+  // Someone signed in or out: the pending count follows the user.
+  void sessionChanged();
+
  Q_SIGNALS:
   void pendingCountChanged(int count);
+  // One per operation that a drain dropped, after it was moved to the dropped table.
+  // outboxDropWarning(notice) is the text to show.
+  void operationDropped(const OutboxDropNotice& notice);
 
  private:
-  struct Loaded {
-    QList<OutboxOp> ops;
-    // The stored text of each record, beside `ops`; empty where it has still to be encoded.
-    QList<QByteArray> encoded;
-    // The stored text when it could not be read as a queue (the queue then reads as empty).
-    std::optional<QString> unreadableText;
+  struct CountBasis {
+    bool signedIn = false;
+    std::optional<qint64> userId;
+    bool operator==(const CountBasis&) const = default;
   };
 
-  Loaded _load();
-  void _save(Loaded& queue);
+  // The open store; opens it (and moves an earlier version's queue in) at the first use.
+  OutboxStore& _store();
+  void _moveEarlierQueue(OutboxStore& store);
   void _syncPendingCount();
-  PreferenceStore& _prefs() const;
+  // `op` was stored (+1) or removed (-1).
+  void _countChange(const OutboxOp& op, int delta);
+  void _drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice);
 
-  // Rewrites the stored record of `op` (matched by identity) with `replacement`, or removes it.
-  void updateStored(const OutboxOp& op, const std::optional<OutboxOp>& replacement);
   QString nextId(qint64 nowMicros);
   void setPendingCount(int count);
 
+  OutboxOptions options_;
   SessionSource session_;
   MicrosClock clock_;
+  std::unique_ptr<OutboxStore> store_;
+  bool earlierQueueChecked_ = false;
   std::map<QString, Handler> handlers_;
   bool busy_ = false;
   bool online_ = true;
   int pendingCount_ = 0;
-  // The highest id issued here or found in a decoded stored queue, in microseconds.
+  // Whose operations pendingCount counts; absent until first counted.
+  std::optional<CountBasis> countedFor_;
+  // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
-
-  // The last stored text read or written and the queue it holds, so that the many reads of one
-  // drain do not decode the same text again.
-  QString cachedText_;
-  Loaded cached_;
 };

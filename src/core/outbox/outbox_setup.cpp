@@ -7,13 +7,15 @@
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 
-QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry) {
-  auto owned = std::make_unique<OutboxService>([&registry] {
+QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions options) {
+  auto owned = std::make_unique<OutboxService>(std::move(options), [&registry] {
     // Read at each use: the signed-in user changes while the queue lives.
     const UserAuthCache& auth = registry.get<UserAuthCache>();
     return OutboxSession{auth.loginState(), auth.userId()};
   });
   OutboxService* outbox = owned.get();
+  QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, outbox,
+                   &OutboxService::sessionChanged);
   registry.registerSingleton<OutboxService>(std::move(owned));
   co_await outbox->init();
   co_return outbox;

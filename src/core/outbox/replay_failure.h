@@ -10,8 +10,12 @@ struct ReplayFailure {
   bool rejection = false;
   // The error's text form, for the console line.
   QString text;
+  // The server's own words for a refusal ("message" of its answer); empty when none is known.
+  QString reason;
 };
 
 // Classifies whatever a handler threw: a feature failure by its kind, an error of a server call
-// by its category (business is a rejection), anything else as transient.
+// by its category (business is a rejection), anything else as transient. A feature failure
+// thrown with std::throw_with_nested over the server call's ApiException gives that call's
+// message as the reason.
 ReplayFailure classifyReplayFailure(const std::exception_ptr& error);

@@ -79,7 +79,7 @@ class TestOutboxReplayer : public QObject {
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;
-    f.store->failReads = true;
+    f.probe().failReads(true);
     f.replayer->start(&f.flags);
     QTest::qWait(10);
     QVERIFY(!f.replayer->retryArmed());
@@ -128,9 +128,10 @@ class TestOutboxReplayer : public QObject {
           std::make_unique<FakeConnectivityMonitor>(QList{ConnectionKind::wifi}));
     });
 
-    OutboxService* outbox = awaitTask(initOutbox(*f.registry));
+    OutboxService* outbox = awaitTask(initOutbox(*f.registry, f.options));
     QCOMPARE(&f.registry->get<OutboxService>(), outbox);
-    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);  // nobody signed in: nothing anyone here would send
+    QSignalSpy pending(outbox, &OutboxService::pendingCountChanged);
     outbox->registerHandler("op", f.recorder("op"));
     startOutboxReplayer(*f.registry);
     QVERIFY(f.registry->isCreated<ConnectivityBloc>());
@@ -141,6 +142,9 @@ class TestOutboxReplayer : public QObject {
     awaitTask(auth.saveAuthInfo(makeTestJwt({{"uid", 5}}), QStringLiteral("refresh")));
     QTRY_COMPARE(f.replayed, QStringList{"op {\"n\":1}"});
     QCOMPARE(outbox->pendingCount(), 0);
+    // The sign-in showed the user's operation as pending before the replay sent it.
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0][0].toInt(), 1);
   }
 
   void restartReplaysStoredWorkWhenTheMonitorTurnsOnline() {

@@ -5,9 +5,10 @@
 
 #include "core/errors/feature_failure.h"
 #include "core/outbox/outbox_service.h"
-#include "core/preference/settings_preference_store.h"
+#include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client_error.h"
+#include "l10n/s.h"
 #include "support/outbox/outbox_fixture.h"
 
 namespace {
@@ -26,6 +27,16 @@ void storeRaw(MemoryPreferenceStore* store, const QString& json) {
   store->values.insert(OutboxService::kStoreKey, json);
 }
 
+// A record as stored before records named their owner.
+OutboxOp ownerless(const QString& id, const QString& kind) {
+  OutboxOp op;
+  op.id = id;
+  op.kind = kind;
+  op.payload = QStringLiteral("{}");
+  op.createdAt = QDateTime::fromMSecsSinceEpoch(0);
+  return op;
+}
+
 qint64 idValue(const QJsonValue& record) {
   return record.toObject().value("id").toString().toLongLong(nullptr, 36);
 }
@@ -33,6 +44,7 @@ qint64 idValue(const QJsonValue& record) {
 // How a replay failed, for the table of failure kinds.
 enum class Thrown {
   rejectedFailure,
+  rejectedFailureOverServerCall,
   transientFailure,
   business,
   network,
@@ -48,6 +60,12 @@ enum class Thrown {
   switch (thrown) {
     case Thrown::rejectedFailure:
       throw FeatureFailure("XRejectedFailure", FailureKind::rejection);
+    case Thrown::rejectedFailureOverServerCall:
+      try {
+        throw ApiException(400, "picking is cancelled", ApiExceptionCategory::business);
+      } catch (const ApiException&) {
+        std::throw_with_nested(FeatureFailure("XRejectedFailure", FailureKind::rejection));
+      }
     case Thrown::transientFailure:
       throw FeatureFailure("XNetworkFailure", FailureKind::transient);
     case Thrown::business:
@@ -65,6 +83,7 @@ enum class Thrown {
       error.kind = HttpErrorKind::badResponse;
       error.response = HttpResponse{};
       error.response->statusCode = 404;
+      error.response->data = QJsonObject{{"message", "no such picking"}};
       throw error;
     }
     case Thrown::runtimeError:
@@ -78,6 +97,7 @@ enum class Thrown {
 }  // namespace
 
 Q_DECLARE_METATYPE(Thrown)
+Q_DECLARE_METATYPE(OutboxSession)
 
 class TestOutboxService : public QObject {
   Q_OBJECT
@@ -90,12 +110,12 @@ class TestOutboxService : public QObject {
     awaitTask(outbox->enqueue("outbound.pick", obj({{"id", 5}})));
     // 1,700,000,000,123,456 us: the id in base 36, createdAt rounded down to the millisecond, the
     // payload as JSON text inside the record, the owner as decimal text.
-    QCOMPARE(f.store->values.value(OutboxService::kStoreKey),
+    QCOMPARE(f.storedText(),
              (J("[{'id':'gqll7vdgzk','kind':'outbound.pick','payload':'{\\'id\\':5}','createdAt':"
                 "1700000000123,'attempts':0,'userId':'42'}]")));
     QCOMPARE(outbox->pendingCount(), 1);
     QCOMPARE(pending.count(), 1);
-    QCOMPARE(f.store->log, QStringList{"set OUTBOX_OPS_V1"});
+    QCOMPARE(f.store->log, QStringList{});  // the preference store no longer holds the queue
   }
 
   void idsStayUniqueAndIncreasing() {
@@ -143,8 +163,11 @@ class TestOutboxService : public QObject {
   void emptyQueueDrainsWithoutWriting() {
     OutboxFixture f;
     auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), true);
     QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(f.probe().changeMark(), mark);
   }
 
   void secondDrainWhileBusyGivesFalseAtOnce() {
@@ -153,7 +176,6 @@ class TestOutboxService : public QObject {
     Gate gate;
     outbox->registerHandler("slow", f.gated("slow", &gate));
     awaitTask(outbox->enqueue("slow", {}));
-    f.store->log.clear();
 
     bool firstResult = false;
     bool firstDone = false;
@@ -163,8 +185,9 @@ class TestOutboxService : public QObject {
     };
     auto task = first();
     QVERIFY(outbox->isBusy());
+    const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), false);
-    QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(f.probe().changeMark(), mark);
     QCOMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(firstDone);
@@ -233,21 +256,18 @@ class TestOutboxService : public QObject {
     f.signIn(2);
     awaitTask(outbox->enqueue("mine", obj({{"n", 2}})));
     // A record written before records named their owner belongs to whoever is signed in.
-    QJsonArray records = f.storedRecords();
-    records.append(QJsonObject{
-        {"id", "zz"}, {"kind", "anyone"}, {"payload", "{}"}, {"createdAt", 0}, {"attempts", 0}});
-    storeRaw(f.store, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
+    f.probe().insert(ownerless("zz", "anyone"));
 
     f.signOut();
     QCOMPARE(awaitTask(outbox->drain()), true);
     QVERIFY(f.replayed.isEmpty());
-    QCOMPARE(outbox->pendingCount(), 3);
+    QCOMPARE(f.storedKinds().size(), 3);
 
     f.signIn(2);
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(f.replayed, (QStringList{J("mine {'n':2}"), "anyone {}"}));
     QCOMPARE(f.storedKinds(), QStringList{"theirs"});
-    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);  // user 1's record is not user 2's to send
 
     f.signIn(1);
     QCOMPARE(awaitTask(outbox->drain()), true);
@@ -255,34 +275,160 @@ class TestOutboxService : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
   }
 
+  void pendingCountCountsWhatTheSignedInUserWouldReplay() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QSignalSpy changes(outbox.get(), &OutboxService::pendingCountChanged);
+    f.signIn(1);
+    awaitTask(outbox->enqueue("a", {}));
+    awaitTask(outbox->enqueue("a", {}));
+    f.signIn(2);
+    outbox->sessionChanged();
+    QCOMPARE(outbox->pendingCount(), 0);
+    awaitTask(outbox->enqueue("b", {}));
+    QCOMPARE(outbox->pendingCount(), 1);
+    // A record from before records named their owner is replayed by whoever is signed in.
+    f.probe().insert(ownerless("zz", "c"));
+
+    const QList<std::pair<std::optional<qint64>, int>> expected = {
+        {1, 3}, {2, 2}, {3, 1}, {std::nullopt, 0}};
+    for (const auto& [user, count] : expected) {
+      if (user)
+        f.signIn(*user);
+      else
+        f.signOut();
+      outbox->sessionChanged();
+      QCOMPARE(outbox->pendingCount(), count);
+    }
+    QCOMPARE(changes.last().at(0).toInt(), 0);
+
+    // A fresh service over the same queue counts for the user signed in at start.
+    f.signIn(1);
+    auto restarted = f.makeService();
+    awaitTask(restarted->init());
+    QCOMPARE(restarted->pendingCount(), 3);
+  }
+
+  void enqueueWithoutASignedInUserIsRefused_data() {
+    QTest::addColumn<OutboxSession>("session");
+    QTest::newRow("signed out") << OutboxSession{};
+    QTest::newRow("session without a user id") << OutboxSession{true, std::nullopt};
+  }
+  void enqueueWithoutASignedInUserIsRefused() {
+    QFETCH(OutboxSession, session);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    f.session = session;
+    QVERIFY_THROWS_EXCEPTION(OutboxNoOwnerError, awaitTask(outbox->enqueue("x", {})));
+    QVERIFY(f.store->log.isEmpty());
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  void droppedOperationsAreKeptForSupportAndAnnounced() {
+    OutboxFixture f;
+    f.micros = 1700000000123456;
+    auto outbox = f.makeService();
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
+    outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+      throw ApiException(400, "PK-7 is cancelled: cannot pick", ApiExceptionCategory::business);
+    }));
+    awaitTask(outbox->enqueue("gone.kind", obj({{"n", 1}})));
+    awaitTask(outbox->enqueue("outbound.pick", obj({{"id", "12"}})));
+    f.micros += 5000000;
+    QCOMPARE(awaitTask(outbox->drain()), true);
+
+    QCOMPARE(drops.size(), 2);
+    QCOMPARE(drops[0][0].value<OutboxDropNotice>(), (OutboxDropNotice{"gone.kind", false, {}}));
+    QCOMPARE(drops[1][0].value<OutboxDropNotice>(),
+             (OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled: cannot pick"}));
+    QCOMPARE(f.storedKinds(), QStringList{});
+    const QJsonArray kept = f.droppedRecords();
+    QCOMPARE(kept.size(), 2);
+    const QJsonObject pick = kept[1].toObject();
+    QCOMPARE(pick.value("kind").toString(), "outbound.pick");
+    QCOMPARE(pick.value("payload").toString(), J("{'id':'12'}"));
+    QCOMPARE(pick.value("userId").toString(), "7");
+    QCOMPARE(pick.value("attempts").toInt(), 1);
+    QCOMPARE(pick.value("createdAt").toInteger(), qint64(1700000000123));
+    QCOMPARE(pick.value("droppedAt").toInteger(), qint64(1700000005123));
+    QCOMPARE(pick.value("refused").toBool(), true);
+    QCOMPARE(kept[0].toObject().value("refused").toBool(), false);
+  }
+
+  void dropWarningSaysWhatWasNotDoneAndWhy_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<OutboxDropNotice>("notice");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused, en")
+        << "en_US" << OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled"}
+        << "Offline operation refused by the server, not applied: Pick (PK-7 is cancelled)";
+    QTest::newRow("refused, zh") << "zh_CN"
+                                 << OutboxDropNotice{"outbound.pick", true, "PK-7 is cancelled"}
+                                 << QString::fromUtf8(
+                                        "离线作业被服务器拒绝，未生效：拣货（PK-7 is cancelled）");
+    QTest::newRow("refused without a reason")
+        << "en_US" << OutboxDropNotice{"wave.run", true, " "}
+        << "Offline operation refused by the server, not applied: Run wave (no reason given)";
+    QTest::newRow("could not be sent") << "zh_CN" << OutboxDropNotice{"asn.receive", false, {}}
+                                       << QString::fromUtf8("离线作业无法补传，未生效：收货");
+    QTest::newRow("kind without a name")
+        << "en_US" << OutboxDropNotice{"gone.kind", false, {}}
+        << "Offline operation could not be sent, not applied: gone.kind";
+  }
+  void dropWarningSaysWhatWasNotDoneAndWhy() {
+    QFETCH(QString, locale);
+    QFETCH(OutboxDropNotice, notice);
+    QFETCH(QString, text);
+    S::load(locale);
+    QCOMPARE(outboxDropWarning(notice), text);
+  }
+
   void failureKindDecidesDropOrKeep_data() {
     QTest::addColumn<Thrown>("thrown");
     QTest::addColumn<bool>("dropped");
     QTest::addColumn<QString>("line");
+    // The server's reason that the drop announces (dropped rows only).
+    QTest::addColumn<QString>("reason");
     QTest::newRow("rejected failure") << Thrown::rejectedFailure << true
-                                      << "outbox: replay x rejected (XRejectedFailure), dropped";
+                                      << "outbox: replay x rejected (XRejectedFailure), dropped"
+                                      << "";
+    QTest::newRow("rejected failure over a server call")
+        << Thrown::rejectedFailureOverServerCall << true
+        << "outbox: replay x rejected (XRejectedFailure), dropped"
+        << "picking is cancelled";
     QTest::newRow("network failure")
-        << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept";
+        << Thrown::transientFailure << false << "outbox: replay x failed (XNetworkFailure), kept"
+        << "";
     QTest::newRow("business")
         << Thrown::business << true
         << "outbox: replay x rejected (ApiException(statusCode: 409, message: stock is frozen, "
-           "category: ApiExceptionCategory.business)), dropped";
-    QTest::newRow("unmapped 404") << Thrown::rawHttpError << true << "";
-    QTest::newRow("network") << Thrown::network << false << "";
-    QTest::newRow("server") << Thrown::server << false << "";
-    QTest::newRow("auth") << Thrown::auth << false << "";
-    QTest::newRow("unknown") << Thrown::unknown << false << "";
+           "category: ApiExceptionCategory.business)), dropped"
+        << "stock is frozen";
+    QTest::newRow("unmapped 404") << Thrown::rawHttpError << true << ""
+                                  << "no such picking";
+    QTest::newRow("network") << Thrown::network << false << ""
+                             << "";
+    QTest::newRow("server") << Thrown::server << false << ""
+                            << "";
+    QTest::newRow("auth") << Thrown::auth << false << ""
+                          << "";
+    QTest::newRow("unknown") << Thrown::unknown << false << ""
+                             << "";
     QTest::newRow("runtime error")
-        << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept";
+        << Thrown::runtimeError << false << "outbox: replay x failed (bad id), kept"
+        << "";
     QTest::newRow("not an exception")
-        << Thrown::nonStandard << false << "outbox: replay x failed (unknown exception), kept";
+        << Thrown::nonStandard << false << "outbox: replay x failed (unknown exception), kept"
+        << "";
   }
   void failureKindDecidesDropOrKeep() {
     QFETCH(Thrown, thrown);
     QFETCH(bool, dropped);
     QFETCH(QString, line);
+    QFETCH(QString, reason);
     OutboxFixture f;
     auto outbox = f.makeService();
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
     outbox->registerHandler("x", f.recorder("x", [thrown] { throwKind(thrown); }));
     outbox->registerHandler("y", f.recorder("y"));
     awaitTask(outbox->enqueue("x", {}));
@@ -294,6 +440,12 @@ class TestOutboxService : public QObject {
     if (!line.isEmpty()) QCOMPARE(f.console.lines[0], line);
     QCOMPARE(f.replayed.size(), dropped ? 2 : 1);
     QCOMPARE(f.storedKinds(), dropped ? QStringList{} : (QStringList{"x", "y"}));
+    QCOMPARE(drops.size(), dropped ? 1 : 0);
+    QCOMPARE(f.droppedRecords().size(), dropped ? 1 : 0);
+    if (dropped) {
+      QCOMPARE(drops[0][0].value<OutboxDropNotice>(), (OutboxDropNotice{"x", true, reason}));
+      QCOMPARE(f.droppedRecords()[0].toObject().value("reason").toString(), reason);
+    }
   }
 
   void payloadThatIsNotAnObjectIsDropped() {
@@ -344,55 +496,176 @@ class TestOutboxService : public QObject {
     outbox->registerHandler("x", f.recorder("x"));
     awaitTask(outbox->init());
     QCOMPARE(outbox->pendingCount(), 0);
-    QCOMPARE(awaitTask(outbox->drain()), true);
-    QVERIFY(f.replayed.isEmpty());
-    QVERIFY(f.store->log.isEmpty());  // reading alone changes nothing
-
-    awaitTask(outbox->enqueue("x", {}));
     QCOMPARE(f.store->values.value(OutboxService::kUnreadableKey), stored);
-    QCOMPARE(f.store->log, (QStringList{"set OUTBOX_OPS_V1_UNREADABLE", "set OUTBOX_OPS_V1"}));
+    QCOMPARE(f.store->log, (QStringList{"set OUTBOX_OPS_V1_UNREADABLE", "remove OUTBOX_OPS_V1"}));
     QCOMPARE(f.console.lines,
              QStringList{"outbox: stored queue unreadable, copied to OUTBOX_OPS_V1_UNREADABLE"});
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QVERIFY(f.replayed.isEmpty());
+
+    awaitTask(outbox->enqueue("x", {}));
     QCOMPARE(f.storedKinds(), QStringList{"x"});
     QCOMPARE(outbox->pendingCount(), 1);
   }
 
-  void enqueuedOperationIsOnDiskWhenEnqueueReturns() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("preferences.ini");
-    ScopedTestRegistry registry;
-    registry->registerSingleton<PreferenceStore>(std::make_unique<SettingsPreferenceStore>(file));
-    OutboxService outbox([] { return OutboxSession{true, 7}; });
-    awaitTask(
-        outbox.enqueue("cc.submit", obj({{"taskId", "9007199254740993"}, {"countedQty", 4}})));
+  // What an earlier version kept in the preference store moves into the database at the first
+  // start: in its order, with its attempts and owners, and the key goes.
+  void earlierQueueMovesIntoTheDatabase() {
+    OutboxFixture f;
+    const QString earlier =
+        J("[{'id':'lflt','kind':'b','payload':'{\\'n\\':1}','createdAt':1000,'attempts':2,"
+          "'userId':'7'},{'id':'lfls','kind':'a','payload':'{}','createdAt':999,'attempts':0},"
+          "{'id':'lflu','kind':'c','payload':'{}','createdAt':1001,'attempts':0,'userId':'8'}]");
+    storeRaw(f.store, earlier);
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    QCOMPARE(f.storedText(), earlier);
+    QCOMPARE(f.store->log, QStringList{"remove OUTBOX_OPS_V1"});
+    QCOMPARE(outbox->pendingCount(), 2);  // user 7's and the ownerless one
+    // New ids continue after the moved ones.
+    awaitTask(outbox->enqueue("d", {}));
+    QVERIFY(idValue(f.storedRecords().last()) > idValue(f.storedRecords().at(2)));
+    outbox.reset();
+    awaitTask(f.makeService()->init());
+    QCOMPARE(f.storedKinds(), (QStringList{"b", "a", "c", "d"}));
+  }
 
-    // Another reader of the file, as the next run would be, finds it without any further step.
-    const SettingsPreferenceStore reader(file);
-    const QJsonArray records =
-        QJsonDocument::fromJson(reader.getString(OutboxService::kStoreKey).value_or("").toUtf8())
-            .array();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].toObject().value("payload").toString(),
-             J("{'countedQty':4,'taskId':'9007199254740993'}"));
+  // The move is one transaction and the key goes only after it committed: a run that stops in
+  // the middle neither loses nor doubles an operation, and the next start finishes the move.
+  void interruptedMoveIsFinishedByTheNextStart_data() {
+    QTest::addColumn<bool>("duringTheMove");
+    QTest::newRow("stopped while moving") << true;
+    QTest::newRow("stopped before the key was removed") << false;
+  }
+  void interruptedMoveIsFinishedByTheNextStart() {
+    QFETCH(bool, duringTheMove);
+    OutboxFixture f;
+    const QString earlier =
+        J("[{'id':'1','kind':'a','payload':'{}','createdAt':0,'attempts':0},{'id':'2','kind':'b',"
+          "'payload':'{}','createdAt':0,'attempts':0},{'id':'3','kind':'c','payload':'{}',"
+          "'createdAt':0,'attempts':4}]");
+    storeRaw(f.store, earlier);
+    if (duringTheMove)
+      f.probe().failInsertsFrom(2);
+    else
+      f.store->failingKeys << OutboxService::kStoreKey;
+
+    {
+      auto interrupted = f.makeService();
+      awaitTask(interrupted->init());
+      QCOMPARE(f.console.lines.size(), 1);
+      QVERIFY(f.console.lines[0].startsWith("outbox: stored queue not moved to the database ("));
+      QVERIFY(f.console.lines[0].endsWith("), kept under OUTBOX_OPS_V1"));
+      QCOMPARE(f.store->values.value(OutboxService::kStoreKey), earlier);
+      QCOMPARE(f.storedKinds(), duringTheMove ? QStringList{} : (QStringList{"a", "b", "c"}));
+    }
+
+    f.probe().failInsertsFrom(-1);
+    f.store->failingKeys.clear();
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(f.storedText(), earlier);
+    QVERIFY(!f.store->values.contains(OutboxService::kStoreKey));
+    QCOMPARE(next->pendingCount(), 3);
+  }
+
+  // A crash just after enqueue returned: the file as it was left holds the operation.
+  void enqueuedOperationSurvivesACrash() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    awaitTask(
+        outbox->enqueue("cc.submit", obj({{"taskId", "9007199254740993"}, {"countedQty", 4}})));
+    const QString image = f.crashImage();
+
+    auto nextRun = f.makeService(image);
+    awaitTask(nextRun->init());
+    QCOMPARE(nextRun->pendingCount(), 1);
+    nextRun->registerHandler("cc.submit", f.recorder("cc.submit"));
+    QCOMPARE(awaitTask(nextRun->drain()), true);
+    QCOMPARE(f.replayed, QStringList{J("cc.submit {'countedQty':4,'taskId':'9007199254740993'}")});
+  }
+
+  // A file that is not a readable queue database is kept aside untouched, under a name with the
+  // time, and a new queue starts at once.
+  void unreadableDatabaseIsKeptAsideAndANewOneStarted_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: a folder stands at the path
+    QTest::newRow("not a database") << QByteArray("this is not an SQLite file, but it is a file");
+    QByteArray header("SQLite format 3");
+    header.append('\0').append(QByteArray(4096, '\x7f'));
+    QTest::newRow("damaged header") << header;
+    QTest::newRow("cannot be opened") << QByteArray();
+  }
+  void unreadableDatabaseIsKeptAsideAndANewOneStarted() {
+    QFETCH(QByteArray, content);
+    OutboxFixture f;
+    if (content.isEmpty()) {
+      QVERIFY(QDir().mkpath(f.databasePath));
+    } else {
+      QFile file(f.databasePath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+
+    const QString keptAs =
+        f.databasePath + ".unreadable-" +
+        QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
+    QCOMPARE(f.console.lines.size(), 1);
+    QVERIFY2(
+        f.console.lines[0].startsWith("outbox: queue database " + f.databasePath + " unreadable ("),
+        qPrintable(f.console.lines[0]));
+    QVERIFY(f.console.lines[0].endsWith("), kept as " + keptAs + "; a new queue was started"));
+    if (content.isEmpty()) {
+      QVERIFY(QFileInfo(keptAs).isDir());
+    } else {
+      QFile kept(keptAs);
+      QVERIFY(kept.open(QIODevice::ReadOnly));
+      QCOMPARE(kept.readAll(), content);
+    }
+
+    awaitTask(outbox->enqueue("x", {}));
+    outbox.reset();
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(next->pendingCount(), 1);
+    QCOMPARE(f.console.lines.size(), 1);  // said once
   }
 
   void storeFailuresReachTheCaller() {
     OutboxFixture f;
     auto outbox = f.makeService();
     awaitTask(outbox->enqueue("x", {}));
-    f.store->failWrites = true;
-    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->enqueue("x", {})));
+    f.probe().failWrites(true);
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->enqueue("x", {})));
     QCOMPARE(outbox->pendingCount(), 1);
     QCOMPARE(f.storedKinds(), QStringList{"x"});
 
-    f.store->failWrites = false;
-    f.store->failReads = true;
+    f.probe().failWrites(false);
+    f.probe().failReads(true);
     outbox->registerHandler("x", f.recorder("x"));
-    QVERIFY_THROWS_EXCEPTION(PreferenceStoreError, awaitTask(outbox->drain()));
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->drain()));
     QVERIFY(!outbox->isBusy());
-    f.store->failReads = false;
+    f.probe().failReads(false);
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  // Replays that finish at once still let the event loop run between them once the drain's slice
+  // of time is used up.
+  void longDrainLetsTheEventLoopRun() {
+    OutboxFixture f;
+    f.options.drainSlice = std::chrono::milliseconds(0);
+    auto outbox = f.makeService();
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    outbox->registerHandler("x", f.recorder("x"));
+    for (int i = 0; i < 3; ++i) awaitTask(outbox->enqueue("x", obj({{"n", i}})));
+    ticker.start(0);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed.size(), 3);
+    QVERIFY(turns >= 2);
   }
 };
 

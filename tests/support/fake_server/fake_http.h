@@ -15,7 +15,8 @@ struct FakeRequest {
   QString path;  // decoded path, without the query
   QUrlQuery query;
   QByteArray body;
-  QByteArray authorization;  // the Authorization header as sent
+  QByteArray authorization;   // the Authorization header as sent
+  QByteArray idempotencyKey;  // the Idempotency-Key header as sent; empty when absent
 
   // The body as a JSON object; an empty body is an empty object; anything else is absent.
   std::optional<QJsonObject> jsonBody() const;

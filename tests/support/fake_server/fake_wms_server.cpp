@@ -120,6 +120,7 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
   request.query = QUrlQuery(url.query(QUrl::FullyEncoded));
   request.body = raw.body;
   request.authorization = raw.header("Authorization");
+  request.idempotencyKey = raw.header("Idempotency-Key");
   const QString encodedPath = QString::fromUtf8(raw.path());
   calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
 
@@ -162,5 +163,15 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
       !request.jsonBody()) {
     return FakeResponse::badRequest(QStringLiteral("body is not a JSON object"));
   }
-  return (*match.handler)(call);
+  if (request.idempotencyKey.isEmpty()) return (*match.handler)(call);
+  // A repeated key gets the first answer and the operation is not done again. Keys are the
+  // client's, so they count per user, and per call in case one key served several calls.
+  const QString repeat = QString::number(call.userId) + QLatin1Char(' ') + request.method +
+                         QLatin1Char(' ') + encodedPath + QLatin1Char(' ') +
+                         QString::fromUtf8(request.idempotencyKey);
+  const auto first = firstAnswers_.constFind(repeat);
+  if (first != firstAnswers_.constEnd()) return *first;
+  FakeResponse response = (*match.handler)(call);
+  if (!response.eventStream) firstAnswers_.insert(repeat, response);
+  return response;
 }

@@ -17,7 +17,8 @@ struct LoopbackReply;
 // The local demo warehouse server: answers the client's /app/v1/ calls and the event stream from
 // in-memory sample data, on 127.0.0.1 only. Used in-process by integration tests and as the
 // program wms_fake_server by ./run.sh. Faults can be scripted per path, and the whole server can
-// be made unreachable and reachable again.
+// be made unreachable and reachable again. A call that repeats an Idempotency-Key (per user and
+// call) is answered with the first answer to that key, without doing the operation again.
 class FakeWmsServer : public QObject {
   Q_OBJECT
  public:
@@ -78,6 +79,8 @@ class FakeWmsServer : public QObject {
   FakeRouter router_;
   QList<QPair<QString, Fault>> faults_;
   QHash<QString, int> calls_;
+  // The first answer to each Idempotency-Key, by "user method path key".
+  QHash<QString, FakeResponse> firstAnswers_;
   QTimer keepAlive_;
   bool reachable_ = true;
 };

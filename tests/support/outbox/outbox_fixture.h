@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "core/outbox/outbox_service.h"
@@ -23,58 +24,84 @@ class Gate : public QObject {
   void opened();
 };
 
-// A registry with an in-memory preference store, a settable signed-in user and clock, and
-// handlers that record what they replay. Services made by `makeService` share the one store, as
-// the runs of one installation do.
+// Reads and tampers with an offline queue's database file through a connection of its own, as
+// another program on the machine would.
+class OutboxDatabaseProbe {
+ public:
+  explicit OutboxDatabaseProbe(QString path);
+  ~OutboxDatabaseProbe();
+  OutboxDatabaseProbe(const OutboxDatabaseProbe&) = delete;
+  OutboxDatabaseProbe& operator=(const OutboxDatabaseProbe&) = delete;
+
+  // The stored operations in queue order.
+  QList<OutboxOp> ops();
+  // The dropped ones, each as its stored record plus "droppedAt", "refused" and "reason".
+  QJsonArray dropped();
+  // Stores a record as an earlier run would have left it.
+  void insert(const OutboxOp& op);
+  // Changes whenever another connection committed a change to the file.
+  qint64 changeMark();
+
+  // While set, every insert, update and delete of a queued operation is refused.
+  void failWrites(bool fail);
+  // While set, the queue's table is not there, so reads fail too.
+  void failReads(bool fail);
+  // Refuses inserts once the queue holds `rows` operations (negative: never), as a process that
+  // dies in the middle of a long transaction.
+  void failInsertsFrom(int rows);
+
+  void exec(const QString& sql);
+
+ private:
+  QString connection_;
+};
+
+// A registry with an in-memory preference store (where earlier versions kept the queue), a
+// queue database in a temporary folder, a settable signed-in user and clock, and handlers that
+// record what they replay. Services made by `makeService` share the one database, as the runs of
+// one installation do.
 class OutboxFixture {
  public:
-  OutboxFixture() {
-    auto owned = std::make_unique<MemoryPreferenceStore>();
-    store = owned.get();
-    registry->registerSingleton<PreferenceStore>(std::move(owned));
-  }
+  OutboxFixture();
 
-  std::unique_ptr<OutboxService> makeService() {
-    return std::make_unique<OutboxService>([this] { return session; }, [this] { return micros; });
-  }
+  // A service with `options`, over the fixture's database or the one at `path`.
+  std::unique_ptr<OutboxService> makeService(const QString& path = {});
 
   void signIn(qint64 userId) { session = OutboxSession{true, userId}; }
   void signOut() { session = OutboxSession{}; }
 
   // A handler that records "kind payload" and then runs `then` (which may throw).
-  OutboxService::Handler recorder(const QString& kind, std::function<void()> then = {}) {
-    return [this, kind, then](QJsonObject payload) -> QCoro::Task<void> {
-      replayed << kind + QLatin1Char(' ') +
-                      QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-      if (then) then();
-      co_return;
-    };
-  }
-
+  OutboxService::Handler recorder(const QString& kind, std::function<void()> then = {});
   // A handler that records, waits for `gate`, then runs `then`.
-  OutboxService::Handler gated(const QString& kind, Gate* gate, std::function<void()> then = {}) {
-    return [this, kind, gate, then](QJsonObject) -> QCoro::Task<void> {
-      replayed << kind;
-      co_await qCoro(gate, &Gate::opened);
-      if (then) then();
-    };
-  }
+  OutboxService::Handler gated(const QString& kind, Gate* gate, std::function<void()> then = {});
 
-  // The stored records as JSON objects.
-  QJsonArray storedRecords() const {
-    return QJsonDocument::fromJson(store->values.value(OutboxService::kStoreKey).toUtf8()).array();
-  }
-  QStringList storedKinds() const {
-    QStringList kinds;
-    for (const QJsonValue& v : storedRecords()) kinds << v.toObject().value("kind").toString();
-    return kinds;
-  }
+  // The stored records as earlier versions wrote them: {"id","kind","payload","createdAt",
+  // "attempts","userId"}, and the whole queue as that JSON array's text.
+  QJsonArray storedRecords();
+  QString storedText();
+  QStringList storedKinds();
+  QJsonArray droppedRecords() { return probe().dropped(); }
+
+  // The database as a crash at this moment would leave it on disk: a copy of its files, taken
+  // while the services that use it stay open. Answers the copy's path.
+  QString crashImage();
+
+  OutboxDatabaseProbe& probe();
 
   ScopedTestRegistry registry;
   MemoryPreferenceStore* store = nullptr;
+  QTemporaryDir dir;
+  QString databasePath;
+  // For the services made next: the fixture's database, drains that run back to back (no pause
+  // for the event loop), a lock held elsewhere failing a statement after 50 ms.
+  OutboxOptions options;
   OutboxSession session{true, 7};
   qint64 micros = 1700000000123456;
   QStringList replayed;
   // The plain console lines.
   LogCapture console{"tarvolt.console"};
+
+ private:
+  std::unique_ptr<OutboxDatabaseProbe> probe_;
+  int images_ = 0;
 };

@@ -1,0 +1,34 @@
+#include "core/outbox/outbox_drop_notice.h"
+
+#include <QHash>
+
+#include "l10n/s.h"
+
+QString outboxOperationName(const QString& kind) {
+  using Name = QString (S::*)() const;
+  static const QHash<QString, Name> names = {
+      {QStringLiteral("outbound.confirm"), &S::outboxKindOutboundConfirm},
+      {QStringLiteral("outbound.pick"), &S::outboxKindOutboundPick},
+      {QStringLiteral("outbound.check"), &S::outboxKindOutboundCheck},
+      {QStringLiteral("outbound.pack"), &S::outboxKindOutboundPack},
+      {QStringLiteral("outbound.validate"), &S::outboxKindOutboundValidate},
+      {QStringLiteral("outbound.cancel"), &S::outboxKindOutboundCancel},
+      {QStringLiteral("wave.run"), &S::outboxKindWaveRun},
+      {QStringLiteral("wave.cancel"), &S::outboxKindWaveCancel},
+      {QStringLiteral("cc.submit"), &S::outboxKindCcSubmit},
+      {QStringLiteral("asn.receive"), &S::outboxKindAsnReceive},
+      {QStringLiteral("asn.putaway"), &S::outboxKindAsnPutaway},
+      {QStringLiteral("wms.transfer"), &S::outboxKindWmsTransfer},
+      {QStringLiteral("wms.stocktake"), &S::outboxKindWmsStocktake},
+  };
+  const auto found = names.constFind(kind);
+  return found == names.constEnd() ? kind : (S::of().*(*found))();
+}
+
+QString outboxDropWarning(const OutboxDropNotice& notice) {
+  const S& s = S::of();
+  const QString operation = outboxOperationName(notice.kind);
+  if (!notice.refusedByServer) return s.outboxDropUnsendable(operation);
+  const QString reason = notice.reason.trimmed();
+  return s.outboxDropRefused(operation, reason.isEmpty() ? s.outboxDropNoReason() : reason);
+}

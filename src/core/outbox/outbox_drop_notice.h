@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// What the user is told about an operation that the offline queue gave up on: it was not
+// performed, and it will not be tried again.
+struct OutboxDropNotice {
+  // The operation's kind, e.g. "outbound.pick".
+  QString kind;
+  // True when the server refused it; false when this program could not send it again (no handler
+  // for its kind, a payload that cannot be read).
+  bool refusedByServer = false;
+  // The server's reason, as it worded it; empty when it gave none.
+  QString reason;
+
+  bool operator==(const OutboxDropNotice&) const = default;
+};
+
+Q_DECLARE_METATYPE(OutboxDropNotice)
+
+// The operation's name in the current language; a kind without a name is shown as it is.
+QString outboxOperationName(const QString& kind);
+
+// The warning shown for a dropped operation, in the current language: what was not done and,
+// when the server refused it, the server's reason.
+QString outboxDropWarning(const OutboxDropNotice& notice);

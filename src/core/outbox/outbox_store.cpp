@@ -1,0 +1,383 @@
+#include "core/outbox/outbox_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <atomic>
+
+#include "core/utilities/console.h"
+
+namespace {
+
+// SQLite's result codes for a file that is not, or no longer, a sound database.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADatabase = 26;
+
+const QString kLastIdFact = QStringLiteral("last_id");
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS ops ("
+    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+    "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+    "CREATE TABLE IF NOT EXISTS dropped ("
+    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+    " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+};
+
+QVariant ownerValue(const std::optional<qint64>& owner) {
+  return owner ? QVariant(*owner) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// Binds the six columns of an operation, in the order the inserts name them: id, kind, payload,
+// created_at, attempts, user_id.
+void bindOp(QSqlQuery& q, const OutboxOp& op) {
+  q.bindValue(0, op.id);
+  q.bindValue(1, op.kind);
+  q.bindValue(2, op.payload);
+  q.bindValue(3, op.createdAt.toMSecsSinceEpoch());
+  q.bindValue(4, op.attempts);
+  q.bindValue(5, ownerValue(op.userId));
+}
+
+// The op held by six columns of `q` from `first` on: id, kind, payload, created_at, attempts,
+// user_id.
+OutboxOp opFrom(const QSqlQuery& q, int first) {
+  OutboxOp op;
+  op.id = q.value(first).toString();
+  op.kind = q.value(first + 1).toString();
+  op.payload = q.value(first + 2).toString();
+  op.createdAt = QDateTime::fromMSecsSinceEpoch(q.value(first + 3).toLongLong(), Qt::LocalTime);
+  op.attempts = q.value(first + 4).toLongLong();
+  if (!q.value(first + 5).isNull()) op.userId = q.value(first + 5).toLongLong();
+  return op;
+}
+
+}  // namespace
+
+enum class OutboxStore::Statement {
+  begin,
+  commit,
+  rollback,
+  insertOp,
+  raiseLastId,
+  readAfter,
+  readOwnerless,
+  lastSeq,
+  remove,
+  setAttempts,
+  insertDropped,
+  countFor,
+  countOwnerless,
+  fact,
+  setFact,
+};
+
+const char* OutboxStore::sqlOf(Statement statement) {
+  switch (statement) {
+    case Statement::begin:
+      return "BEGIN IMMEDIATE";
+    case Statement::commit:
+      return "COMMIT";
+    case Statement::rollback:
+      return "ROLLBACK";
+    case Statement::insertOp:
+      return "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
+             " VALUES (?, ?, ?, ?, ?, ?)";
+    case Statement::raiseLastId:
+      return "INSERT INTO facts (key, value) VALUES ('last_id', ?) ON CONFLICT (key) DO UPDATE"
+             " SET value = excluded.value"
+             " WHERE CAST(excluded.value AS INTEGER) > CAST(value AS INTEGER)";
+    case Statement::readAfter:
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+             " WHERE seq > ? AND seq <= ? AND (user_id IS NULL OR user_id = ?)"
+             " ORDER BY seq LIMIT ?";
+    case Statement::readOwnerless:
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+             " WHERE seq > ? AND seq <= ? AND user_id IS NULL ORDER BY seq LIMIT ?";
+    case Statement::lastSeq:
+      return "SELECT COALESCE(MAX(seq), 0) FROM ops";
+    case Statement::remove:
+      return "DELETE FROM ops WHERE seq = ?";
+    case Statement::setAttempts:
+      return "UPDATE ops SET attempts = ? WHERE seq = ?";
+    case Statement::insertDropped:
+      return "INSERT INTO dropped (id, kind, payload, created_at, attempts, user_id, dropped_at,"
+             " refused, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    case Statement::countFor:
+      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL OR user_id = ?";
+    case Statement::countOwnerless:
+      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL";
+    case Statement::fact:
+      return "SELECT value FROM facts WHERE key = ?";
+    case Statement::setFact:
+      return "INSERT INTO facts (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET"
+             " value = excluded.value";
+  }
+  return "";
+}
+
+OutboxStore::OutboxStore(QString path, std::chrono::milliseconds busyTimeout)
+    : path_(std::move(path)), busyTimeout_(busyTimeout) {
+  static std::atomic<int> serial{0};
+  connectionName_ = QStringLiteral("outbox-%1").arg(++serial);
+}
+
+OutboxStore::~OutboxStore() {
+  closeConnection();
+}
+
+QString OutboxStore::defaultPath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("outbox.sqlite"));
+}
+
+QString OutboxStore::open(const QDateTime& now) {
+  if (open_ && !damaged_) return {};
+  QString keptAs;
+  if (damaged_) {
+    closeConnection();
+    keptAs = keepAside(now);
+  }
+  for (bool first = true;; first = false) {
+    try {
+      openConnection();
+      return keptAs;
+    } catch (const OutboxStoreError&) {
+      closeConnection();
+      if (!damaged_ || !first) throw;
+      keptAs = keepAside(now);
+    }
+  }
+}
+
+void OutboxStore::openConnection() {
+  damaged_ = false;
+  QDir().mkpath(QFileInfo(path_).absolutePath());
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    open_ = true;
+    if (!db.isValid())
+      throw OutboxStoreError("the SQLite driver of Qt SQL is not installed (libqt6sql6-sqlite)");
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_.count()));
+    if (!db.open()) fail(db.lastError(), QFileInfo::exists(path_));
+  }
+  // The write-ahead log makes a commit one synchronous append; FULL syncs it at every commit, so
+  // a change that returned survives a power cut too.
+  execText(QStringLiteral("PRAGMA journal_mode = WAL"));
+  execText(QStringLiteral("PRAGMA synchronous = FULL"));
+  for (const char* sql : kSchema) execText(QString::fromLatin1(sql));
+  QSqlQuery check(QSqlDatabase::database(connectionName_, false));
+  if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) fail(check.lastError(), true);
+  if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
+    damaged_ = true;
+    damage_ = check.value(0).toString();
+    throw OutboxStoreError("the queue database is damaged: " + damage_.toStdString());
+  }
+}
+
+void OutboxStore::closeConnection() {
+  statements_.clear();
+  if (!open_) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName_);
+  open_ = false;
+}
+
+QString OutboxStore::keepAside(const QDateTime& now) {
+  const QString base =
+      path_ + QStringLiteral(".unreadable-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = base;
+  for (int n = 2; QFileInfo::exists(target); ++n) target = base + QStringLiteral("-%1").arg(n);
+  if (!QDir().rename(path_, target))
+    throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
+                           " could not be moved aside");
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const QString companion = path_ + QLatin1String(suffix);
+    if (QFileInfo::exists(companion)) QDir().rename(companion, target + QLatin1String(suffix));
+  }
+  printLine(QStringLiteral("outbox: queue database ") + path_ + QStringLiteral(" unreadable (") +
+            damage_ + QStringLiteral("), kept as ") + target +
+            QStringLiteral("; a new queue was started"));
+  damaged_ = false;
+  return target;
+}
+
+void OutboxStore::fail(const QSqlError& error, bool damageIfCantOpen) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  if (ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase ||
+             (code == kSqliteCantOpen && damageIfCantOpen))) {
+    damaged_ = true;
+    damage_ = error.text();
+  }
+  throw OutboxStoreError("offline queue database: " + error.text().toStdString());
+}
+
+QSqlQuery& OutboxStore::prepared(Statement statement) {
+  if (!open_ || damaged_) throw OutboxStoreError("the offline queue database is not open");
+  std::unique_ptr<QSqlQuery>& query = statements_[static_cast<int>(statement)];
+  if (!query) {
+    auto made = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    made->setForwardOnly(true);
+    if (!made->prepare(QString::fromLatin1(sqlOf(statement)))) fail(made->lastError(), false);
+    query = std::move(made);
+  }
+  return *query;
+}
+
+void OutboxStore::exec(QSqlQuery& query) {
+  if (!query.exec()) fail(query.lastError(), false);
+}
+
+void OutboxStore::execText(const QString& sql) {
+  QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+  if (!query.exec(sql)) fail(query.lastError(), true);
+}
+
+void OutboxStore::begin() {
+  exec(prepared(Statement::begin));
+}
+
+void OutboxStore::commit() {
+  exec(prepared(Statement::commit));
+}
+
+void OutboxStore::rollback() {
+  // Nothing to add when this fails too: the first failure is the one reported, and SQLite rolls
+  // back an unfinished transaction itself when the connection closes.
+  QSqlQuery& query = prepared(Statement::rollback);
+  query.exec();
+}
+
+template <class Body>
+void OutboxStore::inTransaction(Body body) {
+  begin();
+  try {
+    body();
+    commit();
+  } catch (...) {
+    if (open_ && !damaged_) rollback();
+    throw;
+  }
+}
+
+void OutboxStore::insertOp(const OutboxOp& op) {
+  QSqlQuery& q = prepared(Statement::insertOp);
+  bindOp(q, op);
+  exec(q);
+}
+
+void OutboxStore::raiseHighestId(qint64 micros) {
+  QSqlQuery& q = prepared(Statement::raiseLastId);
+  q.bindValue(0, QString::number(micros));
+  exec(q);
+}
+
+qint64 OutboxStore::append(const OutboxOp& op) {
+  qint64 seq = 0;
+  inTransaction([&] {
+    insertOp(op);
+    seq = prepared(Statement::insertOp).lastInsertId().toLongLong();
+    if (const auto micros = op.idMicros()) raiseHighestId(*micros);
+  });
+  return seq;
+}
+
+void OutboxStore::appendAll(const QList<OutboxOp>& ops, const QString& key, const QString& value) {
+  inTransaction([&] {
+    qint64 highest = 0;
+    for (const OutboxOp& op : ops) {
+      insertOp(op);
+      if (const auto micros = op.idMicros()) highest = std::max(highest, *micros);
+    }
+    if (highest > 0) raiseHighestId(highest);
+    QSqlQuery& q = prepared(Statement::setFact);
+    q.bindValue(0, key);
+    q.bindValue(1, value);
+    exec(q);
+  });
+}
+
+QList<StoredOutboxOp> OutboxStore::readAfter(qint64 after, qint64 upTo, std::optional<qint64> owner,
+                                             int limit) {
+  QSqlQuery& q = prepared(owner ? Statement::readAfter : Statement::readOwnerless);
+  int i = 0;
+  q.bindValue(i++, after);
+  q.bindValue(i++, upTo);
+  if (owner) q.bindValue(i++, *owner);
+  q.bindValue(i++, limit);
+  exec(q);
+  QList<StoredOutboxOp> rows;
+  while (q.next()) rows.append({q.value(0).toLongLong(), opFrom(q, 1)});
+  q.finish();
+  return rows;
+}
+
+qint64 OutboxStore::lastSeq() {
+  QSqlQuery& q = prepared(Statement::lastSeq);
+  exec(q);
+  const qint64 seq = q.next() ? q.value(0).toLongLong() : 0;
+  q.finish();
+  return seq;
+}
+
+void OutboxStore::remove(qint64 seq) {
+  QSqlQuery& q = prepared(Statement::remove);
+  q.bindValue(0, seq);
+  exec(q);
+}
+
+void OutboxStore::setAttempts(qint64 seq, qint64 attempts) {
+  QSqlQuery& q = prepared(Statement::setAttempts);
+  q.bindValue(0, attempts);
+  q.bindValue(1, seq);
+  exec(q);
+}
+
+void OutboxStore::moveToDropped(qint64 seq, const DroppedOutboxOp& dropped) {
+  inTransaction([&] {
+    QSqlQuery& q = prepared(Statement::insertDropped);
+    bindOp(q, dropped.op);
+    q.bindValue(6, dropped.droppedAtMs);
+    q.bindValue(7, dropped.refusedByServer ? 1 : 0);
+    // NULL is no reason in SQL: the empty text stands for "none given".
+    q.bindValue(8, dropped.reason.isNull() ? QStringLiteral("") : dropped.reason);
+    exec(q);
+    remove(seq);
+  });
+}
+
+int OutboxStore::countFor(std::optional<qint64> owner) {
+  QSqlQuery& q = prepared(owner ? Statement::countFor : Statement::countOwnerless);
+  if (owner) q.bindValue(0, *owner);
+  exec(q);
+  const int count = q.next() ? q.value(0).toInt() : 0;
+  q.finish();
+  return count;
+}
+
+std::optional<QString> OutboxStore::fact(const QString& key) {
+  QSqlQuery& q = prepared(Statement::fact);
+  q.bindValue(0, key);
+  exec(q);
+  std::optional<QString> value;
+  if (q.next()) value = q.value(0).toString();
+  q.finish();
+  return value;
+}
+
+qint64 OutboxStore::highestIdMicros() {
+  return fact(kLastIdFact).value_or(QString()).toLongLong();
+}

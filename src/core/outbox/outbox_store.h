@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "core/outbox/outbox_op.h"
+
+class QSqlError;
+class QSqlQuery;
+
+// A read or write of the offline queue's database that did not go through.
+class OutboxStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One stored operation and its place in the queue; operations are replayed in `seq` order.
+struct StoredOutboxOp {
+  qint64 seq = 0;
+  OutboxOp op;
+};
+
+// An operation that a drain gave up on, as kept for support.
+struct DroppedOutboxOp {
+  // As last replayed: its attempt count includes that replay.
+  OutboxOp op;
+  qint64 droppedAtMs = 0;
+  bool refusedByServer = false;
+  QString reason;
+};
+
+// The offline queue's SQLite database (through Qt SQL): the table of queued operations, one row
+// each, the table of dropped ones, and a few facts about the queue (the highest id issued, what
+// was moved in from an older store).
+//
+// Every change is one committed transaction that is on disk when the call returns (write-ahead
+// log, synchronous commits), so a crash loses nothing that a call reported done. A file that is
+// not a readable database of the queue is kept aside, never deleted. Single-threaded: use it on
+// the thread that made it.
+class OutboxStore {
+ public:
+  // `busyTimeout`: how long a statement waits for a lock that another program holds on the file
+  // before it fails.
+  OutboxStore(QString path, std::chrono::milliseconds busyTimeout);
+  ~OutboxStore();
+  OutboxStore(const OutboxStore&) = delete;
+  OutboxStore& operator=(const OutboxStore&) = delete;
+
+  // "outbox.sqlite" in the application's data folder.
+  static QString defaultPath();
+
+  bool isOpen() const { return open_; }
+  // A statement found the file damaged; the next `open` keeps it aside and starts anew.
+  bool damaged() const { return damaged_; }
+
+  // Opens the database unless it is open and sound, making its tables. A file that cannot be
+  // read as a database, or that a statement found damaged, is renamed to
+  // "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its log files) and a new database is
+  // started; answers that name then, else an empty text. Throws OutboxStoreError when no
+  // database can be opened (the file locked by another program, no space, no folder).
+  QString open(const QDateTime& now);
+
+  // Appends `op` (one committed insert) and answers its place.
+  qint64 append(const OutboxOp& op);
+  // The operations with a place in (after, upTo], in order, at most `limit`, owned by `owner` or
+  // by nobody.
+  QList<StoredOutboxOp> readAfter(qint64 after, qint64 upTo, std::optional<qint64> owner,
+                                  int limit);
+  // The place of the last stored operation; 0 when the queue is empty.
+  qint64 lastSeq();
+  void remove(qint64 seq);
+  void setAttempts(qint64 seq, qint64 attempts);
+  // Moves the operation at `seq` into the dropped table, in one transaction.
+  void moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
+  // The number of stored operations owned by `owner` or by nobody.
+  int countFor(std::optional<qint64> owner);
+
+  // The highest id time in microseconds ever stored here; 0 when none.
+  qint64 highestIdMicros();
+
+  // A fact about the queue kept beside it; absent when never set.
+  std::optional<QString> fact(const QString& key);
+  // Appends `ops` in their order and sets the fact `key` to `value`, all in one transaction.
+  void appendAll(const QList<OutboxOp>& ops, const QString& key, const QString& value);
+
+ private:
+  enum class Statement;
+  static const char* sqlOf(Statement statement);
+
+  void openConnection();
+  void closeConnection();
+  QString keepAside(const QDateTime& now);
+  // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
+  // (or, with `damageIfCantOpen`, when something that is no database stands at the path).
+  [[noreturn]] void fail(const QSqlError& error, bool damageIfCantOpen);
+  QSqlQuery& prepared(Statement statement);
+  void exec(QSqlQuery& query);
+  void execText(const QString& sql);
+  void begin();
+  void commit();
+  void rollback();
+  // Runs `body` in one transaction: committed when it returns, rolled back when it throws.
+  template <class Body>
+  void inTransaction(Body body);
+  void insertOp(const OutboxOp& op);
+  void raiseHighestId(qint64 micros);
+
+  QString path_;
+  std::chrono::milliseconds busyTimeout_;
+  // The name of this store's connection in Qt's table of connections.
+  QString connectionName_;
+  bool open_ = false;
+  // Prepared once per connection, by statement.
+  std::map<int, std::unique_ptr<QSqlQuery>> statements_;
+  bool damaged_ = false;
+  // What was found wrong with the file, for the console line.
+  QString damage_;
+};

@@ -1,0 +1,195 @@
+#include "support/outbox/outbox_fixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "core/outbox/outbox_store.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QSqlDatabase db(const QString& connection) {
+  return QSqlDatabase::database(connection, false);
+}
+
+QSqlQuery run(const QString& connection, const QString& sql) {
+  QSqlQuery q(db(connection));
+  if (!q.exec(sql)) qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+  return q;
+}
+
+}  // namespace
+
+OutboxDatabaseProbe::OutboxDatabaseProbe(QString path) {
+  static int serial = 0;
+  connection_ = QStringLiteral("outbox-probe-%1").arg(++serial);
+  {
+    // The tables, when no service has made them yet.
+    OutboxStore schema(path, 50ms);
+    schema.open(QDateTime::currentDateTime());
+  }
+  QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+  d.setDatabaseName(path);
+  d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+  if (!d.open()) qFatal("probe: cannot open %s", qPrintable(path));
+}
+
+OutboxDatabaseProbe::~OutboxDatabaseProbe() {
+  db(connection_).close();
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+void OutboxDatabaseProbe::exec(const QString& sql) {
+  run(connection_, sql);
+}
+
+QList<OutboxOp> OutboxDatabaseProbe::ops() {
+  QSqlQuery q = run(connection_, QStringLiteral("SELECT id, kind, payload, created_at, attempts,"
+                                                " user_id FROM ops ORDER BY seq"));
+  QList<OutboxOp> ops;
+  while (q.next()) {
+    OutboxOp op;
+    op.id = q.value(0).toString();
+    op.kind = q.value(1).toString();
+    op.payload = q.value(2).toString();
+    op.createdAt = QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong());
+    op.attempts = q.value(4).toLongLong();
+    if (!q.value(5).isNull()) op.userId = q.value(5).toLongLong();
+    ops << op;
+  }
+  return ops;
+}
+
+QJsonArray OutboxDatabaseProbe::dropped() {
+  QSqlQuery q = run(connection_, QStringLiteral("SELECT id, kind, payload, created_at, attempts,"
+                                                " user_id, dropped_at, refused, reason"
+                                                " FROM dropped ORDER BY seq"));
+  QJsonArray records;
+  while (q.next()) {
+    QJsonObject r{{"id", q.value(0).toString()},         {"kind", q.value(1).toString()},
+                  {"payload", q.value(2).toString()},    {"createdAt", q.value(3).toLongLong()},
+                  {"attempts", q.value(4).toLongLong()}, {"droppedAt", q.value(6).toLongLong()},
+                  {"refused", q.value(7).toInt() != 0},  {"reason", q.value(8).toString()}};
+    if (!q.value(5).isNull()) r.insert("userId", QString::number(q.value(5).toLongLong()));
+    records.append(r);
+  }
+  return records;
+}
+
+void OutboxDatabaseProbe::insert(const OutboxOp& op) {
+  QSqlQuery q(db(connection_));
+  q.prepare(
+      QStringLiteral("INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
+                     " VALUES (?, ?, ?, ?, ?, ?)"));
+  q.addBindValue(op.id);
+  q.addBindValue(op.kind);
+  q.addBindValue(op.payload);
+  q.addBindValue(op.createdAt.toMSecsSinceEpoch());
+  q.addBindValue(op.attempts);
+  q.addBindValue(op.userId ? QVariant(*op.userId) : QVariant(QMetaType(QMetaType::LongLong)));
+  if (!q.exec()) qFatal("probe: insert: %s", qPrintable(q.lastError().text()));
+}
+
+qint64 OutboxDatabaseProbe::changeMark() {
+  QSqlQuery q = run(connection_, QStringLiteral("PRAGMA data_version"));
+  return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+void OutboxDatabaseProbe::failWrites(bool fail) {
+  for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+    const QString name = QStringLiteral("probe_fail_") + QString::fromLatin1(change).toLower();
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+    if (fail)
+      exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON ops BEGIN"
+                          " SELECT RAISE(ABORT, 'injected write failure'); END")
+               .arg(name, QLatin1String(change)));
+  }
+}
+
+void OutboxDatabaseProbe::failReads(bool fail) {
+  exec(fail ? QStringLiteral("ALTER TABLE ops RENAME TO ops_away")
+            : QStringLiteral("ALTER TABLE ops_away RENAME TO ops"));
+}
+
+void OutboxDatabaseProbe::failInsertsFrom(int rows) {
+  exec(QStringLiteral("DROP TRIGGER IF EXISTS probe_fail_from"));
+  if (rows >= 0)
+    exec(QStringLiteral("CREATE TRIGGER probe_fail_from BEFORE INSERT ON ops"
+                        " WHEN (SELECT COUNT(*) FROM ops) >= %1 BEGIN"
+                        " SELECT RAISE(ABORT, 'the process died'); END")
+             .arg(rows));
+}
+
+OutboxFixture::OutboxFixture() {
+  auto owned = std::make_unique<MemoryPreferenceStore>();
+  store = owned.get();
+  registry->registerSingleton<PreferenceStore>(std::move(owned));
+  databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
+  options.databasePath = databasePath;
+  options.drainSlice = 1h;
+  options.busyTimeout = 50ms;
+}
+
+std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {
+  OutboxOptions made = options;
+  if (!path.isEmpty()) made.databasePath = path;
+  return std::make_unique<OutboxService>(
+      made, [this] { return session; }, [this] { return micros; });
+}
+
+OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::function<void()> then) {
+  return [this, kind, then](QJsonObject payload) -> QCoro::Task<void> {
+    replayed << kind + QLatin1Char(' ') +
+                    QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    if (then) then();
+    co_return;
+  };
+}
+
+OutboxService::Handler OutboxFixture::gated(const QString& kind, Gate* gate,
+                                            std::function<void()> then) {
+  return [this, kind, gate, then](QJsonObject) -> QCoro::Task<void> {
+    replayed << kind;
+    co_await qCoro(gate, &Gate::opened);
+    if (then) then();
+  };
+}
+
+QString OutboxFixture::storedText() {
+  QByteArray text("[");
+  const QList<OutboxOp> ops = probe().ops();
+  for (qsizetype i = 0; i < ops.size(); ++i) {
+    if (i) text.append(',');
+    text.append(ops[i].toJson());
+  }
+  return QString::fromUtf8(text.append(']'));
+}
+
+QJsonArray OutboxFixture::storedRecords() {
+  return QJsonDocument::fromJson(storedText().toUtf8()).array();
+}
+
+QStringList OutboxFixture::storedKinds() {
+  QStringList kinds;
+  for (const OutboxOp& op : probe().ops()) kinds << op.kind;
+  return kinds;
+}
+
+QString OutboxFixture::crashImage() {
+  const QString image = dir.filePath(QStringLiteral("crash-%1.sqlite").arg(++images_));
+  for (const char* suffix : {"", "-wal"}) {
+    const QString from = databasePath + QLatin1String(suffix);
+    if (QFile::exists(from) && !QFile::copy(from, image + QLatin1String(suffix)))
+      qFatal("cannot copy %s", qPrintable(from));
+  }
+  return image;
+}
+
+OutboxDatabaseProbe& OutboxFixture::probe() {
+  if (!probe_) probe_ = std::make_unique<OutboxDatabaseProbe>(databasePath);
+  return *probe_;
+}
