@@ -10,6 +10,7 @@
 #include "core/config/environments.h"
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/notifications/notification_cubit.h"
+#include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/session/session_manager.h"
@@ -66,6 +67,7 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   ERPApp* app = owned.get();
   registry.registerSingleton(std::move(owned));
   app->announceLiveNotifications();
+  app->announceDroppedOperations(registry.find<OutboxService>());
   engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())},
                                {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())},
                                {QStringLiteral("modals"), QVariant::fromValue(app->modals())}});

@@ -6,6 +6,8 @@
 #include "app/live_notification_listener.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/notifications/notification_cubit.h"
+#include "core/outbox/outbox_drop_notice.h"
+#include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
 
@@ -43,6 +45,13 @@ void ERPApp::announceLiveNotifications(std::chrono::milliseconds duration) {
   if (listener_) return;
   listener_ = new LiveNotificationListener(snackBars_, duration, this);
   listener_->follow(qobject_cast<NotificationCubit*>(notifications()));
+}
+
+void ERPApp::announceDroppedOperations(OutboxService* outbox) {
+  if (!outbox) return;
+  connect(outbox, &OutboxService::operationDropped, this, [this](const OutboxDropNotice& notice) {
+    snackBars_->showToast(outboxDropWarning(notice), SnackBarQueue::Kind::Warning);
+  });
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -21,6 +21,8 @@ class QJSEngine;
 // the live event stream whenever the application comes back to the foreground. It owns the
 // window's snack bars, which show over every page, and puts the title of each live notification
 // that arrives into them. QML reads it as the singleton `App`.
+class OutboxService;
+
 class ERPApp : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(App)
@@ -62,6 +64,10 @@ class ERPApp : public QObject {
   // `duration` each. Start-up calls it when the window is mounted.
   void announceLiveNotifications(
       std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
+  // Shows a warning toast for each queued operation that a replay had to drop (the server refused
+  // it, or it can no longer be sent), so nobody believes offline work went through when it did
+  // not. Start-up calls it with the application's queue.
+  void announceDroppedOperations(OutboxService* outbox);
   // Follows the platform's application state; exposed for tests.
   void onApplicationStateChanged(Qt::ApplicationState state);
 

@@ -1,7 +1,11 @@
 #include <QtTest>
 
 #include "app/erp_app.h"
+#include "core/l10n/app_localization_delegate.h"
+#include "core/outbox/outbox_drop_notice.h"
+#include "core/transport/http/api_exception.h"
 #include "support/log_capture.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -71,6 +75,35 @@ class TestERPApp : public QObject {
     app.onApplicationStateChanged(Qt::ApplicationActive);
     QCOMPARE(resumes, 2);
     QCOMPARE(routers, 1);  // one router for the whole life
+  }
+
+  // A queued operation that a replay drops shows one warning toast on the window with what was
+  // refused and the server's reason; one that is kept for a later try shows nothing.
+  void droppedReplayShowsAWarningToast() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+      throw ApiException(400, "picking is cancelled", ApiExceptionCategory::business);
+    }));
+    outbox->registerHandler("wave.run", f.recorder("wave.run", [] {
+      throw ApiException(std::nullopt, "offline", ApiExceptionCategory::network);
+    }));
+    int routers = 0, resumes = 0;
+    ERPApp app(plainParts(&routers, &resumes));
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    app.announceDroppedOperations(outbox.get());
+    awaitTask(outbox->enqueue("outbound.pick", {}));
+    awaitTask(outbox->enqueue("wave.run", {}));
+
+    QCOMPARE(awaitTask(outbox->drain()), false);  // the second one is kept for a later try
+    const QString expected = outboxDropWarning(
+        {QStringLiteral("outbound.pick"), true, QStringLiteral("picking is cancelled")});
+    QVERIFY(expected.contains(QStringLiteral("picking is cancelled")));
+    QCOMPARE(app.snackBars()->text(), expected);
+    QCOMPARE(app.snackBars()->kind(), SnackBarQueue::Kind::Warning);
+    app.snackBars()->hideCurrent();
+    QVERIFY(!app.snackBars()->showing());
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }
 };
 
