@@ -10,7 +10,6 @@
 #include "core/themes/theme_controller.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/tasks/data/task_repository_impl.h"
-#include "l10n/s.h"
 #include "support/app/item_search.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
@@ -24,7 +23,8 @@ const QString kTasks = QStringLiteral("warehouseTasks");
 // task repository, the root object (for the toasts) and the theme in the registry. QML warnings
 // are collected from the start.
 struct TaskScreen {
-  explicit TaskScreen(int width, Brightness brightness = Brightness::Light) {
+  explicit TaskScreen(int width, Brightness brightness = Brightness::Light,
+                      const QString& locale = QStringLiteral("zh_CN")) {
     ServiceRegistry& r = client.registry();
     r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
                                                           std::chrono::milliseconds(0)));
@@ -34,6 +34,7 @@ struct TaskScreen {
         {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
 
     ERPApp::Parts parts;
+    parts.chosenLocale = [locale] { return QLocale(locale); };
     UserAuthCache* tokens = &client.tokens();
     parts.makeRouter = [tokens](QObject* parent) {
       AppRouter::Options options;
@@ -133,8 +134,6 @@ class TestTaskPage : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { S::load(QStringLiteral("zh_CN")); }
-
   void claimStartAndFinish_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("button");
@@ -183,6 +182,7 @@ class TestTaskPage : public QObject {
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("scripted fault"));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
     QTRY_COMPARE(screen.shownItems("taskFailure").size(), 1);
+    screen.saveShot(QStringLiteral("tasks_failure.png"));
     const QList<QQuickItem*> retry = screen.shownItems("retryButton");
     QCOMPARE(retry.size(), 1);
     screen.click(retry.first());
@@ -207,8 +207,7 @@ class TestTaskPage : public QObject {
     QFETCH(int, width);
     QFETCH(bool, dark);
     QFETCH(QString, locale);
-    S::load(locale);
-    TaskScreen screen(width, dark ? Brightness::Dark : Brightness::Light);
+    TaskScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
     QTRY_VERIFY(!screen.shownItems(width < 900 ? "taskAction" : "tableAction").isEmpty());
     QTest::qWait(100);

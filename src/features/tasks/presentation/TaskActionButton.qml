@@ -20,8 +20,8 @@ T.Button {
     opacity: control.busy ? 0.5 : 1
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 32
-    leftPadding: 14
-    rightPadding: 14
+    leftPadding: 12
+    rightPadding: 12
     font.pixelSize: 13
     font.weight: Font.Medium
 

@@ -141,6 +141,7 @@ Rectangle {
             }
             TaskActionButton {
                 objectName: "tableAction"
+                Layout.maximumWidth: cell.width - 24
                 visible: cell.kind === "action" && cell.text !== ""
                 text: cell.text
                 tonal: true

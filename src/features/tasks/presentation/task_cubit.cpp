@@ -51,29 +51,20 @@ void TaskCubit::fail(const QString& text) {
 }
 
 QCoro::Task<void> TaskCubit::load() {
-  CoGuard guard(this);
   const RequestGenerations::Ticket ticket = loads_.begin();
   state_.publish(TaskLoading{});
-  std::exception_ptr error;
-  try {
-    QList<TaskInfo> tasks = co_await repository_.listTasks();
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    state_.publish(TaskListReady::of(std::move(tasks)));
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!guard || !loads_.isNewest(ticket)) co_return;
-  fail(failureTextOf(error));
+  co_await fetchList(ticket);
 }
 
 QCoro::Task<void> TaskCubit::refreshInPlace() {
-  if (!ready()) {
+  if (ready())
+    co_await fetchList(loads_.begin());
+  else
     co_await load();
-    co_return;
-  }
+}
+
+QCoro::Task<void> TaskCubit::fetchList(RequestGenerations::Ticket ticket) {
   CoGuard guard(this);
-  const RequestGenerations::Ticket ticket = loads_.begin();
   std::exception_ptr error;
   try {
     QList<TaskInfo> tasks = co_await repository_.listTasks();
@@ -83,7 +74,7 @@ QCoro::Task<void> TaskCubit::refreshInPlace() {
   } catch (...) {
     error = std::current_exception();
   }
-  if (!guard || !loads_.isNewest(ticket)) co_return;
+  if (!guard || isClosed() || !loads_.isNewest(ticket)) co_return;
   fail(failureTextOf(error));
 }
 
@@ -94,6 +85,7 @@ QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
   auto running = busy_.tryBegin(QString::number(taskId));
   if (!running) co_return;
   CoGuard guard(this);
+  // A list still loading is older than this step: the reload after it, or its failure, decides.
   const RequestGenerations::Ticket ticket = loads_.begin();
   std::exception_ptr error;
   try {
@@ -113,7 +105,7 @@ QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (!guard || !loads_.sameSession(ticket)) co_return;
+  if (!guard || isClosed() || !loads_.sameSession(ticket)) co_return;
   if (error) {
     // The failure is newer than any reload still running: none of them may cover it.
     loads_.begin();

@@ -63,6 +63,8 @@ class TaskCubit : public StateHolder {
  private:
   QCoro::Task<void> runAction(TaskAction action, qint64 taskId);
   QCoro::Task<void> refreshInPlace();
+  // Asks for the list and publishes it, or the failure, when `ticket` is still the newest load.
+  QCoro::Task<void> fetchList(RequestGenerations::Ticket ticket);
   void fail(const QString& text);
 
   TaskRepository& repository_;
