@@ -27,6 +27,19 @@ struct Published {
   QStringList kinds;
 };
 
+// Two open tasks loaded; from then on every call waits for the test.
+struct TwoOpenTasks {
+  TwoOpenTasks() {
+    repo.tasks = {makeTask(1, QStringLiteral("TASK_OPEN")),
+                  makeTask(2, QStringLiteral("TASK_OPEN"))};
+    awaitTask(cubit.load());
+    repo.calls.clear();
+    repo.hold = true;
+  }
+  FakeTaskRepository repo;
+  TaskCubit cubit{repo};
+};
+
 bool settled(const FakeTaskRepository& repo, int calls) {
   return QTest::qWaitFor([&] { return repo.calls.size() >= calls; }, 2000);
 }
@@ -159,13 +172,9 @@ class TestTaskCubit : public QObject {
   // A task whose step runs refuses further presses until the list shows its new status; other
   // tasks can be moved on meanwhile.
   void doublePressSendsOneCall() {
-    FakeTaskRepository repo;
-    repo.tasks = {makeTask(1, QStringLiteral("TASK_OPEN")),
-                  makeTask(2, QStringLiteral("TASK_OPEN"))};
-    TaskCubit cubit(repo);
-    awaitTask(cubit.load());
-    repo.calls.clear();
-    repo.hold = true;
+    TwoOpenTasks f;
+    FakeTaskRepository& repo = f.repo;
+    TaskCubit& cubit = f.cubit;
     QSignalSpy busy(&cubit, &TaskCubit::busyChanged);
 
     cubit.act("1");
@@ -203,13 +212,9 @@ class TestTaskCubit : public QObject {
   // Steps of several tasks run side by side; of their reloads the one started last decides the
   // list, also when an older one answers after it.
   void newestReloadWins() {
-    FakeTaskRepository repo;
-    repo.tasks = {makeTask(1, QStringLiteral("TASK_OPEN")),
-                  makeTask(2, QStringLiteral("TASK_OPEN"))};
-    TaskCubit cubit(repo);
-    awaitTask(cubit.load());
-    repo.calls.clear();
-    repo.hold = true;
+    TwoOpenTasks f;
+    FakeTaskRepository& repo = f.repo;
+    TaskCubit& cubit = f.cubit;
     cubit.act("1");
     cubit.act("2");
     QVERIFY(settled(repo, 2));

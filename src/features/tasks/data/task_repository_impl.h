@@ -12,8 +12,6 @@ class UserAuthCache;
 // sign-in cache at each claim, never remembered.
 class TaskRepositoryImpl final : public TaskRepository {
  public:
-  static constexpr qint32 kPageSize = 20;
-
   TaskRepositoryImpl(ApiClient& api, const UserAuthCache& session);
 
   QCoro::Task<QList<TaskInfo>> listTasks() override;

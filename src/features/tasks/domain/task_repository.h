@@ -10,9 +10,12 @@
 // reaches the caller.
 class TaskRepository {
  public:
+  // Tasks on the one page that is read.
+  static constexpr qint32 kPageSize = 20;
+
   virtual ~TaskRepository() = default;
 
-  // The first page of tasks (20), in the server's order.
+  // The first page of tasks, in the server's order.
   virtual QCoro::Task<QList<TaskInfo>> listTasks() = 0;
   // Claims the task for the user signed in when the call is made.
   virtual QCoro::Task<void> assign(qint64 taskId) = 0;

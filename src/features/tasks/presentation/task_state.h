@@ -4,7 +4,7 @@
 #include <QString>
 #include <variant>
 
-#include "features/tasks/domain/task_info.h"
+#include "features/tasks/domain/task_repository.h"
 
 // The list is being loaded; also the first state.
 struct TaskLoading {
@@ -14,14 +14,12 @@ struct TaskLoading {
 // The loaded tasks. `hasMore`: the list filled a whole page, so the server may hold more.
 // Nothing pages further: `loadingMore` stays false.
 struct TaskListReady {
-  static constexpr int kPageSize = 20;
-
   QList<TaskInfo> tasks;
   bool hasMore = false;
   bool loadingMore = false;
 
   static TaskListReady of(QList<TaskInfo> tasks) {
-    const bool full = tasks.size() >= kPageSize;
+    const bool full = tasks.size() >= TaskRepository::kPageSize;
     return {std::move(tasks), full, false};
   }
 
