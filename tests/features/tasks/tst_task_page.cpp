@@ -13,6 +13,7 @@
 #include "support/app/item_search.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
+#include "support/tasks/fake_task_repository.h"
 #include "support/themes/fake_brightness_source.h"
 
 namespace {
@@ -23,13 +24,18 @@ const QString kTasks = QStringLiteral("warehouseTasks");
 // task repository, the root object (for the toasts) and the theme in the registry. QML warnings
 // are collected from the start.
 struct TaskScreen {
+  // With `repository`, the page works on it instead of the demo server's tasks.
   explicit TaskScreen(int width, Brightness brightness = Brightness::Light,
-                      const QString& locale = QStringLiteral("zh_CN")) {
+                      const QString& locale = QStringLiteral("zh_CN"),
+                      std::unique_ptr<TaskRepository> repository = nullptr) {
     ServiceRegistry& r = client.registry();
     r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
                                                           std::chrono::milliseconds(0)));
     r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
-    r.registerLazySingleton<TaskRepository>([&r] { return createTaskRepositoryImpl(r); });
+    if (repository)
+      r.registerSingleton<TaskRepository>(std::move(repository));
+    else
+      r.registerLazySingleton<TaskRepository>([&r] { return createTaskRepositoryImpl(r); });
     awaitTask(r.get<AuthRepository>().login(
         {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
 
@@ -188,6 +194,40 @@ class TestTaskPage : public QObject {
     screen.click(retry.first());
     QTRY_VERIFY(!screen.shownItems("taskAction").isEmpty());
     QVERIFY(screen.shownItems("taskFailure").isEmpty());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void emptyTexts_data() {
+    QTest::addColumn<bool>("anyTask");
+    QTest::newRow("no task at all") << false;
+    QTest::newRow("none in the chosen status") << true;
+  }
+  // Without any task only "no tasks" shows; with tasks but none in the chosen status, the chips
+  // stay and "no tasks" shows below them in the tertiary colour.
+  void emptyTexts() {
+    QFETCH(bool, anyTask);
+    auto repository = std::make_unique<FakeTaskRepository>();
+    if (anyTask) repository->tasks = {makeTask(1, "TASK_OPEN"), makeTask(2, "TASK_DONE")};
+    TaskScreen screen(500, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    if (!anyTask) {
+      QTRY_COMPARE(screen.shownItems("noTasks").size(), 1);
+      QVERIFY(screen.shownItems("taskChips").isEmpty());
+      QCOMPARE(screen.shownItems("noTasks").first()->property("text").toString(),
+               QString("No tasks"));
+    } else {
+      QTRY_COMPARE(screen.shownItems("taskChip3").size(), 1);
+      QCOMPARE(screen.shownItems("taskChip3").first()->property("text").toString(),
+               QString("In progress (0)"));
+      screen.click(screen.shownItems("taskChip3").first());
+      QTRY_COMPARE(screen.shownItems("noFilteredTasks").size(), 1);
+      QQuickItem* text = screen.shownItems("noFilteredTasks").first();
+      QCOMPARE(text->property("text").toString(), QString("No tasks"));
+      QCOMPARE(text->property("color").value<QColor>(),
+               screen.client.registry().get<ThemeController>().semantic().textTertiary);
+      QCOMPARE(screen.shownItems("taskChips").size(), 1);
+      QVERIFY(screen.shownItems("noTasks").isEmpty());
+    }
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
