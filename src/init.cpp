@@ -17,6 +17,7 @@
 #include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/tasks/data/task_repository_impl.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -49,6 +50,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.
+      lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
       lazyKey<ProductNameResolver>(createProductNameResolver),

@@ -89,3 +89,4 @@ class FakeWmsServer : public QObject {
 void installAuthRoutes(FakeWmsServer& server);
 void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
+void installTaskRoutes(FakeWmsServer& server);

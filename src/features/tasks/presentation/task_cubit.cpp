@@ -1,0 +1,143 @@
+#include "features/tasks/presentation/task_cubit.h"
+
+#include <typeinfo>
+
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/transport/http/api_exception.h"
+#include "core/utilities/logger.h"
+#include "features/tasks/domain/task_repository.h"
+
+namespace {
+
+// What the user is told of a failure: the server's message, else the error's own text.
+QString failureTextOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.message();
+  } catch (const std::exception& e) {
+    debug(QStringLiteral("TaskCubit :: %1: %2")
+              .arg(QLatin1String(typeid(e).name()), QString::fromUtf8(e.what())));
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    debug(QStringLiteral("TaskCubit :: failure of an unknown type"));
+    return QStringLiteral("unknown error");
+  }
+}
+
+}  // namespace
+
+TaskCubit::TaskCubit(TaskRepository& repository, std::function<quint64()> session, QObject* parent)
+    : StateHolder(parent),
+      repository_(repository),
+      loads_(std::move(session)),
+      busy_([this] { Q_EMIT busyChanged(); }) {}
+
+QString TaskCubit::failureText() const {
+  const auto* failure = std::get_if<TaskFailureState>(&state());
+  return failure ? failure->message : QString();
+}
+
+QList<TaskInfo> TaskCubit::tasks() const {
+  const auto* list = std::get_if<TaskListReady>(&state());
+  return list ? list->tasks : QList<TaskInfo>();
+}
+
+void TaskCubit::fail(const QString& text) {
+  if (isClosed()) return;
+  state_.publish(TaskFailureState{text});
+  Q_EMIT failureRaised(text);
+}
+
+QCoro::Task<void> TaskCubit::load() {
+  const RequestGenerations::Ticket ticket = loads_.begin();
+  state_.publish(TaskLoading{});
+  co_await fetchList(ticket);
+}
+
+QCoro::Task<void> TaskCubit::refreshInPlace() {
+  if (ready())
+    co_await fetchList(loads_.begin());
+  else
+    co_await load();
+}
+
+QCoro::Task<void> TaskCubit::fetchList(RequestGenerations::Ticket ticket) {
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    QList<TaskInfo> tasks = co_await repository_.listTasks();
+    if (!guard || !loads_.isNewest(ticket)) co_return;
+    state_.publish(TaskListReady::of(std::move(tasks)));
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || isClosed() || !loads_.isNewest(ticket)) co_return;
+  fail(failureTextOf(error));
+}
+
+QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
+  if (action == TaskAction::none) co_return;
+  // Held up to the end of the reload, so the row keeps refusing presses until it shows the
+  // task's new status.
+  auto running = busy_.tryBegin(QString::number(taskId));
+  if (!running) co_return;
+  CoGuard guard(this);
+  // A list still loading is older than this step: the reload after it, or its failure, decides.
+  const RequestGenerations::Ticket ticket = loads_.begin();
+  std::exception_ptr error;
+  try {
+    switch (action) {
+      case TaskAction::claim:
+        co_await repository_.assign(taskId);
+        break;
+      case TaskAction::start:
+        co_await repository_.start(taskId);
+        break;
+      case TaskAction::complete:
+        co_await repository_.complete(taskId);
+        break;
+      case TaskAction::none:
+        break;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || isClosed() || !loads_.sameSession(ticket)) co_return;
+  if (error) {
+    // The failure is newer than any reload still running: none of them may cover it.
+    loads_.begin();
+    fail(failureTextOf(error));
+    co_return;
+  }
+  co_await refreshInPlace();
+}
+
+QCoro::Task<void> TaskCubit::claim(qint64 taskId) {
+  return runAction(TaskAction::claim, taskId);
+}
+
+QCoro::Task<void> TaskCubit::begin(qint64 taskId) {
+  return runAction(TaskAction::start, taskId);
+}
+
+QCoro::Task<void> TaskCubit::finish(qint64 taskId) {
+  return runAction(TaskAction::complete, taskId);
+}
+
+void TaskCubit::reload() {
+  detached(load(), QStringLiteral("TaskCubit::load"));
+}
+
+void TaskCubit::act(const QString& taskIdText) {
+  bool ok = false;
+  const qint64 id = taskIdText.toLongLong(&ok);
+  if (!ok) return;
+  for (const TaskInfo& task : tasks()) {
+    if (task.id != id) continue;
+    detached(runAction(taskActionFor(task.statusWire()), id), QStringLiteral("TaskCubit::act"));
+    return;
+  }
+}

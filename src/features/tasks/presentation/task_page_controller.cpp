@@ -1,0 +1,99 @@
+#include "features/tasks/presentation/task_page_controller.h"
+
+#include "features/tasks/presentation/task_labels.h"
+#include "features/tasks/presentation/task_table_columns.h"
+#include "l10n/s.h"
+
+TaskPageController::TaskPageController(QObject* parent) : QObject(parent) {
+  // The chips' labels are texts of the catalog.
+  connect(&S::of(), &S::languageChanged, this, &TaskPageController::rebuild);
+  rebuild();
+}
+
+void TaskPageController::setCubit(TaskCubit* cubit) {
+  if (cubit == cubit_) return;
+  if (cubit_) disconnect(cubit_, nullptr, this, nullptr);
+  cubit_ = cubit;
+  if (cubit_) {
+    connect(cubit_, &StateHolder::stateChanged, this, &TaskPageController::rebuild);
+    connect(cubit_, &TaskCubit::busyChanged, this, &TaskPageController::rebuild);
+  }
+  rebuild();
+  Q_EMIT cubitChanged();
+}
+
+void TaskPageController::chooseFilter(const QString& statusWire) {
+  if (statusWire == statusFilter_) return;
+  statusFilter_ = statusWire;
+  rebuild();
+  Q_EMIT statusFilterChanged();
+}
+
+QString TaskPageController::body() const {
+  if (cubit_ && cubit_->failed()) return QStringLiteral("failure");
+  return listShown_ ? QStringLiteral("list") : QStringLiteral("loading");
+}
+
+QColor TaskPageController::typeColor() {
+  return taskTypeColor();
+}
+
+QColor TaskPageController::completeColor() {
+  return taskCompleteColor();
+}
+
+QString TaskPageController::cellKind(int column) {
+  using namespace task_columns;
+  switch (column) {
+    case kNumber:
+      return QStringLiteral("bold");
+    case kType:
+    case kWarehouse:
+    case kSku:
+      return QStringLiteral("secondary");
+    case kPriority:
+      return QStringLiteral("priority");
+    case kStatus:
+      return QStringLiteral("status");
+    case kActions:
+      return QStringLiteral("action");
+    default:
+      return QStringLiteral("plain");
+  }
+}
+
+QVariantMap TaskPageController::rowAt(int row, int) const {
+  return tasks_.rowData(row);
+}
+
+void TaskPageController::rebuild() {
+  // A load in progress keeps the last list on screen; any other state replaces it.
+  if (!cubit_ || !cubit_->loading()) {
+    all_ = cubit_ ? cubit_->tasks() : QList<TaskInfo>();
+    listShown_ = cubit_ && cubit_->ready();
+  }
+  const QList<TaskInfo>& all = all_;
+  const QList<TaskInfo> shown = filterTasks(all, statusFilter_);
+
+  QList<TaskChip> chips;
+  for (const TaskFilterChoice& choice : taskFilterChoices()) {
+    const int count = int(filterTasks(all, choice.statusWire).size());
+    chips.append({choice.statusWire, choice.label, count, choice.statusWire == statusFilter_});
+  }
+  chips_.setRows(chips);
+
+  QList<TaskRow> rows;
+  rows.reserve(shown.size());
+  for (const TaskInfo& task : shown) rows.append({task, cubit_ && cubit_->isBusy(task.id)});
+  tasks_.setRows(rows);
+  // The table keeps its search, sort and page across a new row list; it is only handed one
+  // when the rows differ.
+  if (!tableSet_ || shown != shownTasks_) {
+    table_.setRows(shown, taskTableColumns(), &taskMatchesSearch);
+    shownTasks_ = shown;
+    tableSet_ = true;
+  }
+  hasTasks_ = !all.isEmpty();
+  ++revision_;
+  Q_EMIT shownChanged();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+#include "core/widgets/table/entity_table_source.h"
+#include "features/tasks/presentation/task_chips_model.h"
+#include "features/tasks/presentation/task_cubit.h"
+#include "features/tasks/presentation/task_list_model.h"
+
+// What the task page shows of its holder's list, for both layouts: the status filter (none when
+// the page opens; it survives reloads and resizes), the filtered tasks as cards and as the wide
+// table's rows, and the filter chips with their counts. Made by the page, which hands it the
+// holder. While the list loads again, the tasks loaded before stay (with the scroll position
+// and the table's search and page); the first load and a load after a failure show the loading
+// body.
+class TaskPageController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(TaskCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  // The status filter's wire value; empty for all tasks.
+  Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY statusFilterChanged)
+  // Whether the list holds any task at all (before the filter).
+  Q_PROPERTY(bool hasTasks READ hasTasks NOTIFY shownChanged)
+  // A number that changes whenever a shown row may have changed (bind drawn cells to it).
+  Q_PROPERTY(int revision READ revision NOTIFY shownChanged)
+  Q_PROPERTY(TaskListModel* tasks READ tasks CONSTANT)
+  Q_PROPERTY(TaskChipsModel* chips READ chips CONSTANT)
+  Q_PROPERTY(EntityTableSource* table READ table CONSTANT)
+  // What the body shows: "loading", "failure" or "list".
+  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
+  Q_PROPERTY(QColor typeColor READ typeColor CONSTANT)
+  Q_PROPERTY(QColor completeColor READ completeColor CONSTANT)
+
+ public:
+  explicit TaskPageController(QObject* parent = nullptr);
+
+  TaskCubit* cubit() const { return cubit_; }
+  void setCubit(TaskCubit* cubit);
+  QString statusFilter() const { return statusFilter_; }
+  bool hasTasks() const { return hasTasks_; }
+  int revision() const { return revision_; }
+  TaskListModel* tasks() { return &tasks_; }
+  TaskChipsModel* chips() { return &chips_; }
+  EntityTableSource* table() { return &table_; }
+  QString body() const;
+  static QColor typeColor();
+  static QColor completeColor();
+
+  // Sets the status filter (also to the one already chosen).
+  Q_INVOKABLE void chooseFilter(const QString& statusWire);
+  // How the table draws a column's cells: "bold" (the number), "secondary" (type, warehouse,
+  // SKU), "priority" (bold in the status colour), "status" (a tag), "action" (the step's button)
+  // or "plain".
+  Q_INVOKABLE static QString cellKind(int column);
+  // The roles of a shown row (the wide table's `row`); `revision` only makes a binding read it
+  // again when the rows change.
+  Q_INVOKABLE QVariantMap rowAt(int row, int revision) const;
+
+ Q_SIGNALS:
+  void cubitChanged();
+  void statusFilterChanged();
+  void shownChanged();
+
+ private:
+  void rebuild();
+
+  QPointer<TaskCubit> cubit_;
+  // The tasks of the last list that was ready, and whether it is shown.
+  QList<TaskInfo> all_;
+  bool listShown_ = false;
+  QString statusFilter_;
+  bool hasTasks_ = false;
+  int revision_ = 0;
+  QList<TaskInfo> shownTasks_;
+  bool tableSet_ = false;
+  TaskListModel tasks_;
+  TaskChipsModel chips_;
+  EntityTableSource table_;
+};

@@ -1,0 +1,261 @@
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app/app_entry.h"
+#include "app/erp_app.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/themes/theme_controller.h"
+#include "features/auth/domain/auth_repository.h"
+#include "features/tasks/data/task_repository_impl.h"
+#include "support/app/item_search.h"
+#include "support/session/await_task.h"
+#include "support/session/demo_client.h"
+#include "support/tasks/fake_task_repository.h"
+#include "support/themes/fake_brightness_source.h"
+
+namespace {
+
+const QString kTasks = QStringLiteral("warehouseTasks");
+
+// The application's window over the demo server, signed in as the picker (user 7), with the
+// task repository, the root object (for the toasts) and the theme in the registry. QML warnings
+// are collected from the start.
+struct TaskScreen {
+  // With `repository`, the page works on it instead of the demo server's tasks.
+  explicit TaskScreen(int width, Brightness brightness = Brightness::Light,
+                      const QString& locale = QStringLiteral("zh_CN"),
+                      std::unique_ptr<TaskRepository> repository = nullptr) {
+    ServiceRegistry& r = client.registry();
+    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
+                                                          std::chrono::milliseconds(0)));
+    r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
+    if (repository)
+      r.registerSingleton<TaskRepository>(std::move(repository));
+    else
+      r.registerLazySingleton<TaskRepository>([&r] { return createTaskRepositoryImpl(r); });
+    awaitTask(r.get<AuthRepository>().login(
+        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
+
+    ERPApp::Parts parts;
+    parts.chosenLocale = [locale] { return QLocale(locale); };
+    UserAuthCache* tokens = &client.tokens();
+    parts.makeRouter = [tokens](QObject* parent) {
+      AppRouter::Options options;
+      options.hasLogin = [tokens] { return tokens->hasLogin(); };
+      return new AppRouter(options, parent);
+    };
+    r.registerSingleton(std::make_unique<ERPApp>(parts));
+    app = &r.get<ERPApp>();
+
+    app_entry::prepareEngine(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {
+      for (const QQmlError& e : l) warnings << e.toString();
+    });
+    engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
+                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
+    engine.load(app_entry::mainDocument());
+    window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window) return;
+    window->resize(width, 720);
+    window->show();
+  }
+
+  // The items of that name on screen (the visual tree holds the delegates of views).
+  QList<QQuickItem*> shownItems(const QString& name) const {
+    QList<QQuickItem*> out;
+    collect(window->contentItem(), name, out);
+    return out;
+  }
+  void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) const {
+    if (!item->isVisible()) return;
+    if (item->objectName() == name && shownOnScreen(item)) out << item;
+    for (QQuickItem* child : item->childItems()) collect(child, name, out);
+  }
+  bool shownOnScreen(QQuickItem* item) const {
+    for (QQuickItem* i = item; i; i = i->parentItem())
+      if (!i->isVisible() || i->opacity() == 0) return false;
+    const QRectF box = item->mapRectToScene(item->boundingRect());
+    return box.intersects(QRectF(0, 0, window->width(), window->height()));
+  }
+  // The step button of the task `idText` (a card's or a table row's).
+  QQuickItem* actionOf(const QString& idText) const {
+    for (const char* name : {"taskAction", "tableAction"}) {
+      for (QQuickItem* button : shownItems(QLatin1String(name))) {
+        for (QQuickItem* i = button; i; i = i->parentItem()) {
+          const QString id = i->property("idText").isValid()
+                                 ? i->property("idText").toString()
+                                 : i->property("task").toMap().value("idText").toString();
+          if (id == idText) return button;
+          if (!id.isEmpty()) break;
+        }
+      }
+    }
+    return nullptr;
+  }
+  void click(QQuickItem* item) const {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  QString statusOnServer(const QString& idText) {
+    return client.server()
+        .store()
+        .find(kTasks, idText.toLongLong())
+        ->value(QStringLiteral("status"))
+        .toString();
+  }
+  // The first task the list shows in this status on the server.
+  QString firstShown(const QString& status) {
+    for (const QJsonValue& v : client.server().store().all(kTasks)) {
+      const QJsonObject task = v.toObject();
+      const QString id = task.value(QStringLiteral("id")).toString();
+      if (task.value(QStringLiteral("status")).toString() == status && actionOf(id)) return id;
+    }
+    return {};
+  }
+  int listCalls() {
+    return client.server().callCount(QStringLiteral("GET"),
+                                     QStringLiteral("/app/v1/warehouse-tasks"));
+  }
+  void saveShot(const QString& name) const {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
+  }
+
+  DemoClient client;
+  ERPApp* app = nullptr;
+  QQmlApplicationEngine engine;
+  QQuickWindow* window = nullptr;
+  QStringList warnings;
+};
+
+}  // namespace
+
+// The task page in the application's window against the demo server.
+class TestTaskPage : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void claimStartAndFinish_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("narrow: cards") << 500 << "taskAction";
+    QTest::newRow("wide: table") << 1280 << "tableAction";
+  }
+  // A worker claims an open task, starts it and finishes it; every step reaches the server once
+  // and the page then shows the task's next step. The page loads the list once when it opens.
+  void claimStartAndFinish() {
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    TaskScreen screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    QCOMPARE(screen.listCalls(), 1);
+
+    const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
+    QVERIFY(!id.isEmpty());
+    const struct {
+      const char* label;
+      const char* after;
+    } steps[] = {
+        {"领单", "TASK_ASSIGNED"}, {"开始执行", "TASK_IN_PROGRESS"}, {"完成", "TASK_DONE"}};
+    for (const auto& step : steps) {
+      QQuickItem* action = nullptr;
+      QTRY_VERIFY((action = screen.actionOf(id)) &&
+                  action->property("text").toString() == QString::fromUtf8(step.label));
+      screen.click(action);
+      QTRY_COMPARE(screen.statusOnServer(id), QString::fromLatin1(step.after));
+    }
+    // Done: the task offers no step any more.
+    QTRY_VERIFY(!screen.actionOf(id));
+    QCOMPARE(screen.listCalls(), 4);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed load says why in a toast and offers a retry, which brings the list.
+  void failureToastAndRetry() {
+    TaskScreen screen(500);
+    FakeWmsServer::Fault fault;
+    fault.status = 500;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/warehouse-tasks"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), QString("scripted fault"));
+    QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
+    QTRY_COMPARE(screen.shownItems("taskFailure").size(), 1);
+    screen.saveShot(QStringLiteral("tasks_failure.png"));
+    const QList<QQuickItem*> retry = screen.shownItems("retryButton");
+    QCOMPARE(retry.size(), 1);
+    screen.click(retry.first());
+    QTRY_VERIFY(!screen.shownItems("taskAction").isEmpty());
+    QVERIFY(screen.shownItems("taskFailure").isEmpty());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void emptyTexts_data() {
+    QTest::addColumn<bool>("anyTask");
+    QTest::newRow("no task at all") << false;
+    QTest::newRow("none in the chosen status") << true;
+  }
+  // Without any task only "no tasks" shows; with tasks but none in the chosen status, the chips
+  // stay and "no tasks" shows below them in the tertiary colour.
+  void emptyTexts() {
+    QFETCH(bool, anyTask);
+    auto repository = std::make_unique<FakeTaskRepository>();
+    if (anyTask) repository->tasks = {makeTask(1, "TASK_OPEN"), makeTask(2, "TASK_DONE")};
+    TaskScreen screen(500, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    if (!anyTask) {
+      QTRY_COMPARE(screen.shownItems("noTasks").size(), 1);
+      QVERIFY(screen.shownItems("taskChips").isEmpty());
+      QCOMPARE(screen.shownItems("noTasks").first()->property("text").toString(),
+               QString("No tasks"));
+    } else {
+      QTRY_COMPARE(screen.shownItems("taskChip3").size(), 1);
+      QCOMPARE(screen.shownItems("taskChip3").first()->property("text").toString(),
+               QString("In progress (0)"));
+      screen.click(screen.shownItems("taskChip3").first());
+      QTRY_COMPARE(screen.shownItems("noFilteredTasks").size(), 1);
+      QQuickItem* text = screen.shownItems("noFilteredTasks").first();
+      QCOMPARE(text->property("text").toString(), QString("No tasks"));
+      QCOMPARE(text->property("color").value<QColor>(),
+               screen.client.registry().get<ThemeController>().semantic().textTertiary);
+      QCOMPARE(screen.shownItems("taskChips").size(), 1);
+      QVERIFY(screen.shownItems("noTasks").isEmpty());
+    }
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The page in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
+  // saved as a picture to look at.
+  void pictures_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale");
+    for (int width : {420, 1280})
+      for (bool dark : {false, true})
+        for (const char* locale : {"zh_CN", "en_US"})
+          QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
+              << width << dark << QString::fromLatin1(locale);
+  }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    TaskScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_VERIFY(!screen.shownItems(width < 900 ? "taskAction" : "tableAction").isEmpty());
+    QTest::qWait(100);
+    screen.saveShot(QStringLiteral("tasks_%1_%2_%3.png")
+                        .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestTaskPage)
+#include "tst_task_page.moc"
