@@ -29,6 +29,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("core/widgets/scan/BarcodeScanPage.qml");
     case CameraCapturePage:
       return inModule("core/widgets/scan/CameraCapturePage.qml");
+    case ProfilePage:
+      return inModule("features/profile/presentation/ProfilePage.qml");
   }
   return {};
 }

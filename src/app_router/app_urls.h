@@ -24,6 +24,7 @@ class AppUrls : public QObject {
     LoginPage,
     BarcodeScanPage,
     CameraCapturePage,
+    ProfilePage,
   };
   Q_ENUM(Document)
 

@@ -31,7 +31,7 @@ RouteTable::RouteTable() {
   // Pages of the root navigator, shown above the shell.
   add("scan", "/scan", -1, -1, F::Standard, H::None, I::None);
   add("login", "/login", -1, -1, F::Standard, H::Made, I::None);
-  const int profile = add("profile", "/profile", -1, -1, F::WmsPage, H::None, I::None);
+  const int profile = add("profile", "/profile", -1, -1, F::WmsPage, H::Loaded, I::None);
   add("mfa", "mfa", profile, -1, F::WmsPage, H::None, I::None);
   add("notifications", "/notifications", -1, -1, F::WmsPage, H::Shared, I::None);
 

@@ -27,6 +27,7 @@ LoopbackReply toReply(const FakeResponse& r) {
   if (r.eventStream) {
     return LoopbackReply::stream(r.status).withChunk(": connected\n\n");
   }
+  if (!r.contentType.isEmpty()) return LoopbackReply::text(r.status, r.body, r.contentType);
   return LoopbackReply::json(r.status, r.body);
 }
 
@@ -78,6 +79,7 @@ void FakeWmsServer::installRoutes() {
   installAuthRoutes(*this);
   installProductRoutes(*this);
   installPickingRoutes(*this);
+  installProfileRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {
