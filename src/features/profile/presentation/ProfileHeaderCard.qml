@@ -63,6 +63,10 @@ OrvaneCard {
                         strokeWidth: 0
                         strokeColor: "transparent"
                         fillColor: Theme.card.color
+                        // Fades with the card's surface, so the corners never show.
+                        Behavior on fillColor {
+                            ColorAnimation { duration: 200 }
+                        }
                         fillRule: ShapePath.OddEvenFill
                         startX: 0
                         startY: 0
