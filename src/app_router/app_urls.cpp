@@ -31,6 +31,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("core/widgets/scan/CameraCapturePage.qml");
     case TaskPage:
       return inModule("features/tasks/presentation/TaskPage.qml");
+    case ProfilePage:
+      return inModule("features/profile/presentation/ProfilePage.qml");
   }
   return {};
 }

@@ -25,6 +25,7 @@ class AppUrls : public QObject {
     BarcodeScanPage,
     CameraCapturePage,
     TaskPage,
+    ProfilePage,
   };
   Q_ENUM(Document)
 

@@ -24,7 +24,8 @@ RouteTable::RouteTable() {
   // Pages of the root navigator, shown above the shell.
   add({.name = "scan", .pattern = "/scan"});
   add({.name = "login", .pattern = "/login", .holder = H::Made});
-  const int profile = add({.name = "profile", .pattern = "/profile", .frame = F::WmsPage});
+  const int profile =
+      add({.name = "profile", .pattern = "/profile", .frame = F::WmsPage, .holder = H::Loaded});
   add({.name = "mfa", .pattern = "mfa", .parent = profile, .frame = F::WmsPage});
   add({.name = "notifications",
        .pattern = "/notifications",

@@ -64,7 +64,7 @@ class TestAppRouter : public QObject {
     row("scan") << "/scan" << none << -1 << QStringList{"scan"} << "0"
                 << "none";
     row("profile") << "/profile" << none << -1 << QStringList{"profile"} << "0"
-                   << "none";
+                   << "loaded";
     row("mfa") << "/profile/mfa" << none << -1 << QStringList{"profile", "mfa"} << "0"
                << "none";
     row("notifications") << "/notifications" << none << -1 << QStringList{"notifications"} << "0"

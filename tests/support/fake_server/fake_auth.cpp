@@ -122,6 +122,16 @@ FakeAuth::Outcome FakeAuth::refresh(const QJsonObject& body) {
   return ok;
 }
 
+bool FakeAuth::changePassword(qint64 userId, const QString& current, const QString& next) {
+  for (User& u : users_) {
+    if (u.id != userId) continue;
+    if (u.password != current) return false;
+    u.password = next;
+    return true;
+  }
+  return false;
+}
+
 void FakeAuth::logout(qint64 userId) {
   for (auto it = refreshTokens_.begin(); it != refreshTokens_.end();) {
     it = it->first == userId ? refreshTokens_.erase(it) : std::next(it);

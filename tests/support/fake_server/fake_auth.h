@@ -32,6 +32,8 @@ class FakeAuth {
   };
   Outcome login(const QJsonObject& body);
   Outcome refresh(const QJsonObject& body);
+  // Gives the user `next` as the password when `current` is the present one.
+  bool changePassword(qint64 userId, const QString& current, const QString& next);
   // Forgets every refresh token of the user.
   void logout(qint64 userId);
 

@@ -27,6 +27,7 @@ struct FakeResponse {
   int status = 200;
   QByteArray body;
   bool eventStream = false;  // keep the connection open as an event stream
+  QByteArray contentType;    // empty: JSON
 
   static FakeResponse json(const QJsonObject& object, int status = 200);
   // The server's error body: {"code", "reason", "message"}.

@@ -27,6 +27,7 @@ LoopbackReply toReply(const FakeResponse& r) {
   if (r.eventStream) {
     return LoopbackReply::stream(r.status).withChunk(": connected\n\n");
   }
+  if (!r.contentType.isEmpty()) return LoopbackReply::text(r.status, r.body, r.contentType);
   return LoopbackReply::json(r.status, r.body);
 }
 
@@ -79,6 +80,7 @@ void FakeWmsServer::installRoutes() {
   installProductRoutes(*this);
   installPickingRoutes(*this);
   installTaskRoutes(*this);
+  installProfileRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

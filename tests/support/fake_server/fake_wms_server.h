@@ -90,3 +90,4 @@ void installAuthRoutes(FakeWmsServer& server);
 void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
+void installProfileRoutes(FakeWmsServer& server);

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// One tappable row of a profile card: an icon, the title, an optional value at the end and a
+// chevron. Disabled rows ignore taps; a busy row shows a spinner in place of its chevron.
+ItemDelegate {
+    id: row
+
+    property string iconName
+    property string title
+    property string value
+    property bool chevron: true
+    property bool busy: false
+    property color tint: Theme.iconColor
+    property color textColor: Theme.colorScheme.onSurface
+    property int textWeight: Font.Normal
+
+    implicitHeight: 44
+    leftPadding: 4
+    rightPadding: 4
+
+    contentItem: RowLayout {
+        spacing: 12
+        opacity: row.enabled ? 1 : 0.5
+        AppIcon {
+            name: row.iconName
+            size: 20
+            color: row.tint
+        }
+        Text {
+            Layout.fillWidth: true
+            text: row.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 13
+            font.weight: row.textWeight
+            color: row.textColor
+        }
+        Text {
+            objectName: "rowValue"
+            Layout.maximumWidth: row.width * 0.55
+            visible: row.value !== ""
+            text: row.value
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            font.pixelSize: 13
+            color: Theme.semantic.textSecondary
+        }
+        AppIcon {
+            visible: row.chevron && !row.busy
+            name: "chevron_right"
+            size: 18
+            color: Theme.semantic.textSecondary
+        }
+        BusyIndicator {
+            visible: row.busy
+            running: row.busy
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            padding: 0
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#include "features/profile/presentation/profile_rules.h"
+
+#include <QUrl>
+
+#include "core/async/detached.h"
+#include "features/profile/domain/profile_failure.h"
+
+namespace profile_rules {
+
+const Logger& profileLog() {
+  static const Logger logger(QStringLiteral("Profile"));
+  return logger;
+}
+
+QString currentFailureKey(const QString& what) {
+  try {
+    throw;
+  } catch (const ProfileFailure& failure) {
+    return failure.messageKey();
+  } catch (...) {
+    profileLog().f(what + QStringLiteral(" failed"), currentExceptionText());
+    return ProfileFailure::messageKeyOf(ProfileFailure::Kind::unknown);
+  }
+}
+
+QString versionFoot(const QString& versionText) {
+  const QString name = QStringLiteral("Tarvolt WMS");
+  return versionText.isEmpty() ? name : name + QStringLiteral(" v") + versionText;
+}
+
+QString avatarSource(const std::optional<QString>& url, int revision) {
+  if (!url || url->isEmpty()) return {};
+  QUrl address(*url);
+  address.setFragment(QStringLiteral("r%1").arg(revision));
+  return address.toString();
+}
+
+QString contactText(const QString& value) {
+  return value.isEmpty() ? QStringLiteral("\u2014") : value;
+}
+
+const QList<QRgb>& accentSwatches() {
+  static const QList<QRgb> swatches{0xFF1677FF, 0xFF00B578, 0xFF722ED1,
+                                    0xFFFAAD14, 0xFFEB2F96, 0xFF13C2C2};
+  return swatches;
+}
+
+int swatchIndexOf(const std::optional<QColor>& seed) {
+  if (!seed || !seed->isValid()) return -1;
+  return int(accentSwatches().indexOf(seed->rgba()));
+}
+
+int themeModeIndex(ThemeMode mode) {
+  switch (mode) {
+    case ThemeMode::light:
+      return 1;
+    case ThemeMode::dark:
+      return 2;
+    case ThemeMode::system:
+      break;
+  }
+  return 0;
+}
+
+std::optional<ThemeMode> themeModeAt(int index) {
+  switch (index) {
+    case 0:
+      return ThemeMode::system;
+    case 1:
+      return ThemeMode::light;
+    case 2:
+      return ThemeMode::dark;
+    default:
+      return std::nullopt;
+  }
+}
+
+int languageIndex(const AppLocale& locale) {
+  return locale.languageCode == QLatin1String("en") ? 1 : 0;
+}
+
+std::optional<AppLocale> languageAt(int index) {
+  if (index == 0) return AppLocale{QStringLiteral("zh"), QStringLiteral("CN")};
+  if (index == 1) return AppLocale{QStringLiteral("en"), QStringLiteral("US")};
+  return std::nullopt;
+}
+
+PasswordErrors validatePasswordChange(const QString& current, const QString& fresh,
+                                      const QString& confirm) {
+  PasswordErrors errors;
+  if (current.isEmpty()) errors.current = QStringLiteral("passwordHint");
+  if (fresh.isEmpty()) errors.fresh = QStringLiteral("passwordHint");
+  if (confirm != fresh) errors.confirm = QStringLiteral("profilePasswordMismatch");
+  return errors;
+}
+
+}  // namespace profile_rules

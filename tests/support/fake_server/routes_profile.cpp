@@ -1,0 +1,162 @@
+#include <QHash>
+#include <memory>
+
+#include "support/fake_server/fake_wms_server.h"
+
+namespace {
+
+// The signed-in user's pictures and pending verification codes. A sample user whose "avatar" is
+// "initials" starts with a drawn picture; an uploaded one replaces it under the same address, as
+// some servers do, so the client must fetch it again after every change.
+struct ProfileData {
+  struct Picture {
+    QByteArray bytes;
+    QByteArray contentType;
+  };
+  QHash<qint64, Picture> pictures;
+  // The verification code the demo "sends": always this one.
+  static inline const QString kCode = QStringLiteral("123456");
+};
+
+QByteArray initialsPicture(const QString& name) {
+  const QString initial = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+  return QStringLiteral(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\">"
+             "<rect width=\"128\" height=\"128\" fill=\"#1677FF\"/>"
+             "<text x=\"64\" y=\"84\" font-size=\"56\" font-family=\"sans-serif\" "
+             "text-anchor=\"middle\" fill=\"#FFFFFF\">%1</text></svg>")
+      .arg(initial.toHtmlEscaped())
+      .toUtf8();
+}
+
+// The picture's kind from its first bytes (the camera sends JPEG).
+QByteArray contentTypeOf(const QByteArray& bytes) {
+  if (bytes.startsWith("\x89PNG")) return "image/png";
+  if (bytes.startsWith("<svg") || bytes.startsWith("<?xml")) return "image/svg+xml";
+  return "image/jpeg";
+}
+
+}  // namespace
+
+void installProfileRoutes(FakeWmsServer& server) {
+  FakeStore& store = server.store();
+  FakeAuth& auth = server.auth();
+  auto data = std::make_shared<ProfileData>();
+  const QString users = QStringLiteral("users");
+  for (const QJsonValue& v : store.all(users)) {
+    const QJsonObject u = v.toObject();
+    if (u.value(QStringLiteral("avatar")).toString() == QLatin1String("initials")) {
+      data->pictures.insert(
+          FakeStore::idOf(u),
+          {initialsPicture(u.value(QStringLiteral("username")).toString()), "image/svg+xml"});
+    }
+  }
+
+  auto userOf = [&store, users](const FakeCall& c) { return store.find(users, c.userId); };
+  auto avatarUrl = [&server](qint64 id) {
+    return server.baseUrl() + QStringLiteral("/avatars/") + QString::number(id);
+  };
+
+  FakeRouter& r = server.router();
+  r.add("GET", "/app/v1/me", [userOf, data, avatarUrl](FakeCall& c) {
+    auto user = userOf(c);
+    if (!user) return FakeResponse::notFound(QStringLiteral("user"));
+    user->remove(QStringLiteral("password"));
+    user->remove(QStringLiteral("tenantCode"));
+    user->remove(QStringLiteral("avatar"));
+    if (data->pictures.contains(c.userId))
+      user->insert(QStringLiteral("avatar"), avatarUrl(c.userId));
+    return FakeResponse::json(*user);
+  });
+
+  r.add("PUT", "/app/v1/me", [&store, userOf, users](FakeCall& c) {
+    auto user = userOf(c);
+    const auto body = c.request.jsonBody();
+    if (!user || !body) return FakeResponse::badRequest(QStringLiteral("no profile data"));
+    const QJsonObject fields = body->value(QStringLiteral("data")).toObject();
+    for (const char* key : {"nickname", "realname"}) {
+      const QString name = QLatin1String(key);
+      if (fields.contains(name)) user->insert(name, fields.value(name).toString());
+    }
+    store.update(users, *user);
+    return FakeResponse::json({});
+  });
+
+  r.add("POST", "/app/v1/me/avatar", [data, avatarUrl](FakeCall& c) {
+    const auto body = c.request.jsonBody();
+    const QString text = body ? body->value(QStringLiteral("imageBase64")).toString() : QString();
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (text.isEmpty() || !decoded)
+      return FakeResponse::badRequest(QStringLiteral("the picture is empty or not Base64"));
+    data->pictures.insert(c.userId, {decoded.decoded, contentTypeOf(decoded.decoded)});
+    return FakeResponse::json({{"url", avatarUrl(c.userId)}});
+  });
+
+  r.add("DELETE", "/app/v1/me/avatar", [data](FakeCall& c) {
+    data->pictures.remove(c.userId);
+    return FakeResponse::json({});
+  });
+
+  // Pictures are public, like those of a file store: an image view sends no bearer token.
+  r.add(
+      "GET", "/avatars/{id}",
+      [data](FakeCall& c) {
+        const auto id = c.idParam();
+        if (!id || !data->pictures.contains(*id))
+          return FakeResponse::notFound(QStringLiteral("picture"));
+        FakeResponse picture;
+        picture.body = data->pictures.value(*id).bytes;
+        picture.contentType = data->pictures.value(*id).contentType;
+        return picture;
+      },
+      true);
+
+  r.add("POST", "/app/v1/me/password", [&auth](FakeCall& c) {
+    const auto body = c.request.jsonBody();
+    const QString current =
+        body ? body->value(QStringLiteral("oldPassword")).toString() : QString();
+    const QString next = body ? body->value(QStringLiteral("newPassword")).toString() : QString();
+    if (next.size() < 6)
+      return FakeResponse::error(400, QStringLiteral("PASSWORD_TOO_SHORT"),
+                                 QStringLiteral("the new password needs at least 6 characters"));
+    if (!auth.changePassword(c.userId, current, next))
+      return FakeResponse::error(400, QStringLiteral("WRONG_PASSWORD"),
+                                 QStringLiteral("the current password is wrong"));
+    return FakeResponse::json({});
+  });
+
+  // Sending a code "works" for any address; the code is always 123456.
+  r.add("POST", "/app/v1/me/contact/verify", [](FakeCall& c) {
+    const auto body = c.request.jsonBody();
+    const QJsonObject phone =
+        body ? body->value(QStringLiteral("phone")).toObject() : QJsonObject();
+    const QJsonObject email =
+        body ? body->value(QStringLiteral("email")).toObject() : QJsonObject();
+    const QString contact = phone.isEmpty() ? email.value(QStringLiteral("email")).toString()
+                                            : phone.value(QStringLiteral("phone")).toString();
+    if (contact.trimmed().isEmpty()) return FakeResponse::badRequest(QStringLiteral("no contact"));
+    return FakeResponse::json({});
+  });
+
+  r.add("POST", "/app/v1/me/contact", [&store, userOf, users](FakeCall& c) {
+    auto user = userOf(c);
+    const auto body = c.request.jsonBody();
+    if (!user || !body) return FakeResponse::badRequest(QStringLiteral("no contact"));
+    const bool isPhone = body->contains(QStringLiteral("phone"));
+    const QJsonObject part =
+        body->value(isPhone ? QStringLiteral("phone") : QStringLiteral("email")).toObject();
+    const QString code =
+        part.value(isPhone ? QStringLiteral("code") : QStringLiteral("verificationCode"))
+            .toString();
+    const QString contact =
+        part.value(isPhone ? QStringLiteral("phone") : QStringLiteral("email")).toString();
+    if (code != ProfileData::kCode)
+      return FakeResponse::error(400, QStringLiteral("INVALID_CODE"),
+                                 QStringLiteral("the verification code is wrong"));
+    if (contact.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no contact"));
+    user->insert(isPhone ? QStringLiteral("mobile") : QStringLiteral("email"), contact);
+    store.update(users, *user);
+    return FakeResponse::json({});
+  });
+}
