@@ -29,6 +29,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("core/widgets/scan/BarcodeScanPage.qml");
     case CameraCapturePage:
       return inModule("core/widgets/scan/CameraCapturePage.qml");
+    case ConsumablePage:
+      return inModule("features/consumable/presentation/ConsumablePage.qml");
+    case SerialPage:
+      return inModule("features/serial/presentation/SerialPage.qml");
   }
   return {};
 }

@@ -24,6 +24,8 @@ class AppUrls : public QObject {
     LoginPage,
     BarcodeScanPage,
     CameraCapturePage,
+    ConsumablePage,
+    SerialPage,
   };
   Q_ENUM(Document)
 

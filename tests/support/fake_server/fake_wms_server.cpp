@@ -78,6 +78,8 @@ void FakeWmsServer::installRoutes() {
   installAuthRoutes(*this);
   installProductRoutes(*this);
   installPickingRoutes(*this);
+  installConsumableRoutes(*this);
+  installSerialRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -86,3 +86,5 @@ class FakeWmsServer : public QObject {
 void installAuthRoutes(FakeWmsServer& server);
 void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
+void installConsumableRoutes(FakeWmsServer& server);
+void installSerialRoutes(FakeWmsServer& server);
