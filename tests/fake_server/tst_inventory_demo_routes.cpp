@@ -5,6 +5,7 @@
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
+#include "support/api/api_failure.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -13,16 +14,6 @@ namespace {
 std::optional<ConsumableInfo> byCode(const QList<ConsumableInfo>& items, const QString& code) {
   for (const ConsumableInfo& info : items)
     if (info.code == code) return info;
-  return std::nullopt;
-}
-
-template <class T>
-std::optional<ApiException> failureOf(QCoro::Task<T> task) {
-  try {
-    awaitTask(std::move(task));
-  } catch (const ApiException& e) {
-    return e;
-  }
   return std::nullopt;
 }
 
@@ -56,12 +47,12 @@ class TestInventoryDemoRoutes : public QObject {
              box.quantity - 15);
 
     // More than is on hand, and a disabled consumable: refused with a message to show.
-    const auto tooMany = failureOf(consumables.adjust(box.id, -100000, QStringLiteral("x"), {}));
+    const auto tooMany = apiFailureOf(consumables.adjust(box.id, -100000, QStringLiteral("x"), {}));
     QVERIFY(tooMany && tooMany->category() == ApiExceptionCategory::business);
     QVERIFY(!tooMany->message().isEmpty());
     const ConsumableInfo disabled =
         *std::find_if(items.begin(), items.end(), [](const auto& i) { return !i.enable; });
-    QVERIFY(failureOf(consumables.adjust(disabled.id, 1, QStringLiteral("x"), {})));
+    QVERIFY(apiFailureOf(consumables.adjust(disabled.id, 1, QStringLiteral("x"), {})));
   }
 
   void serialsAreLookedUpRegisteredAndCaptured() {
@@ -69,7 +60,7 @@ class TestInventoryDemoRoutes : public QObject {
     const SerialInfo slashed = awaitTask(serials.getByNumber(QStringLiteral("SN/2026/0006")));
     QCOMPARE(slashed.serialNo, QStringLiteral("SN/2026/0006"));
     QVERIFY(slashed.asnId > 0 && slashed.locationId > 0);
-    const auto unknown = failureOf(serials.getByNumber(QStringLiteral("NO-SUCH")));
+    const auto unknown = apiFailureOf(serials.getByNumber(QStringLiteral("NO-SUCH")));
     QVERIFY(unknown && unknown->statusCode() == 404);
 
     awaitTask(serials.registerSerials(slashed.asnId, QStringLiteral("LOT-9"),

@@ -2,12 +2,10 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app_router/app_router.h"
-#include "app_router/app_urls.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "l10n/s.h"
 #include "support/app/item_search.h"
-#include "support/app/main_window.h"
+#include "support/app/route_page_window.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -54,24 +52,10 @@ class TestConsumablePage : public QObject {
     ListedConsumables* repository = owned.get();
     repository->items = {consumable(1, "CB-S", 420, 200), consumable(2, "TAPE", 2, 5)};
     registry->registerSingleton<ConsumableRepository>(std::move(owned));
-    PageBindings bindings;
-    bindings.add("login", *PageBindings::application().find("consumable"));
-    AppRouter::Options options;
-    options.redirect = [](const QString&) { return std::optional<QString>(); };
-    options.bindings = &bindings;
-    options.initialLocation = QStringLiteral("/login");
-    AppRouter router(options);
-    QStringList warnings;
-    ModalRequests modals;
-    MainWindow main(router, nullptr, &modals);
-    QVERIFY(main.window);
-    QObject::connect(&main.engine, &QQmlEngine::warnings, &main.engine,
-                     [&](const QList<QQmlError>& list) {
-                       for (const QQmlError& e : list) warnings << e.toString();
-                     });
-    main.window->resize(width, 720);
-    QVERIFY(QTest::qWaitForWindowExposed(main.window));
-    QQuickItem* root = main.window->contentItem();
+    RoutePageWindow page(QStringLiteral("consumable"), width);
+    QVERIFY(page.window());
+    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QQuickItem* root = page.root();
     auto list = [&] { return itemNamed(root, "consumableList", true); };
     QTRY_VERIFY(list());
     QTRY_COMPARE(list()->property("count").toInt(), 2);
@@ -108,7 +92,7 @@ class TestConsumablePage : public QObject {
     QMetaObject::invokeMethod(reason, "textEdited");
     QMetaObject::invokeMethod(ok, "clicked");
     QTRY_COMPARE(repository->deltas, QList<qint64>{-3});
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
   }
 };
 

@@ -12,6 +12,7 @@
 #include "features/serial/presentation/serial_page_controller.h"
 #include "features/serial/presentation/serial_page_rules.h"
 #include "l10n/s.h"
+#include "support/api/api_failure.h"
 #include "support/api/recording_transport.h"
 #include "support/async/held_answers.h"
 #include "support/loopback/loopback_server.h"
@@ -74,16 +75,6 @@ const QByteArray kRegisterWithoutLot =
     R"({"asnId":"15","serialNos":["S-2","S-1","S-2"],"skuCode":"SKU","warehouseCode":"WH"})";
 const QByteArray kCapture = R"({"pickingId":"9","serialNos":["A","B"]})";
 const QByteArray kNotFound = R"({"code":404,"reason":"NOT_FOUND","message":"serial not found"})";
-
-template <class T>
-std::optional<ApiException> failureOf(QCoro::Task<T> task) {
-  try {
-    awaitTask(std::move(task));
-  } catch (const ApiException& e) {
-    return e;
-  }
-  return std::nullopt;
-}
 
 QStringList keysOf(const SerialLinesModel* model) {
   QStringList keys;
@@ -180,7 +171,7 @@ class TestSerial : public QObject {
     HttpClientTransport transport(client);
     ApiClient api(transport);
     SerialRepositoryImpl repository(api.serialService());
-    const auto failure = failureOf(repository.getByNumber(number));
+    const auto failure = apiFailureOf(repository.getByNumber(number));
     QCOMPARE(targets, QByteArrayList{target});
     QVERIFY(failure);
     QCOMPARE(failure->category(), category);

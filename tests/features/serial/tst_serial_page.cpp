@@ -2,11 +2,10 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app_router/app_router.h"
 #include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 #include "support/app/item_search.h"
-#include "support/app/main_window.h"
+#include "support/app/route_page_window.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -53,23 +52,10 @@ class TestSerialPage : public QObject {
     const bool wide = width >= 900;
     ScopedTestRegistry registry;
     registry->registerSingleton<SerialRepository>(std::make_unique<OneSerial>());
-    PageBindings bindings;
-    bindings.add("login", *PageBindings::application().find("serial"));
-    AppRouter::Options options;
-    options.redirect = [](const QString&) { return std::optional<QString>(); };
-    options.bindings = &bindings;
-    options.initialLocation = QStringLiteral("/login");
-    AppRouter router(options);
-    QStringList warnings;
-    MainWindow main(router);
-    QVERIFY(main.window);
-    QObject::connect(&main.engine, &QQmlEngine::warnings, &main.engine,
-                     [&](const QList<QQmlError>& list) {
-                       for (const QQmlError& e : list) warnings << e.toString();
-                     });
-    main.window->resize(width, 760);
-    QVERIFY(QTest::qWaitForWindowExposed(main.window));
-    QQuickItem* root = main.window->contentItem();
+    RoutePageWindow page(QStringLiteral("serial"), width);
+    QVERIFY(page.window());
+    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QQuickItem* root = page.root();
     const char* fieldName = wide ? "serialFieldWide" : "serialFieldNarrow";
     QQuickItem* field = nullptr;
     QTRY_VERIFY((field = itemNamed(root, fieldName, true)));
@@ -87,13 +73,13 @@ class TestSerialPage : public QObject {
     submit(QStringLiteral("SN/1"));
     QTRY_VERIFY(itemNamed(root, wide ? "serialArchiveCard" : "serialRecordCard", true));
     QVERIFY(!itemNamed(root, wide ? "serialErrorWide" : "serialErrorNarrow", true));
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
     if (wide) {
       QTRY_VERIFY(itemNamed(root, "serialHistory", true));
       QQuickItem* link = itemNamed(root, "serialAsnLink", true);
       QVERIFY(link);
       QMetaObject::invokeMethod(link, "clicked");
-      QTRY_COMPARE(router.location(), QStringLiteral("/wms/asn/detail/15"));
+      QTRY_COMPARE(page.router->location(), QStringLiteral("/wms/asn/detail/15"));
     }
   }
 };

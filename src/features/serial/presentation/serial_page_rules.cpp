@@ -43,14 +43,27 @@ QString statusTone(const std::optional<QString>& status) {
   return QLatin1String(look ? look->tone : "warning");
 }
 
-QList<Line> cardLines(const SerialInfo& info) {
+namespace {
+
+// SKU, lot (when present), warehouse and location (when above 0, written by `location`).
+QList<Line> whatAndWhere(const SerialInfo& info, const QString& locationPrefix) {
   const S& s = S::of();
   QList<Line> lines{{QStringLiteral("sku"), s.serialSku(), info.skuCode, {}}};
   if (info.lotName) lines << Line{QStringLiteral("lot"), s.serialLot(), *info.lotName, {}};
   lines << Line{QStringLiteral("warehouse"), s.serialWarehouse(), info.warehouseCode, {}};
   if (info.locationId > 0)
-    lines << Line{
-        QStringLiteral("location"), s.serialLocation(), QString::number(info.locationId), {}};
+    lines << Line{QStringLiteral("location"),
+                  s.serialLocation(),
+                  locationPrefix + QString::number(info.locationId),
+                  {}};
+  return lines;
+}
+
+}  // namespace
+
+QList<Line> cardLines(const SerialInfo& info) {
+  const S& s = S::of();
+  QList<Line> lines = whatAndWhere(info, QString());
   if (info.asnId > 0)
     lines << Line{QStringLiteral("asn"), s.serialAsn(), QString::number(info.asnId), {}};
   if (info.pickingId > 0)
@@ -60,16 +73,7 @@ QList<Line> cardLines(const SerialInfo& info) {
 }
 
 QList<Line> archiveRows(const SerialInfo& info) {
-  const S& s = S::of();
-  QList<Line> rows{{QStringLiteral("sku"), s.serialSku(), info.skuCode, {}}};
-  if (info.lotName) rows << Line{QStringLiteral("lot"), s.serialLot(), *info.lotName, {}};
-  rows << Line{QStringLiteral("warehouse"), s.serialWarehouse(), info.warehouseCode, {}};
-  if (info.locationId > 0)
-    rows << Line{QStringLiteral("location"),
-                 s.serialLocation(),
-                 QLatin1Char('#') + QString::number(info.locationId),
-                 {}};
-  return rows;
+  return whatAndWhere(info, QStringLiteral("#"));
 }
 
 QList<Line> timeline(const SerialInfo& info) {
