@@ -17,7 +17,9 @@
 #include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/consumable/data/consumable_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
+#include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "init_thirdparty_plugins.h"
 
@@ -53,6 +55,8 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
+      lazyKey<SerialRepository>(createSerialRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
       lazyKey<ProductNameResolver>(createProductNameResolver),

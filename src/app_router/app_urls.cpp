@@ -33,6 +33,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/tasks/presentation/TaskPage.qml");
     case ProfilePage:
       return inModule("features/profile/presentation/ProfilePage.qml");
+    case ConsumablePage:
+      return inModule("features/consumable/presentation/ConsumablePage.qml");
+    case SerialPage:
+      return inModule("features/serial/presentation/SerialPage.qml");
   }
   return {};
 }

@@ -26,6 +26,8 @@ class AppUrls : public QObject {
     CameraCapturePage,
     TaskPage,
     ProfilePage,
+    ConsumablePage,
+    SerialPage,
   };
   Q_ENUM(Document)
 

@@ -81,6 +81,8 @@ void FakeWmsServer::installRoutes() {
   installPickingRoutes(*this);
   installTaskRoutes(*this);
   installProfileRoutes(*this);
+  installConsumableRoutes(*this);
+  installSerialRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

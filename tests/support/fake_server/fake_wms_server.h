@@ -91,3 +91,5 @@ void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);
+void installConsumableRoutes(FakeWmsServer& server);
+void installSerialRoutes(FakeWmsServer& server);

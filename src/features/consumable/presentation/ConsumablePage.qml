@@ -1,0 +1,125 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// The packaging consumables: a search over code and name, one card per consumable with its stock
+// and the low-stock mark, and stock in / issue through a dialog. The list reloads after every
+// adjustment, on pull-to-refresh (F5) and from the retry button.
+Rectangle {
+    id: page
+
+    property PageEntry entry
+
+    color: Theme.scaffoldBackgroundColor
+
+    ConsumablePageController {
+        id: controller
+        Component.onCompleted: controller.load()
+    }
+
+    ConsumableAdjustDialog {
+        id: adjustDialog
+        onSubmitted: form => controller.adjust(form)
+    }
+
+    AdaptiveScaffold {
+        anchors.fill: parent
+        title: S.navConsumable
+        backLabel: S.navWms
+        customBack: true
+        router: page.entry ? page.entry.router : null
+        onBack: {
+            if (page.entry)
+                page.entry.router.go("/wms");
+        }
+
+        PageBody {
+            ColumnLayout {
+                spacing: 8
+
+                SearchField {
+                    objectName: "consumableSearch"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Layout.topMargin: 8
+                    placeholderText: S.consumableSearchHint
+                    text: controller.search
+                    onTextEdited: controller.search = text
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        running: controller.showSpinner
+                        visible: running
+                    }
+
+                    Column {
+                        objectName: "consumableError"
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 32)
+                        spacing: 12
+                        visible: controller.showError
+                        Text {
+                            width: Math.min(implicitWidth, parent.parent.width - 32)
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: controller.errorText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            color: Theme.colorScheme.onSurface
+                            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                        }
+                        OutlinedButton {
+                            objectName: "consumableRetry"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: S.loadingRetry
+                            onClicked: controller.load()
+                        }
+                    }
+
+                    Text {
+                        objectName: "consumableEmpty"
+                        anchors.centerIn: parent
+                        visible: controller.showEmpty
+                        text: S.consumableEmpty
+                        color: Theme.semantic.textTertiary
+                        font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                    }
+
+                    ListView {
+                        id: list
+                        objectName: "consumableList"
+                        anchors.fill: parent
+                        visible: !controller.showSpinner && !controller.showError && !controller.showEmpty
+                        clip: true
+                        boundsBehavior: Flickable.DragOverBounds
+                        model: controller.items
+                        bottomMargin: 12
+                        ScrollBar.vertical: ScrollBar {}
+                        delegate: ConsumableCard {
+                            width: list.width
+                            onIssue: adjustDialog.openFor(idText, false, summary)
+                            onStockIn: adjustDialog.openFor(idText, true, summary)
+                        }
+                    }
+
+                    PullToRefresh {
+                        flickable: list
+                        visible: list.visible
+                        refreshing: controller.loading
+                        onRefresh: controller.load()
+                    }
+                }
+            }
+        }
+    }
+}

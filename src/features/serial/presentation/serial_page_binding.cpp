@@ -1,0 +1,12 @@
+#include "app_router/app_urls.h"
+#include "app_router/page_binding.h"
+
+namespace {
+
+// The serial look-up page makes its own state (SerialPageController) over the registry's serial
+// repository.
+const PageBindingRegistration serialPage(QStringLiteral("serial"),
+                                         PageBinding{
+                                             AppUrls::url(AppUrls::SerialPage), {}, {}, {}, {}});
+
+}  // namespace
