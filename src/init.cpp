@@ -15,8 +15,12 @@
 #include "core/transport/http/http_client_transport.h"
 #include "core/transport/init.h"
 #include "core/utilities/diagnostics.h"
+#include "features/approval/data/approval_repository_impl.h"
+#include "features/approval/domain/approval_repository.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/dict/data/dict_repository_impl.h"
+#include "features/dict/domain/dict_repository.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -47,6 +51,8 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
+      lazyKey<DictRepository>(createDictRepositoryImpl),
+      lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<SseClient>(

@@ -29,6 +29,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("core/widgets/scan/BarcodeScanPage.qml");
     case CameraCapturePage:
       return inModule("core/widgets/scan/CameraCapturePage.qml");
+    case ApprovalPage:
+      return inModule("features/approval/presentation/ApprovalPage.qml");
+    case ApprovalDetailPage:
+      return inModule("features/approval/presentation/ApprovalDetailPage.qml");
   }
   return {};
 }

@@ -24,6 +24,8 @@ class AppUrls : public QObject {
     LoginPage,
     BarcodeScanPage,
     CameraCapturePage,
+    ApprovalPage,
+    ApprovalDetailPage,
   };
   Q_ENUM(Document)
 
