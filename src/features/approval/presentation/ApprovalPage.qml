@@ -154,17 +154,9 @@ Item {
                 visible: controller.showsList
                 model: controller.cards
                 boundsBehavior: Flickable.DragOverBounds
+                flickableDirection: Flickable.VerticalFlick
+                topMargin: controller.cards.count === 0 ? emptyList.height : 4
                 bottomMargin: 8
-                header: Item {
-                    width: cardList.width
-                    height: controller.cards.count === 0 ? Math.max(page.height / 2, 200) : 4
-                    EmptyState {
-                        anchors.fill: parent
-                        visible: controller.cards.count === 0
-                        message: S.approvalEmpty
-                        iconName: "inbox"
-                    }
-                }
                 delegate: OrvaneCard {
                     id: card
 
@@ -244,6 +236,18 @@ Item {
                         }
                     }
                 }
+            }
+            // No row left: the message scrolls with the list, so a pull still refreshes.
+            EmptyState {
+                id: emptyList
+                objectName: "approvalCardsEmpty"
+                parent: cardList.contentItem
+                y: -height
+                width: cardList.width
+                height: Math.max(page.height / 2, 200)
+                visible: controller.cards.count === 0
+                message: S.approvalEmpty
+                iconName: "inbox"
             }
             PullToRefresh {
                 flickable: cardList
