@@ -5,6 +5,7 @@
 
 #include "app/erp_app.h"
 #include "core/l10n/app_localization_delegate.h"
+#include "core/l10n/catalog_lookup.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
 #include "features/approval/data/approval_repository_impl.h"
@@ -33,6 +34,9 @@ struct Pages {
     awaitTask(r.get<AuthRepository>().login(
         {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
     ERPApp::Parts parts;
+    // The language the test chose stays.
+    const QLocale language(CatalogLookup::shared().currentLocale());
+    parts.chosenLocale = [language] { return language; };
     parts.makeRouter = [this](QObject* parent) {
       AppRouter::Options options;
       options.hasLogin = [this] { return client.tokens().hasLogin(); };
@@ -110,6 +114,7 @@ struct Pages {
     info.totalSteps = found->value("totalSteps").toInt();
     info.currentStep = found->value("currentStep").toInt();
     info.createdAt = found->value("createdAt").toString();
+    info.applicantId = found->value("applicantId").toString().toLongLong();
     return info;
   }
   void openDetail(const ApprovalInfo& info) {

@@ -2,26 +2,12 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/json_writer.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 #include "features/approval/domain/approval_failure.h"
 
 namespace {
-
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::auth:
-      throw ApprovalUnauthorizedFailure();
-    case ApiExceptionCategory::business:
-      throw ApprovalForbiddenFailure();
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw ApprovalNetworkFailure();
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw ApprovalUnknownFailure();
-}
 
 // Runs one call, its ApiException turned into the approval failure of its category.
 template <class T>
@@ -29,7 +15,8 @@ QCoro::Task<T> mapped(QCoro::Task<T> call) {
   try {
     co_return co_await std::move(call);
   } catch (const ApiException& e) {
-    throwFailureFor(e);
+    throwFailureForCategory<ApprovalUnauthorizedFailure, ApprovalForbiddenFailure,
+                            ApprovalNetworkFailure, ApprovalUnknownFailure>(e.category());
   }
 }
 
@@ -83,20 +70,23 @@ QCoro::Task<QList<ApprovalInfo>> ApprovalRepositoryImpl::listRequests(ApprovalFi
 }
 
 // The requests are named locals: GCC 12 destroys some temporaries of a co_await expression twice.
-QCoro::Task<void> ApprovalRepositoryImpl::approve(qint64 id, std::optional<QString> comment) {
-  ApprovalServiceV1ApproveApprovalRequestRequest request;
+template <class Request>
+QCoro::Task<void> ApprovalRepositoryImpl::decide(
+    QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request), qint64 id,
+    std::optional<QString> comment) {
+  Request request;
   request.comment = nonEmpty(std::move(comment));
   request.id = id;
-  QCoro::Task<QJsonObject> call = client_.approve(std::move(request));
-  co_await mapped(std::move(call));
+  QCoro::Task<QJsonObject> reply = (client_.*call)(std::move(request));
+  co_await mapped(std::move(reply));
+}
+
+QCoro::Task<void> ApprovalRepositoryImpl::approve(qint64 id, std::optional<QString> comment) {
+  co_await decide(&ApprovalRequestServiceClient::approve, id, std::move(comment));
 }
 
 QCoro::Task<void> ApprovalRepositoryImpl::reject(qint64 id, std::optional<QString> comment) {
-  ApprovalServiceV1RejectApprovalRequestRequest request;
-  request.comment = nonEmpty(std::move(comment));
-  request.id = id;
-  QCoro::Task<QJsonObject> call = client_.reject(std::move(request));
-  co_await mapped(std::move(call));
+  co_await decide(&ApprovalRequestServiceClient::reject, id, std::move(comment));
 }
 
 QCoro::Task<void> ApprovalRepositoryImpl::cancel(qint64 id) {

@@ -25,6 +25,11 @@ class ApprovalRepositoryImpl final : public ApprovalRepository {
   static ApprovalInfo _toInfo(const ApprovalServiceV1ApprovalRequest& record);
 
  private:
+  // Approve or reject: the request with the comment (when not empty) and the id.
+  template <class Request>
+  QCoro::Task<void> decide(QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request),
+                           qint64 id, std::optional<QString> comment);
+
   ApprovalRequestServiceClient& client_;
 };
 

@@ -10,12 +10,19 @@ Button {
 
     property color accent: Theme.colorScheme.primary
     property bool filled: false
+    // Smaller, for a table cell.
+    property bool compact: false
     readonly property color disabledColor: Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                                                     Theme.colorScheme.onSurface.b, 0.38)
     readonly property color labelColor: !control.enabled ? control.disabledColor
                                                           : control.filled ? "white" : control.accent
 
     icon.color: control.labelColor
+    leftPadding: control.compact ? 12 : 20
+    rightPadding: control.compact ? 12 : 20
+    topPadding: control.compact ? 4 : 10
+    bottomPadding: control.compact ? 4 : 10
+    font.pixelSize: control.compact ? 13 : 14
 
     contentItem: IconLabel {
         spacing: control.spacing
@@ -28,8 +35,8 @@ Button {
     }
 
     background: Rectangle {
-        implicitWidth: 64
-        implicitHeight: 40
+        implicitWidth: control.compact ? 48 : 64
+        implicitHeight: control.compact ? 30 : 40
         radius: height / 2
         color: !control.filled ? "transparent"
                                : control.enabled ? control.accent

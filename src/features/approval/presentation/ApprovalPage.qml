@@ -51,14 +51,17 @@ Item {
         }
     }
 
+    // Reject and approve of one request; `compact` for a table cell, else each takes half the width.
     component DecisionButtons: RowLayout {
         id: buttons
         property string idText
-        spacing: 12
+        property bool compact: false
+        spacing: compact ? 6 : 12
         ApprovalDecisionButton {
             objectName: "approvalRejectButton"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.fillWidth: !buttons.compact
+            Layout.preferredWidth: buttons.compact ? -1 : 1
+            compact: buttons.compact
             enabled: page.cubit !== null && !page.cubit.acting
             text: S.approvalReject
             accent: page.pageController.rejectColor
@@ -66,8 +69,9 @@ Item {
         }
         ApprovalDecisionButton {
             objectName: "approvalApproveButton"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.fillWidth: !buttons.compact
+            Layout.preferredWidth: buttons.compact ? -1 : 1
+            compact: buttons.compact
             enabled: page.cubit !== null && !page.cubit.acting
             text: S.approvalApprove
             filled: true
@@ -155,7 +159,7 @@ Item {
                 model: controller.cards
                 boundsBehavior: Flickable.DragOverBounds
                 flickableDirection: Flickable.VerticalFlick
-                topMargin: controller.cards.count === 0 ? emptyList.height : 4
+                topMargin: controller.noCards ? emptyList.height : 4
                 bottomMargin: 8
                 delegate: OrvaneCard {
                     id: card
@@ -245,7 +249,7 @@ Item {
                 y: -height
                 width: cardList.width
                 height: Math.max(page.height / 2, 200)
-                visible: controller.cards.count === 0
+                visible: controller.noCards
                 message: S.approvalEmpty
                 iconName: "inbox"
             }
@@ -333,9 +337,8 @@ Item {
             }
             DecisionButtons {
                 visible: cell.column === 6 && (cell.info.pending ?? false)
-                Layout.preferredWidth: Math.min(implicitWidth, cell.width - 24)
+                compact: true
                 idText: cell.info.idText ?? ""
-                spacing: 6
             }
         }
     }

@@ -78,18 +78,21 @@ QString ApprovalDetailController::summaryText() const {
 }
 
 void ApprovalDetailController::approve(const QString& comment) {
-  if (cubit_)
-    detached(
-        cubit_->approve(request_.id, comment.trimmed(), approval_pages::rejectedToast(snackBars_)),
-        QStringLiteral("approval approve"));
-  closePage();
+  decide(true, comment);
 }
 
 void ApprovalDetailController::reject(const QString& comment) {
-  if (cubit_)
-    detached(
-        cubit_->reject(request_.id, comment.trimmed(), approval_pages::rejectedToast(snackBars_)),
-        QStringLiteral("approval reject"));
+  decide(false, comment);
+}
+
+void ApprovalDetailController::decide(bool approving, const QString& comment) {
+  if (cubit_) {
+    ApprovalCubit::OnRejected told = approval_pages::rejectedToast(snackBars_);
+    const QString trimmed = comment.trimmed();
+    detached(approving ? cubit_->approve(request_.id, trimmed, std::move(told))
+                       : cubit_->reject(request_.id, trimmed, std::move(told)),
+             QStringLiteral("approval decision"));
+  }
   closePage();
 }
 

@@ -74,6 +74,7 @@ class ApprovalDetailController : public QObject {
 
  private:
   QCoro::Task<void> loadDictionary(DictRepository* dictionary);
+  void decide(bool approving, const QString& comment);
   void closePage();
 
   QPointer<PageEntry> entry_;

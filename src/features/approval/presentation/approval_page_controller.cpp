@@ -47,13 +47,14 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
       [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
   Spec actions{[] { return S::of().columnActions(); },
                [](const ApprovalInfo&) { return QString(); }};
-  actions.width = 176;
+  actions.width = 196;
   return {title, type, ref, summary, status, submitted, actions};
 }
 
 }  // namespace
 
 ApprovalPageController::ApprovalPageController(QObject* parent) : QObject(parent) {
+  connect(&cards_, &KeyedListModelBase::countChanged, this, &ApprovalPageController::cardsChanged);
   connect(&CatalogLookup::shared(), &CatalogLookup::currentLocaleChanged, this, [this] {
     rebuildRows();
     Q_EMIT labelsChanged();

@@ -34,6 +34,8 @@ class ApprovalPageController : public QObject {
   Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
   Q_PROPERTY(QStringList filterLabels READ filterLabels NOTIFY labelsChanged)
   Q_PROPERTY(ApprovalCardModel* cards READ cards CONSTANT)
+  // No card passes the search (or there is no request at all).
+  Q_PROPERTY(bool noCards READ noCards NOTIFY cardsChanged)
   Q_PROPERTY(EntityTableSource* table READ table CONSTANT)
   // Raised whenever the table's rows are set again (cells read `tableRow` anew).
   Q_PROPERTY(int tableRevision READ tableRevision NOTIFY tableChanged)
@@ -57,6 +59,7 @@ class ApprovalPageController : public QObject {
   QString searchText() const { return searchText_; }
   QStringList filterLabels() const;
   ApprovalCardModel* cards() { return &cards_; }
+  bool noCards() const { return cards_.count() == 0; }
   EntityTableSource* table() { return &table_; }
   int tableRevision() const { return tableRevision_; }
   bool dictionaryLoaded() const { return dictionaryLoaded_; }
@@ -93,6 +96,7 @@ class ApprovalPageController : public QObject {
   void searchChanged();
   void labelsChanged();
   void tableChanged();
+  void cardsChanged();
 
  private:
   QCoro::Task<void> loadDictionary();

@@ -1,30 +1,12 @@
 #include "features/dict/data/dict_repository_impl.h"
 
 #include "api/app/service/v1/api_client.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/widgets/request_generations.h"
 #include "features/dict/domain/dict_failure.h"
-
-namespace {
-
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::auth:
-      throw DictUnauthorizedFailure();
-    case ApiExceptionCategory::business:
-      throw DictInvalidInputFailure();
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw DictNetworkFailure();
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw DictUnknownFailure();
-}
-
-}  // namespace
 
 DictRepositoryImpl::DictRepositoryImpl(std::unique_ptr<DictRemoteDataSource> remote,
                                        std::function<quint64()> session)
@@ -45,7 +27,8 @@ QCoro::Task<DictEntries> DictRepositoryImpl::listByTypeCode(QString typeCode) {
   try {
     reply = co_await remote_->listByTypeCode(typeCode);
   } catch (const ApiException& e) {
-    throwFailureFor(e);
+    throwFailureForCategory<DictUnauthorizedFailure, DictInvalidInputFailure, DictNetworkFailure,
+                            DictUnknownFailure>(e.category());
   }
   DictEntries entries = DictRemoteDataSource::toEntryInfos(reply);
   if (currentSession() == session) {
