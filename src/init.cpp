@@ -15,9 +15,13 @@
 #include "core/transport/http/http_client_transport.h"
 #include "core/transport/init.h"
 #include "core/utilities/diagnostics.h"
+#include "features/approval/data/approval_repository_impl.h"
+#include "features/approval/domain/approval_repository.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
+#include "features/dict/data/dict_repository_impl.h"
+#include "features/dict/domain/dict_repository.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
@@ -51,9 +55,11 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
-      lazyKey<ProfileRepository>(createProfileRepository),
-      // The feature repositories and the inbox state come here, each in its place; a
+      // The feature repositories and the inbox state, each at its place in the key table; a
       // repository that registers outbox handlers is an outboxKey.
+      lazyKey<DictRepository>(createDictRepositoryImpl),
+      lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
+      lazyKey<ProfileRepository>(createProfileRepository),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),

@@ -37,6 +37,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/consumable/presentation/ConsumablePage.qml");
     case SerialPage:
       return inModule("features/serial/presentation/SerialPage.qml");
+    case ApprovalPage:
+      return inModule("features/approval/presentation/ApprovalPage.qml");
+    case ApprovalDetailPage:
+      return inModule("features/approval/presentation/ApprovalDetailPage.qml");
   }
   return {};
 }

@@ -28,6 +28,8 @@ class AppUrls : public QObject {
     ProfilePage,
     ConsumablePage,
     SerialPage,
+    ApprovalPage,
+    ApprovalDetailPage,
   };
   Q_ENUM(Document)
 

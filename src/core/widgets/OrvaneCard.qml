@@ -70,12 +70,7 @@ Item {
             }
         }
 
-        Item {
-            id: inner
-            anchors.fill: parent
-            anchors.margins: card.padding
-        }
-
+        // Below the content, so buttons inside an interactive card take their own clicks.
         MouseArea {
             objectName: "cardTouch"
             anchors.fill: parent
@@ -88,6 +83,12 @@ Item {
             }
             onClicked: card.tapped()
             onPressAndHold: card.longPressed()
+        }
+
+        Item {
+            id: inner
+            anchors.fill: parent
+            anchors.margins: card.padding
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "features/auth/domain/auth_failure.h"
 #include "features/auth/presentation/login_cubit.h"
 #include "features/auth/presentation/login_form.h"
+#include "support/api/scripted_transport.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/session/memory_secret_store.h"
@@ -26,28 +27,6 @@ Q_DECLARE_METATYPE(AuthFailure::Kind)
 namespace {
 
 const QString kKey = QStringLiteral("TarvoltDemoKey16");
-
-// Answers every call with the next scripted answer: a JSON value, or an ApiException to throw.
-class ScriptedTransport : public ClientTransport {
- public:
-  struct Call {
-    QString path;
-    QJsonObject body;
-  };
-  QList<Call> calls;
-  QList<std::variant<QJsonValue, ApiException>> answers;
-  int delayMs = 0;
-
-  QCoro::Task<QJsonValue> unary(QString path, QString, std::optional<QByteArray> body,
-                                TransportMeta) override {
-    calls << Call{path, QJsonDocument::fromJson(body.value_or("{}")).object()};
-    if (delayMs > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    auto next = answers.isEmpty() ? std::variant<QJsonValue, ApiException>(QJsonObject())
-                                  : answers.takeFirst();
-    if (auto* e = std::get_if<ApiException>(&next)) throw *e;
-    co_return std::get<QJsonValue>(next);
-  }
-};
 
 QJsonObject tokensReply(const QString& access, const QString& refresh = QString()) {
   QJsonObject o{{"access_token", access}, {"token_type", "bearer"}};

@@ -83,6 +83,7 @@ void FakeWmsServer::installRoutes() {
   installProfileRoutes(*this);
   installConsumableRoutes(*this);
   installSerialRoutes(*this);
+  installApprovalRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -93,3 +93,4 @@ void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);
 void installConsumableRoutes(FakeWmsServer& server);
 void installSerialRoutes(FakeWmsServer& server);
+void installApprovalRoutes(FakeWmsServer& server);

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoltStyle
+import Tarvolt
+
+// Asks for the comment of an approve or reject: one field and the cancel and confirm buttons.
+// Confirm closes the dialog and hands over the request, the decision and the typed text.
+Dialog {
+    id: dialog
+
+    property string idText
+    property bool approving: true
+
+    signal confirmed(string idText, bool approving, string comment)
+
+    function ask(requestId, approve) {
+        dialog.idText = requestId;
+        dialog.approving = approve;
+        field.text = "";
+        dialog.open();
+        field.forceActiveFocus();
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, parent ? parent.width - 48 : 400)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    title: dialog.approving ? S.approvalApprove : S.approvalReject
+
+    TextField {
+        id: field
+        objectName: "approvalCommentField"
+        width: parent ? parent.width : 0
+        placeholderText: S.approvalComment
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "approvalCommentCancel"
+            flat: true
+            text: S.cancel
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "approvalCommentConfirm"
+            highlighted: true
+            text: S.confirm
+            onClicked: {
+                const comment = field.text;
+                dialog.close();
+                dialog.confirmed(dialog.idText, dialog.approving, comment);
+            }
+        }
+    }
+}

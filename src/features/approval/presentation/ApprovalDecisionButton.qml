@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Tarvolt
+
+// A decision button in its fixed colour: filled in `accent` with a white label, or outlined with
+// label and border in `accent`. Disabled, it greys like the other buttons.
+Button {
+    id: control
+
+    property color accent: Theme.colorScheme.primary
+    property bool filled: false
+    // Smaller, for a table cell.
+    property bool compact: false
+    readonly property color disabledColor: Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
+                                                    Theme.colorScheme.onSurface.b, 0.38)
+    readonly property color labelColor: !control.enabled ? control.disabledColor
+                                                          : control.filled ? "white" : control.accent
+
+    icon.color: control.labelColor
+    leftPadding: control.compact ? 12 : 20
+    rightPadding: control.compact ? 12 : 20
+    topPadding: control.compact ? 4 : 10
+    bottomPadding: control.compact ? 4 : 10
+    font.pixelSize: control.compact ? 13 : 14
+
+    contentItem: IconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        text: control.text
+        font: control.font
+        color: control.labelColor
+    }
+
+    background: Rectangle {
+        implicitWidth: control.compact ? 48 : 64
+        implicitHeight: control.compact ? 30 : 40
+        radius: height / 2
+        color: !control.filled ? "transparent"
+                               : control.enabled ? control.accent
+                                                 : Qt.rgba(Theme.colorScheme.onSurface.r,
+                                                           Theme.colorScheme.onSurface.g,
+                                                           Theme.colorScheme.onSurface.b, 0.12)
+        border.width: control.filled ? 0 : 1
+        border.color: control.enabled ? control.accent : control.disabledColor
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.labelColor
+            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+        }
+    }
+}

@@ -1,0 +1,345 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// The approval requests: cards with a search and status chips on a narrow window, the wide table
+// from 600. Only the skeleton shows until the business types and the list have come.
+Item {
+    id: page
+
+    property PageEntry entry
+    readonly property ApprovalCubit cubit: entry ? entry.holder as ApprovalCubit : null
+    readonly property ApprovalPageController pageController: controller
+    readonly property bool tableLayout: controller.usesTable(Window.width)
+
+    ApprovalPageController {
+        id: controller
+        cubit: page.cubit
+        router: page.entry ? page.entry.router : null
+        snackBars: App.snackBars
+        modals: App.modals
+    }
+
+    ApprovalCommentDialog {
+        id: commentDialog
+        onConfirmed: (idText, approving, comment) => {
+            if (approving)
+                controller.approve(idText, comment);
+            else
+                controller.reject(idText, comment);
+        }
+    }
+
+    // The five status chips; choosing one lists its requests, the chosen one too.
+    component FilterChips: Row {
+        spacing: 8
+        Repeater {
+            model: page.pageController.filterLabels
+            delegate: Chip {
+                required property string modelData
+                required property int index
+                objectName: "approvalFilter" + index
+                checkable: false
+                checked: page.cubit !== null && page.cubit.filterIndex === index
+                text: modelData
+                onClicked: page.pageController.chooseFilter(index)
+            }
+        }
+    }
+
+    // Reject and approve of one request; `compact` for a table cell, else each takes half the width.
+    component DecisionButtons: RowLayout {
+        id: buttons
+        property string idText
+        property bool compact: false
+        spacing: compact ? 6 : 12
+        ApprovalDecisionButton {
+            objectName: "approvalRejectButton"
+            Layout.fillWidth: !buttons.compact
+            Layout.preferredWidth: buttons.compact ? -1 : 1
+            compact: buttons.compact
+            enabled: page.cubit !== null && !page.cubit.acting
+            text: S.approvalReject
+            accent: page.pageController.rejectColor
+            onClicked: commentDialog.ask(buttons.idText, false)
+        }
+        ApprovalDecisionButton {
+            objectName: "approvalApproveButton"
+            Layout.fillWidth: !buttons.compact
+            Layout.preferredWidth: buttons.compact ? -1 : 1
+            compact: buttons.compact
+            enabled: page.cubit !== null && !page.cubit.acting
+            text: S.approvalApprove
+            filled: true
+            accent: page.pageController.approveColor
+            onClicked: commentDialog.ask(buttons.idText, true)
+        }
+    }
+
+    SkeletonList {
+        objectName: "approvalSkeleton"
+        anchors.fill: parent
+        visible: controller.showsSkeleton
+    }
+
+    // Narrow: app bar with the search, the chips, the cards.
+    ColumnLayout {
+        objectName: "approvalNarrow"
+        anchors.fill: parent
+        spacing: 0
+        visible: !controller.showsSkeleton && !page.tableLayout
+
+        AppBar {
+            Layout.fillWidth: true
+            title: S.navApproval
+            ToolButton {
+                objectName: "approvalSearchToggle"
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                ToolTip.visible: hovered
+                ToolTip.text: S.searchHintApprovals
+                onClicked: controller.toggleSearch()
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 4
+            Layout.topMargin: 8
+            visible: controller.searchOpen
+            SearchField {
+                id: searchField
+                objectName: "approvalSearchField"
+                Layout.fillWidth: true
+                placeholderText: S.searchHintApprovals
+                onTextEdited: controller.setSearchText(text)
+                onVisibleChanged: {
+                    if (visible)
+                        forceActiveFocus();
+                    else
+                        text = "";
+                }
+            }
+            ToolButton {
+                objectName: "approvalSearchClose"
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+                onClicked: controller.toggleSearch()
+            }
+        }
+        Flickable {
+            Layout.fillWidth: true
+            Layout.preferredHeight: chipStrip.implicitHeight + 16
+            contentWidth: chipStrip.implicitWidth + 24
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            FilterChips {
+                id: chipStrip
+                x: 12
+                y: 8
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ErrorState {
+                anchors.fill: parent
+                visible: controller.showsError
+                onRetry: controller.retry()
+            }
+            ListView {
+                id: cardList
+                objectName: "approvalCards"
+                anchors.fill: parent
+                visible: controller.showsList
+                model: controller.cards
+                boundsBehavior: Flickable.DragOverBounds
+                flickableDirection: Flickable.VerticalFlick
+                topMargin: controller.noCards ? emptyList.height : 4
+                bottomMargin: 8
+                delegate: OrvaneCard {
+                    id: card
+
+                    required property string idText
+                    required property string title
+                    required property string statusLabel
+                    required property color statusColor
+                    required property string stepText
+                    required property string subtitle
+                    required property bool pending
+                    required property int index
+
+                    objectName: "approvalCard" + index
+                    width: ListView.view.width
+                    interactive: true
+                    onTapped: page.pageController.openDetail(card.idText)
+                    onLongPressed: {
+                        if (card.pending)
+                            page.pageController.confirmCancel(card.idText);
+                    }
+
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 6
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                Layout.fillWidth: true
+                                text: card.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: Theme.colorScheme.onSurface
+                            }
+                            StatusTag {
+                                Layout.alignment: Qt.AlignTop
+                                text: card.statusLabel
+                                color: card.statusColor
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            visible: card.subtitle !== "" || card.stepText !== ""
+                            Text {
+                                Layout.fillWidth: true
+                                text: card.subtitle
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                color: Theme.semantic.textSecondary
+                            }
+                            StatusTag {
+                                Layout.alignment: Qt.AlignTop
+                                visible: card.stepText !== ""
+                                text: card.stepText
+                                color: page.pageController.stepColor
+                            }
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            implicitHeight: 1
+                            visible: card.pending
+                            color: Theme.semantic.hairline
+                        }
+                        DecisionButtons {
+                            Layout.fillWidth: true
+                            visible: card.pending
+                            idText: card.idText
+                        }
+                    }
+                }
+            }
+            // No row left: the message scrolls with the list, so a pull still refreshes.
+            EmptyState {
+                id: emptyList
+                objectName: "approvalCardsEmpty"
+                parent: cardList.contentItem
+                y: -height
+                width: cardList.width
+                height: Math.max(page.height / 2, 200)
+                visible: controller.noCards
+                message: S.approvalEmpty
+                iconName: "inbox"
+            }
+            PullToRefresh {
+                flickable: cardList
+                visible: cardList.visible
+                refreshing: controller.refreshing
+                onRefresh: controller.refresh()
+            }
+        }
+    }
+
+    // Wide: the table carries the title, the chips and the search.
+    Item {
+        objectName: "approvalWide"
+        anchors.fill: parent
+        visible: !controller.showsSkeleton && page.tableLayout
+
+        ErrorState {
+            anchors.fill: parent
+            visible: controller.showsError
+            onRetry: controller.retry()
+        }
+        WideEntityTable {
+            objectName: "approvalTable"
+            anchors.fill: parent
+            visible: controller.showsList
+            source: controller.table
+            title: S.navApproval
+            searchHint: S.searchHintApprovals
+            filterBar: chipsComponent
+            empty: emptyComponent
+            cellDelegate: cellComponent
+        }
+    }
+
+    Component {
+        id: chipsComponent
+        FilterChips {}
+    }
+
+    Component {
+        id: emptyComponent
+        EmptyState {
+            message: S.approvalEmpty
+            iconName: "inbox"
+        }
+    }
+
+    // Columns: 0 title (bold, step tag), 1-3 and 5 secondary texts, 4 status tag, 6 decisions.
+    Component {
+        id: cellComponent
+        TableRowCell {
+            id: cell
+
+            property int column
+            property int row
+            property string text
+            property bool numeric
+            readonly property var info: {
+                page.pageController.tableRevision;
+                return page.pageController.tableRow(cell.row);
+            }
+
+            alignEnd: numeric
+
+            TableCellText {
+                visible: cell.column === 0
+                text: cell.text
+                bold: true
+            }
+            StatusTag {
+                visible: cell.column === 0 && (cell.info.stepText ?? "") !== ""
+                text: cell.info.stepText ?? ""
+                color: page.pageController.stepColor
+            }
+            TableCellSecondary {
+                visible: cell.column > 0 && cell.column < 6 && cell.column !== 4
+                text: cell.text
+            }
+            StatusTag {
+                visible: cell.column === 4
+                text: cell.info.statusLabel ?? ""
+                color: cell.info.statusColor ?? "grey"
+            }
+            DecisionButtons {
+                visible: cell.column === 6 && (cell.info.pending ?? false)
+                compact: true
+                idText: cell.info.idText ?? ""
+            }
+        }
+    }
+}

@@ -1,0 +1,267 @@
+#include "features/approval/presentation/approval_page_controller.h"
+
+#include "app/snack_bar_queue.h"
+#include "app_router/app_router.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/l10n/catalog_lookup.h"
+#include "core/layout/breakpoints.h"
+#include "core/widgets/modal_requests.h"
+#include "core/widgets/window_ui_steps.h"
+#include "features/approval/presentation/approval_page_support.h"
+#include "features/approval/presentation/approval_presentation.h"
+#include "l10n/s.h"
+
+namespace ap = approval_presentation;
+
+namespace {
+
+QString currentLocale() {
+  return CatalogLookup::shared().currentLocale();
+}
+
+QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
+  const QString locale = currentLocale();
+  auto typeOf = [entries, locale](const ApprovalInfo& a) {
+    return ap::typeLabel(a.bizType, entries, locale);
+  };
+  auto createdAt = [](const ApprovalInfo& a) { return a.createdAt.value_or(QString()); };
+  using Spec = EntityColumnSpec<ApprovalInfo>;
+  Spec title{[] { return S::of().navApproval(); }, [](const ApprovalInfo& a) { return a.title; },
+             [](const ApprovalInfo& a) { return EntitySortKey(a.title); }};
+  title.expand = true;
+  Spec type{[] { return S::of().typeLabel(); },
+            [typeOf](const ApprovalInfo& a) { return ap::orDash(typeOf(a)); },
+            [](const ApprovalInfo& a) { return EntitySortKey(a.bizType); }, typeOf};
+  Spec ref{[] { return S::of().bizRefLabel(); },
+           [](const ApprovalInfo& a) { return ap::orDash(a.bizRef.trimmed()); }};
+  Spec summary{[] { return S::of().remark(); },
+               [](const ApprovalInfo& a) { return ap::orDash(a.summary.trimmed()); }};
+  Spec status{[] { return S::of().statusLabel(); },
+              [](const ApprovalInfo& a) { return ap::statusLabel(a.status); },
+              [](const ApprovalInfo& a) { return EntitySortKey(a.status); },
+              [](const ApprovalInfo& a) { return ap::statusLabel(a.status); }};
+  Spec submitted{
+      [] { return S::of().submitTimeLabel(); },
+      [createdAt](const ApprovalInfo& a) { return ap::orDash(ap::shortDate(createdAt(a))); },
+      [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
+  Spec actions{[] { return S::of().columnActions(); },
+               [](const ApprovalInfo&) { return QString(); }};
+  actions.width = 196;
+  return {title, type, ref, summary, status, submitted, actions};
+}
+
+}  // namespace
+
+ApprovalPageController::ApprovalPageController(QObject* parent) : QObject(parent) {
+  connect(&cards_, &KeyedListModelBase::countChanged, this, &ApprovalPageController::cardsChanged);
+  connect(&CatalogLookup::shared(), &CatalogLookup::currentLocaleChanged, this, [this] {
+    rebuildRows();
+    Q_EMIT labelsChanged();
+  });
+}
+
+ApprovalPageController::~ApprovalPageController() = default;
+
+void ApprovalPageController::setCubit(ApprovalCubit* cubit) {
+  if (cubit == cubit_) return;
+  disconnect(cubitConnection_);
+  cubit_ = cubit;
+  if (cubit_) {
+    cubitConnection_ = connect(cubit_, &StateHolder::stateChanged, this, [this] {
+      rebuildRows();
+      Q_EMIT viewChanged();
+    });
+    if (!dictionaryAsked_) {
+      dictionaryAsked_ = true;
+      detached(loadDictionary(), QStringLiteral("approval labels"));
+    }
+  }
+  rebuildRows();
+  Q_EMIT cubitChanged();
+  Q_EMIT viewChanged();
+}
+
+QCoro::Task<void> ApprovalPageController::loadDictionary() {
+  CoGuard guard(this);
+  DictEntries entries =
+      co_await approval_pages::loadBizTypes(cubit_ ? cubit_->dictionary() : nullptr);
+  if (!guard) co_return;
+  entries_ = std::move(entries);
+  dictionaryLoaded_ = true;
+  rebuildRows();
+  Q_EMIT viewChanged();
+}
+
+bool ApprovalPageController::showsSkeleton() const {
+  return !dictionaryLoaded_ || !cubit_ || cubit_->loading();
+}
+
+bool ApprovalPageController::showsError() const {
+  return !showsSkeleton() && cubit_->failed();
+}
+
+bool ApprovalPageController::showsList() const {
+  return !showsSkeleton() && cubit_->ready();
+}
+
+QStringList ApprovalPageController::filterLabels() const {
+  QStringList out;
+  for (int i = 0; i < kApprovalFilterCount; ++i) out << ap::filterLabel(ApprovalFilter(i));
+  return out;
+}
+
+QColor ApprovalPageController::stepColor() {
+  return ap::stepColor();
+}
+
+QColor ApprovalPageController::approveColor() {
+  return ap::approveColor();
+}
+
+QColor ApprovalPageController::rejectColor() {
+  return ap::rejectColor();
+}
+
+bool ApprovalPageController::usesTable(qreal windowWidth) {
+  return Breakpoints::isWide(windowWidth);
+}
+
+void ApprovalPageController::toggleSearch() {
+  searchOpen_ = !searchOpen_;
+  if (!searchOpen_) searchText_.clear();
+  Q_EMIT searchChanged();
+  rebuildCards();
+}
+
+void ApprovalPageController::setSearchText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed == searchText_) return;
+  searchText_ = trimmed;
+  Q_EMIT searchChanged();
+  rebuildCards();
+}
+
+void ApprovalPageController::chooseFilter(int index) {
+  if (!cubit_ || index < 0 || index >= kApprovalFilterCount) return;
+  detached(cubit_->setFilter(ApprovalFilter(index)), QStringLiteral("approval filter"));
+}
+
+void ApprovalPageController::refresh() {
+  if (!cubit_ || refreshing_) return;
+  refreshing_ = true;
+  Q_EMIT viewChanged();
+  detached(
+      [](QPointer<ApprovalPageController> self,
+         QPointer<ApprovalCubit> cubit) -> QCoro::Task<void> {
+        co_await cubit->refresh();
+        if (!self) co_return;
+        self->refreshing_ = false;
+        Q_EMIT self->viewChanged();
+      }(this, cubit_),
+      QStringLiteral("approval refresh"));
+}
+
+void ApprovalPageController::retry() {
+  if (cubit_) detached(cubit_->load(), QStringLiteral("approval reload"));
+}
+
+const ApprovalInfo* ApprovalPageController::find(const QString& idText) const {
+  bool ok = false;
+  const qint64 id = idText.toLongLong(&ok);
+  if (!ok) return nullptr;
+  for (const ApprovalInfo& info : items_)
+    if (info.id == id) return &info;
+  return nullptr;
+}
+
+QVariantMap ApprovalPageController::tableRow(int row) const {
+  if (row < 0 || row >= items_.size()) return {};
+  const ApprovalInfo& info = items_.at(row);
+  return {{QStringLiteral("idText"), QString::number(info.id)},
+          {QStringLiteral("statusLabel"), ap::statusLabel(info.status)},
+          {QStringLiteral("statusColor"), ap::statusColor(info.status)},
+          {QStringLiteral("stepText"), ap::stepText(info)},
+          {QStringLiteral("pending"), info.isPending()}};
+}
+
+ApprovalCubit::OnRejected ApprovalPageController::onRejected() const {
+  return approval_pages::rejectedToast(snackBars_);
+}
+
+void ApprovalPageController::approve(const QString& idText, const QString& comment) {
+  const ApprovalInfo* info = find(idText);
+  if (!cubit_ || !info) return;
+  detached(cubit_->approve(info->id, comment.trimmed(), onRejected()),
+           QStringLiteral("approval approve"));
+}
+
+void ApprovalPageController::reject(const QString& idText, const QString& comment) {
+  const ApprovalInfo* info = find(idText);
+  if (!cubit_ || !info) return;
+  detached(cubit_->reject(info->id, comment.trimmed(), onRejected()),
+           QStringLiteral("approval reject"));
+}
+
+void ApprovalPageController::confirmCancel(const QString& idText) {
+  const ApprovalInfo* info = find(idText);
+  if (!cubit_ || !info || !info->isPending()) return;
+  detached(cancelAfterConfirm(info->id), QStringLiteral("approval cancel"));
+}
+
+QCoro::Task<void> ApprovalPageController::cancelAfterConfirm(qint64 id) {
+  CoGuard guard(this);
+  WindowUiSteps steps(modals_, router_);
+  const S& s = S::of();
+  ConfirmRequest question{s.approvalCancel(), s.approvalCancelConfirm(), s.confirm(), s.cancel()};
+  const bool yes = co_await steps.confirm(std::move(question));
+  // The page has gone meanwhile: nothing is cancelled.
+  if (!guard || !yes || !cubit_) co_return;
+  ApprovalCubit::OnRejected told = onRejected();
+  co_await cubit_->cancel(id, std::move(told));
+}
+
+void ApprovalPageController::openDetail(const QString& idText) {
+  const ApprovalInfo* info = find(idText);
+  if (!router_ || !info) return;
+  detached(
+      [](QPointer<AppRouter> router, ApprovalInfo request) -> QCoro::Task<void> {
+        QString location = approval_pages::detailLocation(request.id);
+        QVariant extra = QVariant::fromValue(request);
+        co_await router->pushForResult(std::move(location), std::move(extra));
+      }(router_, *info),
+      QStringLiteral("approval detail"));
+}
+
+void ApprovalPageController::rebuildRows() {
+  const auto* ready = cubit_ ? std::get_if<ApprovalReady>(&cubit_->state()) : nullptr;
+  // While a load runs or failed, the last rows stay behind the skeleton or the error.
+  if (ready) items_ = ready->items;
+  rebuildCards();
+  rebuildTable();
+}
+
+void ApprovalPageController::rebuildCards() {
+  const QString locale = currentLocale();
+  QList<ApprovalCardRow> rows;
+  for (const ApprovalInfo& info : items_) {
+    if (!ap::matchesSearch(info, searchText_)) continue;
+    rows << ApprovalCardRow{info.id,
+                            info.title,
+                            ap::statusLabel(info.status),
+                            ap::statusColor(info.status),
+                            ap::stepText(info),
+                            ap::cardSubtitle(info, entries_, locale),
+                            info.isPending()};
+  }
+  cards_.setRows(rows);
+}
+
+void ApprovalPageController::rebuildTable() {
+  table_.setRows<ApprovalInfo>(items_, tableColumns(entries_),
+                               [](const ApprovalInfo& info, const QString& query) {
+                                 return ap::matchesSearch(info, query);
+                               });
+  ++tableRevision_;
+  Q_EMIT tableChanged();
+}

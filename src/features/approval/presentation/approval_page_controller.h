@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "core/widgets/table/entity_table_source.h"
+#include "features/approval/presentation/approval_card_model.h"
+#include "features/approval/presentation/approval_cubit.h"
+#include "features/dict/domain/dict_models.h"
+
+class AppRouter;
+class ModalRequests;
+class SnackBarQueue;
+
+// The approvals list page behind its QML: the business types read once when the page opens
+// (the page shows its skeleton until they have come or failed), the narrow search, the cards and
+// the wide table over the holder's rows, and the user's decisions. The page makes it and hands
+// it the branch's state holder and the window's parts.
+class ApprovalPageController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(ApprovalCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  Q_PROPERTY(AppRouter* router MEMBER router_)
+  Q_PROPERTY(SnackBarQueue* snackBars MEMBER snackBars_)
+  Q_PROPERTY(ModalRequests* modals MEMBER modals_)
+  Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY viewChanged)
+  Q_PROPERTY(bool showsError READ showsError NOTIFY viewChanged)
+  Q_PROPERTY(bool showsList READ showsList NOTIFY viewChanged)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY viewChanged)
+  Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged)
+  Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+  Q_PROPERTY(QStringList filterLabels READ filterLabels NOTIFY labelsChanged)
+  Q_PROPERTY(ApprovalCardModel* cards READ cards CONSTANT)
+  // No card passes the search (or there is no request at all).
+  Q_PROPERTY(bool noCards READ noCards NOTIFY cardsChanged)
+  Q_PROPERTY(EntityTableSource* table READ table CONSTANT)
+  // Raised whenever the table's rows are set again (cells read `tableRow` anew).
+  Q_PROPERTY(int tableRevision READ tableRevision NOTIFY tableChanged)
+  // The fixed colours of the step tag and the decision buttons.
+  Q_PROPERTY(QColor stepColor READ stepColor CONSTANT)
+  Q_PROPERTY(QColor approveColor READ approveColor CONSTANT)
+  Q_PROPERTY(QColor rejectColor READ rejectColor CONSTANT)
+
+ public:
+  explicit ApprovalPageController(QObject* parent = nullptr);
+  ~ApprovalPageController() override;
+
+  ApprovalCubit* cubit() const { return cubit_; }
+  void setCubit(ApprovalCubit* cubit);
+
+  bool showsSkeleton() const;
+  bool showsError() const;
+  bool showsList() const;
+  bool refreshing() const { return refreshing_; }
+  bool searchOpen() const { return searchOpen_; }
+  QString searchText() const { return searchText_; }
+  QStringList filterLabels() const;
+  ApprovalCardModel* cards() { return &cards_; }
+  bool noCards() const { return cards_.count() == 0; }
+  EntityTableSource* table() { return &table_; }
+  int tableRevision() const { return tableRevision_; }
+  bool dictionaryLoaded() const { return dictionaryLoaded_; }
+  static QColor stepColor();
+  static QColor approveColor();
+  static QColor rejectColor();
+
+  // The wide table from the wide breakpoint, the cards below it.
+  Q_INVOKABLE static bool usesTable(qreal windowWidth);
+
+  // Opens the search field, or closes it and forgets its text.
+  Q_INVOKABLE void toggleSearch();
+  Q_INVOKABLE void setSearchText(const QString& text);
+  // Lists the requests of the chip's filter (also when it is the chosen one).
+  Q_INVOKABLE void chooseFilter(int index);
+  Q_INVOKABLE void refresh();
+  // The failed list's retry: all requests again.
+  Q_INVOKABLE void retry();
+  // A row of the wide table, by its index in the table's rows: idText, statusLabel,
+  // statusColor, stepText, pending.
+  Q_INVOKABLE QVariantMap tableRow(int row) const;
+  // The decisions on a request named by its id text; the comment is trimmed. A refused one shows
+  // the warning toast.
+  Q_INVOKABLE void approve(const QString& idText, const QString& comment);
+  Q_INVOKABLE void reject(const QString& idText, const QString& comment);
+  // Asks whether to cancel the pending request, then cancels it when the page is still there.
+  Q_INVOKABLE void confirmCancel(const QString& idText);
+  // Opens the request's detail page.
+  Q_INVOKABLE void openDetail(const QString& idText);
+
+ Q_SIGNALS:
+  void cubitChanged();
+  void viewChanged();
+  void searchChanged();
+  void labelsChanged();
+  void tableChanged();
+  void cardsChanged();
+
+ private:
+  QCoro::Task<void> loadDictionary();
+  QCoro::Task<void> cancelAfterConfirm(qint64 id);
+  const ApprovalInfo* find(const QString& idText) const;
+  void rebuildRows();
+  void rebuildCards();
+  void rebuildTable();
+  ApprovalCubit::OnRejected onRejected() const;
+
+  QPointer<ApprovalCubit> cubit_;
+  QPointer<AppRouter> router_;
+  QPointer<SnackBarQueue> snackBars_;
+  QPointer<ModalRequests> modals_;
+  QMetaObject::Connection cubitConnection_;
+  DictEntries entries_;
+  bool dictionaryLoaded_ = false;
+  bool dictionaryAsked_ = false;
+  bool refreshing_ = false;
+  bool searchOpen_ = false;
+  QString searchText_;
+  // The holder's rows as last shown.
+  QList<ApprovalInfo> items_;
+  ApprovalCardModel cards_;
+  EntityTableSource table_;
+  int tableRevision_ = 0;
+};

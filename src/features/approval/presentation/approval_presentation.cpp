@@ -1,0 +1,121 @@
+#include "features/approval/presentation/approval_presentation.h"
+
+#include "features/dict/domain/dict_label_resolver.h"
+#include "l10n/s.h"
+
+namespace approval_presentation {
+
+namespace {
+
+const QString kPending = QStringLiteral("PENDING");
+const QString kApproved = QStringLiteral("APPROVED");
+const QString kRejected = QStringLiteral("REJECTED");
+const QString kCancelled = QStringLiteral("CANCELLED");
+
+// The catalog's name of one of the four statuses; nothing for any other.
+std::optional<QString> knownStatusText(const QString& status) {
+  const S& s = S::of();
+  if (status == kPending) return s.approvalStatusPending();
+  if (status == kApproved) return s.approvalStatusApproved();
+  if (status == kRejected) return s.approvalStatusRejected();
+  if (status == kCancelled) return s.approvalStatusCancelled();
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString statusLabel(const QString& status) {
+  return knownStatusText(status).value_or(QString());
+}
+
+QColor statusColor(const QString& status) {
+  if (status == kPending) return QColor::fromRgba(0xFFFF8F1F);
+  if (status == kApproved) return QColor::fromRgba(0xFF00B578);
+  if (status == kRejected) return QColor::fromRgba(0xFFFA3535);
+  return QColor::fromRgba(0xFF8C8C8C);
+}
+
+QString detailStatusText(const QString& status) {
+  return knownStatusText(status).value_or(status);
+}
+
+QColor detailStatusColor(const QString& status) {
+  if (status == kPending) return QColor::fromRgba(0xFFFF9800);
+  if (status == kApproved) return QColor::fromRgba(0xFF4CAF50);
+  if (status == kRejected) return QColor::fromRgba(0xFFF44336);
+  return QColor::fromRgba(0xFF9E9E9E);
+}
+
+QColor stepColor() {
+  return QColor::fromRgba(0xFF1677FF);
+}
+
+QColor approveColor() {
+  return QColor::fromRgba(0xFF00B578);
+}
+
+QColor rejectColor() {
+  return QColor::fromRgba(0xFFFA3535);
+}
+
+QColor detailRejectColor() {
+  return QColor::fromRgba(0xFFF44336);
+}
+
+QString stepText(const ApprovalInfo& info) {
+  if (info.totalSteps <= 1) return {};
+  return QString::number(info.currentStep) + QLatin1Char('/') + QString::number(info.totalSteps);
+}
+
+QString filterLabel(ApprovalFilter filter) {
+  if (filter == ApprovalFilter::all) return S::of().approvalFilterAll();
+  return statusLabel(statusOf(filter).value_or(QString()));
+}
+
+QString typeLabel(const QString& bizType, const DictEntries& entries, const QString& localeName) {
+  const QString label = DictLabelResolver::labelByValue(bizType, entries, localeName);
+  if (!label.isEmpty()) return label;
+  // The names of the common codes, the same in both languages, for a dictionary that lacks them.
+  const QString code = bizType.toUpper();
+  if (code == QLatin1String("QUOTATION")) return QStringLiteral("报价审批");
+  if (code == QLatin1String("CONTRACT")) return QStringLiteral("合同审批");
+  if (code == QLatin1String("ORDER")) return QStringLiteral("订单审批");
+  return {};
+}
+
+QString detailTypeLabel(const QString& bizType, const DictEntries& entries,
+                        const QString& localeName) {
+  if (bizType.isEmpty()) return QStringLiteral("—");
+  const QString label = DictLabelResolver::labelByValue(bizType, entries, localeName);
+  return label.isEmpty() ? bizType : label;
+}
+
+QString cardSubtitle(const ApprovalInfo& info, const DictEntries& entries,
+                     const QString& localeName) {
+  QStringList parts;
+  const QString label = DictLabelResolver::labelByValue(info.bizType, entries, localeName);
+  if (!label.isEmpty()) parts << label;
+  const QString ref = info.bizRef.trimmed();
+  if (!ref.isEmpty()) parts << ref;
+  const QString head = parts.join(QStringLiteral(" · "));
+  const QString summary = info.summary.trimmed();
+  if (head.isEmpty()) return summary;
+  return summary.isEmpty() ? head : head + QLatin1Char('\n') + summary;
+}
+
+bool matchesSearch(const ApprovalInfo& info, const QString& query) {
+  if (query.isEmpty()) return true;
+  const QString needle = query.toLower();
+  return info.title.toLower().contains(needle) || info.bizRef.toLower().contains(needle) ||
+         info.summary.toLower().contains(needle);
+}
+
+QString shortDate(const QString& text) {
+  return text.size() >= 10 ? text.left(10) : text;
+}
+
+QString orDash(const QString& text) {
+  return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+}  // namespace approval_presentation

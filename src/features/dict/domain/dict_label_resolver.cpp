@@ -1,0 +1,21 @@
+#include "features/dict/domain/dict_label_resolver.h"
+
+#include "core/l10n/catalog_lookup.h"
+
+QString DictLabelResolver::_normalizeLocale(const QString& localeName) {
+  QString key = localeName;
+  return key.replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+QString DictLabelResolver::labelByValue(const QString& value, const DictEntries& entries,
+                                        const QString& localeName) {
+  if (value.isEmpty()) return {};
+  for (const DictEntryInfo& entry : entries) {
+    if (entry.value == value) return entry.labels.value(_normalizeLocale(localeName));
+  }
+  return {};
+}
+
+QString DictLabelResolver::labelForCurrentLocale(const QString& value, const DictEntries& entries) {
+  return labelByValue(value, entries, CatalogLookup::shared().currentLocale());
+}
