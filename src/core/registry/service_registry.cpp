@@ -4,6 +4,9 @@
 #include <QStringList>
 
 ServiceRegistry::~ServiceRegistry() {
+  // An instance that is being destroyed may still look others up (a network reply aborted while
+  // its client goes, say): it finds the ones still alive and never makes a new one.
+  closing_ = true;
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
     auto found = entries_.find(*it);
     if (found != entries_.end()) found->second.instance.reset();
@@ -34,6 +37,8 @@ void* ServiceRegistry::resolve(const std::type_index& type) {
   }
   Entry& e = it->second;
   if (e.instance) return e.instance.get();
+  if (closing_)
+    throw RegistryError(("registry is being destroyed: " + typeName(type)).toStdString());
   if (e.creating) {
     QStringList chain;
     for (const auto& t : creating_) chain << typeName(t);

@@ -43,7 +43,8 @@ class ServiceRegistry {
   }
 
   // The instance for T; runs its factory on the first lookup. Throws RegistryError for a key that
-  // is not registered, a factory that needs itself, or a factory that made nothing.
+  // is not registered, a factory that needs itself, a factory that made nothing, or a key whose
+  // instance is not there while the registry is being destroyed.
   template <class T>
   T& get() {
     return *static_cast<T*>(resolve(typeid(T)));
@@ -52,7 +53,10 @@ class ServiceRegistry {
   // The instance for T, or null when T is not registered (made at the first lookup as by get).
   template <class T>
   T* find() {
-    return isRegistered<T>() ? &get<T>() : nullptr;
+    if (!isRegistered<T>()) return nullptr;
+    // Nothing is made while the registry goes: what is already gone, or was never made, is absent.
+    if (closing_ && !isCreated<T>()) return nullptr;
+    return &get<T>();
   }
 
   template <class T>
@@ -77,6 +81,8 @@ class ServiceRegistry {
   static QString typeName(const std::type_index& type);
 
  private:
+  // Set while the destructor destroys the instances: no factory runs then.
+  bool closing_ = false;
   struct Entry {
     std::shared_ptr<void> instance;
     std::function<std::shared_ptr<void>()> factory;

@@ -17,6 +17,20 @@ struct Gamma {
 };
 struct CycleA {};
 struct CycleB {};
+
+// Looks others up while it is destroyed, as a client aborting its requests on the way out does.
+struct LooksUpWhenDestroyed {
+  explicit LooksUpWhenDestroyed(ServiceRegistry& r) : registry(r) {}
+  ~LooksUpWhenDestroyed() {
+    foundGone = registry.find<Alpha>();
+    foundNeverMade = registry.find<Beta>();
+    foundAlive = registry.find<Gamma>();
+  }
+  ServiceRegistry& registry;
+  static inline Alpha* foundGone = nullptr;
+  static inline Beta* foundNeverMade = nullptr;
+  static inline Gamma* foundAlive = nullptr;
+};
 }  // namespace
 
 class TestServiceRegistry : public QObject {
@@ -87,6 +101,31 @@ class TestServiceRegistry : public QObject {
       QVERIFY(registry.registrationOrder().at(0).contains("Alpha"));
     }
     QCOMPARE(g_destroyed, QStringList({"Alpha", "Beta", "Gamma"}));
+  }
+
+  // During teardown a lookup finds what is still alive and never runs a factory: an instance
+  // destroyed already, or one never made, is absent.
+  void lookupsDuringTeardownMakeNothing() {
+    g_destroyed.clear();
+    int betasMade = 0;
+    {
+      ServiceRegistry registry;
+      registry.registerSingleton(std::make_unique<Gamma>());
+      registry.registerLazySingleton<LooksUpWhenDestroyed>(
+          [&registry] { return std::make_unique<LooksUpWhenDestroyed>(registry); });
+      registry.registerLazySingleton<Alpha>([] { return std::make_unique<Alpha>(); });
+      registry.registerLazySingleton<Beta>([&betasMade] {
+        ++betasMade;
+        return std::make_unique<Beta>();
+      });
+      registry.get<LooksUpWhenDestroyed>();
+      registry.get<Alpha>();  // made last, so destroyed first
+    }
+    QCOMPARE(betasMade, 0);
+    QCOMPARE(LooksUpWhenDestroyed::foundGone, nullptr);
+    QCOMPARE(LooksUpWhenDestroyed::foundNeverMade, nullptr);
+    QVERIFY(LooksUpWhenDestroyed::foundAlive != nullptr);
+    QCOMPARE(g_destroyed, QStringList({"Alpha", "Gamma"}));
   }
 
   void testsInstallTheirOwnCurrentRegistry() {
