@@ -17,6 +17,7 @@
 #include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/mfa/data/mfa_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "init_thirdparty_plugins.h"
@@ -53,6 +54,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<MfaRepository>(createMfaRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
       lazyKey<ProductNameResolver>(createProductNameResolver),
