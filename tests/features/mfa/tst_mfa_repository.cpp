@@ -2,15 +2,15 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 #include <QtTest>
-#include <variant>
 
 #include "api/app/service/v1/api_client.h"
-#include "api/client_transport.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/mfa/data/mfa_repository_impl.h"
+#include "support/api/recording_transport.h"
 #include "support/fake_server/fake_totp.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -18,35 +18,14 @@ Q_DECLARE_METATYPE(ApiExceptionCategory)
 
 namespace {
 
-// Records each call and answers with the next scripted value or throws the next ApiException.
-class ScriptedTransport : public ClientTransport {
- public:
-  struct Call {
-    QString path;
-    QString method;
-    std::optional<QByteArray> body;
-  };
-  QList<Call> calls;
-  QList<std::variant<QJsonValue, ApiException>> answers;
-
-  QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
-                                TransportMeta) override {
-    calls << Call{path, method, body};
-    auto next = answers.isEmpty() ? std::variant<QJsonValue, ApiException>(QJsonObject())
-                                  : answers.takeFirst();
-    if (auto* e = std::get_if<ApiException>(&next)) throw *e;
-    co_return std::get<QJsonValue>(next);
-  }
-};
-
 struct Fixture {
-  ScriptedTransport transport;
+  RecordingTransport transport;
   ApiClient api{transport};
   MfaRepositoryImpl repository{api};
 
-  void answer(const char* json) { transport.answers << QJsonDocument::fromJson(json).object(); }
+  void answer(const char* json) { transport.answerWith(QJsonDocument::fromJson(json).object()); }
   QString lastBody() const {
-    const auto& body = transport.calls.last().body;
+    const auto& body = transport.last().body;
     return body ? QString::fromUtf8(*body) : QStringLiteral("<none>");
   }
 };
@@ -117,9 +96,9 @@ class TestMfaRepository : public QObject {
       default:
         awaitTask(f.repository.disable());
     }
-    QCOMPARE(f.transport.calls.size(), 1);
-    QCOMPARE(f.transport.calls.first().method, method);
-    QCOMPARE(f.transport.calls.first().path, path);
+    QCOMPARE(f.transport.calls().size(), 1);
+    QCOMPARE(f.transport.last().method, method);
+    QCOMPARE(f.transport.last().path, path);
     QCOMPARE(f.lastBody(), body);
   }
 
@@ -169,7 +148,7 @@ class TestMfaRepository : public QObject {
   void failuresPassUnchanged() {
     Fixture f;
     const ApiException refusal(400, "the code does not match", ApiExceptionCategory::business);
-    f.transport.answers << refusal;
+    f.transport.failNextWith(std::make_exception_ptr(refusal));
     try {
       awaitTask(f.repository.confirmEnroll("op", "123456"));
       QFAIL("no failure");
@@ -212,8 +191,9 @@ class TestMfaRepository : public QObject {
   }
 
   // Against the demo server: enrol with a code computed from the address's secret, issue backup
-  // codes, switch off.
+  // codes, switch off. Neither the secret nor a code reaches the log.
   void demoServerRoundTrip() {
+    LogCapture logs;
     DemoClient client;
     awaitTask(client.registry().get<AuthRepository>().login({"picker", "picker123", "DEMO"}));
     MfaRepositoryImpl repository(client.api());
@@ -241,6 +221,10 @@ class TestMfaRepository : public QObject {
 
     awaitTask(repository.disable());
     QVERIFY(!awaitTask(repository.getStatus()).enabled);
+
+    QVERIFY(!logs.lines.isEmpty());
+    QVERIFY(!logs.contains(fake_totp::base32(secret)));
+    for (const QString& backup : codes) QVERIFY2(!logs.contains(backup), qPrintable(backup));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "features/mfa/presentation/mfa_page_controller.h"
 
+#include <QPointer>
+
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/widgets/ui_steps.h"
@@ -26,7 +28,7 @@ MfaRepository& MfaPageController::repository() {
   return *repository_;
 }
 
-void MfaPageController::update(const std::function<void(MfaPageState&)>& change) {
+void MfaPageController::update(const Change& change) {
   MfaPageState next = state();
   change(next);
   state_.publish(std::move(next));
@@ -73,22 +75,36 @@ void MfaPageController::disable() {
   detached(disableTask(), QStringLiteral("Disabling multi-factor sign-in"));
 }
 
-QCoro::Task<void> MfaPageController::readStatus() {
+QCoro::Task<bool> MfaPageController::loadingCall(std::function<QCoro::Task<Change>()> call,
+                                                 QString what, bool clearError) {
   CoGuard guard(this);
-  update([](MfaPageState& s) { s.loading = true; });
-  std::optional<MfaStatus> status;
+  update([clearError](MfaPageState& s) {
+    s.loading = true;
+    if (clearError) s.error.reset();
+  });
+  Change change;
   std::optional<mfa_rules::FailureText> failed;
   try {
-    status = co_await repository().getStatus();
+    change = co_await call();
   } catch (...) {
-    failed = mfa_rules::currentFailure(QStringLiteral("reading the status"));
+    failed = mfa_rules::currentFailure(what);
   }
-  if (!guard || !shown()) co_return;
+  if (!guard || !shown()) co_return false;
+  // A failure keeps everything else as it was.
   update([&](MfaPageState& s) {
     s.loading = false;
-    if (status) s.status = status;
+    if (change) change(s);
     if (failed) s.error = failed;
   });
+  co_return !failed;
+}
+
+QCoro::Task<void> MfaPageController::readStatus() {
+  std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
+    const MfaStatus status = co_await repository().getStatus();
+    co_return [status](MfaPageState& s) { s.status = status; };
+  };
+  co_await loadingCall(std::move(call), QStringLiteral("reading the status"));
 }
 
 QCoro::Task<void> MfaPageController::reloadTask() {
@@ -102,24 +118,11 @@ QCoro::Task<void> MfaPageController::startEnrollTask() {
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
-  CoGuard guard(this);
-  update([](MfaPageState& s) {
-    s.loading = true;
-    s.error.reset();
-  });
-  std::optional<MfaEnrollStart> started;
-  std::optional<mfa_rules::FailureText> failed;
-  try {
-    started = co_await repository().startEnroll();
-  } catch (...) {
-    failed = mfa_rules::currentFailure(QStringLiteral("starting the enrolment"));
-  }
-  if (!guard || !shown()) co_return;
-  update([&](MfaPageState& s) {
-    s.loading = false;
-    if (started) s.pending = started;
-    if (failed) s.error = failed;
-  });
+  std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
+    const MfaEnrollStart started = co_await repository().startEnroll();
+    co_return [started](MfaPageState& s) { s.pending = started; };
+  };
+  co_await loadingCall(std::move(call), QStringLiteral("starting the enrolment"), true);
 }
 
 QCoro::Task<void> MfaPageController::confirmEnrollTask(QString code) {
@@ -128,30 +131,22 @@ QCoro::Task<void> MfaPageController::confirmEnrollTask(QString code) {
   if (!running) co_return;
   CoGuard guard(this);
   const QString operationId = state().pending->operationId;
-  update([](MfaPageState& s) { s.loading = true; });
-  std::optional<MfaBackupCodes> codes;
-  std::optional<mfa_rules::FailureText> failed;
-  try {
-    MfaRepository& repo = repository();
-    co_await repo.confirmEnroll(operationId, code);
-    if (guard && shown()) codes = co_await repo.generateBackupCodes();
-  } catch (...) {
-    failed = mfa_rules::currentFailure(QStringLiteral("confirming the enrolment"));
-  }
-  if (!guard || !shown()) co_return;
-  if (failed) {
-    // The enrolment card stays and the status is not read again: the codes were not issued.
-    update([&](MfaPageState& s) {
-      s.loading = false;
-      s.error = failed;
-    });
-    co_return;
-  }
-  update([&](MfaPageState& s) {
-    s.pending.reset();
-    s.backupCodes = codes;
-    s.successKey = QStringLiteral("mfaEnrollSuccess");
-  });
+  // Codes follow the confirmation at once; when they fail, the enrolment card stays and the
+  // status is not read again.
+  std::function<QCoro::Task<Change>()> call = [this, operationId, code]() -> QCoro::Task<Change> {
+    QPointer<MfaPageController> self(this);
+    co_await repository().confirmEnroll(operationId, code);
+    if (!self || !self->shown()) co_return Change();
+    const MfaBackupCodes codes = co_await repository().generateBackupCodes();
+    co_return [codes](MfaPageState& s) {
+      s.pending.reset();
+      s.backupCodes = codes;
+      s.successKey = QStringLiteral("mfaEnrollSuccess");
+    };
+  };
+  const bool confirmed =
+      co_await loadingCall(std::move(call), QStringLiteral("confirming the enrolment"));
+  if (!guard || !confirmed) co_return;
   co_await readStatus();
 }
 
@@ -159,21 +154,11 @@ QCoro::Task<void> MfaPageController::generateBackupCodesTask() {
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
-  CoGuard guard(this);
-  update([](MfaPageState& s) { s.loading = true; });
-  std::optional<MfaBackupCodes> codes;
-  std::optional<mfa_rules::FailureText> failed;
-  try {
-    codes = co_await repository().generateBackupCodes();
-  } catch (...) {
-    failed = mfa_rules::currentFailure(QStringLiteral("issuing backup codes"));
-  }
-  if (!guard || !shown()) co_return;
-  update([&](MfaPageState& s) {
-    s.loading = false;
-    if (codes) s.backupCodes = codes;
-    if (failed) s.error = failed;
-  });
+  std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
+    const MfaBackupCodes codes = co_await repository().generateBackupCodes();
+    co_return [codes](MfaPageState& s) { s.backupCodes = codes; };
+  };
+  co_await loadingCall(std::move(call), QStringLiteral("issuing backup codes"));
 }
 
 QCoro::Task<void> MfaPageController::disableTask() {
@@ -194,24 +179,15 @@ QCoro::Task<void> MfaPageController::disableTask() {
     mfa_rules::mfaLog().f(QStringLiteral("the disable question failed"), currentExceptionText());
   }
   if (!guard || !shown() || !confirmed) co_return;
-  update([](MfaPageState& s) { s.loading = true; });
-  std::optional<mfa_rules::FailureText> failed;
-  try {
+  std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
     co_await repository().disable();
-  } catch (...) {
-    failed = mfa_rules::currentFailure(QStringLiteral("disabling multi-factor sign-in"));
-  }
-  if (!guard || !shown()) co_return;
-  if (failed) {
-    update([&](MfaPageState& s) {
-      s.loading = false;
-      s.error = failed;
-    });
-    co_return;
-  }
-  update([](MfaPageState& s) {
-    s.successKey = QStringLiteral("mfaDisableSuccess");
-    s.backupCodes.reset();
-  });
+    co_return [](MfaPageState& s) {
+      s.successKey = QStringLiteral("mfaDisableSuccess");
+      s.backupCodes.reset();
+    };
+  };
+  const bool disabled =
+      co_await loadingCall(std::move(call), QStringLiteral("disabling multi-factor sign-in"));
+  if (!guard || !disabled) co_return;
   co_await readStatus();
 }

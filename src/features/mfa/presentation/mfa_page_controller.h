@@ -78,8 +78,15 @@ class MfaPageController : public StateHolder {
   void textsChanged();
 
  private:
+  using Change = std::function<void(MfaPageState&)>;
+
   MfaRepository& repository();
-  void update(const std::function<void(MfaPageState&)>& change);
+  void update(const Change& change);
+  // One step of an operation: loading on (and the error cleared when asked), the call, then
+  // loading off with the call's change or its failure. Answers whether it succeeded and the page
+  // is still shown.
+  QCoro::Task<bool> loadingCall(std::function<QCoro::Task<Change>()> call, QString what,
+                                bool clearError = false);
   // Reads the status; the caller holds the running scope.
   QCoro::Task<void> readStatus();
   bool shown() const { return !isClosed(); }
