@@ -5,17 +5,14 @@
 #include <QtTest>
 
 #include "app/erp_app.h"
-#include "app_router/create_app_router.h"
 #include "app_router/page_entry.h"
-#include "core/preference/user_preference_cache.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/app_theme_cubit.h"
-#include "core/themes/theme_controller.h"
-#include "core/themes/theme_services.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/mfa/presentation/mfa_page_controller.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "l10n/s.h"
+#include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/fake_server/fake_totp.h"
@@ -32,28 +29,9 @@ struct PageFixture {
 
   PageFixture() {
     ServiceRegistry& r = client.registry();
-    auto preferences = std::make_unique<UserPreferenceCache>(client.prefs);
-    preferences->init();
-    r.registerSingleton(std::move(preferences));
-    registerThemeServices(r);
     // The profile page lies under this one.
     r.registerLazySingleton<ProfileRepository>([&r] { return createProfileRepository(r); });
-    ERPApp::Parts parts;
-    parts.makeRouter = [&r](QObject* parent) {
-      return createAppRouter(r.get<UserAuthCache>(), parent);
-    };
-    parts.startTheme = [&r] {
-      r.get<AppThemeCubit>().init();
-      r.get<ThemeController>();
-    };
-    parts.chosenLocale = [&r] { return r.get<AppThemeCubit>().currentLocale().toQLocale(); };
-    parts.onLocaleChoiceChanged = [&r](QObject* receiver, std::function<void()> changed) {
-      QObject::connect(&r.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
-                       std::move(changed));
-    };
-    auto owned = std::make_unique<ERPApp>(std::move(parts));
-    app = owned.get();
-    r.registerSingleton(std::move(owned));
+    app = &registerDemoApp(client);
   }
 
   void open(int width) {
