@@ -22,6 +22,7 @@
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
+#include "features/mfa/data/mfa_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
@@ -63,6 +64,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),
+      lazyKey<MfaRepository>(createMfaRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
       lazyKey<ProductNameResolver>(createProductNameResolver),

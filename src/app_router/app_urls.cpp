@@ -41,6 +41,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/approval/presentation/ApprovalPage.qml");
     case ApprovalDetailPage:
       return inModule("features/approval/presentation/ApprovalDetailPage.qml");
+    case MfaPage:
+      return inModule("features/mfa/presentation/MfaPage.qml");
   }
   return {};
 }

@@ -30,6 +30,7 @@ class AppUrls : public QObject {
     SerialPage,
     ApprovalPage,
     ApprovalDetailPage,
+    MfaPage,
   };
   Q_ENUM(Document)
 

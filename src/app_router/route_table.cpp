@@ -26,7 +26,11 @@ RouteTable::RouteTable() {
   add({.name = "login", .pattern = "/login", .holder = H::Made});
   const int profile =
       add({.name = "profile", .pattern = "/profile", .frame = F::WmsPage, .holder = H::Loaded});
-  add({.name = "mfa", .pattern = "mfa", .parent = profile, .frame = F::WmsPage});
+  add({.name = "mfa",
+       .pattern = "mfa",
+       .parent = profile,
+       .frame = F::WmsPage,
+       .holder = H::Loaded});
   add({.name = "notifications",
        .pattern = "/notifications",
        .frame = F::WmsPage,

@@ -66,7 +66,7 @@ class TestAppRouter : public QObject {
     row("profile") << "/profile" << none << -1 << QStringList{"profile"} << "0"
                    << "loaded";
     row("mfa") << "/profile/mfa" << none << -1 << QStringList{"profile", "mfa"} << "0"
-               << "none";
+               << "loaded";
     row("notifications") << "/notifications" << none << -1 << QStringList{"notifications"} << "0"
                          << "shared";
     row("home") << "/" << none << 0 << QStringList{"home"} << "0"

@@ -15,6 +15,7 @@
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/profile/presentation/profile_page_controller.h"
 #include "l10n/s.h"
+#include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/camera/fake_camera_facility.h"
@@ -31,28 +32,9 @@ struct PageFixture {
 
   PageFixture() {
     ServiceRegistry& r = client.registry();
-    auto preferences = std::make_unique<UserPreferenceCache>(client.prefs);
-    preferences->init();
-    r.registerSingleton(std::move(preferences));
-    registerThemeServices(r);
     r.registerLazySingleton<ProfileRepository>([&r] { return createProfileRepository(r); });
     r.registerSingleton<CameraFacility>(std::make_unique<FakeCameraFacility>());
-    ERPApp::Parts parts;
-    parts.makeRouter = [&r](QObject* parent) {
-      return createAppRouter(r.get<UserAuthCache>(), parent);
-    };
-    parts.startTheme = [&r] {
-      r.get<AppThemeCubit>().init();
-      r.get<ThemeController>();
-    };
-    parts.chosenLocale = [&r] { return r.get<AppThemeCubit>().currentLocale().toQLocale(); };
-    parts.onLocaleChoiceChanged = [&r](QObject* receiver, std::function<void()> changed) {
-      QObject::connect(&r.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
-                       std::move(changed));
-    };
-    auto owned = std::make_unique<ERPApp>(std::move(parts));
-    app = owned.get();
-    r.registerSingleton(std::move(owned));
+    app = &registerDemoApp(client);
   }
 
   void openAs(const QString& user, const QString& password, const QString& tenant) {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <exception>
 
 #include "api/client_transport.h"
 
@@ -22,6 +23,8 @@ class RecordingTransport : public ClientTransport {
                                 TransportMeta meta) override;
 
   void answerWith(QJsonValue answer) { answer_ = std::move(answer); }
+  // The next call throws this instead of answering (once).
+  void failNextWith(std::exception_ptr failure) { failure_ = std::move(failure); }
 
   const QList<Recorded>& calls() const { return calls_; }
   const Recorded& last() const { return calls_.last(); }
@@ -29,6 +32,7 @@ class RecordingTransport : public ClientTransport {
  private:
   QList<Recorded> calls_;
   QJsonValue answer_ = QJsonObject();
+  std::exception_ptr failure_;
 };
 
 // Runs a task that completes without waiting for events (as every call over RecordingTransport

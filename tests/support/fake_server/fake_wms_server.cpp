@@ -84,6 +84,7 @@ void FakeWmsServer::installRoutes() {
   installConsumableRoutes(*this);
   installSerialRoutes(*this);
   installApprovalRoutes(*this);
+  installMfaRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -94,3 +94,4 @@ void installProfileRoutes(FakeWmsServer& server);
 void installConsumableRoutes(FakeWmsServer& server);
 void installSerialRoutes(FakeWmsServer& server);
 void installApprovalRoutes(FakeWmsServer& server);
+void installMfaRoutes(FakeWmsServer& server);

@@ -1,0 +1,31 @@
+#include "app/erp_app.h"
+#include "app_router/app_urls.h"
+#include "app_router/page_binding.h"
+#include "app_router/page_entry.h"
+#include "core/registry/service_registry.h"
+#include "features/mfa/data/mfa_repository_impl.h"
+#include "features/mfa/presentation/mfa_page_controller.h"
+
+namespace {
+
+std::unique_ptr<StateHolder> makeController(PageEntry&) {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  ERPApp* app = registry.find<ERPApp>();
+  // The page keeps a repository of its own, made at its first call.
+  MfaPageController::Parts parts{[&registry] { return createMfaRepositoryImpl(registry); },
+                                 app ? app->uiSteps() : nullptr};
+  return std::make_unique<MfaPageController>(std::move(parts));
+}
+
+// The multi-factor settings page: reads the status as soon as it opens.
+const PageBindingRegistration mfaPage(QStringLiteral("mfa"),
+                                      PageBinding{
+                                          AppUrls::url(AppUrls::MfaPage),
+                                          makeController,
+                                          [](QObject& holder, PageEntry&) {
+                                            static_cast<MfaPageController&>(holder).reload();
+                                          },
+                                          {},
+                                          {}});
+
+}  // namespace
