@@ -19,6 +19,7 @@
 #include "core/themes/theme_services.h"
 #include "core/utilities/diagnostics.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/notifications/presentation/inbox_cubit.h"
 #include "init.h"
 
 namespace app_main {
@@ -56,9 +57,12 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
                      std::move(changed));
   };
   parts.makeNotifications = [&registry](QObject* parent) -> QObject* {
-    // A new live notification brings the inbox up to date once the inbox exists.
-    return new NotificationCubit(&registry.get<SseClient>(), &registry.get<UserAuthCache>(), {},
-                                 parent);
+    // The application's one inbox is made here, at start-up, and follows the sign-in from now
+    // on; every live notification brings it up to date.
+    InboxCubit* inbox = &registry.get<InboxCubit>();
+    return new NotificationCubit(
+        &registry.get<SseClient>(), &registry.get<UserAuthCache>(),
+        [inbox](const AppNotification&) { inbox->refreshForEvent(); }, parent);
   };
   parts.onResume = [&registry] { registry.get<SseClient>().resumeReconnect(); };
   // The root object is the registry's last entry, so it goes first, after the engine.

@@ -17,6 +17,8 @@
 #include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/notifications/data/inbox_repository_impl.h"
+#include "features/notifications/presentation/inbox_cubit.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -47,6 +49,8 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
+      lazyKey<InboxRepository>(createInboxRepositoryImpl),
+      lazyKey<InboxCubit>(createInboxCubit),
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<SseClient>(

@@ -29,6 +29,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("core/widgets/scan/BarcodeScanPage.qml");
     case CameraCapturePage:
       return inModule("core/widgets/scan/CameraCapturePage.qml");
+    case NotificationsPage:
+      return inModule("features/notifications/presentation/NotificationsPage.qml");
+    case NotificationSheet:
+      return inModule("features/notifications/presentation/NotificationSheet.qml");
   }
   return {};
 }

@@ -24,6 +24,8 @@ class AppUrls : public QObject {
     LoginPage,
     BarcodeScanPage,
     CameraCapturePage,
+    NotificationsPage,
+    NotificationSheet,
   };
   Q_ENUM(Document)
 

@@ -78,6 +78,7 @@ void FakeWmsServer::installRoutes() {
   installAuthRoutes(*this);
   installProductRoutes(*this);
   installPickingRoutes(*this);
+  installNotificationRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

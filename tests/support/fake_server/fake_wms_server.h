@@ -86,3 +86,4 @@ class FakeWmsServer : public QObject {
 void installAuthRoutes(FakeWmsServer& server);
 void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
+void installNotificationRoutes(FakeWmsServer& server);
