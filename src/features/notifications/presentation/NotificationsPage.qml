@@ -19,6 +19,8 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
+    onWideChanged: list.reportExtent()
+
     NotificationsPageController {
         id: pageController
         inbox: page.entry ? page.entry.holder as InboxCubit : null
@@ -98,6 +100,7 @@ Rectangle {
             onContentYChanged: reportExtent()
             onContentHeightChanged: reportExtent()
             onHeightChanged: reportExtent()
+            onCountChanged: reportExtent()
         }
 
         PullToRefresh {
@@ -126,15 +129,18 @@ Rectangle {
     Component {
         id: spinnerFooter
         Item {
+            id: spinnerRow
+            // Stays while more pages exist, whether or not one is loading.
+            readonly property bool shown: pageController.hasMore && list.count > 0
             objectName: "notificationSpinnerRow"
             width: list.width
-            height: visible ? 56 : 0
-            visible: pageController.hasMore && list.count > 0
+            height: shown ? 56 : 0
+            visible: shown
             BusyIndicator {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                running: parent.visible
+                running: spinnerRow.shown
             }
         }
     }
