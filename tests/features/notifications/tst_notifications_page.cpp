@@ -115,6 +115,22 @@ class TestNotificationsPage : public QObject {
                 .arg(width)
                 .arg(dark ? "dark" : "light", locale)
                 .arg(entries));
+    if (!wide && entries > 0) {
+      // At the end of the list, while the next page loads: the spinner row below the last tile.
+      s.repository.hold = true;
+      QQuickItem* list = s.find("notificationList");
+      const auto number = [list](const char* name) { return list->property(name).toReal(); };
+      // The list learns its full height while it makes the tiles on the way down.
+      for (int step = 0; step < 10; ++step) {
+        list->setProperty("contentY", number("originY") + number("contentHeight") +
+                                          number("bottomMargin") - number("height"));
+        QTest::qWait(20);
+      }
+      QTRY_VERIFY(s.inbox->loadingMore());
+      QTRY_VERIFY(s.find("notificationSpinnerRow"));
+      QTest::qWait(100);
+      s.shoot(QStringLiteral("notifications_%1_%2_end.png").arg(width).arg(locale));
+    }
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
   }
 
@@ -129,6 +145,23 @@ class TestNotificationsPage : public QObject {
     QVERIFY(!s.inbox->hasMore());
     QTRY_VERIFY(!s.find("notificationSpinnerRow"));
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
+  }
+
+  // An empty inbox can still be pulled down to load it again.
+  void emptyNarrowListPullsToRefresh() {
+    Scene s(400, 760, QStringLiteral("zh_CN"), 0);
+    QVERIFY(s.main->window);
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = s.find("notificationList")));
+    QTest::qWait(400);  // the page's entrance
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
+    QTest::mousePress(s.main->window, Qt::LeftButton, {}, from);
+    for (int dy = 10; dy <= 240; dy += 10) {
+      QTest::mouseMove(s.main->window, from + QPoint(0, dy), 10);
+    }
+    QTest::mouseRelease(s.main->window, Qt::LeftButton, {}, from + QPoint(0, 240), 10);
+    QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 1}));
   }
 
   // Tapping an unread tile marks it read and opens its sheet with the mark-read button; the

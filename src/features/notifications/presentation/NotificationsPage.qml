@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import TarvoltStyle
@@ -78,29 +80,57 @@ Rectangle {
             anchors.bottom: parent.bottom
             clip: true
             topMargin: 4
-            bottomMargin: 4
+            // Room for the spinner row below the last tile.
+            bottomMargin: spinnerRow.visible ? spinnerRow.height + 4 : 4
             // Pulling down works on an empty list too.
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
             model: pageController.items
-            header: emptyHeader
-            footer: spinnerFooter
             delegate: NotificationTile {
-                width: ListView.view.width
+                id: tileDelegate
+                width: list.width
                 tappable: pageController.tilesEnabled
-                onTapped: pageController.tapTile(index)
+                onTapped: pageController.tapTile(tileDelegate.index)
             }
 
             // The list asks for the next page when little of it is left below the visible part,
             // also when its first pages do not fill the view.
             function reportExtent() {
                 if (!page.wide && count > 0)
-                    pageController.listMoved(originY + contentHeight - contentY - height);
+                    pageController.listMoved(originY + contentHeight + bottomMargin - contentY - height);
             }
             onContentYChanged: reportExtent()
             onContentHeightChanged: reportExtent()
             onHeightChanged: reportExtent()
             onCountChanged: reportExtent()
+
+            // In the list's content, so they move with it: an empty inbox shows one box half as
+            // high as the window, which can still be pulled.
+            EmptyState {
+                objectName: "notificationEmpty"
+                parent: list.contentItem
+                visible: list.count === 0
+                width: list.width
+                height: page.Window.height / 2
+                message: S.notificationEmpty
+                iconName: "inbox"
+            }
+            // Below the last tile while more pages exist, whether or not one is loading.
+            Item {
+                id: spinnerRow
+                objectName: "notificationSpinnerRow"
+                parent: list.contentItem
+                visible: pageController.hasMore && list.count > 0
+                y: list.originY + list.contentHeight
+                width: list.width
+                height: 56
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    running: spinnerRow.visible
+                }
+            }
         }
 
         PullToRefresh {
@@ -108,40 +138,6 @@ Rectangle {
             enabled: !page.wide
             refreshing: pageController.refreshing
             onRefresh: pageController.pullRefresh()
-        }
-    }
-
-    Component {
-        id: emptyHeader
-        Item {
-            objectName: "notificationEmpty"
-            width: list.width
-            height: list.count === 0 ? page.Window.height / 2 : 0
-            visible: list.count === 0
-            EmptyState {
-                anchors.fill: parent
-                message: S.notificationEmpty
-                iconName: "inbox"
-            }
-        }
-    }
-
-    Component {
-        id: spinnerFooter
-        Item {
-            id: spinnerRow
-            // Stays while more pages exist, whether or not one is loading.
-            readonly property bool shown: pageController.hasMore && list.count > 0
-            objectName: "notificationSpinnerRow"
-            width: list.width
-            height: shown ? 56 : 0
-            visible: shown
-            BusyIndicator {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                running: spinnerRow.shown
-            }
         }
     }
 
