@@ -21,7 +21,19 @@ namespace {
 // collected.
 struct Scene {
   Scene(int width, int height, const QString& locale = QStringLiteral("zh_CN"), int entries = 20) {
-    repository.pages.insert(1, inboxEntries(entries));
+    QList<InboxItem> first = inboxEntries(entries);
+    if (entries > 2) {
+      // Long texts in both scripts, to see them cut.
+      first[1].title = QStringLiteral("入库单 ASN-20261214-001 已到货，请尽快安排月台与收货人员");
+      first[1].content = QStringLiteral(
+          "供应商华东物流的 12 箱货物已到达 A 区月台，请安排收货。包装外观完好，随货单据齐全，"
+          "其中 3 箱为冷链商品，请优先处理并在系统中登记温度记录。");
+      first[2].title = QStringLiteral("Low stock: Nitrile gloves (M) below the safety stock");
+      first[2].content = QStringLiteral(
+          "On hand 14 boxes, below the safety stock of 40. A replenishment request was created "
+          "automatically and is waiting for approval by the warehouse manager of zone B.");
+    }
+    repository.pages.insert(1, first);
     repository.pages.insert(2, inboxEntries(5, 80));
     session.signIn(7);
     registry->registerSingleton(std::make_unique<ThemeController>(
