@@ -56,10 +56,11 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
     QObject::connect(&registry.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
                      std::move(changed));
   };
-  parts.makeNotifications = [&registry](QObject* parent) -> QObject* {
-    // The application's one inbox is made here, at start-up, and follows the sign-in from now
-    // on; every live notification brings it up to date.
-    InboxCubit* inbox = &registry.get<InboxCubit>();
+  // The application's one inbox, made now so that it follows the sign-in from the start (and
+  // before the root object, which therefore goes before it).
+  InboxCubit* inbox = &registry.get<InboxCubit>();
+  parts.makeNotifications = [&registry, inbox](QObject* parent) -> QObject* {
+    // Every live notification brings the inbox up to date.
     return new NotificationCubit(
         &registry.get<SseClient>(), &registry.get<UserAuthCache>(),
         [inbox](const AppNotification&) { inbox->refreshForEvent(); }, parent);
