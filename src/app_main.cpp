@@ -20,6 +20,7 @@
 #include "core/themes/theme_services.h"
 #include "core/utilities/diagnostics.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/notifications/presentation/inbox_cubit.h"
 #include "init.h"
 
 namespace app_main {
@@ -56,10 +57,14 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
     QObject::connect(&registry.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
                      std::move(changed));
   };
-  parts.makeNotifications = [&registry](QObject* parent) -> QObject* {
-    // A new live notification brings the inbox up to date once the inbox exists.
-    return new NotificationCubit(&registry.get<SseClient>(), &registry.get<UserAuthCache>(), {},
-                                 parent);
+  // The application's one inbox, made now so that it follows the sign-in from the start (and
+  // before the root object, which therefore goes before it).
+  InboxCubit* inbox = &registry.get<InboxCubit>();
+  parts.makeNotifications = [&registry, inbox](QObject* parent) -> QObject* {
+    // Every live notification brings the inbox up to date.
+    return new NotificationCubit(
+        &registry.get<SseClient>(), &registry.get<UserAuthCache>(),
+        [inbox](const AppNotification&) { inbox->refreshForEvent(); }, parent);
   };
   parts.onResume = [&registry] { registry.get<SseClient>().resumeReconnect(); };
   // The root object is the registry's last entry, so it goes first, after the engine.

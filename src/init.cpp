@@ -23,6 +23,8 @@
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
 #include "features/mfa/data/mfa_repository_impl.h"
+#include "features/notifications/data/inbox_repository_impl.h"
+#include "features/notifications/presentation/inbox_cubit.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
@@ -61,6 +63,8 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<DictRepository>(createDictRepositoryImpl),
       lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),
+      lazyKey<InboxRepository>(createInboxRepositoryImpl),
+      lazyKey<InboxCubit>(createInboxCubit),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),

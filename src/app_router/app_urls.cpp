@@ -43,6 +43,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/approval/presentation/ApprovalDetailPage.qml");
     case MfaPage:
       return inModule("features/mfa/presentation/MfaPage.qml");
+    case NotificationsPage:
+      return inModule("features/notifications/presentation/NotificationsPage.qml");
+    case NotificationSheet:
+      return inModule("features/notifications/presentation/NotificationSheet.qml");
   }
   return {};
 }

@@ -31,6 +31,8 @@ class AppUrls : public QObject {
     ApprovalPage,
     ApprovalDetailPage,
     MfaPage,
+    NotificationsPage,
+    NotificationSheet,
   };
   Q_ENUM(Document)
 

@@ -85,6 +85,7 @@ void FakeWmsServer::installRoutes() {
   installSerialRoutes(*this);
   installApprovalRoutes(*this);
   installMfaRoutes(*this);
+  installNotificationRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

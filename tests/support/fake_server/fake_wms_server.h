@@ -95,3 +95,4 @@ void installConsumableRoutes(FakeWmsServer& server);
 void installSerialRoutes(FakeWmsServer& server);
 void installApprovalRoutes(FakeWmsServer& server);
 void installMfaRoutes(FakeWmsServer& server);
+void installNotificationRoutes(FakeWmsServer& server);

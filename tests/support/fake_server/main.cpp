@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
 
 #include "support/fake_server/fake_wms_server.h"
+#include "support/fake_server/routes_notifications.h"
 
 namespace {
 QHash<QString, QString> readEnv(const QString& path) {
@@ -38,7 +40,10 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption port("port", "port (default: the one in API_BASE_URL)", "port");
   const QCommandLineOption data("data", "sample data JSON file (default: built in)", "file");
   const QCommandLineOption ttl("access-ttl", "access token lifetime in seconds", "seconds", "3600");
-  cli.addOptions({env, port, data, ttl});
+  const QCommandLineOption notify("notify-every",
+                                  "send every user a sample notification this often (0: never)",
+                                  "seconds", "45");
+  cli.addOptions({env, port, data, ttl, notify});
   cli.process(app);
 
   const auto values = readEnv(cli.value(env));
@@ -57,6 +62,12 @@ int main(int argc, char* argv[]) {
   options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
   try {
     FakeWmsServer server(options);
+    // New notifications arrive while the client runs, so its inbox and badge move live.
+    QTimer samples;
+    samples.setInterval(qBound(0, cli.value(notify).toInt(), 24 * 3600) * 1000);
+    QObject::connect(&samples, &QTimer::timeout, &server,
+                     [&server] { publishSampleNotifications(server); });
+    if (samples.interval() > 0) samples.start();
     std::printf("wms_fake_server: listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();

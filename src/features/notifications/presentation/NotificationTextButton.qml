@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Templates as T
+import TarvoltStyle
+import Tarvolt
+
+// A text button: the label in the primary colour on no surface, with a state layer while
+// hovered or pressed (the style's buttons all have a surface or an outline).
+T.Button {
+    id: control
+
+    readonly property color foreground: control.enabled
+            ? Theme.colorScheme.primary
+            : Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
+                      Theme.colorScheme.onSurface.b, 0.38)
+
+    implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 12
+    rightPadding: 12
+    font.pixelSize: 14
+    font.weight: Font.Medium
+
+    contentItem: Text {
+        text: control.text
+        textFormat: Text.PlainText
+        font: control.font
+        color: control.foreground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        implicitWidth: 64
+        implicitHeight: 40
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: control.foreground
+            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.height / 2
+        }
+    }
+}
