@@ -17,6 +17,7 @@
 #include "core/utilities/diagnostics.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "init_thirdparty_plugins.h"
@@ -49,6 +50,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
+      lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),
       // The feature repositories and the inbox state come here, each in its place; a
       // repository that registers outbox handlers is an outboxKey.

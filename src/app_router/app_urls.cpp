@@ -33,6 +33,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/tasks/presentation/TaskPage.qml");
     case ProfilePage:
       return inModule("features/profile/presentation/ProfilePage.qml");
+    case DashboardPage:
+      return inModule("features/dashboard/presentation/DashboardPage.qml");
   }
   return {};
 }

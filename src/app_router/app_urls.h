@@ -26,6 +26,7 @@ class AppUrls : public QObject {
     CameraCapturePage,
     TaskPage,
     ProfilePage,
+    DashboardPage,
   };
   Q_ENUM(Document)
 

@@ -81,6 +81,7 @@ void FakeWmsServer::installRoutes() {
   installPickingRoutes(*this);
   installTaskRoutes(*this);
   installProfileRoutes(*this);
+  installDashboardRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -91,3 +91,4 @@ void installProductRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);
+void installDashboardRoutes(FakeWmsServer& server);

@@ -1,0 +1,186 @@
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app/app_entry.h"
+#include "app/erp_app.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/themes/theme_controller.h"
+#include "features/auth/domain/auth_repository.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
+#include "features/dashboard/presentation/dashboard_page_controller.h"
+#include "support/app/item_search.h"
+#include "support/session/await_task.h"
+#include "support/session/demo_client.h"
+#include "support/themes/fake_brightness_source.h"
+
+namespace {
+
+// Stands in for the inbox: an unread count that changes.
+class UnreadCounter : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int unreadCount MEMBER unreadCount NOTIFY unreadCountChanged)
+ public:
+  int unreadCount = 0;
+  void set(int n) {
+    unreadCount = n;
+    Q_EMIT unreadCountChanged();
+  }
+ Q_SIGNALS:
+  void unreadCountChanged();
+};
+
+// The application's window over the demo server, signed in, on the dashboard; QML warnings are
+// collected from the start.
+struct DashboardScreen {
+  explicit DashboardScreen(int width, Brightness brightness = Brightness::Light,
+                           const QString& locale = QStringLiteral("zh_CN"),
+                           UnreadCounter* unread = nullptr, int overviewFailures = 0) {
+    if (overviewFailures > 0) {
+      FakeWmsServer::Fault fault;
+      fault.status = 500;
+      fault.times = overviewFailures;
+      client.server().scriptFault(QStringLiteral("/app/v1/stock-quants:overview"), fault);
+    }
+    ServiceRegistry& r = client.registry();
+    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
+                                                          std::chrono::milliseconds(0)));
+    r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
+    r.registerLazySingleton<DashboardRepository>([&r] { return createDashboardRepositoryImpl(r); });
+    if (unread) r.registerSingleton(std::make_unique<UnreadBadgeSource>(UnreadBadgeSource{unread}));
+    awaitTask(r.get<AuthRepository>().login(
+        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
+
+    ERPApp::Parts parts;
+    parts.chosenLocale = [locale] { return QLocale(locale); };
+    UserAuthCache* tokens = &client.tokens();
+    parts.makeRouter = [tokens](QObject* parent) {
+      AppRouter::Options options;
+      options.hasLogin = [tokens] { return tokens->hasLogin(); };
+      return new AppRouter(options, parent);
+    };
+    r.registerSingleton(std::make_unique<ERPApp>(parts));
+    app = &r.get<ERPApp>();
+
+    app_entry::prepareEngine(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {
+      for (const QQmlError& e : l) warnings << e.toString();
+    });
+    engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
+                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
+    engine.load(app_entry::mainDocument());
+    window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window) return;
+    window->resize(width, 800);
+    window->show();
+    app->router()->go(QStringLiteral("/"));
+  }
+
+  QQuickItem* shown(const QString& name) const {
+    QQuickItem* item = itemNamed(window->contentItem(), name, true);
+    for (QQuickItem* i = item; i; i = i->parentItem())
+      if (!i->isVisible()) return nullptr;
+    return item;
+  }
+  DashboardPageController* controller() const {
+    QQuickItem* body = itemNamed(window->contentItem(), QStringLiteral("dashboardList"));
+    QQuickItem* page = body ? body->parentItem() : nullptr;
+    return page ? page->property("controller").value<DashboardPageController*>() : nullptr;
+  }
+  void click(QQuickItem* item) const {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  void saveShot(const QString& name) const {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
+  }
+
+  DemoClient client;
+  ERPApp* app = nullptr;
+  QQmlApplicationEngine engine;
+  QQuickWindow* window = nullptr;
+  QStringList warnings;
+};
+
+}  // namespace
+
+// The dashboard in the application's window against the demo server.
+class TestDashboardPage : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The demo figures, the low-stock row at an unknown location and the last 14 trend bars, in
+  // both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set each is saved.
+  void demoFigures_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale");
+    for (int width : {420, 1280})
+      for (bool dark : {false, true})
+        for (const char* locale : {"zh_CN", "en_US"})
+          QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
+              << width << dark << QString::fromLatin1(locale);
+  }
+  void demoFigures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    DashboardScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    DashboardPageController* controller = screen.controller();
+    QVERIFY(controller);
+    QCOMPARE(controller->figures().mid(0, 3), (QStringList{"2", "8", "1200"}));
+    QCOMPARE(controller->trend()->count(), 14);
+    QCOMPARE(controller->lowStock()->count(), 4);
+    QCOMPARE(controller->lowStock()->value(2, "location").toString(), QString("#999"));
+    QCOMPARE(controller->lowStock()->value(0, "location").toString(), QString("A-01-01"));
+    QVERIFY(screen.shown(QStringLiteral("agingSection")));
+    QVERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+    QTest::qWait(100);
+    screen.saveShot(QStringLiteral("dashboard_%1_%2_%3.png")
+                        .arg(width < 700 ? "narrow" : "wide", dark ? "dark" : "light", locale));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed overview shows only the head and the error view; the retry brings the content.
+  void failureAndRetry() {
+    DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), nullptr, 1);
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("dashboardFailure")));
+    QVERIFY(!screen.shown(QStringLiteral("entryGrid")));
+    QVERIFY(!screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY(screen.shown(QStringLiteral("bellButton")));
+    screen.saveShot(QStringLiteral("dashboard_failure.png"));
+    screen.click(
+        itemNamed(screen.shown(QStringLiteral("dashboardFailure")), QStringLiteral("retryButton")));
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The bell follows the unread count; a tile goes to its screen.
+  void badgeAndEntry() {
+    UnreadCounter unread;
+    unread.unreadCount = 3;
+    DashboardScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), &unread);
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY(screen.shown(QStringLiteral("unreadBadge")));
+    QCOMPARE(screen.controller()->badgeText(), QString("3"));
+    unread.set(120);
+    QCOMPARE(screen.controller()->badgeText(), QString("99+"));
+    unread.set(0);
+    QTRY_VERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+
+    screen.click(screen.shown(QStringLiteral("entryTile4")));
+    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/tasks"));
+  }
+};
+
+QTEST_MAIN(TestDashboardPage)
+#include "tst_dashboard_page.moc"
