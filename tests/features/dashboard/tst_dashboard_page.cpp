@@ -132,7 +132,8 @@ class TestDashboardPage : public QObject {
     QFETCH(QString, locale);
     DashboardScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     QVERIFY(screen.window);
-    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QTRY_VERIFY2(screen.shown(QStringLiteral("figuresCard")),
+                 qPrintable(screen.warnings.join(QLatin1Char('\n'))));
     DashboardPageController* controller = screen.controller();
     QVERIFY(controller);
     QCOMPARE(controller->figures().mid(0, 3), (QStringList{"2", "8", "1200"}));
@@ -177,8 +178,8 @@ class TestDashboardPage : public QObject {
     unread.set(0);
     QTRY_VERIFY(!screen.shown(QStringLiteral("unreadBadge")));
 
-    screen.click(screen.shown(QStringLiteral("entryTile4")));
-    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/tasks"));
+    screen.click(screen.shown(QStringLiteral("entryTile6")));
+    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
   }
 };
 

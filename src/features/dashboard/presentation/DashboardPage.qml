@@ -61,7 +61,6 @@ Rectangle {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
             font.bold: true
-            font.features: { "tnum": 1 }
             color: Theme.colorScheme.onSurface
         }
     }
@@ -315,7 +314,6 @@ Rectangle {
                                         color: bucket.tint
                                         font.pixelSize: 17
                                         font.bold: true
-                                        font.features: { "tnum": 1 }
                                         lineHeight: 1.1
                                     }
                                     Text {
@@ -359,6 +357,7 @@ Rectangle {
                         TrendChart {
                             width: parent.width
                             model: page.controller.trend
+                            count: page.controller.trendCount
                         }
                     }
                 }
@@ -375,10 +374,10 @@ Rectangle {
                         padding: 0
                         Item {
                             width: parent.width
-                            height: page.controller.lowStock.count === 0 ? 200 : lowStockRows.height
+                            height: page.controller.lowStockCount === 0 ? 200 : lowStockRows.height
                             EmptyState {
                                 anchors.fill: parent
-                                visible: page.controller.lowStock.count === 0
+                                visible: page.controller.lowStockCount === 0
                                 message: S.lowStockEmpty
                                 iconName: "inventory_2"
                             }
@@ -389,7 +388,7 @@ Rectangle {
                                     model: page.controller.lowStock
                                     delegate: LowStockRow {
                                         width: lowStockRows.width
-                                        lastRow: index === page.controller.lowStock.count - 1
+                                        lastRow: index === page.controller.lowStockCount - 1
                                     }
                                 }
                             }

@@ -25,7 +25,6 @@ Item {
         color: Theme.semantic.semanticError
         font.pixelSize: 15
         font.bold: true
-        font.features: { "tnum": 1 }
     }
     Column {
         anchors.left: quantity.right

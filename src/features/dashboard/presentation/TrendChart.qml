@@ -9,6 +9,7 @@ Row {
     id: chart
 
     property DashboardRowsModel model: null
+    property int count: 0
 
     height: 84
 
@@ -21,28 +22,28 @@ Row {
             required property string label
             required property int index
             objectName: "trendBar" + index
-            width: chart.model ? chart.width / chart.model.count : 0
+            width: chart.count > 0 ? chart.width / chart.count : 0
             height: chart.height
 
             readonly property color primary: Theme.colorScheme.primary
 
-            Rectangle {
+            // The bar's upper corners are round, its lower ones square: a rounded rectangle
+            // whose lower rounding is cut off.
+            Item {
                 id: bar
                 objectName: "bar"
                 x: 2
                 width: column.width - 4
                 height: column.barHeight
                 anchors.bottom: parent.bottom
-                radius: column.tone === "empty" ? 1 : 3
-                color: column.tone === "empty" ? Theme.semantic.hairline
-                     : column.tone === "peak" ? column.primary
-                     : Qt.rgba(column.primary.r, column.primary.g, column.primary.b, 0.45)
-                // Square lower corners.
+                clip: true
                 Rectangle {
-                    anchors.bottom: parent.bottom
                     width: parent.width
-                    height: Math.min(parent.height, parent.radius)
-                    color: parent.color
+                    height: parent.height + radius
+                    radius: column.tone === "empty" ? 1 : 3
+                    color: column.tone === "empty" ? Theme.semantic.hairline
+                         : column.tone === "peak" ? column.primary
+                         : Qt.rgba(column.primary.r, column.primary.g, column.primary.b, 0.45)
                 }
             }
             Text {

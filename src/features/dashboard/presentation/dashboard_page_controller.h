@@ -27,6 +27,8 @@ class DashboardPageController : public QObject {
   Q_PROPERTY(bool agingVisible READ agingVisible NOTIFY contentChanged)
   Q_PROPERTY(bool trendVisible READ trendVisible NOTIFY contentChanged)
   Q_PROPERTY(QString trendRange READ trendRange NOTIFY contentChanged)
+  Q_PROPERTY(int trendCount READ trendCount NOTIFY contentChanged)
+  Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY contentChanged)
   Q_PROPERTY(DashboardRowsModel* entries READ entries CONSTANT)
   Q_PROPERTY(DashboardRowsModel* aging READ aging CONSTANT)
   Q_PROPERTY(DashboardRowsModel* trend READ trend CONSTANT)
@@ -47,6 +49,8 @@ class DashboardPageController : public QObject {
   bool agingVisible() const { return agingVisible_; }
   bool trendVisible() const { return trend_->count() > 0; }
   QString trendRange() const { return trendRange_; }
+  int trendCount() const { return trend_->count(); }
+  int lowStockCount() const { return lowStock_->count(); }
   DashboardRowsModel* entries() const { return entries_; }
   DashboardRowsModel* aging() const { return aging_; }
   DashboardRowsModel* trend() const { return trend_; }
