@@ -178,6 +178,8 @@ class TestDashboardPage : public QObject {
     unread.set(0);
     QTRY_VERIFY(!screen.shown(QStringLiteral("unreadBadge")));
 
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+
     screen.click(screen.shown(QStringLiteral("entryTile6")));
     QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
   }
