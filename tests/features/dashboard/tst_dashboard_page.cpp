@@ -1,20 +1,11 @@
-#include <QDir>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
 
-#include "app/app_entry.h"
 #include "app/erp_app.h"
-#include "core/repositories/user_auth_cache.h"
-#include "core/themes/theme_controller.h"
-#include "features/auth/domain/auth_repository.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dashboard/presentation/dashboard_page_controller.h"
+#include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
-#include "support/session/await_task.h"
-#include "support/session/demo_client.h"
-#include "support/themes/fake_brightness_source.h"
 
 namespace {
 
@@ -32,50 +23,26 @@ class UnreadCounter : public QObject {
   void unreadCountChanged();
 };
 
-// The application's window over the demo server, signed in, on the dashboard; QML warnings are
-// collected from the start.
-struct DashboardScreen {
+// The application's window on the dashboard over the demo server; `overviewFailures` first
+// overview calls fail with a server error.
+struct DashboardScreen : DemoAppWindow {
   explicit DashboardScreen(int width, Brightness brightness = Brightness::Light,
                            const QString& locale = QStringLiteral("zh_CN"),
-                           UnreadCounter* unread = nullptr, int overviewFailures = 0) {
-    if (overviewFailures > 0) {
-      FakeWmsServer::Fault fault;
-      fault.status = 500;
-      fault.times = overviewFailures;
-      client.server().scriptFault(QStringLiteral("/app/v1/stock-quants:overview"), fault);
-    }
-    ServiceRegistry& r = client.registry();
-    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
-                                                          std::chrono::milliseconds(0)));
-    r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
-    r.registerLazySingleton<DashboardRepository>([&r] { return createDashboardRepositoryImpl(r); });
-    if (unread) r.registerSingleton(std::make_unique<UnreadBadgeSource>(UnreadBadgeSource{unread}));
-    awaitTask(r.get<AuthRepository>().login(
-        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
-
-    ERPApp::Parts parts;
-    parts.chosenLocale = [locale] { return QLocale(locale); };
-    UserAuthCache* tokens = &client.tokens();
-    parts.makeRouter = [tokens](QObject* parent) {
-      AppRouter::Options options;
-      options.hasLogin = [tokens] { return tokens->hasLogin(); };
-      return new AppRouter(options, parent);
-    };
-    r.registerSingleton(std::make_unique<ERPApp>(parts));
-    app = &r.get<ERPApp>();
-
-    app_entry::prepareEngine(engine);
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {
-      for (const QQmlError& e : l) warnings << e.toString();
-    });
-    engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
-                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
-    engine.load(app_entry::mainDocument());
-    window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-    if (!window) return;
-    window->resize(width, 800);
-    window->show();
-    app->router()->go(QStringLiteral("/"));
+                           UnreadCounter* unread = nullptr, int overviewFailures = 0)
+      : DemoAppWindow(width, 800, brightness, locale, [unread, overviewFailures](DemoClient& c) {
+          if (overviewFailures > 0) {
+            FakeWmsServer::Fault fault;
+            fault.status = 500;
+            fault.times = overviewFailures;
+            c.server().scriptFault(QStringLiteral("/app/v1/stock-quants:overview"), fault);
+          }
+          ServiceRegistry& r = c.registry();
+          r.registerLazySingleton<DashboardRepository>(
+              [registry = &r] { return createDashboardRepositoryImpl(*registry); });
+          if (unread)
+            r.registerSingleton(std::make_unique<UnreadBadgeSource>(UnreadBadgeSource{unread}));
+        }) {
+    if (window) app->router()->go(QStringLiteral("/"));
   }
 
   QQuickItem* shown(const QString& name) const {
@@ -89,22 +56,6 @@ struct DashboardScreen {
     QQuickItem* page = body ? body->parentItem() : nullptr;
     return page ? page->property("controller").value<DashboardPageController*>() : nullptr;
   }
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-  }
-  void saveShot(const QString& name) const {
-    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
-  }
-
-  DemoClient client;
-  ERPApp* app = nullptr;
-  QQmlApplicationEngine engine;
-  QQuickWindow* window = nullptr;
-  QStringList warnings;
 };
 
 }  // namespace
