@@ -20,6 +20,7 @@
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
 #include "features/mfa/data/mfa_repository_impl.h"
@@ -60,6 +61,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
       // The feature repositories and the inbox state, each at its place in the key table; a
       // repository that registers outbox handlers is an outboxKey.
+      lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<DictRepository>(createDictRepositoryImpl),
       lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),

@@ -47,6 +47,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationsPage.qml");
     case NotificationSheet:
       return inModule("features/notifications/presentation/NotificationSheet.qml");
+    case DashboardPage:
+      return inModule("features/dashboard/presentation/DashboardPage.qml");
   }
   return {};
 }

@@ -33,6 +33,7 @@ class AppUrls : public QObject {
     MfaPage,
     NotificationsPage,
     NotificationSheet,
+    DashboardPage,
   };
   Q_ENUM(Document)
 

@@ -10,6 +10,7 @@
 #include "core/themes/theme_controller.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/tasks/data/task_repository_impl.h"
+#include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
@@ -20,48 +21,22 @@ namespace {
 
 const QString kTasks = QStringLiteral("warehouseTasks");
 
-// The application's window over the demo server, signed in as the picker (user 7), with the
-// task repository, the root object (for the toasts) and the theme in the registry. QML warnings
-// are collected from the start.
-struct TaskScreen {
+// The application's window on the task repository (the demo server's unless one is given).
+struct TaskScreen : DemoAppWindow {
   // With `repository`, the page works on it instead of the demo server's tasks.
   explicit TaskScreen(int width, Brightness brightness = Brightness::Light,
                       const QString& locale = QStringLiteral("zh_CN"),
-                      std::unique_ptr<TaskRepository> repository = nullptr) {
-    ServiceRegistry& r = client.registry();
-    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
-                                                          std::chrono::milliseconds(0)));
-    r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
-    if (repository)
-      r.registerSingleton<TaskRepository>(std::move(repository));
-    else
-      r.registerLazySingleton<TaskRepository>([&r] { return createTaskRepositoryImpl(r); });
-    awaitTask(r.get<AuthRepository>().login(
-        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
-
-    ERPApp::Parts parts;
-    parts.chosenLocale = [locale] { return QLocale(locale); };
-    UserAuthCache* tokens = &client.tokens();
-    parts.makeRouter = [tokens](QObject* parent) {
-      AppRouter::Options options;
-      options.hasLogin = [tokens] { return tokens->hasLogin(); };
-      return new AppRouter(options, parent);
-    };
-    r.registerSingleton(std::make_unique<ERPApp>(parts));
-    app = &r.get<ERPApp>();
-
-    app_entry::prepareEngine(engine);
-    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {
-      for (const QQmlError& e : l) warnings << e.toString();
-    });
-    engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
-                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
-    engine.load(app_entry::mainDocument());
-    window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-    if (!window) return;
-    window->resize(width, 720);
-    window->show();
-  }
+                      std::unique_ptr<TaskRepository> repository = nullptr)
+      : DemoAppWindow(width, 720, brightness, locale,
+                      [held = std::make_shared<std::unique_ptr<TaskRepository>>(
+                           std::move(repository))](DemoClient& c) {
+                        ServiceRegistry& r = c.registry();
+                        if (*held)
+                          r.registerSingleton<TaskRepository>(std::move(*held));
+                        else
+                          r.registerLazySingleton<TaskRepository>(
+                              [registry = &r] { return createTaskRepositoryImpl(*registry); });
+                      }) {}
 
   // The items of that name on screen (the visual tree holds the delegates of views).
   QList<QQuickItem*> shownItems(const QString& name) const {
@@ -95,10 +70,6 @@ struct TaskScreen {
     }
     return nullptr;
   }
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-  }
   QString statusOnServer(const QString& idText) {
     return client.server()
         .store()
@@ -119,18 +90,6 @@ struct TaskScreen {
     return client.server().callCount(QStringLiteral("GET"),
                                      QStringLiteral("/app/v1/warehouse-tasks"));
   }
-  void saveShot(const QString& name) const {
-    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
-  }
-
-  DemoClient client;
-  ERPApp* app = nullptr;
-  QQmlApplicationEngine engine;
-  QQuickWindow* window = nullptr;
-  QStringList warnings;
 };
 
 }  // namespace

@@ -86,6 +86,7 @@ void FakeWmsServer::installRoutes() {
   installApprovalRoutes(*this);
   installMfaRoutes(*this);
   installNotificationRoutes(*this);
+  installDashboardRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

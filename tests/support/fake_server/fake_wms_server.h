@@ -96,3 +96,4 @@ void installSerialRoutes(FakeWmsServer& server);
 void installApprovalRoutes(FakeWmsServer& server);
 void installMfaRoutes(FakeWmsServer& server);
 void installNotificationRoutes(FakeWmsServer& server);
+void installDashboardRoutes(FakeWmsServer& server);

@@ -1,0 +1,140 @@
+#include <QQuickItem>
+#include <QtTest>
+
+#include "app/erp_app.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
+#include "features/dashboard/presentation/dashboard_page_controller.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
+
+namespace {
+
+// Stands in for the inbox: an unread count that changes.
+class UnreadCounter : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int unreadCount MEMBER unreadCount NOTIFY unreadCountChanged)
+ public:
+  int unreadCount = 0;
+  void set(int n) {
+    unreadCount = n;
+    Q_EMIT unreadCountChanged();
+  }
+ Q_SIGNALS:
+  void unreadCountChanged();
+};
+
+// The application's window on the dashboard over the demo server; `overviewFailures` first
+// overview calls fail with a server error.
+struct DashboardScreen : DemoAppWindow {
+  explicit DashboardScreen(int width, Brightness brightness = Brightness::Light,
+                           const QString& locale = QStringLiteral("zh_CN"),
+                           int overviewFailures = 0)
+      : DemoAppWindow(width, 800, brightness, locale, [overviewFailures](DemoClient& c) {
+          if (overviewFailures > 0) {
+            FakeWmsServer::Fault fault;
+            fault.status = 500;
+            fault.times = overviewFailures;
+            c.server().scriptFault(QStringLiteral("/app/v1/stock-quants:overview"), fault);
+          }
+          ServiceRegistry& r = c.registry();
+          r.registerLazySingleton<DashboardRepository>(
+              [registry = &r] { return createDashboardRepositoryImpl(*registry); });
+        }) {
+    if (window) app->router()->go(QStringLiteral("/"));
+  }
+
+  QQuickItem* shown(const QString& name) const {
+    QQuickItem* item = itemNamed(window->contentItem(), name, true);
+    for (QQuickItem* i = item; i; i = i->parentItem())
+      if (!i->isVisible()) return nullptr;
+    return item;
+  }
+  DashboardPageController* controller() const {
+    QQuickItem* body = itemNamed(window->contentItem(), QStringLiteral("dashboardList"));
+    QQuickItem* page = body ? body->parentItem() : nullptr;
+    return page ? page->property("controller").value<DashboardPageController*>() : nullptr;
+  }
+};
+
+}  // namespace
+
+// The dashboard in the application's window against the demo server.
+class TestDashboardPage : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The demo figures, the low-stock row at an unknown location and the last 14 trend bars, in
+  // both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set each is saved.
+  void demoFigures_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("locale");
+    for (int width : {420, 1280})
+      for (bool dark : {false, true})
+        for (const char* locale : {"zh_CN", "en_US"})
+          QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
+              << width << dark << QString::fromLatin1(locale);
+  }
+  void demoFigures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    DashboardScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    QTRY_VERIFY2(screen.shown(QStringLiteral("figuresCard")),
+                 qPrintable(screen.warnings.join(QLatin1Char('\n'))));
+    DashboardPageController* controller = screen.controller();
+    QVERIFY(controller);
+    QCOMPARE(controller->figures().mid(0, 3), (QStringList{"2", "8", "1200"}));
+    QCOMPARE(controller->trend()->count(), 14);
+    QCOMPARE(controller->lowStock()->count(), 4);
+    QCOMPARE(controller->lowStock()->value(2, "location").toString(), QString("#999"));
+    QCOMPARE(controller->lowStock()->value(0, "location").toString(), QString("A-01-01"));
+    QVERIFY(screen.shown(QStringLiteral("agingSection")));
+    QVERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+    QTest::qWait(100);
+    screen.saveShot(QStringLiteral("dashboard_%1_%2_%3.png")
+                        .arg(width < 700 ? "narrow" : "wide", dark ? "dark" : "light", locale));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed overview shows only the head and the error view; the retry brings the content.
+  void failureAndRetry() {
+    DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), 1);
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("dashboardFailure")));
+    QVERIFY(!screen.shown(QStringLiteral("entryGrid")));
+    QVERIFY(!screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY(screen.shown(QStringLiteral("bellButton")));
+    screen.saveShot(QStringLiteral("dashboard_failure.png"));
+    screen.click(
+        itemNamed(screen.shown(QStringLiteral("dashboardFailure")), QStringLiteral("retryButton")));
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The bell follows the unread count; a tile goes to its screen.
+  void badgeAndEntry() {
+    UnreadCounter unread;
+    unread.unreadCount = 3;
+    DashboardScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"));
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    // In the application the inbox state is the source; here a stand-in.
+    screen.controller()->setBadgeSource(&unread);
+    QTRY_VERIFY(screen.shown(QStringLiteral("unreadBadge")));
+    QCOMPARE(screen.controller()->badgeText(), QString("3"));
+    unread.set(120);
+    QCOMPARE(screen.controller()->badgeText(), QString("99+"));
+    unread.set(0);
+    QTRY_VERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+
+    screen.click(screen.shown(QStringLiteral("entryTile6")));
+    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
+  }
+};
+
+QTEST_MAIN(TestDashboardPage)
+#include "tst_dashboard_page.moc"

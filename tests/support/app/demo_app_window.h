@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <functional>
+
+#include "app/app_entry.h"
+#include "app/erp_app.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/themes/theme_controller.h"
+#include "features/auth/domain/auth_repository.h"
+#include "support/session/await_task.h"
+#include "support/session/demo_client.h"
+#include "support/themes/fake_brightness_source.h"
+
+// The application's window over the demo server, signed in as the picker (user 7), with the root
+// object (for the toasts) and the theme in the registry. `prepare` adds the keys a page needs (and
+// may script the server) before the sign-in. QML warnings are collected from the start.
+struct DemoAppWindow {
+  DemoAppWindow(int width, int height, Brightness brightness, const QString& locale,
+                const std::function<void(DemoClient&)>& prepare) {
+    ServiceRegistry& r = client.registry();
+    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
+                                                          std::chrono::milliseconds(0)));
+    r.get<ThemeController>().apply(brightness, kDefaultSeedColor);
+    if (prepare) prepare(client);
+    awaitTask(r.get<AuthRepository>().login(
+        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
+
+    ERPApp::Parts parts;
+    parts.chosenLocale = [locale] { return QLocale(locale); };
+    UserAuthCache* tokens = &client.tokens();
+    parts.makeRouter = [tokens](QObject* parent) {
+      AppRouter::Options options;
+      options.hasLogin = [tokens] { return tokens->hasLogin(); };
+      return new AppRouter(options, parent);
+    };
+    r.registerSingleton(std::make_unique<ERPApp>(parts));
+    app = &r.get<ERPApp>();
+
+    app_entry::prepareEngine(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {
+      for (const QQmlError& e : l) warnings << e.toString();
+    });
+    engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
+                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
+    engine.load(app_entry::mainDocument());
+    window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window) return;
+    window->resize(width, height);
+    window->show();
+  }
+
+  void click(QQuickItem* item) const {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at.
+  void saveShot(const QString& name) const {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
+  }
+
+  DemoClient client;
+  ERPApp* app = nullptr;
+  QQmlApplicationEngine engine;
+  QQuickWindow* window = nullptr;
+  QStringList warnings;
+};
