@@ -22,6 +22,7 @@
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
+#include "features/outbound/data/outbound_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
@@ -59,6 +60,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<DictRepository>(createDictRepositoryImpl),
       lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
+      outboxKey<OutboundRepository>(createOutboundRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
