@@ -177,7 +177,8 @@ QCoro::Task<void> OutboundRepositoryImpl::bindPickingPhoto(qint64 fileId, qint64
   request.bizId = pickingId;
   request.bizType = StorageServiceV1AttachmentBizType::bizStockPicking;
   request.fileId = fileId;
-  co_await discardReply(api_.attachmentService().bind(request));
+  QCoro::Task<QJsonObject> call = api_.attachmentService().bind(request);
+  co_await discardReply(std::move(call));
 }
 
 QCoro::Task<void> OutboundRepositoryImpl::bindCartonPhoto(qint64 cartonId, qint64 fileId) {
@@ -185,7 +186,8 @@ QCoro::Task<void> OutboundRepositoryImpl::bindCartonPhoto(qint64 cartonId, qint6
   request.bizId = cartonId;
   request.bizType = StorageServiceV1AttachmentBizType::bizStockCarton;
   request.fileId = fileId;
-  co_await discardReply(api_.attachmentService().bind(request));
+  QCoro::Task<QJsonObject> call = api_.attachmentService().bind(request);
+  co_await discardReply(std::move(call));
 }
 
 QCoro::Task<void> OutboundRepositoryImpl::staged(QString kind, QJsonObject payload,
@@ -205,7 +207,8 @@ QCoro::Task<void> OutboundRepositoryImpl::simpleAction(
   Request request;
   request.id = id;
   QCoro::Task<void> send = discardReply((api_.stockPickingService().*call)(std::move(request)));
-  co_await staged(std::move(kind), idPayload(id), std::move(send), queueOnOffline);
+  QJsonObject payload = idPayload(id);
+  co_await staged(std::move(kind), std::move(payload), std::move(send), queueOnOffline);
 }
 
 QCoro::Task<void> OutboundRepositoryImpl::confirm(qint64 id, bool queueOnOffline) {
