@@ -38,7 +38,9 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption port("port", "port (default: the one in API_BASE_URL)", "port");
   const QCommandLineOption data("data", "sample data JSON file (default: built in)", "file");
   const QCommandLineOption ttl("access-ttl", "access token lifetime in seconds", "seconds", "3600");
-  cli.addOptions({env, port, data, ttl});
+  const QCommandLineOption failAction(
+      "fail-action", "answer this picking action (confirm, pick, ...) with 503", "action");
+  cli.addOptions({env, port, data, ttl, failAction});
   cli.process(app);
 
   const auto values = readEnv(cli.value(env));
@@ -57,6 +59,7 @@ int main(int argc, char* argv[]) {
   options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
   try {
     FakeWmsServer server(options);
+    for (const QString& action : cli.values(failAction)) server.setActionFault(action, true);
     std::printf("wms_fake_server: listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();
