@@ -6,6 +6,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/storage.h"
+#include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
@@ -63,19 +64,10 @@ void OutboundRepositoryImpl::throwFailure(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const ApiException& e) {
-    switch (e.category()) {
-      case ApiExceptionCategory::auth:
-        throw OutboundUnauthorizedFailure();
-      case ApiExceptionCategory::business:
-        if (e.statusCode() == 404) throw OutboundNotFoundFailure();
-        throw OutboundRejectedFailure();
-      case ApiExceptionCategory::network:
-      case ApiExceptionCategory::server:
-        throw OutboundNetworkFailure();
-      case ApiExceptionCategory::unknown:
-        break;
-    }
-    throw OutboundUnknownFailure();
+    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
+      throw OutboundNotFoundFailure();
+    throwFailureForCategory<OutboundUnauthorizedFailure, OutboundRejectedFailure,
+                            OutboundNetworkFailure, OutboundUnknownFailure>(e.category());
   }
 }
 
@@ -244,32 +236,24 @@ QCoro::Task<void> OutboundRepositoryImpl::sendPack(
     std::optional<QList<PackConsumableDraft>> consumables) {
   // A replay's key, for the pack call that follows the read of the picking.
   const QString idempotencyKey = IdempotencyScope::current();
-  QList<InventoryServiceV1StockCarton> boxes;
-  if (cartons && !cartons->isEmpty()) {
-    for (const PackCartonDraft& draft : *cartons) {
-      InventoryServiceV1StockCarton box;
-      box.boxNo = draft.boxNo;
-      box.grossWeightG = draft.grossWeightG;
-      QList<InventoryServiceV1StockCartonLine> lines;
-      for (const PackLineDraft& draftLine : draft.lines) {
-        InventoryServiceV1StockCartonLine line;
-        line.productCode = draftLine.productCode;
-        line.quantity = draftLine.quantity;
-        lines << line;
-      }
-      box.lines = lines;
-      boxes << box;
-    }
-  } else {
+  if (!cartons || cartons->isEmpty()) {
     // No cartons entered: one box with the picking's planned lines.
     const OutboundPicking picking = co_await getById(id);
+    PackCartonDraft box{QStringLiteral("BOX-001"), std::nullopt, {}};
+    for (const OutboundMove& move : picking.moves)
+      box.lines << PackLineDraft{move.productCode, move.plannedQuantity};
+    cartons = QList<PackCartonDraft>{box};
+  }
+  QList<InventoryServiceV1StockCarton> boxes;
+  for (const PackCartonDraft& draft : *cartons) {
     InventoryServiceV1StockCarton box;
-    box.boxNo = QStringLiteral("BOX-001");
+    box.boxNo = draft.boxNo;
+    box.grossWeightG = draft.grossWeightG;
     QList<InventoryServiceV1StockCartonLine> lines;
-    for (const OutboundMove& move : picking.moves) {
+    for (const PackLineDraft& draftLine : draft.lines) {
       InventoryServiceV1StockCartonLine line;
-      line.productCode = move.productCode;
-      line.quantity = move.plannedQuantity;
+      line.productCode = draftLine.productCode;
+      line.quantity = draftLine.quantity;
       lines << line;
     }
     box.lines = lines;
