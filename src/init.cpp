@@ -26,6 +26,7 @@
 #include "features/mfa/data/mfa_repository_impl.h"
 #include "features/notifications/data/inbox_repository_impl.h"
 #include "features/notifications/presentation/inbox_cubit.h"
+#include "features/outbound/data/outbound_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
@@ -64,6 +65,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<DictRepository>(createDictRepositoryImpl),
       lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
+      outboxKey<OutboundRepository>(createOutboundRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),
       lazyKey<InboxRepository>(createInboxRepositoryImpl),
       lazyKey<InboxCubit>(createInboxCubit),

@@ -95,6 +95,26 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
   co_return;
 }
 
+bool OutboxService::hasPending(const QString& kind,
+                               const std::function<bool(const QJsonObject&)>& matches) {
+  const OutboxSession session = session_();
+  if (!session.signedIn) return false;
+  OutboxStore& store = _store();
+  const qint64 upTo = store.lastSeq();
+  qint64 after = 0;
+  while (after < upTo) {
+    const QList<StoredOutboxOp> batch = store.readAfter(after, upTo, session.userId, kDrainBatch);
+    if (batch.isEmpty()) break;
+    for (const StoredOutboxOp& row : batch) {
+      if (row.op.kind != kind) continue;
+      const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
+      if (doc.isObject() && matches(doc.object())) return true;
+    }
+    after = batch.last().seq;
+  }
+  return false;
+}
+
 QCoro::Task<bool> OutboxService::drain() {
   if (busy_) co_return false;
   busy_ = true;

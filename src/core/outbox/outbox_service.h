@@ -95,6 +95,9 @@ class OutboxService : public QObject {
   // without a replay that may succeed later; false when such a replay failed (it and everything
   // after it stay queued) or another drain was running. A store failure is thrown.
   QCoro::Task<bool> drain();
+  // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
+  // (false while nobody is signed in), so that a feature does not queue the same action twice.
+  bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
 
   int pendingCount() const { return pendingCount_; }
   // The last connectivity flag the replayer received; true until the first one.

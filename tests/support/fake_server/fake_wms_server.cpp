@@ -79,6 +79,7 @@ void FakeWmsServer::installRoutes() {
   installAuthRoutes(*this);
   installProductRoutes(*this);
   installPickingRoutes(*this);
+  installOutboundPhotoRoutes(*this);
   installTaskRoutes(*this);
   installProfileRoutes(*this);
   installConsumableRoutes(*this);
@@ -95,6 +96,13 @@ void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {
 
 void FakeWmsServer::clearFaults() {
   faults_.clear();
+}
+
+void FakeWmsServer::setActionFault(const QString& action, bool on) {
+  if (on)
+    failingActions_.insert(action);
+  else
+    failingActions_.remove(action);
 }
 
 void FakeWmsServer::setReachable(bool reachable) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -52,6 +54,10 @@ class FakeWmsServer : public QObject {
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
+  // A picking action ("confirm", "pick", "check", "pack", "validate", "cancel") answered with
+  // 503 while switched on, so that offline queuing can be shown.
+  void setActionFault(const QString& action, bool on);
+  bool actionFault(const QString& action) const { return failingActions_.contains(action); }
 
   // Unreachable: stops listening and resets every connection, so calls are refused.
   void setReachable(bool reachable);
@@ -79,6 +85,7 @@ class FakeWmsServer : public QObject {
   FakeRouter router_;
   QList<QPair<QString, Fault>> faults_;
   QHash<QString, int> calls_;
+  QSet<QString> failingActions_;
   // The first answer to each Idempotency-Key, by "user method path key".
   QHash<QString, FakeResponse> firstAnswers_;
   QTimer keepAlive_;
@@ -88,6 +95,7 @@ class FakeWmsServer : public QObject {
 // Route families; each adds its calls to the router.
 void installAuthRoutes(FakeWmsServer& server);
 void installProductRoutes(FakeWmsServer& server);
+void installOutboundPhotoRoutes(FakeWmsServer& server);
 void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);

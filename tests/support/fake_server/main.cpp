@@ -43,7 +43,9 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption notify("notify-every",
                                   "send every user a sample notification this often (0: never)",
                                   "seconds", "45");
-  cli.addOptions({env, port, data, ttl, notify});
+  const QCommandLineOption failAction(
+      "fail-action", "answer this picking action (confirm, pick, ...) with 503", "action");
+  cli.addOptions({env, port, data, ttl, notify, failAction});
   cli.process(app);
 
   const auto values = readEnv(cli.value(env));
@@ -68,6 +70,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&samples, &QTimer::timeout, &server,
                      [&server] { publishSampleNotifications(server); });
     if (samples.interval() > 0) samples.start();
+    for (const QString& action : cli.values(failAction)) server.setActionFault(action, true);
     std::printf("wms_fake_server: listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();

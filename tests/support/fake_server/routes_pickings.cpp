@@ -21,7 +21,7 @@ const QList<Transition>& transitions() {
       {"confirm", {"DRAFT"}, "CONFIRMED", "已确认"},
       {"pick", {"CONFIRMED"}, "PICKED", "已拣货"},
       {"check", {"PICKED"}, "CHECKED", "已复核"},
-      {"pack", {"PICKED", "CHECKED"}, "PACKED", "已打包"},
+      {"pack", {"CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "PACKED", "已打包"},
       {"validate", {"CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "DONE", "已完成"},
       {"cancel", {"DRAFT", "CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "CANCELLED", "已取消"},
   };
@@ -104,6 +104,9 @@ void installPickingRoutes(FakeWmsServer& server) {
   for (const Transition& t : transitions()) {
     r.add("POST", QStringLiteral("/app/v1/stock-pickings/{id}:") + QLatin1String(t.action),
           [&server, &store, t](FakeCall& c) {
+            if (server.actionFault(QLatin1String(t.action)))
+              return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
+                                         QStringLiteral("service unavailable"));
             const auto id = c.idParam();
             const auto found = id ? store.find(kPickings, *id) : std::nullopt;
             if (!found) return FakeResponse::notFound(QStringLiteral("picking"));

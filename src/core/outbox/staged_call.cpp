@@ -1,0 +1,13 @@
+#include "core/outbox/staged_call.h"
+
+namespace outbox_staging {
+
+std::optional<qint64> positiveId(const QJsonObject& payload, const QString& key) {
+  const QJsonValue value = payload.value(key);
+  if (!value.isDouble()) return std::nullopt;
+  const qint64 id = value.toInteger(0);
+  if (id <= 0) return std::nullopt;
+  return id;
+}
+
+}  // namespace outbox_staging

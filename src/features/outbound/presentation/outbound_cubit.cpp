@@ -1,0 +1,204 @@
+#include "features/outbound/presentation/outbound_cubit.h"
+
+#include "core/async/co_guard.h"
+#include "features/outbound/domain/outbound_failure.h"
+#include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/presentation/outbound_messages.h"
+
+OutboundCubit::OutboundCubit(OutboundRepository& repository, std::function<quint64()> session,
+                             QObject* parent)
+    : StateHolder(parent),
+      repository_(repository),
+      lookups_(session),
+      recentLoads_(std::move(session)) {}
+
+OutboundReady OutboundCubit::ready() const {
+  if (const auto* current = std::get_if<OutboundReady>(&state())) return *current;
+  return {};
+}
+
+template <class Edit>
+void OutboundCubit::publish(Edit edit) {
+  OutboundReady next = ready();
+  edit(next);
+  next.busy = lookupsRunning_.any() || actions_.any();
+  next.photoBusy = photos_.any();
+  state_.publish(std::move(next));
+}
+
+QCoro::Task<void> OutboundCubit::load() {
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = recentLoads_.begin();
+  QList<OutboundPicking> recent;
+  bool loaded = false;
+  try {
+    recent = co_await repository_.listOutbound();
+    loaded = true;
+  } catch (...) {
+    outbound_messages::failureKey(std::current_exception());  // logs an unexpected error
+  }
+  if (!guard || !recentLoads_.sameSession(ticket)) co_return;
+  if (loaded && recentLoads_.isNewest(ticket))
+    publish([&](OutboundReady& next) { next.recent = std::move(recent); });
+  else
+    publish([](OutboundReady&) {});
+}
+
+QCoro::Task<void> OutboundCubit::refreshRecent() {
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = recentLoads_.begin();
+  try {
+    QList<OutboundPicking> recent = co_await repository_.listOutbound();
+    if (!guard || !recentLoads_.isNewest(ticket)) co_return;
+    publish([&](OutboundReady& next) { next.recent = std::move(recent); });
+  } catch (...) {
+    if (guard) outbound_messages::failureKey(std::current_exception());
+  }
+}
+
+QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
+  if (number.isEmpty()) co_return;
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = lookups_.begin();
+  std::optional<InFlight::Scope> running =
+      lookupsRunning_.tryBegin(QString::number(ticket.request));
+  publish([](OutboundReady& next) {
+    next.notFound = false;
+    next.message.reset();
+  });
+  std::optional<OutboundPicking> found;
+  std::optional<QString> failure;
+  bool notFound = false;
+  try {
+    found = co_await repository_.getByNumber(number);
+  } catch (const OutboundNotFoundFailure&) {
+    notFound = true;
+    failure = outbound_messages::failureKey(std::current_exception());
+  } catch (...) {
+    failure = outbound_messages::failureKey(std::current_exception());
+  }
+  if (!guard) co_return;
+  running.reset();
+  if (!lookups_.isNewest(ticket)) {
+    // A newer look-up decides what is shown; only the busy flag follows.
+    publish([](OutboundReady&) {});
+    co_return;
+  }
+  publish([&](OutboundReady& next) {
+    if (found) {
+      next.working = std::move(found);
+      return;
+    }
+    next.message = failure;
+    if (notFound) {
+      next.notFound = true;
+      next.working.reset();
+    }
+  });
+}
+
+QCoro::Task<void> OutboundCubit::runAction(std::function<QCoro::Task<void>(qint64)> action,
+                                           QString successKey) {
+  const std::optional<OutboundPicking> working = ready().working;
+  if (!working) co_return;
+  std::optional<InFlight::Scope> busy = actions_.tryBegin();
+  if (!busy) co_return;
+  CoGuard guard(this);
+  publish([](OutboundReady& next) { next.message.reset(); });
+  try {
+    co_await action(working->id);
+  } catch (...) {
+    const QString key = outbound_messages::failureKey(std::current_exception());
+    if (!guard) co_return;
+    busy.reset();
+    publish([&](OutboundReady& next) { next.message = key; });
+    co_return;
+  }
+  if (!guard) co_return;
+  // The action went through: it is reported so even when the read after it fails.
+  std::optional<OutboundPicking> reread;
+  try {
+    reread = co_await repository_.getById(working->id);
+  } catch (...) {
+    outbound_messages::failureKey(std::current_exception());
+  }
+  if (!guard) co_return;
+  co_await refreshRecent();
+  if (!guard) co_return;
+  busy.reset();
+  publish([&](OutboundReady& next) {
+    if (reread) next.working = std::move(reread);
+    next.message = successKey;
+  });
+}
+
+QCoro::Task<void> OutboundCubit::act(OutboundAction action,
+                                     std::optional<QList<PackCartonDraft>> cartons,
+                                     std::optional<QList<PackConsumableDraft>> consumables) {
+  OutboundRepository& repository = repository_;
+  std::function<QCoro::Task<void>(qint64)> call;
+  switch (action) {
+    case OutboundAction::confirm:
+      call = [&repository](qint64 id) { return repository.confirm(id); };
+      break;
+    case OutboundAction::pick:
+      call = [&repository](qint64 id) { return repository.pick(id); };
+      break;
+    case OutboundAction::check:
+      call = [&repository](qint64 id) { return repository.check(id); };
+      break;
+    case OutboundAction::pack:
+      call = [&repository, cartons, consumables](qint64 id) {
+        return repository.pack(id, cartons, consumables);
+      };
+      break;
+    case OutboundAction::validate:
+      call = [&repository](qint64 id) { return repository.validate(id); };
+      break;
+  }
+  // Named, not temporaries: GCC 12 destroys some temporaries of a co_await expression twice.
+  QString successKey = outbound_messages::successKey(action);
+  co_await runAction(std::move(call), std::move(successKey));
+}
+
+QCoro::Task<void> OutboundCubit::cancel() {
+  OutboundRepository& repository = repository_;
+  std::function<QCoro::Task<void>(qint64)> call = [&repository](qint64 id) {
+    return repository.cancel(id);
+  };
+  QString successKey = QStringLiteral("outboundCancelled");
+  co_await runAction(std::move(call), std::move(successKey));
+}
+
+QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath) {
+  const std::optional<OutboundPicking> working = ready().working;
+  if (!working) co_return;
+  std::optional<InFlight::Scope> busy = photos_.tryBegin();
+  if (!busy) co_return;
+  CoGuard guard(this);
+  publish([](OutboundReady& next) { next.message.reset(); });
+  QString key = QStringLiteral("outboundPhotoSaved");
+  try {
+    const qint64 fileId = co_await repository_.uploadPhoto(filePath);
+    // Without a file id there is nothing to archive: the photo was not saved.
+    if (fileId <= 0) throw OutboundUnknownFailure();
+    if (guard) co_await repository_.bindPickingPhoto(fileId, working->id);
+  } catch (...) {
+    key = outbound_messages::failureKey(std::current_exception(), true);
+  }
+  if (!guard) co_return;
+  busy.reset();
+  publish([&](OutboundReady& next) { next.message = key; });
+}
+
+QCoro::Task<QList<PickingPhoto>> OutboundCubit::photosOf(OutboundPicking picking) {
+  co_return co_await repository_.listPhotos(picking.id);
+}
+
+void OutboundCubit::clearMessage() {
+  const auto* current = std::get_if<OutboundReady>(&state());
+  if (!current || !current->message) return;
+  OutboundReady next = *current;
+  next.message.reset();
+  state_.publish(std::move(next));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include "core/state/state_holder.h"
+#include "core/widgets/in_flight.h"
+#include "core/widgets/request_generations.h"
+#include "features/outbound/presentation/outbound_state.h"
+
+class OutboundRepository;
+
+// The outbound page's state: the recent pickings, the picking being worked on, what runs and a
+// one-shot message key. Look-ups may run during an action (the scan field stays usable); `busy`
+// stays set while any look-up, action or cancellation runs, and an action or cancellation does
+// not start while another one runs. When look-ups overlap, the newest one's answer is shown.
+// Every entry point catches: an error outside the outbound family is the unknown failure
+// (logged). A closed holder publishes nothing.
+class OutboundCubit : public StateHolder {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the router for the outbound page")
+
+ public:
+  explicit OutboundCubit(OutboundRepository& repository, std::function<quint64()> session = {},
+                         QObject* parent = nullptr);
+
+  const OutboundState& state() const { return state_.get(); }
+
+  // The recent list; on failure an empty ready state without message.
+  QCoro::Task<void> load();
+  // The recent list again; a failure keeps the old one silently.
+  QCoro::Task<void> refreshRecent();
+  // Looks a picking up by its number (already trimmed); an empty number does nothing.
+  QCoro::Task<void> lookupByNumber(QString number);
+  // Runs `action` on the working picking; `cartons` and `consumables` are for a pack only.
+  QCoro::Task<void> act(OutboundAction action,
+                        std::optional<QList<PackCartonDraft>> cartons = std::nullopt,
+                        std::optional<QList<PackConsumableDraft>> consumables = std::nullopt);
+  QCoro::Task<void> cancel();
+  // Uploads the picture and archives it to the picking working now.
+  QCoro::Task<void> capturePhoto(QString filePath);
+  // The picking's photos; failures go to the caller.
+  QCoro::Task<QList<PickingPhoto>> photosOf(OutboundPicking picking);
+  Q_INVOKABLE void clearMessage();
+
+ private:
+  OutboundReady ready() const;
+  // Publishes the current ready state changed by `edit`, with the busy flags as they stand.
+  template <class Edit>
+  void publish(Edit edit);
+  QCoro::Task<void> runAction(std::function<QCoro::Task<void>(qint64)> action, QString successKey);
+
+  OutboundRepository& repository_;
+  RequestGenerations lookups_;
+  RequestGenerations recentLoads_;
+  InFlight lookupsRunning_;
+  InFlight actions_;
+  InFlight photos_;
+  StateCell<OutboundState> state_{*this, OutboundLoading{}};
+};

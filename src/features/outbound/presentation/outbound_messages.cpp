@@ -1,0 +1,45 @@
+#include "features/outbound/presentation/outbound_messages.h"
+
+#include "core/async/detached.h"
+#include "core/utilities/logger.h"
+#include "features/outbound/domain/outbound_failure.h"
+
+namespace outbound_messages {
+
+QString failureKey(const std::exception_ptr& error, bool photoUpload) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OutboundQueuedOfflineFailure&) {
+    return QStringLiteral("outboundQueuedOffline");
+  } catch (const OutboundNetworkFailure&) {
+    return QStringLiteral("outboundNetwork");
+  } catch (const OutboundUnauthorizedFailure&) {
+    return QStringLiteral("outboundUnauthorized");
+  } catch (const OutboundRejectedFailure&) {
+    return QStringLiteral("outboundRejected");
+  } catch (const OutboundNotFoundFailure&) {
+    return QStringLiteral("outboundNotFound");
+  } catch (const OutboundUnknownFailure&) {
+  } catch (...) {
+    fatal(QStringLiteral("outbound: an operation failed unexpectedly"), currentExceptionText());
+  }
+  return photoUpload ? QStringLiteral("outboundPhotoFailed") : QStringLiteral("outboundUnknown");
+}
+
+QString successKey(OutboundAction action) {
+  switch (action) {
+    case OutboundAction::confirm:
+      return QStringLiteral("outboundConfirmed");
+    case OutboundAction::pick:
+      return QStringLiteral("outboundPicked");
+    case OutboundAction::check:
+      return QStringLiteral("outboundChecked");
+    case OutboundAction::pack:
+      return QStringLiteral("outboundPacked");
+    case OutboundAction::validate:
+      return QStringLiteral("outboundValidated");
+  }
+  return {};
+}
+
+}  // namespace outbound_messages
