@@ -3,6 +3,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_quant.h"
 #include "api/app/service/v1/warehouse.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 #include "features/dashboard/domain/dashboard_failure.h"
@@ -10,18 +11,8 @@
 namespace {
 
 [[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::auth:
-      throw DashboardUnauthorizedFailure();
-    case ApiExceptionCategory::business:
-      throw DashboardInvalidInputFailure();
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw DashboardNetworkFailure();
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw DashboardUnknownFailure();
+  throwFailureForCategory<DashboardUnauthorizedFailure, DashboardInvalidInputFailure,
+                          DashboardNetworkFailure, DashboardUnknownFailure>(e.category());
 }
 
 // Awaits a call and turns a failed server call into its dashboard failure; a reply that cannot

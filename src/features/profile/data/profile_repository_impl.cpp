@@ -5,6 +5,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/user_profile.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 #include "features/profile/domain/profile_failure.h"
@@ -12,18 +13,8 @@
 namespace {
 
 [[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::auth:
-      throw ProfileUnauthorizedFailure();
-    case ApiExceptionCategory::business:
-      throw ProfileRejectedFailure();
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw ProfileNetworkFailure();
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw ProfileUnknownFailure();
+  throwFailureForCategory<ProfileUnauthorizedFailure, ProfileRejectedFailure, ProfileNetworkFailure,
+                          ProfileUnknownFailure>(e.category());
 }
 
 // Awaits a call and turns a failed server call into its profile failure; every other error
