@@ -23,6 +23,7 @@
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
+#include "features/loading/data/loading_repository_impl.h"
 #include "features/mfa/data/mfa_repository_impl.h"
 #include "features/notifications/data/inbox_repository_impl.h"
 #include "features/notifications/presentation/inbox_cubit.h"
@@ -70,6 +71,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<InboxRepository>(createInboxRepositoryImpl),
       lazyKey<InboxCubit>(createInboxCubit),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),
       lazyKey<MfaRepository>(createMfaRepositoryImpl),
