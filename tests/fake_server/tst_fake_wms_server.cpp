@@ -140,7 +140,7 @@ class TestFakeWmsServer : public QObject {
     const Answer page = call("GET", "/app/v1/stock-pickings?" + q.toString(), token);
     QCOMPARE(page.status, 200);
     QCOMPARE(page.json.value("items").toArray().size(), 2);
-    QCOMPARE(page.json.value("total").toString(), QString("8"));
+    QCOMPARE(page.json.value("total").toString(), QString("13"));
 
     const QString productQuery =
         QUrl::toPercentEncoding(R"({"code":"SKU-2001"})", QByteArray(), "");

@@ -88,6 +88,7 @@ void FakeWmsServer::installRoutes() {
   installMfaRoutes(*this);
   installNotificationRoutes(*this);
   installDashboardRoutes(*this);
+  installLoadingRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -105,3 +105,4 @@ void installApprovalRoutes(FakeWmsServer& server);
 void installMfaRoutes(FakeWmsServer& server);
 void installNotificationRoutes(FakeWmsServer& server);
 void installDashboardRoutes(FakeWmsServer& server);
+void installLoadingRoutes(FakeWmsServer& server);
