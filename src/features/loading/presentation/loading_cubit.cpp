@@ -1,0 +1,34 @@
+#include "features/loading/presentation/loading_cubit.h"
+
+#include "core/async/co_guard.h"
+#include "core/transport/http/api_exception.h"
+#include "features/loading/domain/loading_repository.h"
+
+LoadingCubit::LoadingCubit(LoadingRepository& repository, QObject* parent)
+    : StateHolder(parent), repository_(repository) {}
+
+QCoro::Task<void> LoadingCubit::load(std::optional<QString> status) {
+  CoGuard guard(this);
+  if (status && status->isEmpty()) status.reset();
+  const RequestGenerations::Ticket ticket = loads_.begin();
+  state_.publish(LoadingListLoading{});
+  LoadingListState next;
+  try {
+    next =
+        LoadingListReady{co_await repository_.listLoadingLists(status.value_or(QString())), status};
+  } catch (const ApiException& e) {
+    next = LoadingListFailure{e.message()};
+  } catch (...) {
+    // A reply that cannot be read: a failure without message, shown with the generic text, so
+    // the page never stays on its progress indicator.
+    next = LoadingListFailure{};
+  }
+  if (!guard || !loads_.isNewest(ticket)) co_return;
+  state_.publish(std::move(next));
+}
+
+QCoro::Task<void> LoadingCubit::refresh() {
+  std::optional<QString> status;
+  if (const auto* ready = std::get_if<LoadingListReady>(&state())) status = ready->status;
+  co_await load(status);
+}
