@@ -73,6 +73,31 @@ class TestLoadingRepository : public QObject {
     QCOMPARE(picking, (ScannedPicking{5, "OUT-5", "OUTGOING", "PACKED", "WH2", "P9"}));
   }
 
+  void operationsByStatus_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("allowed");
+    QTest::newRow("loading") << "LOADING"
+                             << "edit,mark,cancel";
+    QTest::newRow("loaded") << "LOADED"
+                            << "handover,cancel";
+    QTest::newRow("handover") << "HANDOVER"
+                              << "";
+    QTest::newRow("cancelled") << "CANCELLED"
+                               << "";
+    QTest::newRow("unknown") << "ARCHIVED"
+                             << "";
+  }
+  void operationsByStatus() {
+    QFETCH(QString, status);
+    const LoadingOperations ops = LoadingOperations::forStatus(status);
+    QStringList allowed;
+    if (ops.editLines) allowed << "edit";
+    if (ops.markLoaded) allowed << "mark";
+    if (ops.handover) allowed << "handover";
+    if (ops.cancel) allowed << "cancel";
+    QTEST(allowed.join(','), "allowed");
+  }
+
   // The status filter works on the client over the first page; the request never carries it.
   void statusFilterIsClientSide_data() {
     QTest::addColumn<QString>("status");

@@ -48,3 +48,9 @@ ScannedPicking ScannedPicking::fromDto(const InventoryServiceV1StockPicking& dto
   picking.partnerCode = dto.partnerCode.value_or(QString());
   return picking;
 }
+
+LoadingOperations LoadingOperations::forStatus(const QString& status) {
+  if (status == QLatin1String("LOADING")) return {true, true, false, true};
+  if (status == QLatin1String("LOADED")) return {false, false, true, true};
+  return {};
+}

@@ -54,3 +54,15 @@ struct ScannedPicking {
   static ScannedPicking fromDto(const InventoryServiceV1StockPicking& dto);
   bool operator==(const ScannedPicking&) const = default;
 };
+
+// What a loading list's status allows: lines are added and removed and the list marked loaded
+// only while loading; a loaded list is handed over; both can be cancelled.
+struct LoadingOperations {
+  bool editLines = false;
+  bool markLoaded = false;
+  bool handover = false;
+  bool cancel = false;
+
+  static LoadingOperations forStatus(const QString& status);
+  bool operator==(const LoadingOperations&) const = default;
+};
