@@ -1,0 +1,181 @@
+#include "features/outbound/presentation/outbound_page_controller.h"
+
+#include "core/async/detached.h"
+#include "l10n/s.h"
+
+namespace ocr = outbound_card_rules;
+
+OutboundPageController::OutboundPageController(std::unique_ptr<OutboundCubit> cubit,
+                                               QObject* parent)
+    : StateHolder(parent),
+      cubit_(std::move(cubit)),
+      moves_(new OutboundMovesModel(this)),
+      recent_(new OutboundRecentModel(this)),
+      tableRows_(new OutboundRecentModel(this)) {
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &OutboundPageController::holderChanged);
+  connect(&S::of(), &S::languageChanged, this, [this] {
+    refreshViews();
+    if (!isClosed()) Q_EMIT stateChanged();
+  });
+}
+
+void OutboundPageController::start(const QVariantMap& queryParameters) {
+  detached(cubit_->load(), QStringLiteral("outbound load"));
+  if (const auto number = ocr::openingNumber(queryParameters)) {
+    scanText_ = *number;
+    detached(cubit_->lookupByNumber(*number), QStringLiteral("outbound look-up"));
+  }
+  Q_EMIT stateChanged();
+}
+
+void OutboundPageController::close() {
+  cubit_->close();
+  StateHolder::close();
+}
+
+void OutboundPageController::holderChanged() {
+  if (isClosed()) return;
+  refreshViews();
+  Q_EMIT stateChanged();
+  const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  if (ready && ready->message) {
+    const QString key = *ready->message;
+    cubit_->clearMessage();
+    Q_EMIT messageRaised(S::of().byKey(ocr::messageTextKey(key)));
+  }
+}
+
+void OutboundPageController::refreshViews() {
+  if (isClosed()) return;
+  QList<OutboundMoveRow> rows;
+  if (const auto picking = working()) {
+    for (int i = 0; i < picking->moves.size(); ++i) {
+      const OutboundMove& move = picking->moves.at(i);
+      rows.append({i, move, highlighted_ && move.productCode == *highlighted_});
+    }
+  }
+  moves_->setRows(rows);
+  const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  const QList<OutboundPicking> all = ready ? ready->recent : QList<OutboundPicking>();
+  recent_->setRows(all);
+  tableRows_->setRows(ocr::filtered(all, filter_));
+}
+
+std::optional<OutboundPicking> OutboundPageController::working() const {
+  const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  return ready ? ready->working : std::nullopt;
+}
+
+bool OutboundPageController::loading() const {
+  return std::holds_alternative<OutboundLoading>(cubit_->state());
+}
+
+void OutboundPageController::setScanText(const QString& text) {
+  if (text == scanText_) return;
+  scanText_ = text;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+QString OutboundPageController::workingNumber() const {
+  const auto picking = working();
+  return picking ? picking->pickingNumber : QString();
+}
+
+QString OutboundPageController::workingState() const {
+  const auto picking = working();
+  return picking ? picking->state : QString();
+}
+
+QString OutboundPageController::workingConsignee() const {
+  const auto picking = working();
+  return picking ? ocr::consigneeText(*picking) : QString();
+}
+
+bool OutboundPageController::locked() const {
+  const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  return !ready || ready->busy || ready->photoBusy;
+}
+
+QVariantMap OutboundPageController::buttons() const {
+  const auto picking = working();
+  if (!picking) return {};
+  const ocr::CardButtons b = ocr::cardButtons(*picking, locked());
+  const auto entry = [](const ocr::ButtonRule& r) {
+    return QVariantMap{{QStringLiteral("shown"), r.shown}, {QStringLiteral("enabled"), r.enabled}};
+  };
+  return {{QStringLiteral("confirm"), entry(b.confirm)},
+          {QStringLiteral("validate"), entry(b.validate)},
+          {QStringLiteral("pick"), entry(b.pick)},
+          {QStringLiteral("check"), entry(b.check)},
+          {QStringLiteral("pack"), entry(b.pack)},
+          {QStringLiteral("photo"), entry(b.photo)},
+          {QStringLiteral("cartonPhotos"), entry(b.cartonPhotos)},
+          {QStringLiteral("captureSn"), entry(b.captureSn)},
+          {QStringLiteral("viewPhotos"), entry(b.viewPhotos)},
+          {QStringLiteral("cancel"), entry(b.cancel)}};
+}
+
+void OutboundPageController::setFilter(const QString& state) {
+  const std::optional<QString> next =
+      state.isEmpty() ? std::nullopt : std::optional<QString>(state);
+  if (next == filter_) return;
+  filter_ = next;
+  refreshViews();
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+QString OutboundPageController::stateText(const QString& state) const {
+  return ocr::stateText(state);
+}
+
+QString OutboundPageController::stateColour(const QString& state) const {
+  return ocr::stateChip(state).colour;
+}
+
+void OutboundPageController::submitScan() {
+  const auto number = ocr::scannedNumber(scanText_);
+  scanText_.clear();
+  if (!isClosed()) Q_EMIT stateChanged();
+  if (number) detached(cubit_->lookupByNumber(*number), QStringLiteral("outbound look-up"));
+}
+
+void OutboundPageController::openRecent(int row) {
+  if (row < 0 || row >= recent_->count()) return;
+  detached(cubit_->lookupByNumber(recent_->rows().at(row).pickingNumber),
+           QStringLiteral("outbound look-up"));
+}
+
+void OutboundPageController::openTableRow(int row) {
+  if (row < 0 || row >= tableRows_->count()) return;
+  detached(cubit_->lookupByNumber(tableRows_->rows().at(row).pickingNumber),
+           QStringLiteral("outbound look-up"));
+}
+
+void OutboundPageController::verify(const QString& scanned) {
+  const auto picking = working();
+  if (!picking) return;
+  const ocr::VerifyOutcome outcome = ocr::verifySku(*picking, scanned, highlighted_);
+  if (!outcome.toastKey) return;
+  highlighted_ = outcome.highlighted;
+  refreshViews();
+  Q_EMIT messageRaised(S::of().byKey(*outcome.toastKey));
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+void OutboundPageController::act(const QString& action) {
+  std::optional<OutboundAction> which;
+  if (action == QLatin1String("confirm")) which = OutboundAction::confirm;
+  if (action == QLatin1String("pick")) which = OutboundAction::pick;
+  if (action == QLatin1String("validate")) which = OutboundAction::validate;
+  if (!which || locked()) return;
+  detached(cubit_->act(*which), QStringLiteral("outbound action"));
+}
+
+void OutboundPageController::cancelPicking() {
+  if (locked()) return;
+  detached(cubit_->cancel(), QStringLiteral("outbound cancel"));
+}
+
+void OutboundPageController::refresh() {
+  detached(cubit_->refreshRecent(), QStringLiteral("outbound refresh"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QVariantMap>
+#include <optional>
+
+#include "core/state/state_holder.h"
+#include "features/outbound/presentation/outbound_card_rules.h"
+#include "features/outbound/presentation/outbound_cubit.h"
+#include "features/outbound/presentation/outbound_page_models.h"
+
+// The outbound page's state for QML: the holder's state flattened, plus what belongs to the page
+// itself (the scan field, the highlighted product code, the wide table's state filter), which
+// both layouts read so that a resize keeps them.
+class OutboundPageController : public StateHolder {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the router for the outbound page")
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(QString scanText READ scanText WRITE setScanText NOTIFY stateChanged)
+  Q_PROPERTY(bool hasWorking READ hasWorking NOTIFY stateChanged)
+  Q_PROPERTY(QString workingNumber READ workingNumber NOTIFY stateChanged)
+  Q_PROPERTY(QString workingState READ workingState NOTIFY stateChanged)
+  Q_PROPERTY(QString workingConsignee READ workingConsignee NOTIFY stateChanged)
+  Q_PROPERTY(bool locked READ locked NOTIFY stateChanged)
+  Q_PROPERTY(QVariantMap buttons READ buttons NOTIFY stateChanged)
+  Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
+  Q_PROPERTY(OutboundMovesModel* moves READ moves CONSTANT)
+  Q_PROPERTY(OutboundRecentModel* recent READ recent CONSTANT)
+  Q_PROPERTY(OutboundRecentModel* tableRows READ tableRows CONSTANT)
+
+ public:
+  explicit OutboundPageController(std::unique_ptr<OutboundCubit> cubit, QObject* parent = nullptr);
+
+  OutboundCubit& cubit() { return *cubit_; }
+  // Loads the recent list and looks up the route's `number` when it has one.
+  void start(const QVariantMap& queryParameters);
+  void close() override;
+
+  bool loading() const;
+  QString scanText() const { return scanText_; }
+  void setScanText(const QString& text);
+  bool hasWorking() const { return working().has_value(); }
+  QString workingNumber() const;
+  QString workingState() const;
+  QString workingConsignee() const;
+  bool locked() const;
+  QVariantMap buttons() const;
+  // The state filter; empty means all states.
+  QString filter() const { return filter_.value_or(QString()); }
+  void setFilter(const QString& state);
+  std::optional<QString> highlighted() const { return highlighted_; }
+  OutboundMovesModel* moves() const { return moves_; }
+  OutboundRecentModel* recent() const { return recent_; }
+  OutboundRecentModel* tableRows() const { return tableRows_; }
+
+  Q_INVOKABLE QString stateText(const QString& state) const;
+  Q_INVOKABLE QString stateColour(const QString& state) const;
+  // Looks up what the scan field holds (trimmed) and empties the field.
+  Q_INVOKABLE void submitScan();
+  // Looks up the picking of a row of `recent` or `tableRows`.
+  Q_INVOKABLE void openRecent(int row);
+  Q_INVOKABLE void openTableRow(int row);
+  // Checks a scanned product code against the working picking's moves.
+  Q_INVOKABLE void verify(const QString& scanned);
+  // "confirm", "pick", "validate".
+  Q_INVOKABLE void act(const QString& action);
+  Q_INVOKABLE void cancelPicking();
+  Q_INVOKABLE void refresh();
+
+ Q_SIGNALS:
+  // A one-shot text for the snack bar.
+  void messageRaised(const QString& text);
+
+ private:
+  std::optional<OutboundPicking> working() const;
+  void holderChanged();
+  void refreshViews();
+
+  std::unique_ptr<OutboundCubit> cubit_;
+  QString scanText_;
+  std::optional<QString> highlighted_;
+  std::optional<QString> filter_;
+  OutboundMovesModel* moves_;
+  OutboundRecentModel* recent_;
+  OutboundRecentModel* tableRows_;
+};
