@@ -10,33 +10,12 @@
 #include "core/transport/http/api_exception.h"
 #include "features/notifications/data/inbox_repository_impl.h"
 #include "features/notifications/domain/inbox_failure.h"
+#include "support/api/scripted_transport.h"
 #include "support/session/await_task.h"
 
 Q_DECLARE_METATYPE(ApiExceptionCategory)
 
 namespace {
-
-// Records each call and answers with the next scripted JSON value, or throws the next scripted
-// ApiException.
-class ScriptedTransport : public ClientTransport {
- public:
-  struct Call {
-    QString path;
-    QString method;
-    std::optional<QByteArray> body;
-  };
-  QList<Call> calls;
-  QList<std::variant<QJsonValue, ApiException>> answers;
-
-  QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
-                                TransportMeta) override {
-    calls << Call{path, method, body};
-    auto next = answers.isEmpty() ? std::variant<QJsonValue, ApiException>(QJsonObject())
-                                  : answers.takeFirst();
-    if (auto* e = std::get_if<ApiException>(&next)) throw *e;
-    co_return std::get<QJsonValue>(next);
-  }
-};
 
 struct Fixture {
   ScriptedTransport transport;
@@ -132,7 +111,7 @@ class TestInboxRepository : public QObject {
     QCOMPARE(f.transport.calls.size(), 1);
     QCOMPARE(f.transport.calls.first().method, QString("POST"));
     QCOMPARE(f.transport.calls.first().path, QString("/app/v1/notifications:markRead"));
-    QTEST(f.transport.calls.first().body.value_or(QByteArray()), "body");
+    QTEST(f.transport.calls.first().rawBody.value_or(QByteArray()), "body");
   }
 
   void failureMapping_data() {

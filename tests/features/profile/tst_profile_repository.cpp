@@ -10,33 +10,13 @@
 #include "features/auth/domain/auth_repository.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/profile/domain/profile_failure.h"
+#include "support/api/scripted_transport.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
 Q_DECLARE_METATYPE(ApiExceptionCategory)
 
 namespace {
-
-// Records each call and answers with the next scripted value or throws the next ApiException.
-class ScriptedTransport : public ClientTransport {
- public:
-  struct Call {
-    QString path;
-    QString method;
-    std::optional<QByteArray> body;
-  };
-  QList<Call> calls;
-  QList<std::variant<QJsonValue, ApiException>> answers;
-
-  QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
-                                TransportMeta) override {
-    calls << Call{path, method, body};
-    auto next = answers.isEmpty() ? std::variant<QJsonValue, ApiException>(QJsonObject())
-                                  : answers.takeFirst();
-    if (auto* e = std::get_if<ApiException>(&next)) throw *e;
-    co_return std::get<QJsonValue>(next);
-  }
-};
 
 struct Fixture {
   ScriptedTransport transport;
@@ -45,7 +25,7 @@ struct Fixture {
 };
 
 QString bodyOf(const ScriptedTransport::Call& call) {
-  return call.body ? QString::fromUtf8(*call.body) : QStringLiteral("<none>");
+  return call.rawBody ? QString::fromUtf8(*call.rawBody) : QStringLiteral("<none>");
 }
 
 // JSON texts of the tables (kept out of the test class, whose moc pass cannot read them).
