@@ -65,16 +65,7 @@ class TestDashboardPage : public QObject {
  private Q_SLOTS:
   // The demo figures, the low-stock row at an unknown location and the last 14 trend bars, in
   // both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set each is saved.
-  void demoFigures_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<QString>("locale");
-    for (int width : {420, 1280})
-      for (bool dark : {false, true})
-        for (const char* locale : {"zh_CN", "en_US"})
-          QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
-              << width << dark << QString::fromLatin1(locale);
-  }
+  void demoFigures_data() { addLayoutThemeLocaleRows(); }
   void demoFigures() {
     QFETCH(int, width);
     QFETCH(bool, dark);

@@ -192,16 +192,7 @@ class TestTaskPage : public QObject {
 
   // The page in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
   // saved as a picture to look at.
-  void pictures_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<QString>("locale");
-    for (int width : {420, 1280})
-      for (bool dark : {false, true})
-        for (const char* locale : {"zh_CN", "en_US"})
-          QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
-              << width << dark << QString::fromLatin1(locale);
-  }
+  void pictures_data() { addLayoutThemeLocaleRows(); }
   void pictures() {
     QFETCH(int, width);
     QFETCH(bool, dark);

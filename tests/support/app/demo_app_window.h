@@ -72,3 +72,16 @@ struct DemoAppWindow {
   QQuickWindow* window = nullptr;
   QStringList warnings;
 };
+
+// The rows of a page test that runs in both layouts (420 and 1280 wide), both themes and both
+// languages: columns "width", "dark" and "locale".
+inline void addLayoutThemeLocaleRows() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<QString>("locale");
+  for (int width : {420, 1280})
+    for (bool dark : {false, true})
+      for (const char* locale : {"zh_CN", "en_US"})
+        QTest::addRow("%d %s %s", width, dark ? "dark" : "light", locale)
+            << width << dark << QString::fromLatin1(locale);
+}
