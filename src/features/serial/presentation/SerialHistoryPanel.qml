@@ -24,6 +24,7 @@ OrvaneCard {
             objectName: "serialHistoryTitle"
             Layout.fillWidth: true
             text: card.controller.historyTitle
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.colorScheme.onSurface
             font.pixelSize: Theme.textTheme.titleMedium.pixelSize

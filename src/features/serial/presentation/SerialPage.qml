@@ -114,6 +114,7 @@ Rectangle {
                                             id: chipText
                                             anchors.centerIn: parent
                                             text: controller.statusText
+                                            textFormat: Text.PlainText
                                             color: chipTone.color
                                             font.pixelSize: 12
                                             font.weight: Font.Medium
