@@ -162,8 +162,11 @@ class TestScanViews : public QObject {
     const QString shots = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
       QTRY_VERIFY(!v.rootViewBusy());
-      v.main->window->grabWindow().save(
-          QDir(shots).filePath(capturePage ? "capture_no_camera.png" : "scan_no_camera.png"));
+      const QString name = capturePage ? "capture_no_camera" : "scan_no_camera";
+      v.main->window->grabWindow().save(QDir(shots).filePath(name + ".png"));
+      v.main->window->resize(420, 800);
+      QTest::qWait(50);
+      v.main->window->grabWindow().save(QDir(shots).filePath(name + "_narrow.png"));
     }
     v.click("cameraNoticeClose");
     QCOMPARE(awaitTask(std::move(pushed)), QVariant());
