@@ -10,6 +10,7 @@
 #include "app/app_entry.h"
 #include "app/snack_bar_queue.h"
 #include "core/themes/theme_controller.h"
+#include "support/app/click_item.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
 
@@ -74,10 +75,7 @@ class TestStyleGallery : public QObject {
     std::unique_ptr<QQuickWindow> window;
   };
 
-  static void click(QQuickItem* item, Qt::MouseButton button) {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(item->window(), button, {}, centre.toPoint());
-  }
+  static void click(QQuickItem* item, Qt::MouseButton button) { clickItem(item, button); }
 
   static void settle(QQuickWindow* window) {
     QVERIFY(QTest::qWaitForWindowExposed(window));

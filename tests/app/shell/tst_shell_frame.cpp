@@ -9,6 +9,7 @@
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
@@ -42,8 +43,7 @@ bool shown(QQuickItem* item) {
 }
 
 void click(QQuickItem* item) {
-  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-  QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+  clickItem(item);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/app_entry.h"
 #include "app_router/app_router.h"
 #include "core/themes/theme_controller.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/app_router/fake_page_bindings.h"
@@ -64,8 +65,7 @@ bool shown(QQuickItem* item) {
 }
 
 void click(QQuickItem* item) {
-  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-  QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+  clickItem(item);
 }
 
 }  // namespace

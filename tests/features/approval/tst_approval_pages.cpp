@@ -13,6 +13,7 @@
 #include "features/auth/domain/auth_repository.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/main_window.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
@@ -74,10 +75,7 @@ struct Pages {
     return nullptr;
   }
   QQuickItem* shown(const QString& name) const { return shownIn(window()->contentItem(), name); }
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem* item) const { clickItem(item); }
   // Answers the comment dialog with `comment`.
   bool confirmComment(const QString& comment) const {
     QQuickItem* field = nullptr;

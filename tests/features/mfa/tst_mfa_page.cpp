@@ -12,6 +12,7 @@
 #include "features/mfa/presentation/mfa_page_controller.h"
 #include "features/profile/data/profile_repository_impl.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
@@ -69,9 +70,7 @@ struct PageFixture {
 
   void click(const QString& name) {
     QTRY_VERIFY(shown(name) && shown(name)->isEnabled());
-    QQuickItem* item = shown(name);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre.toPoint());
+    clickItem(shown(name));
   }
 
   void typeText(const QString& text) {

@@ -7,6 +7,7 @@
 #include "core/themes/theme_controller.h"
 #include "features/notifications/presentation/inbox_cubit.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/notifications/fake_inbox_repository.h"
@@ -62,10 +63,7 @@ struct Scene {
   QQuickItem* find(const QString& name) const {
     return itemNamed(main->window->contentItem(), name, true);
   }
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem* item) const { clickItem(item); }
   void shoot(const QString& name) const {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;

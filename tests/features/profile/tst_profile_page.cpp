@@ -15,6 +15,7 @@
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/profile/presentation/profile_page_controller.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
@@ -65,11 +66,7 @@ struct PageFixture {
     return itemNamed(root, name, true);
   }
 
-  void click(QQuickItem* item) {
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem* item) { clickItem(item); }
 
   void type(const QString& field, const QString& text) {
     QQuickItem* item = overlayItem(field);

@@ -12,6 +12,7 @@
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
 #include "features/auth/domain/auth_repository.h"
+#include "support/app/click_item.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 #include "support/themes/fake_brightness_source.h"
@@ -54,10 +55,7 @@ struct DemoAppWindow {
     window->show();
   }
 
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem* item) const { clickItem(item); }
   // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at.
   void saveShot(const QString& name) const {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
