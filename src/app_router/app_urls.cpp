@@ -49,6 +49,12 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationSheet.qml");
     case DashboardPage:
       return inModule("features/dashboard/presentation/DashboardPage.qml");
+    case OutboundCheckSheet:
+      return inModule("features/outbound/presentation/sheets/OutboundCheckSheet.qml");
+    case OutboundPackSheet:
+      return inModule("features/outbound/presentation/sheets/OutboundPackSheet.qml");
+    case OutboundSerialCaptureDialog:
+      return inModule("features/outbound/presentation/sheets/OutboundSerialCaptureDialog.qml");
   }
   return {};
 }

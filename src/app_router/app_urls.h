@@ -34,6 +34,9 @@ class AppUrls : public QObject {
     NotificationsPage,
     NotificationSheet,
     DashboardPage,
+    OutboundCheckSheet,
+    OutboundPackSheet,
+    OutboundSerialCaptureDialog,
   };
   Q_ENUM(Document)
 

@@ -1,0 +1,268 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// The content of the pack sheet: per carton its box number, gross weight and a quantity for each
+// line, then the consumables, "add carton" and the buttons. Confirm checks the entries first; a
+// problem shows in the snack bar and keeps everything; a weight out of tolerance asks before the
+// sheet closes with "confirm".
+Item {
+    id: content
+
+    property OutboundPackSheetModel model: null
+    property AppSheet sheet: null
+
+    function confirm() {
+        const step = content.model.confirmStep();
+        if (step === "ready")
+            content.sheet.finish("confirm");
+        else if (step === "askWeight")
+            weightDialog.open();
+    }
+
+    implicitHeight: hint.implicitHeight + body.contentHeight + buttons.implicitHeight + 16 + 3 * 12 + 24
+
+    onSheetChanged: {
+        if (content.sheet)
+            content.sheet.scrollControlled = true;
+    }
+
+    Text {
+        id: hint
+        x: 24
+        y: 16
+        width: content.width - 48
+        text: S.outboundPackMultiHint
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+        color: Theme.semantic.textSecondary
+    }
+
+    Flickable {
+        id: body
+        objectName: "packBody"
+        x: 24
+        y: hint.y + hint.height + 12
+        width: content.width - 48
+        height: Math.max(0, buttons.y - 12 - y)
+        contentHeight: sections.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: sections
+            width: body.width
+            spacing: 12
+
+            Repeater {
+                model: content.model ? content.model.cartons : null
+                delegate: ColumnLayout {
+                    id: carton
+                    required property int index
+                    required property string boxNo
+                    required property string weightText
+                    required property var quantities
+                    objectName: "packCarton"
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        TextField {
+                            objectName: "packBoxNo"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 3
+                            placeholderText: S.outboundBoxNo
+                            text: carton.boxNo
+                            onTextEdited: content.model.setBoxNo(carton.index, text)
+                        }
+                        TextField {
+                            objectName: "packWeight"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 4
+                            placeholderText: S.outboundGrossWeight
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            text: carton.weightText
+                            onTextEdited: content.model.setWeightText(carton.index, text)
+                        }
+                        ToolButton {
+                            objectName: "packRemoveCarton"
+                            visible: content.model.canRemove
+                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/delete.svg"
+                            onClicked: content.model.removeCarton(carton.index)
+                        }
+                    }
+                    Repeater {
+                        model: content.model ? content.model.lines : null
+                        delegate: RowLayout {
+                            id: line
+                            required property int index
+                            required property string productCode
+                            required property string quantityText
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                Layout.fillWidth: true
+                                text: line.productCode
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                                color: Theme.colorScheme.onSurface
+                            }
+                            Text {
+                                text: line.quantityText
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                                color: Theme.semantic.textSecondary
+                            }
+                            TextField {
+                                objectName: "packQuantity"
+                                Layout.preferredWidth: 96
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                horizontalAlignment: TextInput.AlignRight
+                                text: carton.quantities[line.index] ?? ""
+                                onTextEdited: content.model.setQuantity(carton.index, line.index, text)
+                            }
+                        }
+                    }
+                    Divider {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "packConsumables"
+                visible: content.model !== null && content.model.hasConsumables
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: S.outboundConsumables
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.textTheme.titleSmall.pixelSize
+                    font.weight: 600
+                    color: Theme.colorScheme.onSurface
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: S.outboundConsumablesHint
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                    color: Theme.semantic.textSecondary
+                }
+                Repeater {
+                    model: content.model ? content.model.consumables : null
+                    delegate: RowLayout {
+                        id: consumable
+                        required property int index
+                        required property string label
+                        required property string quantityText
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Text {
+                            Layout.fillWidth: true
+                            text: consumable.label
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                            color: Theme.colorScheme.onSurface
+                        }
+                        TextField {
+                            objectName: "packConsumableQuantity"
+                            Layout.preferredWidth: 96
+                            placeholderText: "0"
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            horizontalAlignment: TextInput.AlignRight
+                            text: consumable.quantityText
+                            onTextEdited: content.model.setConsumableQuantity(consumable.index, text)
+                        }
+                    }
+                }
+            }
+
+            Button {
+                objectName: "packAddCarton"
+                flat: true
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+                text: S.outboundAddCarton
+                onClicked: content.model.addCarton()
+            }
+        }
+    }
+
+    RowLayout {
+        id: buttons
+        x: 24
+        y: content.height - 24 - height
+        width: content.width - 48
+        spacing: 12
+        OutlinedButton {
+            objectName: "packCancel"
+            Layout.fillWidth: true
+            text: S.cancel
+            onClicked: content.sheet.finish(null)
+        }
+        FilledButton {
+            objectName: "packConfirm"
+            Layout.fillWidth: true
+            text: S.confirm
+            onClicked: content.confirm()
+        }
+    }
+
+    // The window's snack bar again, above the sheet, so a problem with the entries can be read.
+    LiveSnackBar {
+        parent: Overlay.overlay
+        z: 1
+        queue: App.snackBars
+    }
+
+    Dialog {
+        id: weightDialog
+        objectName: "packWeightDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(400, parent ? parent.width - 48 : 400)
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        title: S.outboundWeightMismatch
+
+        // The text's width comes from the window, not from the dialog: a wrapped text measured
+        // against the dialog's own width feeds back into the dialog's height.
+        readonly property real textWidth: Math.min(400, parent ? parent.width - 48 : 400) - 48
+
+        Label {
+            width: weightDialog.textWidth
+            text: S.outboundWeightMismatchConfirm
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "packWeightCancel"
+                flat: true
+                text: S.cancel
+                onClicked: weightDialog.close()
+            }
+            Button {
+                objectName: "packWeightConfirm"
+                highlighted: true
+                text: S.confirm
+                onClicked: {
+                    weightDialog.close();
+                    content.sheet.finish("confirm");
+                }
+            }
+        }
+    }
+}

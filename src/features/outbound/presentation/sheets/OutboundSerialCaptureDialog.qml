@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// The serial capture dialog of the page's picking: a three-line field (focused at opening) with
+// a camera button, Cancel and Capture. It steps aside while the camera page shows, closes after a
+// capture that went through, and destroys itself once closed for good. Opened by
+//   Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
+//       .createObject(page, { controller: page.controller }).open();
+Dialog {
+    id: dialog
+
+    property alias controller: captureModel.controller
+    readonly property OutboundSerialCaptureModel model: captureModel
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(480, parent ? parent.width - 48 : 480)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: captureModel.title
+
+    onOpened: serialText.forceActiveFocus()
+    onClosed: {
+        if (!captureModel.scanning)
+            dialog.destroy();
+    }
+
+    OutboundSerialCaptureModel {
+        id: captureModel
+        onCaptured: dialog.close()
+        onScanningChanged: {
+            if (captureModel.scanning)
+                dialog.close();
+            else
+                dialog.open();
+        }
+    }
+
+    ColumnLayout {
+        width: dialog.availableWidth
+        spacing: 12
+
+        Label {
+            Layout.fillWidth: true
+            text: S.outboundCaptureSnHint
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.semantic.textSecondary
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.preferredHeight: serialText.font.pixelSize * 1.5 * 3 + serialText.topPadding
+                                        + serialText.bottomPadding
+                TextArea {
+                    id: serialText
+                    objectName: "captureSnText"
+                    wrapMode: TextEdit.Wrap
+                    inputMethodHints: Qt.ImhMultiLine
+                    text: captureModel.text
+                    onTextChanged: {
+                        if (serialText.text !== captureModel.text)
+                            captureModel.text = serialText.text;
+                    }
+                    background: Rectangle {
+                        radius: 10
+                        color: Theme.input.fillColor
+                        border.width: serialText.activeFocus ? 2 : 0
+                        border.color: Theme.colorScheme.primary
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "captureSnCamera"
+                Layout.alignment: Qt.AlignTop
+                focusPolicy: Qt.NoFocus
+                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+                ToolTip.visible: hovered
+                ToolTip.text: S.scanCameraScan
+                onClicked: captureModel.scanWithCamera()
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "captureSnCancel"
+            flat: true
+            text: S.cancel
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "captureSnConfirm"
+            highlighted: true
+            enabled: !captureModel.busy
+            text: S.outboundCaptureSn
+            onClicked: captureModel.capture()
+        }
+    }
+
+    // The window's snack bar again, above the dialog, so a refusal can be read.
+    LiveSnackBar {
+        parent: Overlay.overlay
+        z: 1
+        queue: App.snackBars
+    }
+}

@@ -1,0 +1,136 @@
+#include "features/outbound/presentation/sheets/outbound_sheets.h"
+
+#include <QJSEngine>
+
+#include "app/erp_app.h"
+#include "app/snack_bar_queue.h"
+#include "app_router/app_urls.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/product/product_name_resolver.h"
+#include "core/registry/service_registry.h"
+#include "core/utilities/logger.h"
+#include "core/widgets/sheet_bindings.h"
+#include "core/widgets/ui_steps.h"
+#include "features/consumable/domain/consumable_repository.h"
+#include "features/outbound/presentation/outbound_page_controller.h"
+#include "features/outbound/presentation/sheets/check_sheet_model.h"
+#include "features/outbound/presentation/sheets/pack_sheet_model.h"
+#include "l10n/s.h"
+
+namespace {
+
+const QString kCheckSheet = QStringLiteral("outbound.check");
+const QString kPackSheet = QStringLiteral("outbound.pack");
+// What the sheets close with when their confirmation went through.
+const QString kConfirmed = QStringLiteral("confirm");
+
+const SheetRegistration checkSheet(kCheckSheet, AppUrls::url(AppUrls::OutboundCheckSheet));
+const SheetRegistration packSheet(kPackSheet, AppUrls::url(AppUrls::OutboundPackSheet));
+
+std::optional<OutboundPicking> workingOf(OutboundPageController* page) {
+  if (!page || page->isClosed()) return std::nullopt;
+  const auto* ready = std::get_if<OutboundReady>(&page->cubit().state());
+  return ready ? ready->working : std::nullopt;
+}
+
+bool shown(const QPointer<OutboundPageController>& page) {
+  return page && !page->isClosed();
+}
+
+QCoro::Task<std::optional<qint64>> unitWeightOf(QPointer<ProductNameResolver> resolver,
+                                                QString code) {
+  if (!resolver) co_return std::nullopt;
+  const std::optional<ProductName> name = co_await resolver->resolve(std::move(code));
+  co_return name ? name->weightGrams : std::nullopt;
+}
+
+}  // namespace
+
+OutboundSheets::OutboundSheets(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
+
+OutboundSheets* OutboundSheets::create(QQmlEngine*, QJSEngine*) {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  ERPApp* app = registry.find<ERPApp>();
+  QPointer<ProductNameResolver> resolver = registry.find<ProductNameResolver>();
+  Parts parts;
+  parts.steps = app ? app->uiSteps() : nullptr;
+  parts.snackBars = app ? app->snackBars() : nullptr;
+  parts.consumables = registry.find<ConsumableRepository>();
+  parts.unitWeight = [resolver](QString code) { return unitWeightOf(resolver, std::move(code)); };
+  return new OutboundSheets(std::move(parts));
+}
+
+void OutboundSheets::openCheck(OutboundPageController* page) {
+  detached(check(page), QStringLiteral("outbound check sheet"));
+}
+
+void OutboundSheets::openPack(OutboundPageController* page) {
+  detached(pack(page), QStringLiteral("outbound pack sheet"));
+}
+
+QCoro::Task<void> OutboundSheets::check(QPointer<OutboundPageController> page) {
+  const std::optional<OutboundPicking> picking = workingOf(page);
+  if (!picking || !parts_.steps) co_return;
+  auto opened = open_.tryBegin(kCheckSheet);
+  if (!opened) co_return;
+  auto guard = CoGuard(this);
+  OutboundCheckSheetModel model(*picking);
+  connect(&model, &OutboundCheckSheetModel::messageRaised, this, &OutboundSheets::say);
+  const QString title = S::of().outboundCheckSheetTitle(picking->pickingNumber);
+  const QVariant answer = co_await parts_.steps->sheet(kCheckSheet, title, &model);
+  if (!guard || answer.toString() != kConfirmed || !model.allMatched() || !shown(page)) co_return;
+  detached(page->cubit().act(OutboundAction::check), QStringLiteral("outbound check"));
+}
+
+QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
+  const std::optional<OutboundPicking> picking = workingOf(page);
+  if (!picking || !parts_.steps) co_return;
+  auto opened = open_.tryBegin(kPackSheet);
+  if (!opened) co_return;
+  auto guard = CoGuard(this);
+
+  // One look-up after the other; the resolver remembers, so reopening costs nothing.
+  pack_sheet_rules::UnitWeights weights;
+  for (const OutboundMove& move : picking->moves) {
+    if (weights.contains(move.productCode)) continue;
+    std::optional<qint64> weight;
+    if (parts_.unitWeight) weight = co_await parts_.unitWeight(move.productCode);
+    if (!guard) co_return;
+    weights.insert(move.productCode, weight);
+  }
+  if (!shown(page)) co_return;
+
+  QList<ConsumableInfo> all;
+  bool consumablesFailed = false;
+  if (picking->state != QLatin1String("PACKED") && parts_.consumables) {
+    try {
+      all = co_await parts_.consumables->list();
+    } catch (...) {
+      // The sheet still opens: packing must not depend on the consumables list.
+      Logger(QStringLiteral("outbound"))
+          .d(QStringLiteral("consumable list failed: %1").arg(currentExceptionText()));
+      consumablesFailed = true;
+    }
+    if (!guard) co_return;
+  }
+  if (!shown(page)) co_return;
+
+  OutboundPackSheetModel model(*picking, weights,
+                               pack_sheet_rules::offeredConsumables(*picking, all));
+  connect(&model, &OutboundPackSheetModel::messageRaised, this, &OutboundSheets::say);
+  if (consumablesFailed) say(S::of().outboundConsumablesFailed());
+  const QVariant answer = co_await parts_.steps->sheet(kPackSheet, S::of().outboundPack(), &model);
+  if (!guard || answer.toString() != kConfirmed || !shown(page)) co_return;
+  const QList<PackCartonDraft> cartons = model.cartonDrafts();
+  if (cartons.isEmpty()) co_return;
+  detached(page->cubit().act(OutboundAction::pack, cartons, model.consumableDrafts()),
+           QStringLiteral("outbound pack"));
+}
+
+void OutboundSheets::say(const QString& text) {
+  if (!parts_.snackBars) return;
+  parts_.snackBars->hideCurrent();
+  parts_.snackBars->showMessage(text, SnackBarQueue::Kind::Warning);
+}

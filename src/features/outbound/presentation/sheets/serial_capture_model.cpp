@@ -1,0 +1,129 @@
+#include "features/outbound/presentation/sheets/serial_capture_model.h"
+
+#include <QRegularExpression>
+
+#include "app/erp_app.h"
+#include "app/snack_bar_queue.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "features/outbound/presentation/outbound_page_controller.h"
+#include "features/serial/domain/serial_repository.h"
+#include "l10n/s.h"
+
+namespace serial_capture_rules {
+
+QStringList splitSerials(const QString& text) {
+  // With Unicode properties \s also covers the full-width space a Chinese keyboard types.
+  static const QRegularExpression separator(QStringLiteral("[\\s,;，；]+"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+  QStringList serials;
+  for (const QString& piece : text.trimmed().split(separator)) {
+    const QString serial = piece.trimmed();
+    if (!serial.isEmpty()) serials << serial;
+  }
+  return serials;
+}
+
+QString appendScanned(const QString& text, const QString& code) {
+  if (code.isEmpty()) return text;
+  const QString kept = text.trimmed();
+  return kept.isEmpty() ? code : kept + QLatin1Char(' ') + code;
+}
+
+}  // namespace serial_capture_rules
+
+namespace {
+ERPApp* window() {
+  return ServiceRegistry::current().find<ERPApp>();
+}
+}  // namespace
+
+OutboundSerialCaptureModel::OutboundSerialCaptureModel(QObject* parent)
+    : OutboundSerialCaptureModel(ServiceRegistry::current().find<SerialRepository>(),
+                                 window() ? window()->uiSteps() : nullptr,
+                                 window() ? window()->snackBars() : nullptr, parent) {}
+
+OutboundSerialCaptureModel::OutboundSerialCaptureModel(SerialRepository* repository, UiSteps* steps,
+                                                       SnackBarQueue* snackBars, QObject* parent)
+    : QObject(parent), repository_(repository), steps_(steps), snackBars_(snackBars) {}
+
+void OutboundSerialCaptureModel::setController(OutboundPageController* controller) {
+  if (controller == controller_) return;
+  controller_ = controller;
+  pickingId_ = 0;
+  pickingNumber_.clear();
+  if (controller) {
+    const auto* ready = std::get_if<OutboundReady>(&controller->cubit().state());
+    if (ready && ready->working) {
+      pickingId_ = ready->working->id;
+      pickingNumber_ = ready->working->pickingNumber;
+    }
+  }
+  Q_EMIT changed();
+}
+
+QString OutboundSerialCaptureModel::title() const {
+  return S::of().outboundCaptureSnTitle(pickingNumber_);
+}
+
+void OutboundSerialCaptureModel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  Q_EMIT changed();
+}
+
+void OutboundSerialCaptureModel::capture() {
+  detached(captureTask(), QStringLiteral("serial capture"));
+}
+
+void OutboundSerialCaptureModel::scanWithCamera() {
+  detached(scanTask(), QStringLiteral("serial capture scan"));
+}
+
+QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
+  const QStringList serials = serial_capture_rules::splitSerials(text_);
+  if (serials.isEmpty() || !repository_ || pickingId_ == 0) co_return;
+  auto running = captures_.tryBegin();
+  if (!running) co_return;
+  auto guard = CoGuard(this);
+  // The page may go while the call runs; its snack bars are the window's and stay.
+  QPointer<OutboundPageController> page = controller_;
+  QPointer<SnackBarQueue> snackBars = snackBars_;
+  try {
+    co_await repository_->captureOutbound(pickingId_, serials);
+  } catch (const ApiException& e) {
+    if (guard) sayFailure(e.message());
+    co_return;
+  } catch (...) {
+    const QString text = currentExceptionText();
+    if (guard) sayFailure(text);
+    co_return;
+  }
+  if (guard) Q_EMIT captured();
+  if (page && !page->isClosed() && snackBars) {
+    snackBars->hideCurrent();
+    snackBars->showMessage(S::of().outboundCaptureSnSuccess(int(serials.size())),
+                           SnackBarQueue::Kind::Success);
+  }
+}
+
+QCoro::Task<void> OutboundSerialCaptureModel::scanTask() {
+  if (!steps_ || scanning_) co_return;
+  auto guard = CoGuard(this);
+  scanning_ = true;
+  Q_EMIT changed();
+  const QVariant result = co_await steps_->pushForResult(QStringLiteral("/scan"), {});
+  if (!guard) co_return;
+  scanning_ = false;
+  if (result.typeId() == QMetaType::QString)
+    text_ = serial_capture_rules::appendScanned(text_, result.toString());
+  Q_EMIT changed();
+}
+
+void OutboundSerialCaptureModel::sayFailure(const QString& error) {
+  if (!snackBars_) return;
+  snackBars_->hideCurrent();
+  snackBars_->showMessage(S::of().outboundCaptureSnFailed(error), SnackBarQueue::Kind::Error);
+}

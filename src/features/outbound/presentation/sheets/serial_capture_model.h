@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "core/widgets/in_flight.h"
+
+class OutboundPageController;
+class SerialRepository;
+class SnackBarQueue;
+class UiSteps;
+
+namespace serial_capture_rules {
+
+// The serial numbers in a typed or scanned text, in order and repeated as often as they occur:
+// split at runs of white space (the full-width space too), ASCII or full-width commas and
+// semicolons.
+QStringList splitSerials(const QString& text);
+
+// The text after the camera read `code`: the code alone in an empty field, else the text without
+// surrounding blanks, a space and the code. An empty code changes nothing.
+QString appendScanned(const QString& text, const QString& code);
+
+}  // namespace serial_capture_rules
+
+// The serial capture dialog of the picking the page works on: the serial numbers typed or
+// scanned, sent in one call. A failure keeps the text for another try; nothing is queued. Made
+// by the dialog, which gives it the page's controller.
+class OutboundSerialCaptureModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(OutboundPageController* controller READ controller WRITE setController NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  // The camera page is shown; the dialog steps aside meanwhile.
+  Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+
+ public:
+  // Over the registry's serial repository and the window's steps and snack bars.
+  explicit OutboundSerialCaptureModel(QObject* parent = nullptr);
+  OutboundSerialCaptureModel(SerialRepository* repository, UiSteps* steps, SnackBarQueue* snackBars,
+                             QObject* parent = nullptr);
+
+  OutboundPageController* controller() const { return controller_; }
+  // Takes the picking the controller works on now.
+  void setController(OutboundPageController* controller);
+  QString title() const;
+  QString text() const { return text_; }
+  void setText(const QString& text);
+  bool busy() const { return captures_.isRunning(); }
+  bool scanning() const { return scanning_; }
+
+  Q_INVOKABLE void capture();
+  Q_INVOKABLE void scanWithCamera();
+  QCoro::Task<void> captureTask();
+  QCoro::Task<void> scanTask();
+
+ Q_SIGNALS:
+  void changed();
+  // The serial numbers went through: the dialog closes.
+  void captured();
+
+ private:
+  void sayFailure(const QString& error);
+
+  SerialRepository* repository_;
+  UiSteps* steps_;
+  QPointer<SnackBarQueue> snackBars_;
+  QPointer<OutboundPageController> controller_;
+  qint64 pickingId_ = 0;
+  QString pickingNumber_;
+  QString text_;
+  bool scanning_ = false;
+  InFlight captures_{[this] { Q_EMIT changed(); }};
+};

@@ -1,0 +1,288 @@
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_router/app_urls.h"
+#include "core/transport/http/api_exception.h"
+#include "features/consumable/domain/consumable_repository.h"
+#include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/presentation/outbound_page_controller.h"
+#include "features/outbound/presentation/sheets/outbound_sheets.h"
+#include "features/serial/domain/serial_repository.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
+
+namespace {
+
+// Knows picking 7 (two lines, the first one weighing 500 g a piece) and records the actions.
+class OnePicking : public OutboundRepository {
+ public:
+  QStringList calls;
+  QList<PackCartonDraft> cartons;
+  QList<PackConsumableDraft> consumables;
+
+  QCoro::Task<OutboundPicking> getById(qint64) override { co_return picking(); }
+  QCoro::Task<OutboundPicking> getByNumber(QString) override { co_return picking(); }
+  QCoro::Task<QList<OutboundPicking>> listOutbound(int) override { co_return {}; }
+  QCoro::Task<QList<StockCartonInfo>> listCartons(qint64) override { co_return {}; }
+  QCoro::Task<QList<PickingPhoto>> listPhotos(qint64) override { co_return {}; }
+  QCoro::Task<PickingPhotoBytes> downloadPhoto(qint64) override { co_return {}; }
+  QCoro::Task<qint64> uploadPhoto(QString) override { co_return 0; }
+  QCoro::Task<void> bindPickingPhoto(qint64, qint64) override { co_return; }
+  QCoro::Task<void> bindCartonPhoto(qint64, qint64) override { co_return; }
+  QCoro::Task<void> confirm(qint64, bool) override { co_return; }
+  QCoro::Task<void> pick(qint64, bool) override { co_return; }
+  QCoro::Task<void> check(qint64, bool) override {
+    calls << QStringLiteral("check");
+    co_return;
+  }
+  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>> c,
+                         std::optional<QList<PackConsumableDraft>> k, bool) override {
+    calls << QStringLiteral("pack");
+    cartons = c.value_or(QList<PackCartonDraft>());
+    consumables = k.value_or(QList<PackConsumableDraft>());
+    co_return;
+  }
+  QCoro::Task<void> validate(qint64, bool) override { co_return; }
+  QCoro::Task<void> cancel(qint64, bool) override { co_return; }
+
+  static OutboundPicking picking() {
+    return OutboundPicking{
+        7, "OUT-20261214-007", "PICKED", "CUST-01", {{"SKU-2001", 2}, {"SKU-3002", 1}}};
+  }
+};
+
+class TwoConsumables : public ConsumableRepository {
+ public:
+  QCoro::Task<QList<ConsumableInfo>> list() override {
+    co_return QList<ConsumableInfo>{{1, "CT-01", "五层纸箱 Carton L", "WH-SH", "个", 120, 20, true},
+                                    {2, "TP-01", "封箱胶带 Tape", "WH-SH", "卷", 8, 10, true}};
+  }
+  QCoro::Task<void> adjust(qint64, qint64, QString, std::optional<QString>) override { co_return; }
+};
+
+// Refuses a serial number ending in 9, as a server would one that is not in stock.
+class CheckedSerials : public SerialRepository {
+ public:
+  QList<QStringList> captures;
+  QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
+  QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
+                                    QString) override {
+    co_return;
+  }
+  QCoro::Task<void> captureOutbound(qint64, QList<QString> serials) override {
+    captures << serials;
+    for (const QString& s : serials)
+      if (s.endsWith(QLatin1Char('9')))
+        throw ApiException(400, QStringLiteral("%1 not in stock").arg(s),
+                           ApiExceptionCategory::business);
+    co_return;
+  }
+};
+
+// The application's window with an outbound page state working on picking 7 and the sheets.
+struct SheetScreen : DemoAppWindow {
+  SheetScreen(int width, Brightness brightness, const QString& locale)
+      : DemoAppWindow(width, 760, brightness, locale, [](DemoClient& c) {
+          c.registry().registerSingleton<SerialRepository>(std::make_unique<CheckedSerials>());
+        }) {
+    OutboundSheets::Parts parts;
+    parts.steps = app->uiSteps();
+    parts.snackBars = app->snackBars();
+    parts.consumables = &consumables;
+    parts.unitWeight = [](QString code) -> QCoro::Task<std::optional<qint64>> {
+      co_return code == QLatin1String("SKU-2001") ? std::optional<qint64>(500) : std::nullopt;
+    };
+    sheets = std::make_unique<OutboundSheets>(parts);
+    awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-20261214-007")));
+  }
+
+  QQuickItem* shown(const char* name) const {
+    return itemNamed(window->contentItem(), QLatin1String(name), true);
+  }
+  QList<QQuickItem*> allShown(const char* name) const {
+    QList<QQuickItem*> out;
+    collect(window->contentItem(), QLatin1String(name), out);
+    return out;
+  }
+  static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    if (item->objectName() == name) out << item;
+    for (QQuickItem* child : item->childItems()) collect(child, name, out);
+  }
+  // Whether `item` lies within the window (a sheet slides in from below).
+  bool inWindow(QQuickItem* item) const {
+    if (!item) return false;
+    const QRectF box = item->mapRectToScene(item->boundingRect());
+    return QRectF(0, 0, window->width(), window->height()).contains(box);
+  }
+  // The item of that name once it shows where it can be pressed.
+  QQuickItem* settled(const char* name) const {
+    QQuickItem* item = shown(name);
+    return inWindow(item) ? item : nullptr;
+  }
+  // Scrolls the pack sheet so that `item` shows, as a user would before pressing it.
+  QQuickItem* revealed(QQuickItem* item) const {
+    auto* body = shown("packBody");
+    if (!item || !body) return item;
+    const qreal top = item->mapToItem(body, QPointF(0, 0)).y();
+    const qreal maxY =
+        std::max<qreal>(0, body->property("contentHeight").toReal() - body->height());
+    const qreal contentY = body->property("contentY").toReal();
+    body->setProperty("contentY", std::clamp(contentY + top - 24, qreal(0), maxY));
+    return item;
+  }
+  static void edit(QQuickItem* field, const QString& text) {
+    field->setProperty("text", text);
+    QMetaObject::invokeMethod(field, "textEdited");
+  }
+  // Types as a keyboard (or a scanner) does, into whatever has the focus.
+  void type(const QString& text) const {
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+  }
+  void typeAndEnter(const QString& text) const {
+    type(text);
+    QTest::keyClick(window, Qt::Key_Return);
+  }
+  CheckedSerials& serials() {
+    return static_cast<CheckedSerials&>(client.registry().get<SerialRepository>());
+  }
+
+  OnePicking repository;
+  TwoConsumables consumables;
+  OutboundPageController page{std::make_unique<OutboundCubit>(repository)};
+  std::unique_ptr<OutboundSheets> sheets;
+};
+
+QString shotName(const char* sheet, int width, bool dark, const QString& locale) {
+  return QStringLiteral("%1_%2_%3_%4.png")
+      .arg(QLatin1String(sheet))
+      .arg(width)
+      .arg(dark ? "dark" : "light")
+      .arg(locale);
+}
+
+}  // namespace
+
+// The three sheets in the application's window, driven as a picker would, in both layouts,
+// both themes and both languages (pictures with TARVOLT_SCREENSHOT_DIR).
+class TestOutboundSheetsWindow : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void checkByTypedCodes_data() { addLayoutThemeLocaleRows(); }
+  void checkByTypedCodes() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    screen.sheets->openCheck(&screen.page);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("checkScanField")) && field->hasActiveFocus());
+    QQuickItem* confirm = nullptr;
+    QTRY_VERIFY((confirm = screen.settled("checkConfirm")));
+    for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeAndEnter(code);
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCheckWrongSku("sku-2001"));
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(!confirm->isEnabled());
+    screen.saveShot(shotName("check", width, dark, locale));
+    screen.typeAndEnter(QStringLiteral("SKU-2001"));
+    QTRY_VERIFY(confirm->isEnabled());
+    const QList<QQuickItem*> counts = screen.allShown("checkCount");
+    QCOMPARE(counts.size(), 2);
+    QCOMPARE(counts[0]->property("text").toString(), QStringLiteral("2/2"));
+    screen.click(confirm);
+    QTRY_COMPARE(screen.repository.calls, QStringList{"check"});
+    QTRY_VERIFY(!screen.shown("checkScanField"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void packIntoTwoCartons_data() { addLayoutThemeLocaleRows(); }
+  void packIntoTwoCartons() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    screen.sheets->openPack(&screen.page);
+    QQuickItem* add = nullptr;
+    QTRY_VERIFY(screen.settled("packConfirm"));
+    QVERIFY((add = screen.shown("packAddCarton")));
+    QVERIFY(!screen.shown("packRemoveCarton"));
+    screen.click(screen.revealed(add));
+    QTRY_COMPARE(screen.allShown("packQuantity").size(), 4);
+    QVERIFY(screen.shown("packRemoveCarton"));
+    const QList<QQuickItem*> quantities = screen.allShown("packQuantity");
+    QCOMPARE(quantities[1]->property("text").toString(), QStringLiteral("1"));
+    QCOMPARE(quantities[3]->property("text").toString(), QStringLiteral("0"));
+    SheetScreen::edit(quantities[1], QStringLiteral("0"));
+    SheetScreen::edit(quantities[3], QStringLiteral("1"));
+    SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("5000"));
+    SheetScreen::edit(screen.allShown("packConsumableQuantity")[0], QStringLiteral("2"));
+    screen.saveShot(shotName("pack", width, dark, locale));
+
+    // 5000 g where 1000 g are expected: asked first; "cancel" keeps the sheet and its entries.
+    screen.click(screen.shown("packConfirm"));
+    QQuickItem* keep = nullptr;
+    QTRY_VERIFY((keep = screen.settled("packWeightCancel")));
+    screen.saveShot(shotName("pack_weight", width, dark, locale));
+    screen.click(keep);
+    QTRY_VERIFY(!screen.shown("packWeightCancel"));
+    QVERIFY(screen.repository.calls.isEmpty());
+    QCOMPARE(screen.allShown("packQuantity").size(), 4);
+
+    SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("1100"));
+    screen.click(screen.shown("packConfirm"));
+    QTRY_COMPARE(screen.repository.calls, QStringList{"pack"});
+    QCOMPARE(screen.repository.cartons.size(), 2);
+    QCOMPARE(screen.repository.cartons[0].grossWeightG, std::optional<qint64>(1100));
+    QCOMPARE(screen.repository.cartons[1].boxNo, QStringLiteral("BOX-002"));
+    QCOMPARE(screen.repository.cartons[1].lines.size(), 1);
+    QCOMPARE(screen.repository.consumables.size(), 1);
+    QCOMPARE(screen.repository.consumables[0].quantity, 2);
+    QTRY_VERIFY(!screen.shown("packAddCarton"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void captureSerials_data() { addLayoutThemeLocaleRows(); }
+  void captureSerials() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    QQmlComponent component(&screen.engine, AppUrls::url(AppUrls::OutboundSerialCaptureDialog));
+    QObject* dialog =
+        component.createWithInitialProperties({{"controller", QVariant::fromValue(&screen.page)}});
+    QVERIFY2(dialog, qPrintable(component.errorString()));
+    // As made by the page's script: the dialog may destroy itself once closed.
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
+    dialog->setParent(screen.window->contentItem());
+    dialog->setProperty("parent", QVariant::fromValue(screen.window->contentItem()));
+    QMetaObject::invokeMethod(dialog, "open");
+    QQuickItem* text = nullptr;
+    QTRY_VERIFY((text = screen.shown("captureSnText")) && text->hasActiveFocus());
+    QTRY_VERIFY(screen.settled("captureSnConfirm"));
+    screen.type(QStringLiteral("SN-0001, SN-0009"));
+    QTRY_COMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
+    screen.click(screen.shown("captureSnConfirm"));
+    QTRY_COMPARE(screen.app->snackBars()->text(),
+                 S::of().outboundCaptureSnFailed("SN-0009 not in stock"));
+    QCOMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
+    screen.saveShot(shotName("serials", width, dark, locale));
+
+    text->setProperty("text", QStringLiteral("SN-0001；SN-0002"));
+    screen.click(screen.shown("captureSnConfirm"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
+    QTRY_VERIFY(!screen.shown("captureSnText"));
+    QCOMPARE(screen.serials().captures.last(), (QStringList{"SN-0001", "SN-0002"}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestOutboundSheetsWindow)
+#include "tst_outbound_sheets_window.moc"
