@@ -134,6 +134,20 @@ struct SheetScreen : DemoAppWindow {
     body->setProperty("contentY", std::clamp(contentY + top - 24, qreal(0), maxY));
     return item;
   }
+  // Waits until the snack bar drawn above the sheets has faded in with `text`.
+  bool snackShows(const QString& text) const {
+    QList<QQuickItem*> bars;
+    collect(window->contentItem(), QStringLiteral("snackBar"), bars);
+    for (QQuickItem* bar : bars)
+      if (bar->opacity() == 1 && bar->property("lastText").toString() == text) return true;
+    return false;
+  }
+  // A picture once the fields' labels and the snack bar have finished moving.
+  void shot(const QString& name) const {
+    if (qEnvironmentVariableIsEmpty("TARVOLT_SCREENSHOT_DIR")) return;
+    QTest::qWait(250);
+    saveShot(name);
+  }
   static void edit(QQuickItem* field, const QString& text) {
     field->setProperty("text", text);
     QMetaObject::invokeMethod(field, "textEdited");
@@ -185,11 +199,11 @@ class TestOutboundSheetsWindow : public QObject {
     QQuickItem* confirm = nullptr;
     QTRY_VERIFY((confirm = screen.settled("checkConfirm")));
     for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeAndEnter(code);
-    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCheckWrongSku("sku-2001"));
+    QTRY_VERIFY(screen.snackShows(S::of().outboundCheckWrongSku("sku-2001")));
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
     QVERIFY(!confirm->isEnabled());
-    screen.saveShot(shotName("check", width, dark, locale));
+    screen.shot(shotName("check", width, dark, locale));
     screen.typeAndEnter(QStringLiteral("SKU-2001"));
     QTRY_VERIFY(confirm->isEnabled());
     const QList<QQuickItem*> counts = screen.allShown("checkCount");
@@ -223,13 +237,13 @@ class TestOutboundSheetsWindow : public QObject {
     SheetScreen::edit(quantities[3], QStringLiteral("1"));
     SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("5000"));
     SheetScreen::edit(screen.allShown("packConsumableQuantity")[0], QStringLiteral("2"));
-    screen.saveShot(shotName("pack", width, dark, locale));
+    screen.shot(shotName("pack", width, dark, locale));
 
     // 5000 g where 1000 g are expected: asked first; "cancel" keeps the sheet and its entries.
     screen.click(screen.shown("packConfirm"));
     QQuickItem* keep = nullptr;
     QTRY_VERIFY((keep = screen.settled("packWeightCancel")));
-    screen.saveShot(shotName("pack_weight", width, dark, locale));
+    screen.shot(shotName("pack_weight", width, dark, locale));
     screen.click(keep);
     QTRY_VERIFY(!screen.shown("packWeightCancel"));
     QVERIFY(screen.repository.calls.isEmpty());
@@ -270,10 +284,9 @@ class TestOutboundSheetsWindow : public QObject {
     screen.type(QStringLiteral("SN-0001, SN-0009"));
     QTRY_COMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
     screen.click(screen.shown("captureSnConfirm"));
-    QTRY_COMPARE(screen.app->snackBars()->text(),
-                 S::of().outboundCaptureSnFailed("SN-0009 not in stock"));
+    QTRY_VERIFY(screen.snackShows(S::of().outboundCaptureSnFailed("SN-0009 not in stock")));
     QCOMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
-    screen.saveShot(shotName("serials", width, dark, locale));
+    screen.shot(shotName("serials", width, dark, locale));
 
     text->setProperty("text", QStringLiteral("SN-0001；SN-0002"));
     screen.click(screen.shown("captureSnConfirm"));

@@ -106,7 +106,8 @@ Item {
 
     // The window's snack bar again, above the sheet, so a wrong code can be read.
     LiveSnackBar {
-        parent: Overlay.overlay
+        // The overlay of the window this one is shown in (the bar itself has no window yet).
+        parent: content.Overlay.overlay
         z: 1
         queue: App.snackBars
     }

@@ -55,7 +55,8 @@ Item {
 
         ColumnLayout {
             id: sections
-            width: body.width
+            // Room on the right for the scroll bar.
+            width: body.width - 12
             spacing: 12
 
             Repeater {
@@ -76,7 +77,7 @@ Item {
                         TextField {
                             objectName: "packBoxNo"
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 3
+                            Layout.preferredWidth: 1
                             placeholderText: S.outboundBoxNo
                             text: carton.boxNo
                             onTextEdited: content.model.setBoxNo(carton.index, text)
@@ -84,7 +85,7 @@ Item {
                         TextField {
                             objectName: "packWeight"
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 4
+                            Layout.preferredWidth: 2
                             placeholderText: S.outboundGrossWeight
                             inputMethodHints: Qt.ImhDigitsOnly
                             text: carton.weightText
@@ -175,13 +176,24 @@ Item {
                             color: Theme.colorScheme.onSurface
                         }
                         TextField {
+                            id: consumableField
                             objectName: "packConsumableQuantity"
                             Layout.preferredWidth: 96
-                            placeholderText: "0"
                             inputMethodHints: Qt.ImhDigitsOnly
                             horizontalAlignment: TextInput.AlignRight
                             text: consumable.quantityText
                             onTextEdited: content.model.setConsumableQuantity(consumable.index, text)
+
+                            // A plain "0" while empty; the field's placeholder would float as a label.
+                            Text {
+                                anchors.right: parent.right
+                                anchors.rightMargin: consumableField.rightPadding
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: consumableField.text === ""
+                                text: "0"
+                                font: consumableField.font
+                                color: Theme.input.hintColor
+                            }
                         }
                     }
                 }
@@ -219,7 +231,8 @@ Item {
 
     // The window's snack bar again, above the sheet, so a problem with the entries can be read.
     LiveSnackBar {
-        parent: Overlay.overlay
+        // The overlay of the window this one is shown in (the bar itself has no window yet).
+        parent: content.Overlay.overlay
         z: 1
         queue: App.snackBars
     }
@@ -234,6 +247,20 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         title: S.outboundWeightMismatch
+
+        // The title is long in some languages: it wraps instead of being cut short.
+        header: Label {
+            topPadding: 24
+            leftPadding: 24
+            rightPadding: 24
+            width: weightDialog.textWidth + 48
+            text: weightDialog.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.dialog.titleSize
+            font.weight: Theme.dialog.titleWeight
+            color: Theme.dialog.titleColor
+        }
 
         // The text's width comes from the window, not from the dialog: a wrapped text measured
         // against the dialog's own width feeds back into the dialog's height.
