@@ -1,0 +1,47 @@
+import QtQuick
+
+// A picking state as a small rounded label: its text in the state's colour on the same colour at
+// 15 %. `tone` is the colour's name as the page controller gives it.
+Rectangle {
+    id: chip
+
+    property string text
+    property string tone: "grey"
+    // The material palette's shades of the named colours.
+    readonly property color toneColour: {
+        switch (chip.tone) {
+        case "orange":
+            return "#FF9800";
+        case "blue":
+            return "#2196F3";
+        case "indigo":
+            return "#5C6BC0";
+        case "purple":
+            return "#9C27B0";
+        case "green":
+            return "#4CAF50";
+        case "red":
+            return "#F44336";
+        default:
+            return "#9E9E9E";
+        }
+    }
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: label.implicitHeight + 6
+    radius: 6
+    color: Qt.rgba(chip.toneColour.r, chip.toneColour.g, chip.toneColour.b, 0.15)
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 16)
+        text: chip.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: chip.toneColour
+    }
+}
