@@ -327,6 +327,10 @@ class TestOutboundPage : public QObject {
     QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-003")),
              qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
+    // The chip takes the size of its text also in the layout that was hidden when it changed.
+    QQuickItem* chip = itemNamed(screen.card(), QStringLiteral("outboundCardState"));
+    QTRY_COMPARE(chip->width(), chip->implicitWidth());
+    QVERIFY(chip->implicitWidth() > 40);
     QTest::qWait(150);
     screen.saveShot(QStringLiteral("outbound_%1_%2_%3.png")
                         .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale));

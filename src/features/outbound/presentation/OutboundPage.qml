@@ -179,12 +179,15 @@ Rectangle {
                 ColumnLayout {
                     id: wideColumn
                     width: Math.min(1200, wideArea.width - 48)
-                    height: Math.max(wideArea.height - 24, wideColumn.implicitHeight)
+                    // At least the tool row, the card and a table of 240.
+                    height: Math.max(wideArea.height - 24, toolRow.implicitHeight + 12 + 240
+                                     + (wideCard.visible ? wideCard.implicitHeight + 12 : 0))
                     x: (wideArea.width - width) / 2
                     y: 8
                     spacing: 12
 
                     RowLayout {
+                        id: toolRow
                         Layout.fillWidth: true
                         spacing: 12
                         OutboundScanField {
@@ -217,6 +220,7 @@ Rectangle {
                         }
                     }
                     OutboundPickingCard {
+                        id: wideCard
                         objectName: "outboundCardWide"
                         Layout.fillWidth: true
                         marginHorizontal: 0

@@ -38,12 +38,14 @@ OrvaneCard {
         width: parent.width
         spacing: 10
 
-        RowLayout {
+        // The number and, at the right, the state chip.
+        Item {
             Layout.fillWidth: true
-            spacing: 8
+            implicitHeight: Math.max(number.implicitHeight, stateChip.implicitHeight)
             Text {
+                id: number
                 objectName: "outboundCardNumber"
-                Layout.fillWidth: true
+                width: parent.width - stateChip.width - 8
                 text: card.controller ? card.controller.workingNumber : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
@@ -52,9 +54,11 @@ OrvaneCard {
                 font.weight: Font.Bold
             }
             OutboundStateChip {
+                id: stateChip
                 objectName: "outboundCardState"
-                Layout.alignment: Qt.AlignTop
-                Layout.minimumWidth: implicitWidth
+                anchors.right: parent.right
+                width: implicitWidth
+                height: implicitHeight
                 text: card.controller ? card.controller.stateText(card.controller.workingState) : ""
                 tone: card.controller ? card.controller.stateColour(card.controller.workingState) : "grey"
             }

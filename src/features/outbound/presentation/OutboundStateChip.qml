@@ -27,15 +27,23 @@ Rectangle {
         }
     }
 
-    implicitWidth: label.implicitWidth + 16
-    implicitHeight: label.implicitHeight + 6
+    implicitWidth: Math.ceil(metrics.advanceWidth) + 16
+    implicitHeight: Math.ceil(metrics.height) + 6
     radius: 6
     color: Qt.rgba(chip.toneColour.r, chip.toneColour.g, chip.toneColour.b, 0.15)
 
+    TextMetrics {
+        id: metrics
+        text: chip.text
+        font: label.font
+    }
     Text {
         id: label
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, chip.width - 16)
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         text: chip.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
