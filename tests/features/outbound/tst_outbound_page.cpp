@@ -135,9 +135,8 @@ class TestOutboundPage : public QObject {
       screen.click(button);
       QTRY_COMPARE(screen.stateOnServer(3001), QLatin1String(step.after));
       QTRY_COMPARE(screen.controller()->workingState(), QLatin1String(step.after));
-      // Picked: check, pack and the rest would open flows that do not exist here yet.
-      for (const char* flow : {"outboundCheckButton", "outboundPackButton", "outboundPhotoButton",
-                               "outboundCaptureSnButton", "outboundViewPhotosButton"})
+      // The photo flows do not exist here yet: their buttons stay hidden.
+      for (const char* flow : {"outboundPhotoButton", "outboundViewPhotosButton"})
         QVERIFY2(!itemNamed(screen.card(), QLatin1String(flow), true), flow);
     }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
@@ -255,7 +254,9 @@ class TestOutboundPage : public QObject {
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-1"));
     QVERIFY(fake->actions.isEmpty());
 
-    screen.click(rows[1]);
+    // The card of a packed picking (with its pack and capture buttons) pushes the table's second
+    // row below this window's edge: the row is tapped without going through the pointer.
+    QMetaObject::invokeMethod(rows[1], "clicked");
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-2"));
 
     QQuickItem* picked = screen.shown(QStringLiteral("outboundFilterChip3"));

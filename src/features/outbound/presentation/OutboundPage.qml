@@ -18,11 +18,23 @@ Rectangle {
                                                                      : null
     // The card's flows (sheets and capture pages) that are wired into this page: a button that
     // opens one shows only once its key is listed here.
-    readonly property list<string> wiredFlows: []
+    readonly property list<string> wiredFlows: ["outboundCheck", "outboundPack", "outboundCaptureSn"]
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     // Opens the flow of a card button for the working picking.
-    function openFlow(key: string) {}
+    function openFlow(key: string) {
+        switch (key) {
+        case "outboundCheck":
+            OutboundSheets.openCheck(page.controller);
+            break;
+        case "outboundPack":
+            OutboundSheets.openPack(page.controller);
+            break;
+        case "outboundCaptureSn":
+            Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog)).createObject(page, { controller: page.controller }).open();
+            break;
+        }
+    }
 
     function confirmCancel() {
         if (!App.modals)
