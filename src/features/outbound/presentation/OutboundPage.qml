@@ -31,7 +31,9 @@ Rectangle {
             OutboundSheets.openPack(page.controller);
             break;
         case "outboundCaptureSn":
-            Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog)).createObject(page, { controller: page.controller }).open();
+            const dialog = Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
+                                 .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
+            dialog.open();
             break;
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -75,25 +77,27 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
                         TextField {
+                            id: boxField
                             objectName: "packBoxNo"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             placeholderText: S.outboundBoxNo
                             text: carton.boxNo
-                            onTextEdited: content.model.setBoxNo(carton.index, text)
+                            onTextEdited: content.model.setBoxNo(carton.index, boxField.text)
                         }
                         TextField {
+                            id: weightField
                             objectName: "packWeight"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 2
                             placeholderText: S.outboundGrossWeight
                             inputMethodHints: Qt.ImhDigitsOnly
                             text: carton.weightText
-                            onTextEdited: content.model.setWeightText(carton.index, text)
+                            onTextEdited: content.model.setWeightText(carton.index, weightField.text)
                         }
                         ToolButton {
                             objectName: "packRemoveCarton"
-                            visible: content.model.canRemove
+                            visible: content.model !== null && content.model.canRemove
                             icon.source: "qrc:/TarvoltStyle/icons/material/outlined/delete.svg"
                             onClicked: content.model.removeCarton(carton.index)
                         }
@@ -122,12 +126,13 @@ Item {
                                 color: Theme.semantic.textSecondary
                             }
                             TextField {
+                                id: quantityField
                                 objectName: "packQuantity"
                                 Layout.preferredWidth: 96
                                 inputMethodHints: Qt.ImhDigitsOnly
                                 horizontalAlignment: TextInput.AlignRight
                                 text: carton.quantities[line.index] ?? ""
-                                onTextEdited: content.model.setQuantity(carton.index, line.index, text)
+                                onTextEdited: content.model.setQuantity(carton.index, line.index, quantityField.text)
                             }
                         }
                     }
@@ -182,7 +187,7 @@ Item {
                             inputMethodHints: Qt.ImhDigitsOnly
                             horizontalAlignment: TextInput.AlignRight
                             text: consumable.quantityText
-                            onTextEdited: content.model.setConsumableQuantity(consumable.index, text)
+                            onTextEdited: content.model.setConsumableQuantity(consumable.index, consumableField.text)
 
                             // A plain "0" while empty; the field's placeholder would float as a label.
                             Text {
