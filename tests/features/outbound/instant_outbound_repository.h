@@ -24,6 +24,9 @@ class InstantOutboundRepository : public OutboundRepository {
   QMap<QString, OutboundPicking> pickings;
   QStringList lookedUp;
   QStringList actions;
+  // What the last pack sent.
+  std::optional<QList<PackCartonDraft>> packedCartons;
+  std::optional<QList<PackConsumableDraft>> packedConsumables;
 
   QCoro::Task<OutboundPicking> getById(qint64 id) override {
     for (const OutboundPicking& p : pickings)
@@ -45,8 +48,10 @@ class InstantOutboundRepository : public OutboundRepository {
   QCoro::Task<void> confirm(qint64, bool) override { return record("confirm"); }
   QCoro::Task<void> pick(qint64, bool) override { return record("pick"); }
   QCoro::Task<void> check(qint64, bool) override { return record("check"); }
-  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>>,
-                         std::optional<QList<PackConsumableDraft>>, bool) override {
+  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>> cartons,
+                         std::optional<QList<PackConsumableDraft>> consumables, bool) override {
+    packedCartons = std::move(cartons);
+    packedConsumables = std::move(consumables);
     return record("pack");
   }
   QCoro::Task<void> validate(qint64, bool) override { return record("validate"); }

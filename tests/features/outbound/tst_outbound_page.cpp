@@ -4,9 +4,12 @@
 
 #include "app/erp_app.h"
 #include "core/outbox/outbox_setup.h"
+#include "core/product/product_name_resolver.h"
+#include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
+#include "features/serial/data/serial_repository_impl.h"
 #include "instant_outbound_repository.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
@@ -46,6 +49,13 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
                         awaitTask(initOutbox(r, std::move(options)));
                         r.registerLazySingleton<OutboundRepository>(
                             [registry = &r] { return createOutboundRepositoryImpl(*registry); });
+                        // What the card's sheets use.
+                        r.registerLazySingleton<ConsumableRepository>(
+                            [registry = &r] { return createConsumableRepositoryImpl(*registry); });
+                        r.registerLazySingleton<SerialRepository>(
+                            [registry = &r] { return createSerialRepositoryImpl(*registry); });
+                        r.registerLazySingleton<ProductNameResolver>(
+                            [registry = &r] { return createProductNameResolver(*registry); });
                       }) {}
 
   // The first item of that name that is shown (it and every item above it visible, dialogs
@@ -86,6 +96,33 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
   void scan(const QString& text) const {
     for (const char key : text.toLatin1()) QTest::keyClick(window, key);
     QTest::keyClick(window, Qt::Key_Return);
+  }
+  // The item once it shows where it can be pressed (sheets slide in from below), or null.
+  QQuickItem* settled(const QString& name) const {
+    QQuickItem* item = shown(name);
+    if (!item) return nullptr;
+    const QRectF box = item->mapRectToScene(item->boundingRect());
+    return QRectF(0, 0, window->width(), window->height()).contains(box) ? item : nullptr;
+  }
+  // Presses the named button once it can be pressed.
+  bool press(const QString& name) {
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = settled(name)) && item->isEnabled(); })) return false;
+    click(item);
+    return true;
+  }
+  // Types into a field as if by hand.
+  static void edit(QQuickItem* field, const QString& text) {
+    field->setProperty("text", text);
+    QMetaObject::invokeMethod(field, "textEdited");
+  }
+  // The rows of a table of the demo server that belong to picking `id`.
+  QList<QJsonObject> ofPicking(const QString& table, qint64 id) {
+    QList<QJsonObject> rows;
+    for (const QJsonValue& v : client.server().store().all(table))
+      if (v.toObject().value(QStringLiteral("pickingId")).toString() == QString::number(id))
+        rows << v.toObject();
+    return rows;
   }
   // Goes to the page and waits until its recent pickings are there.
   bool open(const QString& location = QStringLiteral("/wms/outbound")) {
@@ -318,6 +355,60 @@ class TestOutboundPage : public QObject {
 
   // The page with a picking open, in both layouts, themes and languages; with
   // TARVOLT_SCREENSHOT_DIR set, each is saved as a picture to look at.
+  void checkPackAndCaptureFromTheCard_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // A picked picking (four pieces of SKU-2002, 45 g each) is checked by typed codes, packed into
+  // two cartons with a consumable, and two serial numbers are captured, each opened from its
+  // card button, against the demo server.
+  void checkPackAndCaptureFromTheCard() {
+    QFETCH(int, width);
+    OutboundScreen screen(width);
+    QVERIFY(screen.window);
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-004")),
+             qPrintable(screen.warnings.join('\n')));
+    const qint64 id = 3004;
+
+    QVERIFY(screen.press(QStringLiteral("outboundCheckButton")));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown(QStringLiteral("checkScanField"))) &&
+                field->hasActiveFocus());
+    for (int i = 0; i < 4; ++i) screen.scan(QStringLiteral("SKU-2002"));
+    QVERIFY(screen.press(QStringLiteral("checkConfirm")));
+    QTRY_COMPARE(screen.stateOnServer(id), QStringLiteral("CHECKED"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundChecked());
+
+    QVERIFY(screen.press(QStringLiteral("outboundPackButton")));
+    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
+    QVERIFY(screen.shown(QStringLiteral("packConsumables")));
+    QMetaObject::invokeMethod(screen.shown(QStringLiteral("packAddCarton")), "clicked");
+    QTRY_COMPARE(screen.allShown(QStringLiteral("packQuantity")).size(), 2);
+    const QList<QQuickItem*> quantities = screen.allShown(QStringLiteral("packQuantity"));
+    OutboundScreen::edit(quantities[0], QStringLiteral("3"));
+    OutboundScreen::edit(quantities[1], QStringLiteral("1"));
+    OutboundScreen::edit(screen.shown(QStringLiteral("packWeight")), QStringLiteral("140"));
+    OutboundScreen::edit(screen.shown(QStringLiteral("packConsumableQuantity")),
+                         QStringLiteral("2"));
+    QVERIFY(screen.press(QStringLiteral("packConfirm")));
+    QTRY_COMPARE(screen.stateOnServer(id), QStringLiteral("PACKED"));
+    QTRY_COMPARE(screen.ofPicking(QStringLiteral("stockCartons"), id).size(), 2);
+    const QList<QJsonObject> cartons = screen.ofPicking(QStringLiteral("stockCartons"), id);
+    QCOMPARE(cartons[0].value("boxNo").toString(), QStringLiteral("BOX-001"));
+    QCOMPARE(cartons[1].value("boxNo").toString(), QStringLiteral("BOX-002"));
+
+    QVERIFY(screen.press(QStringLiteral("outboundCaptureSnButton")));
+    QQuickItem* text = nullptr;
+    QTRY_VERIFY((text = screen.shown(QStringLiteral("captureSnText"))) && text->hasActiveFocus());
+    for (const char key : QByteArray("SN-A1, SN-A2")) QTest::keyClick(screen.window, key);
+    QVERIFY(screen.press(QStringLiteral("captureSnConfirm")));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
+    QTRY_VERIFY(!screen.shown(QStringLiteral("captureSnText")));
+    QCOMPARE(screen.ofPicking(QStringLiteral("serials"), id).size(), 2);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void pictures_data() { addLayoutThemeLocaleRows(); }
   void pictures() {
     QFETCH(int, width);

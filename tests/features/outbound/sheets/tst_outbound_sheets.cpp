@@ -3,14 +3,13 @@
 
 #include "app/snack_bar_queue.h"
 #include "core/transport/http/api_exception.h"
-#include "features/consumable/domain/consumable_repository.h"
-#include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/check_sheet_model.h"
 #include "features/outbound/presentation/sheets/outbound_sheets.h"
 #include "features/outbound/presentation/sheets/pack_sheet_model.h"
 #include "features/outbound/presentation/sheets/serial_capture_model.h"
-#include "features/serial/domain/serial_repository.h"
+#include "features/outbound/sheets/sheet_fakes.h"
 #include "l10n/s.h"
 #include "support/session/await_task.h"
 #include "support/widgets/fake_ui_steps.h"
@@ -34,71 +33,6 @@ QList<psr::CartonEntry> cartonsFrom(const QStringList& specs) {
   return cartons;
 }
 
-// Knows one picking (id 7, OUT-7) and records the actions sent.
-class ActionRecorder : public OutboundRepository {
- public:
-  OutboundPicking picking;
-  QStringList calls;
-  std::optional<QList<PackCartonDraft>> cartons;
-  std::optional<QList<PackConsumableDraft>> consumables;
-
-  // Copies: GCC 12 moves a member named in `co_return`.
-  QCoro::Task<OutboundPicking> getById(qint64) override { co_return OutboundPicking(picking); }
-  QCoro::Task<OutboundPicking> getByNumber(QString) override { co_return OutboundPicking(picking); }
-  QCoro::Task<QList<OutboundPicking>> listOutbound(int) override { co_return {}; }
-  QCoro::Task<QList<StockCartonInfo>> listCartons(qint64) override { co_return {}; }
-  QCoro::Task<QList<PickingPhoto>> listPhotos(qint64) override { co_return {}; }
-  QCoro::Task<PickingPhotoBytes> downloadPhoto(qint64) override { co_return {}; }
-  QCoro::Task<qint64> uploadPhoto(QString) override { co_return 0; }
-  QCoro::Task<void> bindPickingPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> bindCartonPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> confirm(qint64, bool) override { co_return; }
-  QCoro::Task<void> pick(qint64, bool) override { co_return; }
-  QCoro::Task<void> check(qint64 id, bool) override {
-    calls << QStringLiteral("check %1").arg(id);
-    co_return;
-  }
-  QCoro::Task<void> pack(qint64 id, std::optional<QList<PackCartonDraft>> c,
-                         std::optional<QList<PackConsumableDraft>> k, bool) override {
-    calls << QStringLiteral("pack %1").arg(id);
-    cartons = c;
-    consumables = k;
-    co_return;
-  }
-  QCoro::Task<void> validate(qint64, bool) override { co_return; }
-  QCoro::Task<void> cancel(qint64, bool) override { co_return; }
-};
-
-class FixedConsumables : public ConsumableRepository {
- public:
-  QList<ConsumableInfo> items;
-  bool fails = false;
-  int listed = 0;
-  QCoro::Task<QList<ConsumableInfo>> list() override {
-    ++listed;
-    if (fails)
-      throw ApiException(std::nullopt, QStringLiteral("offline"), ApiExceptionCategory::network);
-    co_return items;
-  }
-  QCoro::Task<void> adjust(qint64, qint64, QString, std::optional<QString>) override { co_return; }
-};
-
-class SerialRecorder : public SerialRepository {
- public:
-  QList<QStringList> captures;
-  std::exception_ptr failure;
-  QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
-  QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
-                                    QString) override {
-    co_return;
-  }
-  QCoro::Task<void> captureOutbound(qint64, QList<QString> serials) override {
-    captures << serials;
-    if (failure) std::rethrow_exception(failure);
-    co_return;
-  }
-};
-
 // Shows each sheet by handing its model to `use`, which plays the user and gives the answer.
 class PlayedSheets : public FakeUiSteps {
  public:
@@ -109,25 +43,14 @@ class PlayedSheets : public FakeUiSteps {
   }
 };
 
-ConsumableInfo consumable(qint64 id, bool enabled) {
-  ConsumableInfo c;
-  c.id = id;
-  c.code = QStringLiteral("C-%1").arg(id);
-  c.name = QStringLiteral("箱%1").arg(id);
-  c.quantity = 40;
-  c.enable = enabled;
-  return c;
-}
-
 // An outbound page working on OUT-7 in `state`, and the sheets over fakes.
 struct Rig {
   explicit Rig(const QString& state = QStringLiteral("CONFIRMED"),
                QList<OutboundMove> moves = kLines) {
-    repository.picking.id = 7;
-    repository.picking.pickingNumber = QStringLiteral("OUT-7");
-    repository.picking.state = state;
-    repository.picking.moves = moves;
-    consumables.items = {consumable(1, true), consumable(2, false), consumable(3, true)};
+    repository.pickings.insert(QStringLiteral("OUT-7"), outboundPicking(7, state, moves));
+    consumables.items = {sampleConsumable(1, QStringLiteral("箱1"), 40),
+                         sampleConsumable(2, QStringLiteral("箱2"), 40, false),
+                         sampleConsumable(3, QStringLiteral("箱3"), 40)};
     awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-7")));
   }
 
@@ -143,7 +66,7 @@ struct Rig {
     return p;
   }
 
-  ActionRecorder repository;
+  InstantOutboundRepository repository;
   FixedConsumables consumables;
   PlayedSheets steps;
   SnackBarQueue snackBars;
@@ -320,7 +243,7 @@ class TestOutboundSheets : public QObject {
     Rig rig(state);
     QList<qint64> ids;
     for (const ConsumableInfo& c :
-         psr::offeredConsumables(rig.repository.picking, rig.consumables.items))
+         psr::offeredConsumables(outboundPicking(7, state), rig.consumables.items))
       ids << c.id;
     QCOMPARE(ids, offered);
     QCOMPARE(psr::consumableLabel(rig.consumables.items[0]), QStringLiteral("箱1（C-1）· 库存 40"));
@@ -361,8 +284,8 @@ class TestOutboundSheets : public QObject {
     QCOMPARE(rig.consumables.listed, consumablesListed);
     QCOMPARE(offered, consumablesListed > 0);
     QCOMPARE(rig.steps.sheets.value(0).name, QStringLiteral("outbound.pack"));
-    QTRY_COMPARE(rig.repository.calls, QStringList{"pack 7"});
-    const QList<PackCartonDraft> cartons = rig.repository.cartons.value();
+    QTRY_COMPARE(rig.repository.actions, QStringList{"pack"});
+    const QList<PackCartonDraft> cartons = rig.repository.packedCartons.value();
     QCOMPARE(cartons.size(), edit ? 2 : 1);
     QCOMPARE(cartons[0].boxNo, QStringLiteral("BOX-001"));
     QVERIFY(!cartons[0].grossWeightG);
@@ -378,7 +301,7 @@ class TestOutboundSheets : public QObject {
       QCOMPARE(cartons[0].lines[1].productCode, QStringLiteral("B"));
       QCOMPARE(cartons[0].lines[1].quantity, 1);
     }
-    const QList<PackConsumableDraft> used = rig.repository.consumables.value();
+    const QList<PackConsumableDraft> used = rig.repository.packedConsumables.value();
     QCOMPARE(used.size(), edit ? 1 : 0);
     if (edit) {
       QCOMPARE(used[0].consumableId, 1);
@@ -397,7 +320,7 @@ class TestOutboundSheets : public QObject {
     awaitTask(rig.sheets.pack(&rig.page));
     QCOMPARE(offered, std::optional<bool>(false));
     QCOMPARE(rig.snackBars.text(), S::of().outboundConsumablesFailed());
-    QCOMPARE(rig.repository.calls, QStringList{});  // dismissed: nothing sent
+    QCOMPARE(rig.repository.actions, QStringList{});  // dismissed: nothing sent
   }
 
   void checkCounts_data() {
@@ -453,11 +376,11 @@ class TestOutboundSheets : public QObject {
       return countsAtOpening.size() == 1 ? QVariant() : QVariant("confirm");
     };
     awaitTask(rig.sheets.check(&rig.page));
-    QCOMPARE(rig.repository.calls, QStringList{});
+    QCOMPARE(rig.repository.actions, QStringList{});
     awaitTask(rig.sheets.check(&rig.page));
     QCOMPARE(countsAtOpening, (QList<qint64>{0, 0}));
     QCOMPARE(rig.steps.sheets.value(1).title, S::of().outboundCheckSheetTitle("OUT-7"));
-    QTRY_COMPARE(rig.repository.calls, QStringList{"check 7"});
+    QTRY_COMPARE(rig.repository.actions, QStringList{"check"});
   }
 
   void splitSerials_data() {
@@ -495,7 +418,7 @@ class TestOutboundSheets : public QObject {
     Rig rig(QStringLiteral("PICKED"));
     SerialRecorder serials;
     if (fails)
-      serials.failure = std::make_exception_ptr(
+      serials.failures << std::make_exception_ptr(
           ApiException(400, QStringLiteral("not in stock"), ApiExceptionCategory::business));
     OutboundSerialCaptureModel model(&serials, &rig.steps, &rig.snackBars);
     model.setController(&rig.page);

@@ -5,88 +5,24 @@
 
 #include "app_router/app_urls.h"
 #include "core/transport/http/api_exception.h"
-#include "features/consumable/domain/consumable_repository.h"
-#include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/outbound_sheets.h"
-#include "features/serial/domain/serial_repository.h"
+#include "features/outbound/sheets/sheet_fakes.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
 
 namespace {
 
-// Knows picking 7 (two lines, the first one weighing 500 g a piece) and records the actions.
-class OnePicking : public OutboundRepository {
- public:
-  QStringList calls;
-  QList<PackCartonDraft> cartons;
-  QList<PackConsumableDraft> consumables;
-
-  QCoro::Task<OutboundPicking> getById(qint64) override { co_return picking(); }
-  QCoro::Task<OutboundPicking> getByNumber(QString) override { co_return picking(); }
-  QCoro::Task<QList<OutboundPicking>> listOutbound(int) override { co_return {}; }
-  QCoro::Task<QList<StockCartonInfo>> listCartons(qint64) override { co_return {}; }
-  QCoro::Task<QList<PickingPhoto>> listPhotos(qint64) override { co_return {}; }
-  QCoro::Task<PickingPhotoBytes> downloadPhoto(qint64) override { co_return {}; }
-  QCoro::Task<qint64> uploadPhoto(QString) override { co_return 0; }
-  QCoro::Task<void> bindPickingPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> bindCartonPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> confirm(qint64, bool) override { co_return; }
-  QCoro::Task<void> pick(qint64, bool) override { co_return; }
-  QCoro::Task<void> check(qint64, bool) override {
-    calls << QStringLiteral("check");
-    co_return;
-  }
-  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>> c,
-                         std::optional<QList<PackConsumableDraft>> k, bool) override {
-    calls << QStringLiteral("pack");
-    cartons = c.value_or(QList<PackCartonDraft>());
-    consumables = k.value_or(QList<PackConsumableDraft>());
-    co_return;
-  }
-  QCoro::Task<void> validate(qint64, bool) override { co_return; }
-  QCoro::Task<void> cancel(qint64, bool) override { co_return; }
-
-  static OutboundPicking picking() {
-    return OutboundPicking{
-        7, "OUT-20261214-007", "PICKED", "CUST-01", {{"SKU-2001", 2}, {"SKU-3002", 1}}};
-  }
-};
-
-class TwoConsumables : public ConsumableRepository {
- public:
-  QCoro::Task<QList<ConsumableInfo>> list() override {
-    co_return QList<ConsumableInfo>{{1, "CT-01", "五层纸箱 Carton L", "WH-SH", "个", 120, 20, true},
-                                    {2, "TP-01", "封箱胶带 Tape", "WH-SH", "卷", 8, 10, true}};
-  }
-  QCoro::Task<void> adjust(qint64, qint64, QString, std::optional<QString>) override { co_return; }
-};
-
-// Refuses a serial number ending in 9, as a server would one that is not in stock.
-class CheckedSerials : public SerialRepository {
- public:
-  QList<QStringList> captures;
-  QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
-  QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
-                                    QString) override {
-    co_return;
-  }
-  QCoro::Task<void> captureOutbound(qint64, QList<QString> serials) override {
-    captures << serials;
-    for (const QString& s : serials)
-      if (s.endsWith(QLatin1Char('9')))
-        throw ApiException(400, QStringLiteral("%1 not in stock").arg(s),
-                           ApiExceptionCategory::business);
-    co_return;
-  }
-};
-
 // The application's window with an outbound page state working on picking 7 and the sheets.
 struct SheetScreen : DemoAppWindow {
   SheetScreen(int width, Brightness brightness, const QString& locale)
       : DemoAppWindow(width, 760, brightness, locale, [](DemoClient& c) {
-          c.registry().registerSingleton<SerialRepository>(std::make_unique<CheckedSerials>());
+          auto serials = std::make_unique<SerialRecorder>();
+          serials->failures << std::make_exception_ptr(ApiException(
+              400, QStringLiteral("SN-0009 not in stock"), ApiExceptionCategory::business));
+          c.registry().registerSingleton<SerialRepository>(std::move(serials));
         }) {
     OutboundSheets::Parts parts;
     parts.steps = app->uiSteps();
@@ -96,7 +32,13 @@ struct SheetScreen : DemoAppWindow {
       co_return code == QLatin1String("SKU-2001") ? std::optional<qint64>(500) : std::nullopt;
     };
     sheets = std::make_unique<OutboundSheets>(parts);
-    awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-20261214-007")));
+    consumables.items = {sampleConsumable(1, QStringLiteral("五层纸箱 Carton L"), 120),
+                         sampleConsumable(2, QStringLiteral("封箱胶带 Tape"), 8)};
+    // Two lines, the first one weighing 500 g a piece.
+    repository.pickings.insert(
+        QStringLiteral("OUT-7"),
+        outboundPicking(7, QStringLiteral("PICKED"), {{"SKU-2001", 2}, {"SKU-3002", 1}}));
+    awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-7")));
   }
 
   QQuickItem* shown(const char* name) const {
@@ -160,12 +102,12 @@ struct SheetScreen : DemoAppWindow {
     type(text);
     QTest::keyClick(window, Qt::Key_Return);
   }
-  CheckedSerials& serials() {
-    return static_cast<CheckedSerials&>(client.registry().get<SerialRepository>());
+  SerialRecorder& serials() {
+    return static_cast<SerialRecorder&>(client.registry().get<SerialRepository>());
   }
 
-  OnePicking repository;
-  TwoConsumables consumables;
+  InstantOutboundRepository repository;
+  FixedConsumables consumables;
   OutboundPageController page{std::make_unique<OutboundCubit>(repository)};
   std::unique_ptr<OutboundSheets> sheets;
 };
@@ -210,7 +152,7 @@ class TestOutboundSheetsWindow : public QObject {
     QCOMPARE(counts.size(), 2);
     QCOMPARE(counts[0]->property("text").toString(), QStringLiteral("2/2"));
     screen.click(confirm);
-    QTRY_COMPARE(screen.repository.calls, QStringList{"check"});
+    QTRY_COMPARE(screen.repository.actions, QStringList{"check"});
     QTRY_VERIFY(!screen.shown("checkScanField"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -246,18 +188,20 @@ class TestOutboundSheetsWindow : public QObject {
     screen.shot(shotName("pack_weight", width, dark, locale));
     screen.click(keep);
     QTRY_VERIFY(!screen.shown("packWeightCancel"));
-    QVERIFY(screen.repository.calls.isEmpty());
+    QVERIFY(screen.repository.actions.isEmpty());
     QCOMPARE(screen.allShown("packQuantity").size(), 4);
 
     SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("1100"));
     screen.click(screen.shown("packConfirm"));
-    QTRY_COMPARE(screen.repository.calls, QStringList{"pack"});
-    QCOMPARE(screen.repository.cartons.size(), 2);
-    QCOMPARE(screen.repository.cartons[0].grossWeightG, std::optional<qint64>(1100));
-    QCOMPARE(screen.repository.cartons[1].boxNo, QStringLiteral("BOX-002"));
-    QCOMPARE(screen.repository.cartons[1].lines.size(), 1);
-    QCOMPARE(screen.repository.consumables.size(), 1);
-    QCOMPARE(screen.repository.consumables[0].quantity, 2);
+    QTRY_COMPARE(screen.repository.actions, QStringList{"pack"});
+    const QList<PackCartonDraft> cartons = screen.repository.packedCartons.value();
+    QCOMPARE(cartons.size(), 2);
+    QCOMPARE(cartons[0].grossWeightG, std::optional<qint64>(1100));
+    QCOMPARE(cartons[1].boxNo, QStringLiteral("BOX-002"));
+    QCOMPARE(cartons[1].lines.size(), 1);
+    const QList<PackConsumableDraft> used = screen.repository.packedConsumables.value();
+    QCOMPARE(used.size(), 1);
+    QCOMPARE(used[0].quantity, 2);
     QTRY_VERIFY(!screen.shown("packAddCarton"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
