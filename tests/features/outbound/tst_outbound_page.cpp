@@ -82,6 +82,10 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
   QString stateOnServer(qint64 id) {
     return client.server().store().find(kPickings, id)->value("derivedState").toString();
   }
+  int listCalls() {
+    return client.server().callCount(QStringLiteral("GET"),
+                                     QStringLiteral("/app/v1/stock-pickings"));
+  }
   // Types `text` and Enter as a keyboard-wedge scanner does, into whatever has the focus.
   void scan(const QString& text) const {
     for (const char key : text.toLatin1()) QTest::keyClick(window, key);
@@ -154,7 +158,7 @@ class TestOutboundPage : public QObject {
     QTest::newRow("wide") << 1280;
   }
   // A hardware scanner types each number and Enter; the field stays focused and empty for the
-  // next one, and blanks around a number do not matter.
+  // next one, and blanks around a number do not matter. F5 refreshes without the mouse too.
   void keyboardWedgeScansOneNumberAfterAnother() {
     QFETCH(int, width);
     OutboundScreen screen(width);
@@ -178,6 +182,13 @@ class TestOutboundPage : public QObject {
     screen.scan(QStringLiteral("   "));
     QCOMPARE(field->property("text").toString(), QString());
     QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+
+    // F5 reloads the recent pickings once (one refresh per layout is listening).
+    const int lists = screen.listCalls();
+    QTest::keyClick(screen.window, Qt::Key_F5);
+    QTRY_COMPARE(screen.listCalls(), lists + 1);
+    QTest::qWait(50);
+    QCOMPARE(screen.listCalls(), lists + 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
