@@ -145,6 +145,8 @@ class TestOutboundPage : public QObject {
         QVERIFY2(!itemNamed(screen.card(), QLatin1String(flow), true), flow);
     }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
+    // The clicks left the focus in the scan field, ready for the next picking.
+    QVERIFY(screen.scanField()->hasActiveFocus());
     // Done: nothing on the card works any more.
     for (const char* name : {"outboundConfirmButton", "outboundPickButton",
                              "outboundValidateButton", "outboundCancelButton"})
@@ -193,7 +195,7 @@ class TestOutboundPage : public QObject {
   }
 
   // The route's number is put into the field and looked up; going there again with another
-  // number looks that one up on the same page.
+  // number looks that one up on the same page, and so does a tap on a recent picking.
   void routeNumberOpensThePicking() {
     OutboundScreen screen(420);
     QVERIFY(screen.window);
@@ -206,6 +208,17 @@ class TestOutboundPage : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/outbound?number=OUT-20261214-004"));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-004"));
     QCOMPARE(screen.controller(), first);
+
+    QQuickItem* row = nullptr;
+    for (QQuickItem* r : screen.allShown(QStringLiteral("outboundRecentRow")))
+      if (r->property("number").toString() == QLatin1String("OUT-20261214-001")) row = r;
+    QVERIFY(row);
+    // Scroll the list so the row is on screen.
+    QQuickItem* list = screen.shown(QStringLiteral("outboundNarrow"));
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    list->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 100);
+    screen.click(row);
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
