@@ -189,7 +189,9 @@ class TestOutboundPage : public QObject {
     const int lists = screen.listCalls();
     QTest::keyClick(screen.window, Qt::Key_F5);
     QTRY_COMPARE(screen.listCalls(), lists + 1);
-    QTest::qWait(50);
+    // A look-up sent after it has come back, so a second refresh would have arrived by now.
+    screen.scan(QStringLiteral("OUT-20261214-001"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
     QCOMPARE(screen.listCalls(), lists + 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -239,13 +241,13 @@ class TestOutboundPage : public QObject {
       QTRY_VERIFY((button = screen.shown(QLatin1String(answer))));
       screen.click(button);
       QTRY_VERIFY(!screen.shown(QLatin1String(answer)));
-      if (QLatin1String(answer) == QLatin1String("confirmCancel")) {
-        QTest::qWait(50);
-        QCOMPARE(screen.stateOnServer(3002), QStringLiteral("CONFIRMED"));
-      }
     }
     QTRY_COMPARE(screen.stateOnServer(3002), QStringLiteral("CANCELLED"));
     QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CANCELLED"));
+    // Only the "yes" reached the server.
+    QCOMPARE(screen.client.server().callCount(QStringLiteral("POST"),
+                                              QStringLiteral("/app/v1/stock-pickings/3002:cancel")),
+             1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
