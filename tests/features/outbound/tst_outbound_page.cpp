@@ -92,6 +92,10 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
   QString stateOnServer(qint64 id) {
     return client.server().store().find(kPickings, id)->value("derivedState").toString();
   }
+  int listCalls() {
+    return client.server().callCount(QStringLiteral("GET"),
+                                     QStringLiteral("/app/v1/stock-pickings"));
+  }
   // Types `text` and Enter as a keyboard-wedge scanner does, into whatever has the focus.
   void scan(const QString& text) const {
     for (const char key : text.toLatin1()) QTest::keyClick(window, key);
@@ -177,6 +181,8 @@ class TestOutboundPage : public QObject {
         QVERIFY2(!itemNamed(screen.card(), QLatin1String(flow), true), flow);
     }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
+    // The clicks left the focus in the scan field, ready for the next picking.
+    QVERIFY(screen.scanField()->hasActiveFocus());
     // Done: nothing on the card works any more.
     for (const char* name : {"outboundConfirmButton", "outboundPickButton",
                              "outboundValidateButton", "outboundCancelButton"})
@@ -190,7 +196,7 @@ class TestOutboundPage : public QObject {
     QTest::newRow("wide") << 1280;
   }
   // A hardware scanner types each number and Enter; the field stays focused and empty for the
-  // next one, and blanks around a number do not matter.
+  // next one, and blanks around a number do not matter. F5 refreshes without the mouse too.
   void keyboardWedgeScansOneNumberAfterAnother() {
     QFETCH(int, width);
     OutboundScreen screen(width);
@@ -214,11 +220,20 @@ class TestOutboundPage : public QObject {
     screen.scan(QStringLiteral("   "));
     QCOMPARE(field->property("text").toString(), QString());
     QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+
+    // F5 reloads the recent pickings once (one refresh per layout is listening).
+    const int lists = screen.listCalls();
+    QTest::keyClick(screen.window, Qt::Key_F5);
+    QTRY_COMPARE(screen.listCalls(), lists + 1);
+    // A look-up sent after it has come back, so a second refresh would have arrived by now.
+    screen.scan(QStringLiteral("OUT-20261214-001"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
+    QCOMPARE(screen.listCalls(), lists + 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
   // The route's number is put into the field and looked up; going there again with another
-  // number looks that one up on the same page.
+  // number looks that one up on the same page, and so does a tap on a recent picking.
   void routeNumberOpensThePicking() {
     OutboundScreen screen(420);
     QVERIFY(screen.window);
@@ -231,6 +246,17 @@ class TestOutboundPage : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/outbound?number=OUT-20261214-004"));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-004"));
     QCOMPARE(screen.controller(), first);
+
+    QQuickItem* row = nullptr;
+    for (QQuickItem* r : screen.allShown(QStringLiteral("outboundRecentRow")))
+      if (r->property("number").toString() == QLatin1String("OUT-20261214-001")) row = r;
+    QVERIFY(row);
+    // Scroll the list so the row is on screen.
+    QQuickItem* list = screen.shown(QStringLiteral("outboundNarrow"));
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    list->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 100);
+    screen.click(row);
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -251,13 +277,13 @@ class TestOutboundPage : public QObject {
       QTRY_VERIFY((button = screen.shown(QLatin1String(answer))));
       screen.click(button);
       QTRY_VERIFY(!screen.shown(QLatin1String(answer)));
-      if (QLatin1String(answer) == QLatin1String("confirmCancel")) {
-        QTest::qWait(50);
-        QCOMPARE(screen.stateOnServer(3002), QStringLiteral("CONFIRMED"));
-      }
     }
     QTRY_COMPARE(screen.stateOnServer(3002), QStringLiteral("CANCELLED"));
     QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CANCELLED"));
+    // Only the "yes" reached the server.
+    QCOMPARE(screen.client.server().callCount(QStringLiteral("POST"),
+                                              QStringLiteral("/app/v1/stock-pickings/3002:cancel")),
+             1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

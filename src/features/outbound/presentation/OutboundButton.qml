@@ -22,6 +22,8 @@ T.Button {
                                         : control.kind === "tonal" ? Theme.colorScheme.onSecondaryContainer
                                                                    : control.accent
 
+    // Tab reaches it, a click leaves the focus where it was (the scan field, for the next scan).
+    focusPolicy: Qt.TabFocus
     implicitWidth: Math.max(control.compact ? 56 : 64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: control.compact ? 32 : 40
     leftPadding: control.compact || control.kind === "text" ? 12 : 16

@@ -117,7 +117,7 @@ Rectangle {
 
                 ColumnLayout {
                     id: narrowColumn
-                    x: 16
+                    x: (narrow.width - width) / 2
                     y: 16
                     width: Math.min(narrow.width - 32, 720)
                     spacing: 12
@@ -226,6 +226,7 @@ Rectangle {
                                     required property int index
                                     objectName: "outboundFilterChip" + chip.index
                                     checkable: false
+                                    focusPolicy: Qt.TabFocus
                                     checked: page.controller !== null && chip.modelData.value === page.controller.filter
                                     text: chip.modelData.label
                                     onClicked: page.controller.filter = chip.modelData.value

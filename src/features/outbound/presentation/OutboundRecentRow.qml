@@ -15,6 +15,8 @@ ItemDelegate {
 
     signal tapped
 
+    // A tap leaves the focus in the scan field.
+    focusPolicy: Qt.TabFocus
     implicitHeight: 60
     leftPadding: 8
     rightPadding: 8

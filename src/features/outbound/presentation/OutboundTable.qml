@@ -89,6 +89,7 @@ OrvaneCard {
 
                 objectName: "outboundTableRow"
                 width: rows.width
+                focusPolicy: Qt.TabFocus
                 implicitHeight: 52
                 leftPadding: 16
                 rightPadding: 16
