@@ -223,11 +223,14 @@ class TestHttpClient : public QObject {
     QVERIFY(!failure->statusCode());
   }
 
-  // A client that goes away with requests in flight ends them; nobody is left waiting.
+  // A client that goes away with requests in flight ends them; nobody is left waiting. Its
+  // interceptors are not run for them: what they reach (the session, the error notifier) closes
+  // with the client, and a closing is no failure to report.
   void clientDestroyedInFlight() {
     LoopbackServer server;
     server.setHandler([](const LoopbackRequest&) { return LoopbackReply::stall(); });
     FakeSession session;
+    QSignalSpy notified(notifier_, &GlobalErrorNotifier::notified);
     auto client = clientFor(server.baseUrl(), session, 0ms, 0ms);
     auto task = client->request(get(QStringLiteral("/app/v1/waves")));
     QTRY_COMPARE(server.requestCount(), 1);
@@ -235,6 +238,7 @@ class TestHttpClient : public QObject {
     const auto failure = failureOf(std::move(task));
     QVERIFY(failure);
     QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+    QCOMPARE(notified.count(), 0);
   }
 
   // A slow answer that keeps arriving is not a stalled one: the receive time-out restarts with

@@ -145,8 +145,12 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   }
   HttpClientError error{std::move(options), std::move(result.response), result.kind,
                         std::move(result.message), nullptr};
-  for (const auto& interceptor : *interceptors)
-    error = co_await interceptor->onError(std::move(error));
+  // The interceptors reach the session and the error notifier, which close with the client: a
+  // request that the closing cancelled only tells its caller.
+  if (self) {
+    for (const auto& interceptor : *interceptors)
+      error = co_await interceptor->onError(std::move(error));
+  }
   throw ApiException::fromHttpClientError(error);
 }
 
