@@ -49,6 +49,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationSheet.qml");
     case DashboardPage:
       return inModule("features/dashboard/presentation/DashboardPage.qml");
+    case OutboundPhotoGallerySheet:
+      return inModule("features/outbound/presentation/photos/OutboundPhotoGallerySheet.qml");
+    case OutboundCartonPhotoSheet:
+      return inModule("features/outbound/presentation/photos/OutboundCartonPhotoSheet.qml");
   }
   return {};
 }

@@ -34,6 +34,8 @@ class AppUrls : public QObject {
     NotificationsPage,
     NotificationSheet,
     DashboardPage,
+    OutboundPhotoGallerySheet,
+    OutboundCartonPhotoSheet,
   };
   Q_ENUM(Document)
 

@@ -1,0 +1,41 @@
+#include "features/outbound/presentation/photos/outbound_photo_parts.h"
+
+#include <QPointer>
+
+#include "app/erp_app.h"
+#include "core/camera/camera_facility.h"
+#include "core/registry/service_registry.h"
+#include "core/widgets/scan/camera_capture_page.h"
+#include "features/outbound/domain/outbound_repository.h"
+#include "l10n/s.h"
+
+OutboundPhotoParts OutboundPhotoParts::fromRegistry() {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  ERPApp* app = registry.find<ERPApp>();
+  QPointer<AppRouter> router = app ? app->router() : nullptr;
+  QPointer<SnackBarQueue> snackBars = app ? app->snackBars() : nullptr;
+  OutboundPhotoParts parts;
+  parts.repository = registry.find<OutboundRepository>();
+  parts.cameras = registry.find<CameraFacility>();
+  parts.capture = [router](CameraDescription camera) -> QCoro::Task<std::optional<QString>> {
+    if (!router) co_return std::nullopt;
+    co_return co_await camera_capture_page::open(*router, std::move(camera));
+  };
+  parts.ui = app ? app->uiSteps() : nullptr;
+  parts.toast = [snackBars](const QString& key) {
+    if (snackBars) snackBars->showToast(S::of().byKey(key));
+  };
+  parts.hideToast = [snackBars] {
+    if (snackBars) snackBars->hideCurrent();
+  };
+  return parts;
+}
+
+std::optional<CameraDescription> OutboundPhotoParts::firstCamera() const {
+  const QList<CameraDescription> listed = cameras ? cameras->cameras() : QList<CameraDescription>();
+  if (listed.isEmpty()) {
+    say(QStringLiteral("outboundPhotoFailed"));
+    return std::nullopt;
+  }
+  return listed.first();
+}
