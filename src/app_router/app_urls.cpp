@@ -49,6 +49,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationSheet.qml");
     case DashboardPage:
       return inModule("features/dashboard/presentation/DashboardPage.qml");
+    case OutboundPage:
+      return inModule("features/outbound/presentation/OutboundPage.qml");
     case OutboundPhotoGallerySheet:
       return inModule("features/outbound/presentation/photos/OutboundPhotoGallerySheet.qml");
     case OutboundCartonPhotoSheet:

@@ -34,6 +34,7 @@ class AppUrls : public QObject {
     NotificationsPage,
     NotificationSheet,
     DashboardPage,
+    OutboundPage,
     OutboundPhotoGallerySheet,
     OutboundCartonPhotoSheet,
   };

@@ -1,52 +1,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "features/outbound/domain/outbound_failure.h"
-#include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
+#include "instant_outbound_repository.h"
 #include "l10n/s.h"
 
 namespace {
-
-OutboundPicking picking(qint64 id, const QString& state, QList<OutboundMove> moves = {}) {
-  OutboundPicking p;
-  p.id = id;
-  p.pickingNumber = QStringLiteral("OUT-%1").arg(id);
-  p.state = state;
-  p.moves = std::move(moves);
-  return p;
-}
-
-// Answers at once from its fields; records the numbers looked up.
-class InstantRepository : public OutboundRepository {
- public:
-  QList<OutboundPicking> recent;
-  QMap<QString, OutboundPicking> pickings;
-  QStringList lookedUp;
-
-  QCoro::Task<OutboundPicking> getById(qint64) override { co_return OutboundPicking{}; }
-  QCoro::Task<OutboundPicking> getByNumber(QString number) override {
-    lookedUp << number;
-    if (!pickings.contains(number)) throw OutboundNotFoundFailure();
-    co_return pickings.value(number);
-  }
-  QCoro::Task<QList<OutboundPicking>> listOutbound(int) override { co_return recent; }
-  QCoro::Task<QList<StockCartonInfo>> listCartons(qint64) override { co_return {}; }
-  QCoro::Task<QList<PickingPhoto>> listPhotos(qint64) override { co_return {}; }
-  QCoro::Task<PickingPhotoBytes> downloadPhoto(qint64) override { co_return {}; }
-  QCoro::Task<qint64> uploadPhoto(QString) override { co_return 0; }
-  QCoro::Task<void> bindPickingPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> bindCartonPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> confirm(qint64, bool) override { co_return; }
-  QCoro::Task<void> pick(qint64, bool) override { co_return; }
-  QCoro::Task<void> check(qint64, bool) override { co_return; }
-  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>>,
-                         std::optional<QList<PackConsumableDraft>>, bool) override {
-    co_return;
-  }
-  QCoro::Task<void> validate(qint64, bool) override { co_return; }
-  QCoro::Task<void> cancel(qint64, bool) override { co_return; }
-};
 
 QList<bool> tints(const OutboundMovesModel& moves) {
   QList<bool> out;
@@ -55,14 +14,14 @@ QList<bool> tints(const OutboundMovesModel& moves) {
 }
 
 struct Rig {
-  InstantRepository repository;
+  InstantOutboundRepository repository;
   OutboundPageController controller{std::make_unique<OutboundCubit>(repository)};
   QSignalSpy messages{&controller, &OutboundPageController::messageRaised};
 
   Rig() {
-    repository.recent = {picking(1, "DRAFT", {{"A", 2}}), picking(2, "DONE")};
+    repository.recent = {outboundPicking(1, "DRAFT", {{"A", 2}}), outboundPicking(2, "DONE")};
     repository.pickings.insert("OUT-1", repository.recent[0]);
-    repository.pickings.insert("OUT-3", picking(3, "PICKED", {{"B", 1}, {"A", 4}}));
+    repository.pickings.insert("OUT-3", outboundPicking(3, "PICKED", {{"B", 1}, {"A", 4}}));
   }
 };
 
@@ -129,6 +88,26 @@ class TestOutboundPageController : public QObject {
     rig.controller.verify(QStringLiteral("Z"));
     QCOMPARE(tints(*rig.controller.moves()), (QList<bool>{false, false}));
     QCOMPARE(rig.messages.last().at(0).toString(), S::of().outboundSkuMissed());
+  }
+
+  // The chips in their order; a later route number is looked up like the first, an absent one
+  // changes nothing.
+  void chipsAndLaterRouteNumbers() {
+    Rig rig;
+    rig.controller.start({});
+    QTRY_VERIFY(!rig.controller.loading());
+    QStringList values;
+    for (const QVariant& chip : rig.controller.filterChips())
+      values << chip.toMap().value("value").toString();
+    QCOMPARE(values, (QStringList{"", "DRAFT", "CONFIRMED", "PICKED", "DONE"}));
+    QCOMPARE(rig.controller.filterChips().first().toMap().value("label").toString(),
+             S::of().approvalFilterAll());
+
+    rig.controller.lookUpQuery({{"number", "OUT-3"}});
+    QTRY_COMPARE(rig.controller.workingNumber(), QStringLiteral("OUT-3"));
+    QCOMPARE(rig.controller.scanText(), QStringLiteral("OUT-3"));
+    rig.controller.lookUpQuery({});
+    QCOMPARE(rig.repository.lookedUp, QStringList{"OUT-3"});
   }
 
   void filterNarrowsTheTableOnly() {

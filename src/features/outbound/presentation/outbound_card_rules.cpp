@@ -64,6 +64,14 @@ std::optional<QString> nextStepKey(const QString& state) {
   return std::nullopt;
 }
 
+QList<FilterChip> filterChips() {
+  return {{QString(), QStringLiteral("approvalFilterAll")},
+          {QStringLiteral("DRAFT"), QStringLiteral("outboundStateDraft")},
+          {QStringLiteral("CONFIRMED"), QStringLiteral("outboundStateConfirmed")},
+          {QStringLiteral("PICKED"), QStringLiteral("outboundStatePicked")},
+          {QStringLiteral("DONE"), QStringLiteral("outboundStateDone")}};
+}
+
 QList<OutboundPicking> filtered(const QList<OutboundPicking>& recent,
                                 const std::optional<QString>& stateFilter) {
   if (!stateFilter) return recent;

@@ -50,6 +50,18 @@ QString messageTextKey(const QString& messageKey);
 // state.
 std::optional<QString> nextStepKey(const QString& state);
 
+// One state filter chip of the wide table: the filter it sets (empty: all states) and the catalog
+// key of its text.
+struct FilterChip {
+  QString value;
+  QString labelKey;
+  bool operator==(const FilterChip&) const = default;
+};
+
+// The wide table's filter chips, in the order they show. Checked, packed and cancelled pickings
+// have no chip of their own.
+QList<FilterChip> filterChips();
+
 // The recent pickings the wide table shows: all without a filter, else those in that state.
 QList<OutboundPicking> filtered(const QList<OutboundPicking>& recent,
                                 const std::optional<QString>& stateFilter);

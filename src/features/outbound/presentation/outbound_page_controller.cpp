@@ -15,17 +15,23 @@ OutboundPageController::OutboundPageController(std::unique_ptr<OutboundCubit> cu
   connect(cubit_.get(), &StateHolder::stateChanged, this, &OutboundPageController::holderChanged);
   connect(&S::of(), &S::languageChanged, this, [this] {
     refreshViews();
-    if (!isClosed()) Q_EMIT stateChanged();
+    if (isClosed()) return;
+    Q_EMIT filterChipsChanged();
+    Q_EMIT stateChanged();
   });
 }
 
 void OutboundPageController::start(const QVariantMap& queryParameters) {
   detached(cubit_->load(), QStringLiteral("outbound load"));
-  if (const auto number = ocr::openingNumber(queryParameters)) {
-    scanText_ = *number;
-    detached(cubit_->lookupByNumber(*number), QStringLiteral("outbound look-up"));
-  }
+  lookUpQuery(queryParameters);
+}
+
+void OutboundPageController::lookUpQuery(const QVariantMap& queryParameters) {
+  const auto number = ocr::openingNumber(queryParameters);
+  if (!number || isClosed()) return;
+  scanText_ = *number;
   Q_EMIT stateChanged();
+  detached(cubit_->lookupByNumber(*number), QStringLiteral("outbound look-up"));
 }
 
 void OutboundPageController::close() {
@@ -122,6 +128,14 @@ void OutboundPageController::setFilter(const QString& state) {
   filter_ = next;
   refreshViews();
   if (!isClosed()) Q_EMIT stateChanged();
+}
+
+QVariantList OutboundPageController::filterChips() const {
+  QVariantList chips;
+  for (const ocr::FilterChip& chip : ocr::filterChips())
+    chips.append(QVariantMap{{QStringLiteral("value"), chip.value},
+                             {QStringLiteral("label"), S::of().byKey(chip.labelKey)}});
+  return chips;
 }
 
 QString OutboundPageController::stateText(const QString& state) const {

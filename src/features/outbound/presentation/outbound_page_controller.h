@@ -25,6 +25,7 @@ class OutboundPageController : public StateHolder {
   Q_PROPERTY(bool locked READ locked NOTIFY stateChanged)
   Q_PROPERTY(QVariantMap buttons READ buttons NOTIFY stateChanged)
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
+  Q_PROPERTY(QVariantList filterChips READ filterChips NOTIFY filterChipsChanged)
   Q_PROPERTY(OutboundMovesModel* moves READ moves CONSTANT)
   Q_PROPERTY(OutboundRecentModel* recent READ recent CONSTANT)
   Q_PROPERTY(OutboundRecentModel* tableRows READ tableRows CONSTANT)
@@ -49,6 +50,9 @@ class OutboundPageController : public StateHolder {
   // The state filter; empty means all states.
   QString filter() const { return filter_.value_or(QString()); }
   void setFilter(const QString& state);
+  // The wide table's chips: `value` (the filter they set) and `label`. They change only with the
+  // language, so the chips stay while the filter changes.
+  QVariantList filterChips() const;
   std::optional<QString> highlighted() const { return highlighted_; }
   OutboundMovesModel* moves() const { return moves_; }
   OutboundRecentModel* recent() const { return recent_; }
@@ -58,6 +62,9 @@ class OutboundPageController : public StateHolder {
   Q_INVOKABLE QString stateColour(const QString& state) const;
   // Looks up what the scan field holds (trimmed) and empties the field.
   Q_INVOKABLE void submitScan();
+  // Puts the route's `number` into the scan field and looks it up, when it has one; for the
+  // opening and for a later visit of the same page with another number.
+  Q_INVOKABLE void lookUpQuery(const QVariantMap& queryParameters);
   // Looks up the picking of a row of `recent` or `tableRows`.
   Q_INVOKABLE void openRecent(int row);
   Q_INVOKABLE void openTableRow(int row);
@@ -71,6 +78,7 @@ class OutboundPageController : public StateHolder {
  Q_SIGNALS:
   // A one-shot text for the snack bar.
   void messageRaised(const QString& text);
+  void filterChipsChanged();
 
  private:
   std::optional<OutboundPicking> working() const;

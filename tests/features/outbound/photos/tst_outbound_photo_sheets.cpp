@@ -25,8 +25,6 @@ struct SheetsFixture {
       : window(width, 800, dark ? Brightness::Dark : Brightness::Light, locale,
                [this](DemoClient& client) { prepare(client); }) {
     if (!window.window) return;
-    // The demo window leaves the dialogs and sheets out; these flows need them.
-    window.window->setProperty("modals", QVariant::fromValue(window.app->modals()));
     parts = OutboundPhotoParts::fromRegistry();
     parts.images = PhotoImageStore::of(window.engine);
     controller = std::make_unique<OutboundPageController>(

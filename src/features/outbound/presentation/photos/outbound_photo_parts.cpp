@@ -22,8 +22,11 @@ OutboundPhotoParts OutboundPhotoParts::fromRegistry() {
     co_return co_await camera_capture_page::open(*router, std::move(camera));
   };
   parts.ui = app ? app->uiSteps() : nullptr;
+  // Like the page's own messages: the one on screen makes way.
   parts.toast = [snackBars](const QString& key) {
-    if (snackBars) snackBars->showToast(S::of().byKey(key));
+    if (!snackBars) return;
+    snackBars->hideCurrent();
+    snackBars->showMessage(S::of().byKey(key));
   };
   parts.hideToast = [snackBars] {
     if (snackBars) snackBars->hideCurrent();

@@ -23,7 +23,7 @@ struct OutboundPhotoParts {
   CameraFacility* cameras = nullptr;
   CaptureStep capture;
   UiSteps* ui = nullptr;
-  // Shows a toast with the text of a catalog key.
+  // Shows the text of a catalog key in the window's snack bar.
   std::function<void(const QString& key)> toast;
   // Hides the toast on screen.
   std::function<void()> hideToast;

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.impl
+import TarvoltStyle
+import Tarvolt
+
+// A button of the outbound page in one of four kinds: "filled" (the accent), "tonal" (the
+// secondary container), "outlined" (a hairline border) or "text" (the label alone), with an
+// optional icon. `compact` is the small size of the table rows. A disabled button is greyed out.
+T.Button {
+    id: control
+
+    property string kind: "tonal"
+    property string iconName
+    property color accent: Theme.colorScheme.primary
+    property bool compact: false
+
+    readonly property color foreground: !control.enabled
+            ? Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
+                      Theme.colorScheme.onSurface.b, 0.38)
+            : control.kind === "filled" ? Theme.colorScheme.onPrimary
+                                        : control.kind === "tonal" ? Theme.colorScheme.onSecondaryContainer
+                                                                   : control.accent
+
+    // Tab reaches it, a click leaves the focus where it was (the scan field, for the next scan).
+    focusPolicy: Qt.TabFocus
+    implicitWidth: Math.max(control.compact ? 56 : 64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: control.compact ? 32 : 40
+    leftPadding: control.compact || control.kind === "text" ? 12 : 16
+    rightPadding: control.leftPadding
+    spacing: 6
+    font.pixelSize: control.compact ? 13 : 14
+    font.weight: Font.Medium
+    icon.source: control.iconName === "" ? ""
+                                         : "qrc:/TarvoltStyle/icons/material/outlined/" + control.iconName + ".svg"
+    icon.width: 18
+    icon.height: 18
+    icon.color: control.foreground
+
+    contentItem: IconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        text: control.text
+        font: control.font
+        color: control.foreground
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: {
+            if (control.kind === "outlined" || control.kind === "text")
+                return "transparent";
+            if (!control.enabled)
+                return Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
+                               Theme.colorScheme.onSurface.b, 0.12);
+            return control.kind === "filled" ? control.accent : Theme.colorScheme.secondaryContainer;
+        }
+        border.width: control.kind === "outlined" ? 1 : 0
+        border.color: control.enabled ? Theme.colorScheme.outline
+                                      : Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
+                                                Theme.colorScheme.onSurface.b, 0.12)
+
+        // The state layer while hovered or pressed.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.foreground
+            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
+        }
+    }
+}

@@ -1,0 +1,370 @@
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/erp_app.h"
+#include "core/outbox/outbox_setup.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
+#include "features/outbound/data/outbound_repository_impl.h"
+#include "features/outbound/presentation/outbound_page_controller.h"
+#include "instant_outbound_repository.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
+
+namespace {
+
+const QString kPickings = QStringLiteral("stockPickings");
+
+// The outbox's database lives as long as the window that uses it.
+struct OutboxFolder {
+  QTemporaryDir dir;
+};
+
+// The application's window on the outbound page, over the demo server's pickings, or over
+// `repository` when one is given. The dashboard has its data only with `dashboard` (its loads
+// would otherwise still run when a test ends).
+struct OutboundScreen : OutboxFolder, DemoAppWindow {
+  explicit OutboundScreen(int width, Brightness brightness = Brightness::Light,
+                          const QString& locale = QStringLiteral("zh_CN"),
+                          std::unique_ptr<OutboundRepository> repository = nullptr,
+                          bool dashboard = false)
+      : DemoAppWindow(width, 760, brightness, locale,
+                      [this, dashboard,
+                       held = std::make_shared<std::unique_ptr<OutboundRepository>>(
+                           std::move(repository))](DemoClient& c) {
+                        ServiceRegistry& r = c.registry();
+                        if (dashboard)
+                          r.registerLazySingleton<DashboardRepository>(
+                              [registry = &r] { return createDashboardRepositoryImpl(*registry); });
+                        if (*held) {
+                          r.registerSingleton<OutboundRepository>(std::move(*held));
+                          return;
+                        }
+                        OutboxOptions options;
+                        options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
+                        awaitTask(initOutbox(r, std::move(options)));
+                        r.registerLazySingleton<OutboundRepository>(
+                            [registry = &r] { return createOutboundRepositoryImpl(*registry); });
+                      }) {}
+
+  // The first item of that name that is shown (it and every item above it visible, dialogs
+  // included), or null.
+  QQuickItem* shown(const QString& name) const { return allShown(name).value(0); }
+  QList<QQuickItem*> allShown(const QString& name) const {
+    QList<QQuickItem*> found;
+    collect(window->contentItem(), name, found);
+    return found;
+  }
+  void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) const {
+    if (!item->isVisible()) return;
+    if (item->objectName() == name) out << item;
+    for (QQuickItem* child : item->childItems()) collect(child, name, out);
+  }
+  bool wide() const { return window->width() >= 900; }
+  QQuickItem* scanField() const {
+    return shown(wide() ? QStringLiteral("outboundScanFieldWide")
+                        : QStringLiteral("outboundScanFieldNarrow"));
+  }
+  QQuickItem* card() const {
+    return shown(wide() ? QStringLiteral("outboundCardWide")
+                        : QStringLiteral("outboundCardNarrow"));
+  }
+  QString cardNumber() const {
+    QQuickItem* c = card();
+    QQuickItem* number = c ? itemNamed(c, QStringLiteral("outboundCardNumber")) : nullptr;
+    return number ? number->property("text").toString() : QString();
+  }
+  OutboundPageController* controller() const {
+    QQuickItem* field = scanField();
+    return field ? field->property("controller").value<OutboundPageController*>() : nullptr;
+  }
+  QString stateOnServer(qint64 id) {
+    return client.server().store().find(kPickings, id)->value("derivedState").toString();
+  }
+  int listCalls() {
+    return client.server().callCount(QStringLiteral("GET"),
+                                     QStringLiteral("/app/v1/stock-pickings"));
+  }
+  // Types `text` and Enter as a keyboard-wedge scanner does, into whatever has the focus.
+  void scan(const QString& text) const {
+    for (const char key : text.toLatin1()) QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_Return);
+  }
+  // Goes to the page and waits until its recent pickings are there.
+  bool open(const QString& location = QStringLiteral("/wms/outbound")) {
+    app->router()->go(location);
+    const bool ok = QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
+    // A page that cannot be built says why in the error placeholder, not among the warnings.
+    if (QQuickItem* error = shown(QStringLiteral("errorMessage")))
+      warnings << error->property("text").toString();
+    return ok;
+  }
+};
+
+}  // namespace
+
+// The outbound page in the application's window.
+class TestOutboundPage : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void confirmPickAndValidate_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // A draft picking is scanned, confirmed, picked and validated from its card against the demo
+  // server; each button works only in its state, and none opens a flow that is not there yet.
+  void confirmPickAndValidate() {
+    QFETCH(int, width);
+    OutboundScreen screen(width);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
+    QTRY_VERIFY(screen.scanField()->hasActiveFocus());
+    screen.scan(QStringLiteral("OUT-20261214-001"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
+
+    const struct {
+      const char* button;
+      const char* after;
+    } steps[] = {{"outboundConfirmButton", "CONFIRMED"},
+                 {"outboundPickButton", "PICKED"},
+                 {"outboundValidateButton", "DONE"}};
+    for (const auto& step : steps) {
+      QQuickItem* button = nullptr;
+      QTRY_VERIFY((button = itemNamed(screen.card(), QLatin1String(step.button), true)) &&
+                  button->isEnabled());
+      screen.click(button);
+      QTRY_COMPARE(screen.stateOnServer(3001), QLatin1String(step.after));
+      QTRY_COMPARE(screen.controller()->workingState(), QLatin1String(step.after));
+      // Picked: check, pack and serial capture would open flows that do not exist here yet.
+      for (const char* flow :
+           {"outboundCheckButton", "outboundPackButton", "outboundCaptureSnButton"})
+        QVERIFY2(!itemNamed(screen.card(), QLatin1String(flow), true), flow);
+    }
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
+    // The clicks left the focus in the scan field, ready for the next picking.
+    QVERIFY(screen.scanField()->hasActiveFocus());
+    // Done: nothing on the card works any more.
+    for (const char* name : {"outboundConfirmButton", "outboundPickButton",
+                             "outboundValidateButton", "outboundCancelButton"})
+      QVERIFY2(!itemNamed(screen.card(), QLatin1String(name), true)->isEnabled(), name);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void keyboardWedgeScansOneNumberAfterAnother_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // A hardware scanner types each number and Enter; the field stays focused and empty for the
+  // next one, and blanks around a number do not matter. F5 refreshes without the mouse too.
+  void keyboardWedgeScansOneNumberAfterAnother() {
+    QFETCH(int, width);
+    OutboundScreen screen(width);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
+    QQuickItem* field = screen.scanField();
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    screen.scan(QStringLiteral(" OUT-20261214-002 "));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(field->hasActiveFocus());
+
+    screen.scan(QStringLiteral("OUT-20261214-005"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(field->hasActiveFocus());
+
+    // Only blanks: nothing is looked up, the field is emptied.
+    screen.scan(QStringLiteral("   "));
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+
+    // F5 reloads the recent pickings once (one refresh per layout is listening).
+    const int lists = screen.listCalls();
+    QTest::keyClick(screen.window, Qt::Key_F5);
+    QTRY_COMPARE(screen.listCalls(), lists + 1);
+    // A look-up sent after it has come back, so a second refresh would have arrived by now.
+    screen.scan(QStringLiteral("OUT-20261214-001"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
+    QCOMPARE(screen.listCalls(), lists + 1);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The route's number is put into the field and looked up; going there again with another
+  // number looks that one up on the same page, and so does a tap on a recent picking.
+  void routeNumberOpensThePicking() {
+    OutboundScreen screen(420);
+    QVERIFY(screen.window);
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-003")),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
+    QCOMPARE(screen.scanField()->property("text").toString(), QStringLiteral("OUT-20261214-003"));
+    OutboundPageController* first = screen.controller();
+
+    screen.app->router()->go(QStringLiteral("/wms/outbound?number=OUT-20261214-004"));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-004"));
+    QCOMPARE(screen.controller(), first);
+
+    QQuickItem* row = nullptr;
+    for (QQuickItem* r : screen.allShown(QStringLiteral("outboundRecentRow")))
+      if (r->property("number").toString() == QLatin1String("OUT-20261214-001")) row = r;
+    QVERIFY(row);
+    // Scroll the list so the row is on screen.
+    QQuickItem* list = screen.shown(QStringLiteral("outboundNarrow"));
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    list->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 100);
+    screen.click(row);
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Cancelling asks first: "no" keeps the picking, "yes" cancels it.
+  void cancelAsksFirst() {
+    OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-002")),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
+    for (const char* answer : {"confirmCancel", "confirmAccept"}) {
+      QQuickItem* cancel = nullptr;
+      QTRY_VERIFY((cancel = itemNamed(screen.card(), "outboundCancelButton", true)) &&
+                  cancel->isEnabled());
+      screen.click(cancel);
+      QQuickItem* button = nullptr;
+      QTRY_VERIFY((button = screen.shown(QLatin1String(answer))));
+      screen.click(button);
+      QTRY_VERIFY(!screen.shown(QLatin1String(answer)));
+    }
+    QTRY_COMPARE(screen.stateOnServer(3002), QStringLiteral("CANCELLED"));
+    QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CANCELLED"));
+    // Only the "yes" reached the server.
+    QCOMPARE(screen.client.server().callCount(QStringLiteral("POST"),
+                                              QStringLiteral("/app/v1/stock-pickings/3002:cancel")),
+             1);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The wide table: the picked filter with no picked picking shows the empty text although
+  // there are pickings; a packed row's next step only opens the picking; a picking without moves
+  // counts 0 lines and 0 pieces; a done row has no next step but opens on a tap.
+  void wideTableFilterAndNextStep() {
+    auto repository = std::make_unique<InstantOutboundRepository>();
+    repository->recent = {outboundPicking(1, "PACKED", {{"A", 2}, {"B", 3}}),
+                          outboundPicking(2, "DONE"), outboundPicking(3, "DRAFT", {{"A", 1}})};
+    for (const OutboundPicking& p : repository->recent)
+      repository->pickings.insert(p.pickingNumber, p);
+    InstantOutboundRepository* fake = repository.get();
+    OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.allShown(QStringLiteral("outboundTableRow")).size(), 3);
+    QVERIFY(!screen.shown(QStringLiteral("outboundTableEmpty")));
+
+    const QList<QQuickItem*> rows = screen.allShown(QStringLiteral("outboundTableRow"));
+    QCOMPARE(itemNamed(rows[1], "outboundRowLines")->property("text").toString(), QString("0"));
+    QCOMPARE(itemNamed(rows[1], "outboundRowPlanned")->property("text").toString(), QString("0"));
+    QCOMPARE(itemNamed(rows[0], "outboundRowPlanned")->property("text").toString(), QString("5"));
+    QVERIFY(!itemNamed(rows[1], "outboundNextStep", true));
+
+    QQuickItem* next = itemNamed(rows[0], "outboundNextStep", true);
+    QVERIFY(next);
+    QCOMPARE(next->property("text").toString(), S::of().outboundValidate());
+    screen.click(next);
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-1"));
+    QVERIFY(fake->actions.isEmpty());
+
+    // The card of a packed picking (with its pack and capture buttons) pushes the table's second
+    // row below this window's edge: the row is tapped without going through the pointer.
+    QMetaObject::invokeMethod(rows[1], "clicked");
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-2"));
+
+    QQuickItem* picked = screen.shown(QStringLiteral("outboundFilterChip3"));
+    QVERIFY(picked);
+    QCOMPARE(picked->property("text").toString(), S::of().outboundStatePicked());
+    screen.click(picked);
+    QTRY_VERIFY(screen.shown(QStringLiteral("outboundTableEmpty")));
+    QVERIFY(screen.allShown(QStringLiteral("outboundTableRow")).isEmpty());
+    QVERIFY(picked->property("checked").toBool());
+    screen.click(picked);
+    QVERIFY(picked->property("checked").toBool());
+    screen.click(screen.shown(QStringLiteral("outboundFilterChip1")));
+    QTRY_COMPARE(screen.allShown(QStringLiteral("outboundTableRow")).size(), 1);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The verify field tints the rows of a matched code; the tint survives a resize.
+  void verifyTintSurvivesAResize() {
+    OutboundScreen screen(1280);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-002")),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
+    QQuickItem* verify = itemNamed(screen.card(), "outboundVerifyField", true);
+    QVERIFY(verify);
+    QMetaObject::invokeMethod(verify, "forceActiveFocus");
+    screen.scan(QStringLiteral("SKU-2001"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundSkuMatched());
+    QCOMPARE(verify->property("text").toString(), QString());
+    auto tinted = [&] {
+      QList<bool> out;
+      for (QQuickItem* row : screen.allShown(QStringLiteral("outboundMoveRow")))
+        out << (row->property("color").value<QColor>().alpha() > 0);
+      return out;
+    };
+    QTRY_COMPARE(tinted(), (QList<bool>{false, true}));
+    screen.window->resize(420, 760);
+    QTRY_VERIFY(screen.card());
+    QTRY_COMPARE(tinted(), (QList<bool>{false, true}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The dashboard's outbound tile leads to this page.
+  void dashboardTileReachesThePage() {
+    OutboundScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), nullptr, true);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    screen.app->router()->go(QStringLiteral("/"));
+    // The trend is the dashboard's last load.
+    QTRY_VERIFY(screen.shown(QStringLiteral("trendBar0")));
+    QQuickItem* tile = screen.shown(QStringLiteral("entryTile1"));
+    QVERIFY(tile);
+    screen.click(tile);
+    QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/outbound"));
+    QTRY_VERIFY(screen.controller() && !screen.controller()->loading());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The page with a picking open, in both layouts, themes and languages; with
+  // TARVOLT_SCREENSHOT_DIR set, each is saved as a picture to look at.
+  void pictures_data() { addLayoutThemeLocaleRows(); }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    OutboundScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    QVERIFY(screen.window);
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-003")),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
+    // The chip takes the size of its text also in the layout that was hidden when it changed.
+    QQuickItem* chip = itemNamed(screen.card(), QStringLiteral("outboundCardState"));
+    QTRY_COMPARE(chip->width(), chip->implicitWidth());
+    QVERIFY(chip->implicitWidth() > 40);
+    QTest::qWait(150);
+    screen.saveShot(QStringLiteral("outbound_%1_%2_%3.png")
+                        .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestOutboundPage)
+#include "tst_outbound_page.moc"
