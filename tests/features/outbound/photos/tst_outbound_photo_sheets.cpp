@@ -50,6 +50,7 @@ struct SheetsFixture {
     r.registerSingleton<CameraFacility>(std::move(facility));
   }
 
+  bool exposed() const { return window.window && QTest::qWaitForWindowExposed(window.window); }
   QQuickItem* overlayItem(const QString& name) const {
     QQuickItem* root = window.window->contentItem();
     while (root->parentItem()) root = root->parentItem();
@@ -89,8 +90,7 @@ class TestOutboundPhotoSheets : public QObject {
     QFETCH(bool, dark);
     QFETCH(QString, locale);
     SheetsFixture f(width, dark, locale, QStringLiteral("OUT-20261214-006"));
-    QVERIFY(f.window.window);
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.window));
+    QVERIFY(f.exposed());
 
     f.flows->showPhotos();
     QTRY_VERIFY(f.overlayItem(QStringLiteral("photoPager")));
@@ -119,8 +119,7 @@ class TestOutboundPhotoSheets : public QObject {
   // A photo that was lost shows the broken-image icon beside the one that loads.
   void brokenPhoto() {
     SheetsFixture f(420, false, QStringLiteral("zh_CN"), QStringLiteral("OUT-20261214-007"));
-    QVERIFY(f.window.window);
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.window));
+    QVERIFY(f.exposed());
     f.flows->showPhotos();
     QTRY_COMPARE(f.all(QStringLiteral("galleryBroken")).size(), 1);
     QTRY_COMPARE(f.all(QStringLiteral("galleryPhoto")).size(), 1);
@@ -137,8 +136,7 @@ class TestOutboundPhotoSheets : public QObject {
     QFETCH(bool, dark);
     QFETCH(QString, locale);
     SheetsFixture f(width, dark, locale, QStringLiteral("OUT-20261214-006"));
-    QVERIFY(f.window.window);
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.window));
+    QVERIFY(f.exposed());
 
     f.flows->showCartonPhotos();
     QTRY_VERIFY(f.overlayItem(QStringLiteral("cartonList")));

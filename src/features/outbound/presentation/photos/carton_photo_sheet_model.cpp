@@ -75,21 +75,14 @@ QCoro::Task<void> CartonPhotoSheetModel::takePhotoTask(int row) {
   if (row < 0 || row >= rowCount() || busyCarton_ || !parts_.capture || !parts_.repository)
     co_return;
   const qint64 cartonId = cartons_.at(row).id;
-  std::optional<InFlight::Scope> capturing = camera_.tryBegin();
-  if (!capturing) co_return;
-  const std::optional<CameraDescription> camera = parts_.firstCamera();
-  if (!camera) co_return;
   CoGuard guard(this);
-  // Kept in this frame: the sheet may go while the camera page is open.
-  const OutboundPhotoParts::CaptureStep capture = parts_.capture;
-  const std::optional<QString> file = co_await capture(*camera);
+  const std::optional<QString> file = co_await takeFirstCameraPicture(parts_, camera_);
   if (!file) co_return;
   if (!guard || busyCarton_) {
     const CapturedFile unused(*file);
     co_return;
   }
   setBusyCarton(cartonId);
-  capturing.reset();
   // Copied out: the sheet may go while the upload runs.
   OutboundRepository& repository = *parts_.repository;
   const std::function<void(const QString&)> toast = parts_.toast;

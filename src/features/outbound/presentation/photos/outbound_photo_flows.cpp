@@ -74,15 +74,9 @@ void OutboundPhotoFlows::takePhoto() {
 }
 
 QCoro::Task<void> OutboundPhotoFlows::takePhotoTask() {
-  if (!working() || !parts_.capture) co_return;
-  std::optional<InFlight::Scope> capturing = camera_.tryBegin();
-  if (!capturing) co_return;
-  const std::optional<CameraDescription> camera = parts_.firstCamera();
-  if (!camera) co_return;
+  if (!working()) co_return;
   CoGuard guard(this);
-  // Kept in this frame: the flows may go while the camera page is open.
-  const OutboundPhotoParts::CaptureStep capture = parts_.capture;
-  const std::optional<QString> file = co_await capture(*camera);
+  const std::optional<QString> file = co_await takeFirstCameraPicture(parts_, camera_);
   if (!file) co_return;
   const CapturedFile picture(*file);
   if (!guard || !shown()) co_return;

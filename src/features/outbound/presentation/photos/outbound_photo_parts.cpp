@@ -42,3 +42,14 @@ std::optional<CameraDescription> OutboundPhotoParts::firstCamera() const {
   }
   return listed.first();
 }
+
+QCoro::Task<std::optional<QString>> takeFirstCameraPicture(OutboundPhotoParts parts,
+                                                           InFlight& pages) {
+  if (!parts.capture) co_return std::nullopt;
+  // The scope only: `pages` may go while the page is open.
+  const std::optional<InFlight::Scope> open = pages.tryBegin();
+  if (!open) co_return std::nullopt;
+  const std::optional<CameraDescription> camera = parts.firstCamera();
+  if (!camera) co_return std::nullopt;
+  co_return co_await parts.capture(*camera);
+}

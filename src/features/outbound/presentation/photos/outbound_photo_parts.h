@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/camera/camera_description.h"
+#include "core/widgets/in_flight.h"
 
 class CameraFacility;
 class OutboundRepository;
@@ -39,3 +40,9 @@ struct OutboundPhotoParts {
     if (toast) toast(key);
   }
 };
+
+// A picture from the first camera through the camera page; nothing without a camera (said as
+// `outboundPhotoFailed`), while another page of `pages` is open, or when the page was left
+// without one. The parts are copied: their owner may go while the page is open.
+QCoro::Task<std::optional<QString>> takeFirstCameraPicture(OutboundPhotoParts parts,
+                                                           InFlight& pages);
