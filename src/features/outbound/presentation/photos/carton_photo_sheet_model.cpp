@@ -15,7 +15,8 @@ QCoro::Task<bool> archiveCartonPhoto(OutboundRepository& repository, qint64 cart
                                      QString file) {
   const CapturedFile picture(std::move(file));
   try {
-    const qint64 fileId = co_await repository.uploadPhoto(picture.path());
+    QCoro::Task<qint64> upload = repository.uploadPhoto(picture.path());
+    const qint64 fileId = co_await std::move(upload);
     if (fileId <= 0) co_return false;
     co_await repository.bindCartonPhoto(cartonId, fileId);
     co_return true;
@@ -76,7 +77,8 @@ QCoro::Task<void> CartonPhotoSheetModel::takePhotoTask(int row) {
     co_return;
   const qint64 cartonId = cartons_.at(row).id;
   CoGuard guard(this);
-  const std::optional<QString> file = co_await takeFirstCameraPicture(parts_, camera_);
+  QCoro::Task<std::optional<QString>> picture = takeFirstCameraPicture(parts_, camera_);
+  const std::optional<QString> file = co_await std::move(picture);
   if (!file) co_return;
   if (!guard || busyCarton_) {
     const CapturedFile unused(*file);
@@ -87,7 +89,8 @@ QCoro::Task<void> CartonPhotoSheetModel::takePhotoTask(int row) {
   OutboundRepository& repository = *parts_.repository;
   const std::function<void(const QString&)> toast = parts_.toast;
   const QString path = *file;
-  const bool archived = co_await archiveCartonPhoto(repository, cartonId, path);
+  QCoro::Task<bool> archive = archiveCartonPhoto(repository, cartonId, path);
+  const bool archived = co_await std::move(archive);
   if (!guard) co_return;
   setBusyCarton(std::nullopt);
   if (toast)

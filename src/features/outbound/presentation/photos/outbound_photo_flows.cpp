@@ -76,14 +76,18 @@ void OutboundPhotoFlows::takePhoto() {
 QCoro::Task<void> OutboundPhotoFlows::takePhotoTask() {
   if (!working()) co_return;
   CoGuard guard(this);
-  const std::optional<QString> file = co_await takeFirstCameraPicture(parts_, camera_);
+  // Calls are made before they are awaited: GCC 12 destroys some class-type temporaries of a
+  // co_await expression twice.
+  QCoro::Task<std::optional<QString>> taking = takeFirstCameraPicture(parts_, camera_);
+  const std::optional<QString> file = co_await std::move(taking);
   if (!file) co_return;
   const CapturedFile picture(*file);
   if (!guard || !shown()) co_return;
   // The holder uploads, archives and says how it went through the page's message.
   QPointer<OutboundCubit> cubit = &controller_->cubit();
   const QString path = picture.path();
-  co_await cubit->capturePhoto(path);
+  QCoro::Task<void> upload = cubit->capturePhoto(path);
+  co_await std::move(upload);
 }
 
 void OutboundPhotoFlows::showPhotos() {
@@ -97,7 +101,8 @@ QCoro::Task<void> OutboundPhotoFlows::showPhotosTask() {
   CoGuard guard(this);
   QList<PickingPhoto> photos;
   try {
-    photos = co_await controller_->cubit().photosOf(*picking);
+    QCoro::Task<QList<PickingPhoto>> listing = controller_->cubit().photosOf(*picking);
+    photos = co_await std::move(listing);
   } catch (...) {
     logUnexpected("reading the picking's photos");
     if (guard && shown()) parts_.say(QStringLiteral("outboundPhotoFailed"));
@@ -111,7 +116,8 @@ QCoro::Task<void> OutboundPhotoFlows::showPhotosTask() {
   PickingPhotoGallery gallery(photos, *parts_.repository, images());
   QString name = kGallerySheet;
   QString title = S::of().outboundPhotoGallery(int(photos.size()));
-  co_await parts_.ui->sheet(std::move(name), std::move(title), &gallery);
+  QCoro::Task<QVariant> shown = parts_.ui->sheet(std::move(name), std::move(title), &gallery);
+  co_await std::move(shown);
 }
 
 void OutboundPhotoFlows::showCartonPhotos() {
@@ -134,5 +140,6 @@ QCoro::Task<void> OutboundPhotoFlows::showCartonPhotosTask() {
   CartonPhotoSheetModel sheet(cartons, parts_);
   QString name = kCartonSheet;
   QString title = S::of().outboundCartonPhotos();
-  co_await parts_.ui->sheet(std::move(name), std::move(title), &sheet);
+  QCoro::Task<QVariant> shown = parts_.ui->sheet(std::move(name), std::move(title), &sheet);
+  co_await std::move(shown);
 }

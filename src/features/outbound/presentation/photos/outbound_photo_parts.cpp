@@ -19,7 +19,8 @@ OutboundPhotoParts OutboundPhotoParts::fromRegistry() {
   parts.cameras = registry.find<CameraFacility>();
   parts.capture = [router](CameraDescription camera) -> QCoro::Task<std::optional<QString>> {
     if (!router) co_return std::nullopt;
-    co_return co_await camera_capture_page::open(*router, std::move(camera));
+    QCoro::Task<std::optional<QString>> page = camera_capture_page::open(*router, camera);
+    co_return co_await std::move(page);
   };
   parts.ui = app ? app->uiSteps() : nullptr;
   // Like the page's own messages: the one on screen makes way.
@@ -51,5 +52,6 @@ QCoro::Task<std::optional<QString>> takeFirstCameraPicture(OutboundPhotoParts pa
   if (!open) co_return std::nullopt;
   const std::optional<CameraDescription> camera = parts.firstCamera();
   if (!camera) co_return std::nullopt;
-  co_return co_await parts.capture(*camera);
+  QCoro::Task<std::optional<QString>> page = parts.capture(*camera);
+  co_return co_await std::move(page);
 }
