@@ -108,10 +108,13 @@ void installOutboundPhotoRoutes(FakeWmsServer& server) {
                     server.baseUrl() + QStringLiteral("/demo-files/") + id);
     return FakeResponse::json(answer);
   });
-  // Files at an address are public, like those of a file store: an image view sends no token.
+  // Files at an address are public, like those of a file store, which refuses a sign-in token it
+  // does not know: the client must not hand its token to an address the server named.
   r.add(
       "GET", "/demo-files/{id}",
       [&store](FakeCall& c) {
+        if (!c.request.authorization.isEmpty())
+          return FakeResponse::badRequest(QStringLiteral("a file address takes no sign-in token"));
         const auto file = store.findBy(kFiles, QStringLiteral("id"), c.param("id"));
         if (!file || !file->contains(QStringLiteral("atAddress")))
           return FakeResponse::notFound(QStringLiteral("file"));

@@ -83,7 +83,8 @@ class TestOutboundPhotoSheets : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   // The gallery of the packed demo picking: a photo at an address, one in Base64 and one given
-  // both ways, which shows the address's picture.
+  // both ways, which shows the address's picture. The demo server refuses addresses asked for
+  // with the sign-in token, so the pictures showing means none was sent.
   void gallery_data() { addLayoutThemeLocaleRows(); }
   void gallery() {
     QFETCH(int, width);
