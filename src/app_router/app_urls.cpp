@@ -57,6 +57,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/outbound/presentation/sheets/OutboundPackSheet.qml");
     case OutboundSerialCaptureDialog:
       return inModule("features/outbound/presentation/sheets/OutboundSerialCaptureDialog.qml");
+    case OutboundPhotoGallerySheet:
+      return inModule("features/outbound/presentation/photos/OutboundPhotoGallerySheet.qml");
+    case OutboundCartonPhotoSheet:
+      return inModule("features/outbound/presentation/photos/OutboundCartonPhotoSheet.qml");
   }
   return {};
 }

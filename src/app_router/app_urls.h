@@ -38,6 +38,8 @@ class AppUrls : public QObject {
     OutboundCheckSheet,
     OutboundPackSheet,
     OutboundSerialCaptureDialog,
+    OutboundPhotoGallerySheet,
+    OutboundCartonPhotoSheet,
   };
   Q_ENUM(Document)
 

@@ -5,7 +5,9 @@ import Tarvolt
 // A modal bottom sheet over the window: at most 640 wide and centred, top corners rounded 16, a
 // drag handle, the centred title, then the content. It is as tall as its content needs, at most
 // 9/16 of the window unless `scrollControlled`. It closes with `finish(value)`; a tap outside,
-// Esc or a drag down dismisses it (no value).
+// Esc or a drag down dismisses it (no value). While `makingWay`, it steps aside for a page opened
+// from it (a page lies below the window's overlay): hidden, input passes through to the page and
+// nothing dismisses it.
 Popup {
     id: sheet
 
@@ -17,6 +19,7 @@ Popup {
     property real slide: 0
     property bool finished: false
     property var result: null
+    property bool makingWay: false
 
     signal ended(bool answered, var result)
 
@@ -36,19 +39,26 @@ Popup {
         }
     }
     onClosed: sheet.ended(sheet.finished, sheet.result)
+    onMakingWayChanged: {
+        if (!makingWay && opened)
+            sheet.forceActiveFocus();
+    }
 
     parent: Overlay.overlay
-    focus: true
-    modal: true
-    dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: !makingWay
+    modal: !makingWay
+    dim: !makingWay
+    enabled: !makingWay
+    opacity: makingWay ? 0 : 1
+    closePolicy: makingWay ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     width: Math.min(Theme.bottomSheet.maxWidth > 0 ? Theme.bottomSheet.maxWidth : 640, 640,
                     parent ? parent.width : 640)
     height: Math.min(implicitHeight, sheet.scrollControlled ? (parent ? parent.height : 0)
                                                             : (parent ? parent.height * 9 / 16 : 0))
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height + slide : 0
+    // Making way, it waits below the window's bottom edge.
+    y: parent ? parent.height - height + slide + (makingWay ? height : 0) : 0
 
     implicitHeight: headerBlock.height + (content ? content.implicitHeight : 0)
 

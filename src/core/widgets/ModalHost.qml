@@ -49,6 +49,9 @@ Item {
             content.model = request.model;
         if ("sheet" in content)
             content.sheet = sheet;
+        // Content that may need the whole window's height says so itself.
+        if ("scrollControlled" in content)
+            sheet.scrollControlled = content.scrollControlled;
         const extra = request.properties;
         for (const key in extra) {
             if (key in content)

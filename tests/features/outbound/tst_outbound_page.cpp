@@ -176,9 +176,6 @@ class TestOutboundPage : public QObject {
       screen.click(button);
       QTRY_COMPARE(screen.stateOnServer(3001), QLatin1String(step.after));
       QTRY_COMPARE(screen.controller()->workingState(), QLatin1String(step.after));
-      // The photo flows do not exist here yet: their buttons stay hidden.
-      for (const char* flow : {"outboundPhotoButton", "outboundViewPhotosButton"})
-        QVERIFY2(!itemNamed(screen.card(), QLatin1String(flow), true), flow);
     }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
     // The clicks left the focus in the scan field, ready for the next picking.

@@ -18,7 +18,8 @@ Rectangle {
                                                                      : null
     // The card's flows (sheets and capture pages) that are wired into this page: a button that
     // opens one shows only once its key is listed here.
-    readonly property list<string> wiredFlows: ["outboundCheck", "outboundPack", "outboundCaptureSn"]
+    readonly property list<string> wiredFlows: ["outboundCheck", "outboundPack", "outboundCaptureSn",
+        "outboundPhoto", "outboundCartonPhotos", "outboundViewPhotos"]
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     // Opens the flow of a card button for the working picking.
@@ -34,6 +35,15 @@ Rectangle {
             const dialog = Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
                                  .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
             dialog.open();
+            break;
+        case "outboundPhoto":
+            photoFlows.takePhoto();
+            break;
+        case "outboundCartonPhotos":
+            photoFlows.showCartonPhotos();
+            break;
+        case "outboundViewPhotos":
+            photoFlows.showPhotos();
             break;
         }
     }
@@ -55,6 +65,11 @@ Rectangle {
     }
 
     color: Theme.scaffoldBackgroundColor
+
+    OutboundPhotoFlows {
+        id: photoFlows
+        controller: page.controller
+    }
     // Once the layout shown has settled.
     Timer {
         id: focusTimer

@@ -1,10 +1,9 @@
 #include "features/profile/presentation/profile_page_controller.h"
 
-#include <QFile>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_facility.h"
+#include "core/camera/captured_file.h"
 #include "core/repositories/user_login_cache.h"
 #include "core/themes/app_theme_cubit.h"
 #include "core/utilities/logger.h"
@@ -16,19 +15,6 @@
 #include "features/profile/presentation/password_change_form.h"
 #include "features/profile/presentation/profile_rules.h"
 #include "l10n/s.h"
-
-namespace {
-
-// Removes the captured picture however the upload ends: it is a copy in a temporary folder.
-struct RemoveWhenDone {
-  explicit RemoveWhenDone(QString file) : path(std::move(file)) {}
-  ~RemoveWhenDone() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-  const QString path;
-};
-
-}  // namespace
 
 ProfilePageController::ProfilePageController(Parts parts, QObject* parent)
     : StateHolder(parent), parts_(std::move(parts)), inFlight_([this] {
@@ -212,7 +198,7 @@ QCoro::Task<void> ProfilePageController::changeAvatarTask() {
   CoGuard guard(this);
   const std::optional<QString> file = co_await parts_.capture(cameras.first());
   if (!file) co_return;
-  const RemoveWhenDone remove(*file);
+  const CapturedFile remove(*file);
   if (!guard || !shown()) co_return;
   ProfileRepository& repository = parts_.repository;
   const QString path = *file;
