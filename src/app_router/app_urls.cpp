@@ -49,6 +49,12 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationSheet.qml");
     case DashboardPage:
       return inModule("features/dashboard/presentation/DashboardPage.qml");
+    case LoadingListPage:
+      return inModule("features/loading/presentation/LoadingListPage.qml");
+    case LoadingCreatePage:
+      return inModule("features/loading/presentation/LoadingCreatePage.qml");
+    case LoadingDetailPage:
+      return inModule("features/loading/presentation/LoadingDetailPage.qml");
   }
   return {};
 }

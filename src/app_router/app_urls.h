@@ -34,6 +34,9 @@ class AppUrls : public QObject {
     NotificationsPage,
     NotificationSheet,
     DashboardPage,
+    LoadingListPage,
+    LoadingCreatePage,
+    LoadingDetailPage,
   };
   Q_ENUM(Document)
 

@@ -47,7 +47,8 @@ struct DemoAppWindow {
       for (const QQmlError& e : l) warnings << e.toString();
     });
     engine.setInitialProperties({{"router", QVariant::fromValue(app->router())},
-                                 {"snackBars", QVariant::fromValue(app->snackBars())}});
+                                 {"snackBars", QVariant::fromValue(app->snackBars())},
+                                 {"modals", QVariant::fromValue(app->modals())}});
     engine.load(app_entry::mainDocument());
     window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return;
