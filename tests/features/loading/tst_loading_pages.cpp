@@ -82,6 +82,7 @@ class TestLoadingPages : public QObject {
     screen.scan("OUT-20261215-102");
     QTRY_COMPARE(screen.shownText("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
     screen.type("loadingVehicleField", QStringLiteral(" 沪A·00001 "));
+    screen.settle();
     screen.saveShot(QStringLiteral("loading_create_%1.png").arg(width));
     // The button lies below the fold of a short window.
     QMetaObject::invokeMethod(screen.shown("loadingCreateButton"), "clicked");

@@ -180,7 +180,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "loadingLinesEmpty"
-                                    visible: controller.lines.count === 0
+                                    visible: !controller.hasLines
                                     text: S.loadingLineEmpty
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.textTheme.bodySmall.pixelSize
@@ -207,7 +207,7 @@ Rectangle {
                         OrvaneCard {
                             objectName: "loadingHandoverCard"
                             Layout.fillWidth: true
-                            visible: controller.handoverFacts.count > 0
+                            visible: controller.handedOver
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8

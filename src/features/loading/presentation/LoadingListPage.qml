@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import TarvoltStyle
 import Tarvolt
 
@@ -26,11 +25,6 @@ Rectangle {
         id: controller
         cubit: page.cubit
         snackBars: App.snackBars
-    }
-
-    Shortcut {
-        sequence: StandardKey.Refresh
-        onActivated: controller.refresh()
     }
 
     AdaptiveScaffold {

@@ -34,6 +34,9 @@ class LoadingDetailController : public QObject {
   Q_PROPERTY(LoadingRowsModel* facts READ facts CONSTANT)
   // The lines (title: picking, subtitle: partner, trailing: "Boxes: 3").
   Q_PROPERTY(LoadingRowsModel* lines READ lines CONSTANT)
+  Q_PROPERTY(bool hasLines READ hasLines NOTIFY changed)
+  // The handover card: the receiver and, when known, the time.
+  Q_PROPERTY(bool handedOver READ handedOver NOTIFY changed)
   Q_PROPERTY(LoadingRowsModel* handoverFacts READ handoverFacts CONSTANT)
   Q_PROPERTY(bool canEditLines READ canEditLines NOTIFY changed)
   Q_PROPERTY(bool canMarkLoaded READ canMarkLoaded NOTIFY changed)
@@ -57,6 +60,8 @@ class LoadingDetailController : public QObject {
   LoadingRowsModel* facts() { return &facts_; }
   LoadingRowsModel* lines() { return &lines_; }
   LoadingRowsModel* handoverFacts() { return &handoverFacts_; }
+  bool hasLines() const { return list_ && !list_->lines.isEmpty(); }
+  bool handedOver() const { return list_ && !list_->handoverTo.isEmpty(); }
   // Which operations the status offers (shown whether or not one runs).
   bool canEditLines() const { return operations().editLines; }
   bool canMarkLoaded() const { return operations().markLoaded; }
