@@ -194,16 +194,14 @@ void LoadingDetailController::cancel() {
 
 QCoro::Task<void> LoadingDetailController::cancelTask() {
   if (busy_ || !canCancel()) co_return;
-  auto guard = CoGuard(this);
-  QString title = S::of().loadingCancel();
-  QString question = S::of().loadingCancelConfirm();
-  const bool yes = co_await confirm(std::move(title), std::move(question));
-  if (!guard || !yes || busy_) co_return;
   LoadingRepository* repository = parts_.repository;
   const qint64 id = id_;
   StatusCall call = [repository, id] { return repository->cancel(id); };
+  QString title = S::of().loadingCancel();
+  QString question = S::of().loadingCancelConfirm();
   QString success = S::of().loadingCancelSuccess();
-  co_await runStatusAction(std::move(call), std::move(success));
+  co_await confirmThenRun(std::move(title), std::move(question), std::move(call),
+                          std::move(success));
 }
 
 void LoadingDetailController::markLoaded() {
@@ -212,15 +210,21 @@ void LoadingDetailController::markLoaded() {
 
 QCoro::Task<void> LoadingDetailController::markLoadedTask() {
   if (busy_ || !canMarkLoaded()) co_return;
-  auto guard = CoGuard(this);
-  QString title = S::of().loadingMarkLoaded();
-  QString question = S::of().loadingMarkLoadedConfirm();
-  const bool yes = co_await confirm(std::move(title), std::move(question));
-  if (!guard || !yes || busy_) co_return;
   LoadingRepository* repository = parts_.repository;
   const qint64 id = id_;
   StatusCall call = [repository, id] { return repository->markLoaded(id); };
+  QString title = S::of().loadingMarkLoaded();
+  QString question = S::of().loadingMarkLoadedConfirm();
   QString success = S::of().loadingMarkLoadedSuccess();
+  co_await confirmThenRun(std::move(title), std::move(question), std::move(call),
+                          std::move(success));
+}
+
+QCoro::Task<void> LoadingDetailController::confirmThenRun(QString title, QString question,
+                                                          StatusCall call, QString success) {
+  auto guard = CoGuard(this);
+  const bool yes = co_await confirm(std::move(title), std::move(question));
+  if (!guard || !yes || busy_) co_return;
   co_await runStatusAction(std::move(call), std::move(success));
 }
 

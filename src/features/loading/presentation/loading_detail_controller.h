@@ -104,6 +104,9 @@ class LoadingDetailController : public QObject {
   QCoro::Task<bool> confirm(QString title, QString text);
   // A status operation: on success its text and a new read; on failure the server's message.
   QCoro::Task<void> runStatusAction(StatusCall action, QString success);
+  // Asks first; a yes runs the status operation.
+  QCoro::Task<void> confirmThenRun(QString title, QString question, StatusCall call,
+                                   QString success);
   // A lines operation: the list it returns is shown as it is.
   QCoro::Task<void> runLinesAction(LinesCall action, QString success);
   void rebuild();
