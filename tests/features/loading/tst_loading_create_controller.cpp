@@ -229,6 +229,23 @@ class TestLoadingCreateController : public QObject {
     QTRY_VERIFY(!page.busy());
     QCOMPARE(rig.repository.calls.count(QStringLiteral("create")), 1);
   }
+
+  // Answers that arrive after the page has gone change and show nothing.
+  void pageGoneMeanwhile() {
+    Rig rig;
+    auto page = std::make_unique<LoadingCreateController>(rig.parts());
+    awaitTask(page->basket()->scanTask("OUT-A"));
+    rig.repository.held = {QStringLiteral("create"), QStringLiteral("lookup")};
+    page->submit({}, {}, {}, {}, {});
+    page->basket()->scan("OUT-A2");
+    QCOMPARE(rig.repository.calls.mid(1), (QStringList{"create", "lookup"}));
+    rig.snackBars.clear();
+    page.reset();
+    rig.repository.gate.open();
+    QTest::qWait(0);
+    QVERIFY(!rig.snackBars.showing());
+    QCOMPARE(rig.listChanged.value(), 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestLoadingCreateController)
