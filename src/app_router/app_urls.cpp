@@ -61,6 +61,12 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/outbound/presentation/photos/OutboundPhotoGallerySheet.qml");
     case OutboundCartonPhotoSheet:
       return inModule("features/outbound/presentation/photos/OutboundCartonPhotoSheet.qml");
+    case LoadingListPage:
+      return inModule("features/loading/presentation/LoadingListPage.qml");
+    case LoadingCreatePage:
+      return inModule("features/loading/presentation/LoadingCreatePage.qml");
+    case LoadingDetailPage:
+      return inModule("features/loading/presentation/LoadingDetailPage.qml");
   }
   return {};
 }

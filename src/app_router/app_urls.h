@@ -40,6 +40,9 @@ class AppUrls : public QObject {
     OutboundSerialCaptureDialog,
     OutboundPhotoGallerySheet,
     OutboundCartonPhotoSheet,
+    LoadingListPage,
+    LoadingCreatePage,
+    LoadingDetailPage,
   };
   Q_ENUM(Document)
 

@@ -41,7 +41,7 @@ QJsonObject list(const char* id, const char* number, const char* status, QJsonAr
   QJsonObject record{{"id", QLatin1String(id)},
                      {"loadingNumber", QLatin1String(number)},
                      {"warehouseCode", QStringLiteral("WH-SH")},
-                     {"vehicleNo", QLatin1String(vehicle)},
+                     {"vehicleNo", QString::fromUtf8(vehicle)},
                      {"carrierCode", QStringLiteral("SF")},
                      {"driverName", QString::fromUtf8(driver)},
                      {"driverPhone", QStringLiteral("13800001111")},

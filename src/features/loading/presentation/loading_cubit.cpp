@@ -14,8 +14,12 @@ QCoro::Task<void> LoadingCubit::load(std::optional<QString> status) {
   state_.publish(LoadingListLoading{});
   LoadingListState next;
   try {
-    next =
-        LoadingListReady{co_await repository_.listLoadingLists(status.value_or(QString())), status};
+    QString filter = status.value_or(QString());
+    QList<LoadingListInfo> lists = co_await repository_.listLoadingLists(std::move(filter));
+    LoadingListReady ready;
+    ready.lists = std::move(lists);
+    ready.status = status;
+    next = std::move(ready);
   } catch (const ApiException& e) {
     next = LoadingListFailure{e.message()};
   } catch (...) {

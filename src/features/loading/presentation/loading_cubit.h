@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 #include "core/state/state_holder.h"
@@ -12,6 +13,8 @@ class LoadingRepository;
 // overlap, only the newest one's answer is shown. A closed holder publishes nothing.
 class LoadingCubit : public StateHolder {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the router for the loading-list page")
 
  public:
   explicit LoadingCubit(LoadingRepository& repository, QObject* parent = nullptr);

@@ -1,0 +1,215 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// A new loading list: packed outbound pickings of one warehouse are scanned (the first one fixes
+// the warehouse), the vehicle's details are filled in, and Create opens the new list's detail.
+Rectangle {
+    id: page
+
+    property PageEntry entry: null
+
+    color: Theme.scaffoldBackgroundColor
+
+    LoadingCreateController {
+        id: controller
+        onCreated: location => {
+            if (page.entry)
+                page.entry.router.go(location);
+        }
+    }
+
+    Connections {
+        target: controller.basket
+        function onAccepted() {
+            scanField.clear();
+        }
+    }
+
+    component FormField: TextField {
+        Layout.fillWidth: true
+    }
+
+    AdaptiveScaffold {
+        anchors.fill: parent
+        title: S.loadingCreate
+        backLabel: S.navLoading
+        customBack: true
+        router: page.entry ? page.entry.router : null
+        onBack: {
+            if (page.entry)
+                page.entry.router.go("/wms/loading");
+        }
+
+        PageBody {
+            ScrollView {
+                id: scroll
+                contentWidth: availableWidth
+                clip: true
+
+                ColumnLayout {
+                    width: scroll.availableWidth
+                    spacing: 4
+
+                    Item {
+                        Layout.preferredHeight: 4
+                    }
+
+                    OrvaneCard {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 8
+                            ScanField {
+                                id: scanField
+                                objectName: "loadingScanField"
+                                Layout.fillWidth: true
+                                label: S.loadingScanPicking
+                                router: page.entry ? page.entry.router : null
+                                onSubmitted: code => {
+                                    if (code.trim() === "")
+                                        return;
+                                    // The warehouse's scanner types into the focused field only
+                                    // after the user chose it again.
+                                    page.forceActiveFocus();
+                                    controller.basket.scan(code);
+                                }
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: S.loadingScanHint
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                                color: Theme.semantic.textTertiary
+                            }
+                            RowLayout {
+                                objectName: "loadingWarehouseRow"
+                                visible: controller.basket.warehouseCode !== ""
+                                spacing: 6
+                                AppIcon {
+                                    name: "warehouse"
+                                    size: 18
+                                    color: Theme.colorScheme.primary
+                                }
+                                Text {
+                                    objectName: "loadingWarehouseText"
+                                    text: S.loadingWarehouse + ": " + controller.basket.warehouseCode
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                                    color: Theme.colorScheme.onSurface
+                                }
+                            }
+                        }
+                    }
+
+                    OrvaneCard {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 8
+                            Text {
+                                objectName: "loadingLinesTitle"
+                                text: controller.linesTitle
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.textTheme.titleSmall.pixelSize
+                                font.weight: Font.DemiBold
+                                color: Theme.colorScheme.onSurface
+                            }
+                            Text {
+                                visible: controller.basket.count === 0
+                                text: S.loadingLineEmpty
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                                color: Theme.semantic.textTertiary
+                            }
+                            Repeater {
+                                model: controller.basket.rows
+                                delegate: LoadingPickingRow {
+                                    required property int index
+                                    required subtitle
+                                    required title
+                                    objectName: "loadingScannedRow"
+                                    Layout.fillWidth: true
+                                    buttonIcon: "close"
+                                    buttonTip: S.commonCancel
+                                    buttonEnabled: !controller.busy
+                                    onButtonClicked: controller.basket.remove(index)
+                                }
+                            }
+                        }
+                    }
+
+                    OrvaneCard {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 8
+                            FormField {
+                                id: vehicleField
+                                objectName: "loadingVehicleField"
+                                placeholderText: S.loadingVehicle
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 12
+                                text: S.loadingVehiclePlaceholder
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                                color: Theme.semantic.textTertiary
+                            }
+                            FormField {
+                                id: carrierField
+                                objectName: "loadingCarrierField"
+                                placeholderText: S.loadingCarrier
+                            }
+                            FormField {
+                                id: driverField
+                                objectName: "loadingDriverField"
+                                placeholderText: S.loadingDriver
+                            }
+                            FormField {
+                                id: phoneField
+                                objectName: "loadingDriverPhoneField"
+                                placeholderText: S.loadingDriverPhone
+                                inputMethodHints: Qt.ImhDialableCharactersOnly
+                            }
+                            FormField {
+                                id: remarkField
+                                objectName: "loadingRemarkField"
+                                placeholderText: S.loadingRemark
+                            }
+                        }
+                    }
+
+                    FilledButton {
+                        objectName: "loadingCreateButton"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 16
+                        Layout.preferredHeight: 48
+                        enabled: !controller.busy
+                        text: S.loadingCreate
+                        icon.source: controller.busy ? "" : "qrc:/TarvoltStyle/icons/material/outlined/local_shipping.svg"
+                        onClicked: controller.submit(vehicleField.text, carrierField.text, driverField.text,
+                                                     phoneField.text, remarkField.text)
+                        BusyIndicator {
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 16
+                            width: 20
+                            height: 20
+                            visible: controller.busy
+                            running: visible
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

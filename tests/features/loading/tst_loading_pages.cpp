@@ -1,0 +1,178 @@
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "core/navigation/return_refresh_notifier.h"
+#include "features/loading/data/loading_repository_impl.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
+
+namespace {
+
+const QString kListsPath = QStringLiteral("/app/v1/loading-lists");
+
+// The application's window on the demo server's loading lists.
+struct LoadingScreen : DemoAppWindow {
+  explicit LoadingScreen(int width, Brightness brightness = Brightness::Light,
+                         const QString& locale = QStringLiteral("zh_CN"))
+      : DemoAppWindow(width, 760, brightness, locale, [](DemoClient& c) {
+          ServiceRegistry& r = c.registry();
+          r.registerLazySingleton<LoadingRepository>(
+              [registry = &r] { return createLoadingRepositoryImpl(*registry); });
+          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>(0));
+        }) {}
+
+  QQuickItem* shown(const QString& name) const {
+    return itemNamed(window->contentItem(), name, true);
+  }
+  QString shownText(const QString& name) const {
+    QQuickItem* item = shown(name);
+    return item ? item->property("text").toString() : QString();
+  }
+  void type(const QString& field, const QString& text) {
+    QQuickItem* item = shown(field);
+    QVERIFY2(item, qPrintable(field));
+    item->setProperty("text", text);
+  }
+  void scan(const QString& number) {
+    type(QStringLiteral("loadingScanField"), number);
+    QMetaObject::invokeMethod(shown(QStringLiteral("loadingScanField")), "accepted");
+  }
+  // Waits for a page's slide to end, so a click lands where the item stays.
+  static void settle() { QTest::qWait(450); }
+  int listReads() { return client.server().callCount(QStringLiteral("GET"), kListsPath); }
+};
+
+}  // namespace
+
+class TestLoadingPages : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void createMarkLoadedAndHandOver_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("create");
+    QTest::newRow("narrow: floating button") << 420 << "loadingCreateFab";
+    QTest::newRow("wide: header button") << 1280 << "loadingCreateHeader";
+  }
+  // A list made of two scanned pickings is marked loaded and handed over; going back shows the
+  // list page read again.
+  void createMarkLoadedAndHandOver() {
+    QFETCH(int, width);
+    QFETCH(QString, create);
+    LoadingScreen screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/loading"));
+    QTRY_VERIFY(screen.shown("loadingList"));
+    QCOMPARE(screen.listReads(), 1);
+    QVERIFY(
+        !screen.shown(create == "loadingCreateFab" ? "loadingCreateHeader" : "loadingCreateFab"));
+
+    QTRY_VERIFY(screen.shown(create));
+    screen.settle();
+    screen.click(screen.shown(create));
+    QTRY_VERIFY(screen.shown("loadingScanField"));
+    screen.scan("OUT-20261215-101");
+    QTRY_COMPARE(screen.shownText("loadingWarehouseText"), QStringLiteral("仓库: WH-SH"));
+    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    screen.scan("OUT-20261215-201");
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingWarehouseMismatch());
+    QCOMPARE(screen.shownText("loadingScanField"), QStringLiteral("OUT-20261215-201"));
+    screen.scan("OUT-20261215-102");
+    QTRY_COMPARE(screen.shownText("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
+    screen.type("loadingVehicleField", QStringLiteral(" 沪A·00001 "));
+    screen.settle();
+    screen.saveShot(QStringLiteral("loading_create_%1.png").arg(width));
+    // The button lies below the fold of a short window.
+    QMetaObject::invokeMethod(screen.shown("loadingCreateButton"), "clicked");
+
+    QTRY_VERIFY(screen.shown("loadingHeaderCard"));
+    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoading());
+    QCOMPARE(screen.app->router()->shellLocation().startsWith("/wms/loading/detail/"), true);
+
+    QTRY_VERIFY(screen.shown("loadingMarkLoadedButton"));
+    screen.settle();
+    screen.click(screen.shown("loadingMarkLoadedButton"));
+    QTRY_VERIFY(screen.shown("confirmAccept"));
+    screen.click(screen.shown("confirmAccept"));
+    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoaded());
+    QVERIFY(!screen.shown("loadingMarkLoadedButton"));
+
+    QTRY_VERIFY(screen.shown("loadingHandoverButton") &&
+                screen.shown("loadingHandoverButton")->isEnabled());
+    screen.click(screen.shown("loadingHandoverButton"));
+    QTRY_VERIFY(screen.shown("handoverOk"));
+    screen.click(screen.shown("handoverOk"));
+    QTRY_VERIFY(screen.shown("handoverError"));
+    screen.type("handoverReceiver", QStringLiteral("赵磊"));
+    screen.click(screen.shown("handoverOk"));
+    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusHandover());
+    QTRY_VERIFY(screen.shown("loadingHandoverCard"));
+    for (const char* button : {"loadingAddLinesButton", "loadingMarkLoadedButton",
+                               "loadingHandoverButton", "loadingCancelButton"})
+      QVERIFY2(!screen.shown(button), button);
+    screen.saveShot(QStringLiteral("loading_detail_%1.png").arg(width));
+
+    // The list beneath was read again after each change, so going back shows the new status.
+    QVERIFY(screen.listReads() > 1);
+    screen.app->router()->go(QStringLiteral("/wms/loading"));
+    QTRY_VERIFY(screen.shown("loadingList"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed read says why, offers a retry and, retried, shows all lists under the first chip.
+  void failureAndRetry() {
+    LoadingScreen screen(420);
+    FakeWmsServer::Fault fault;
+    fault.status = 500;
+    fault.times = 1;
+    screen.client.server().scriptFault(kListsPath, fault);
+    screen.app->router()->go(QStringLiteral("/wms/loading"));
+    QTRY_VERIFY(screen.shown("loadingListRetry"));
+    QCOMPARE(screen.app->snackBars()->text(), QStringLiteral("scripted fault"));
+    screen.click(screen.shown("loadingListRetry"));
+    QTRY_VERIFY(screen.shown("loadingList"));
+    QVERIFY(screen.shown("loadingChip0")->property("checked").toBool());
+    // Tapping the selected chip reads again.
+    const int reads = screen.listReads();
+    screen.click(screen.shown("loadingChip0"));
+    QTRY_COMPARE(screen.listReads(), reads + 1);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The list, a detail with a handover and the add dialog in both layouts, themes and
+  // languages; with TARVOLT_SCREENSHOT_DIR set, each is saved as a picture to look at.
+  void pictures_data() { addLayoutThemeLocaleRows(); }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    LoadingScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    const QString suffix =
+        QStringLiteral("%1_%2_%3.png")
+            .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale);
+    screen.app->router()->go(QStringLiteral("/wms/loading"));
+    QTRY_VERIFY(screen.shown("loadingList"));
+    screen.settle();
+    screen.saveShot("loading_list_" + suffix);
+    screen.app->router()->go(QStringLiteral("/wms/loading/detail/3303"));
+    QTRY_VERIFY(screen.shown("loadingHandoverCard"));
+    screen.settle();
+    screen.saveShot("loading_detail_handover_" + suffix);
+    screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
+    QTRY_VERIFY(screen.shown("loadingAddLinesButton"));
+    screen.settle();
+    screen.click(screen.shown("loadingAddLinesButton"));
+    QTRY_VERIFY(screen.shown("addPickingScan"));
+    screen.shown("addPickingScan")->setProperty("text", "OUT-20261215-103");
+    QMetaObject::invokeMethod(screen.shown("addPickingScan"), "accepted");
+    QTRY_VERIFY(screen.shown("addPickingOk") && screen.shown("addPickingOk")->isEnabled());
+    QTest::qWait(100);
+    screen.saveShot("loading_add_" + suffix);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestLoadingPages)
+#include "tst_loading_pages.moc"
