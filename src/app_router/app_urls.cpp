@@ -49,6 +49,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/notifications/presentation/NotificationSheet.qml");
     case DashboardPage:
       return inModule("features/dashboard/presentation/DashboardPage.qml");
+    case WavePage:
+      return inModule("features/wave/presentation/WavePage.qml");
+    case WaveDetailPage:
+      return inModule("features/wave/presentation/WaveDetailPage.qml");
   }
   return {};
 }

@@ -34,6 +34,8 @@ class AppUrls : public QObject {
     NotificationsPage,
     NotificationSheet,
     DashboardPage,
+    WavePage,
+    WaveDetailPage,
   };
   Q_ENUM(Document)
 
