@@ -42,7 +42,7 @@ void seedWaves(FakeStore& store) {
           i == 0 && m < 2 ? QStringLiteral("OUT-20261214-00%1").arg(m + 2)
           : m == 1        ? QStringLiteral("WP/%1 B").arg(i * 10 + m, 4, 10, QLatin1Char('0'))
                           : QStringLiteral("WP-%1").arg(i * 10 + m, 4, 10, QLatin1Char('0'));
-      const QString partner = QLatin1String(kPartners[(i + m) % 4]);
+      const QString partner = QString::fromUtf8(kPartners[(i + m) % 4]);
       QJsonArray lines{line(kSkus[(i + m) % 4], (i * 7 + m * 3) % 40 + 1)};
       if (m % 2 == 0) lines.append(line(kSkus[(i + m + 1) % 4], (i + m) % 9 + 1));
       QString state = QStringLiteral("CONFIRMED");

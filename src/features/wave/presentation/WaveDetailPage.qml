@@ -177,23 +177,26 @@ Rectangle {
             }
             Repeater {
                 model: member.productLines
-                delegate: RowLayout {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 8
-                    Text {
+                delegate: Component {
+                    RowLayout {
+                        id: productLine
+                        required property var modelData
                         Layout.fillWidth: true
-                        text: parent.modelData.sku
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 13
-                        color: Theme.colorScheme.onSurface
-                    }
-                    Text {
-                        text: parent.modelData.qty
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        color: Theme.colorScheme.onSurface
+                        spacing: 8
+                        Text {
+                            Layout.fillWidth: true
+                            text: productLine.modelData.sku
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 13
+                            color: Theme.colorScheme.onSurface
+                        }
+                        Text {
+                            text: productLine.modelData.qty
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            color: Theme.colorScheme.onSurface
+                        }
                     }
                 }
             }
@@ -263,10 +266,10 @@ Rectangle {
         }
     }
 
+    // The wide header's actions; the detail layout takes them into its header.
     Row {
         id: wideActions
         spacing: 12
-        visible: page.wide && page.detail.body === "ready"
         RunButton {
             objectName: "waveRunWide"
         }
@@ -293,23 +296,24 @@ Rectangle {
                 anchors.fill: parent
                 visible: page.detail.body !== "ready"
             }
-            ListView {
+            Flickable {
                 id: narrowList
                 objectName: "waveMembersNarrow"
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
                 visible: page.detail.body === "ready"
                 clip: true
-                spacing: 4
-                topMargin: 8
-                bottomMargin: 8
+                contentWidth: width
+                contentHeight: narrowColumn.height + 16
+                flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragOverBounds
-                model: page.detail.members
-                header: Column {
-                    width: ListView.view.width
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: narrowColumn
+                    x: 12
+                    y: 8
+                    width: narrowList.width - 24
                     spacing: 12
-                    bottomPadding: 8
                     HeaderCard {
                         width: parent.width
                     }
@@ -326,11 +330,17 @@ Rectangle {
                         }
                     }
                     MembersHeading {}
+                    Column {
+                        width: parent.width
+                        spacing: 4
+                        Repeater {
+                            model: page.detail.members
+                            delegate: MemberCard {
+                                width: narrowColumn.width
+                            }
+                        }
+                    }
                 }
-                delegate: MemberCard {
-                    width: ListView.view.width
-                }
-                ScrollBar.vertical: ScrollBar {}
             }
             PullToRefresh {
                 flickable: narrowList

@@ -43,9 +43,9 @@ Rectangle {
         }
     }
 
-    component ChipRow: Repeater {
-        model: page.controller.chips
-        delegate: Chip {
+    Component {
+        id: chipDelegate
+        Chip {
             required property string statusValue
             required property string chipLabel
             required property bool chipSelected
@@ -59,34 +59,40 @@ Rectangle {
         }
     }
 
-    component MoreRow: Item {
-        width: ListView.view ? ListView.view.width : 0
-        height: page.controller.hasMore ? 48 : 0
+
+    // Asks for the next page whenever the list moves or changes near its end; a list that does
+    // not fill its view asks at once. The question waits until the change has been laid out.
+    component PagedList: ListView {
+        id: paged
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onContentYChanged: reportTimer.restart()
+        onContentHeightChanged: reportTimer.restart()
+        onHeightChanged: reportTimer.restart()
+        onVisibleChanged: reportTimer.restart()
+        ScrollBar.vertical: ScrollBar {}
+        // Room below the last row for the indicator while further pages exist.
+        bottomMargin: page.controller.hasMore ? 48 : 8
+
         BusyIndicator {
             objectName: "waveMore"
-            anchors.centerIn: parent
+            parent: paged.contentItem
+            x: (paged.width - width) / 2
+            y: paged.originY + paged.contentHeight + 12
             width: 24
             height: 24
             visible: page.controller.hasMore
             running: visible
         }
-    }
 
-    // Asks for the next page whenever the list moves or changes near its end; a list that does
-    // not fill its view asks at once.
-    component PagedList: ListView {
-        id: paged
-        function report() {
-            if (paged.visible && paged.count > 0)
-                page.controller.listMoved(page.extentBelow(paged));
+        Timer {
+            id: reportTimer
+            interval: 0
+            onTriggered: {
+                if (paged.visible && paged.count > 0 && paged.contentHeight > 0)
+                    page.controller.listMoved(page.extentBelow(paged));
+            }
         }
-        clip: true
-        boundsBehavior: Flickable.DragOverBounds
-        onContentYChanged: paged.report()
-        onContentHeightChanged: paged.report()
-        onHeightChanged: paged.report()
-        onVisibleChanged: paged.report()
-        ScrollBar.vertical: ScrollBar {}
     }
 
     AdaptiveScaffold {
@@ -129,7 +135,10 @@ Rectangle {
                     Row {
                         id: chipRow
                         spacing: 8
-                        ChipRow {}
+                        Repeater {
+                            model: page.controller.chips
+                            delegate: chipDelegate
+                        }
                     }
                 }
                 Text {
@@ -152,13 +161,11 @@ Rectangle {
                     visible: parent.visible && count > 0
                     spacing: 8
                     topMargin: 4
-                    bottomMargin: 8
                     model: page.controller.narrowWaves
                     delegate: WaveCard {
                         width: ListView.view.width
                         onTapped: page.openWave(idText)
                     }
-                    footer: MoreRow {}
                 }
                 PullToRefresh {
                     flickable: cardList
@@ -187,7 +194,10 @@ Rectangle {
                         placeholderText: S.waveSearchHint
                         onTextChanged: page.controller.setSearch(text)
                     }
-                    ChipRow {}
+                    Repeater {
+                        model: page.controller.chips
+                        delegate: chipDelegate
+                    }
                 }
                 OrvaneCard {
                     Layout.fillWidth: true
@@ -264,8 +274,7 @@ Rectangle {
                                     onOpened: page.openWave(rowItem.idText)
                                 }
                             }
-                            footer: MoreRow {}
-                        }
+                                }
                         PullToRefresh {
                             flickable: rowList
                             visible: rowList.visible
