@@ -17,39 +17,7 @@ namespace {
 // Runs one call, a failed server call turned into its wave failure.
 template <class T>
 QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException&) {
-    WaveRepositoryImpl::throwFailure(std::current_exception());
-  }
-}
-
-// Only a call that could not get through (no answer, server fault) is worth queueing.
-bool couldNotGetThrough(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const WaveNetworkFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-QJsonObject idPayload(qint64 id) {
-  QJsonObject payload;
-  payload.insert(QStringLiteral("id"), id);
-  return payload;
-}
-
-QCoro::Task<void> staged(OutboxService& outbox, QString kind, qint64 id, QCoro::Task<void> call,
-                         bool queueOnOffline) {
-  if (!queueOnOffline) {
-    co_await std::move(call);
-    co_return;
-  }
-  QJsonObject payload = idPayload(id);
-  co_await outbox_staging::callOrQueue<WaveQueuedOfflineFailure>(
-      outbox, std::move(kind), std::move(payload), std::move(call), couldNotGetThrough);
+  return mappedCall(std::move(call), &WaveRepositoryImpl::throwFailure);
 }
 
 }  // namespace
@@ -103,13 +71,17 @@ QCoro::Task<void> WaveRepositoryImpl::sendCancel(qint64 id) {
 QCoro::Task<WaveRunResult> WaveRepositoryImpl::run(qint64 id, bool queueOnOffline) {
   auto result = std::make_shared<WaveRunResult>();
   QCoro::Task<void> send = sendRun(id, result);
-  co_await staged(outbox_, kRun, id, std::move(send), queueOnOffline);
+  QJsonObject payload = outbox_staging::idPayload(id);
+  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
+      queueOnOffline, outbox_, kRun, std::move(payload), std::move(send));
   co_return *result;
 }
 
 QCoro::Task<void> WaveRepositoryImpl::cancel(qint64 id, bool queueOnOffline) {
   QCoro::Task<void> send = sendCancel(id);
-  co_await staged(outbox_, kCancel, id, std::move(send), queueOnOffline);
+  QJsonObject payload = outbox_staging::idPayload(id);
+  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
+      queueOnOffline, outbox_, kCancel, std::move(payload), std::move(send));
 }
 
 void registerWaveOutboxHandlers(OutboxService& outbox, WaveRepository& repository) {

@@ -59,7 +59,7 @@ Item {
             objectName: "waveRowNumber"
             Layout.preferredWidth: row.unit * 22
             titleCell: row.header
-            text: row.header ? S.columnNumber : row.waveNumber
+            text: row.header ? S.waveColumnNumber : row.waveNumber
             font.weight: row.header ? Font.Normal : Font.DemiBold
         }
         Cell {
