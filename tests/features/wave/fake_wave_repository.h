@@ -8,9 +8,9 @@
 #include "support/async/held_answers.h"
 
 // Waves from memory. Records every call ("list 2", "get 7", "run 7", "cancel 7"); a failure set
-// for a kind of call is thrown by every such call until it is cleared. With `holdLists` or
-// `holdActions` set, those calls wait until the test settles them by their number (from 0, in
-// the order they were made).
+// for a kind of call is thrown by every such call until it is cleared. With `holdLists`,
+// `holdGets` or `holdActions` set, those calls wait until the test settles them by their number
+// (from 0 for each kind, in the order they were made).
 class FakeWaveRepository : public WaveRepository {
  public:
   QCoro::Task<QList<WaveInfo>> listWaves(int page) override {
@@ -22,6 +22,8 @@ class FakeWaveRepository : public WaveRepository {
   }
   QCoro::Task<WaveInfo> getById(qint64 id) override {
     calls << QStringLiteral("get %1").arg(id);
+    const int call = getCalls++;
+    if (holdGets) co_await heldGets.answer(call);
     if (getError) std::rethrow_exception(getError);
     co_return waves.value(id);
   }
@@ -46,10 +48,13 @@ class FakeWaveRepository : public WaveRepository {
   std::exception_ptr listError, getError, runError, cancelError;
   bool holdLists = false;
   bool holdActions = false;
+  bool holdGets = false;
   int listCalls = 0;
+  int getCalls = 0;
   int actionCalls = 0;
   HeldAnswers<int> heldLists;
   HeldAnswers<int> heldActions;
+  HeldAnswers<int> heldGets;
 };
 
 // A wave with `members` pickings, the first `done` of them done.

@@ -242,6 +242,18 @@ class TestWaveCubit : public QObject {
     QVERIFY(!f.cubit.busy());
   }
 
+  // A run asked for while the wave is being read again is refused without dropping that read.
+  void runDuringReadLeavesTheRead() {
+    DetailShown f;
+    f.repo.holdGets = true;
+    auto read = f.cubit.refreshDetail(7);
+    awaitTask(f.cubit.run(7));
+    f.repo.heldGets.settle(1, 0);  // the first read made the page
+    awaitTask(std::move(read));
+    QCOMPARE(f.repo.calls, QStringList{"get 7"});
+    QCOMPARE(detail(f.cubit).wave, f.repo.waves[7]);
+  }
+
   void closedHolderPublishesNothing() {
     DetailShown f;
     f.repo.holdActions = true;

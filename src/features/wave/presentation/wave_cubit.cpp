@@ -122,6 +122,24 @@ QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
   publish(WaveFailureState{messageKeyOf(error)});
 }
 
+std::optional<WaveDetailReady> WaveCubit::beginAction() {
+  const auto* ready = std::get_if<WaveDetailReady>(&state());
+  if (!ready || ready->busy) return std::nullopt;
+  WaveDetailReady start = *ready;
+  publish(WaveDetailReady{start.wave, start.lastResult, true, std::nullopt});
+  return start;
+}
+
+QCoro::Task<std::optional<WaveInfo>> WaveCubit::readAfterAction(qint64 id) {
+  try {
+    co_return co_await repository_.getById(id);
+  } catch (...) {
+    // The wave shown before stays; the action's own outcome is what the page reports.
+    messageKeyOf(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
 void WaveCubit::finishAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
                              std::optional<WaveRunResult> lastResult, QString message) {
   const auto* current = std::get_if<WaveDetailReady>(&state());
@@ -130,14 +148,19 @@ void WaveCubit::finishAction(const WaveDetailReady& start, std::optional<WaveInf
                           std::move(message)});
 }
 
+void WaveCubit::failAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                           const std::exception_ptr& error) {
+  const auto* current = std::get_if<WaveDetailReady>(&state());
+  finishAction(start, std::move(wave), current ? current->lastResult : start.lastResult,
+               messageKeyOf(error));
+}
+
 QCoro::Task<void> WaveCubit::run(qint64 id) {
-  const auto* ready = std::get_if<WaveDetailReady>(&state());
-  if (!ready || ready->busy) co_return;
-  CoGuard guard(this);
-  const WaveDetailReady start = *ready;
+  const std::optional<WaveDetailReady> start = beginAction();
+  if (!start) co_return;
   // An older read still on its way must not cover what this run shows.
   const RequestGenerations::Ticket ticket = details_.begin();
-  publish(WaveDetailReady{start.wave, start.lastResult, true, std::nullopt});
+  CoGuard guard(this);
   std::optional<WaveRunResult> result;
   std::exception_ptr error;
   try {
@@ -146,32 +169,21 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
     error = std::current_exception();
   }
   if (!guard || !details_.sameSession(ticket)) co_return;
-  // The wave as it is now, after the run or its failure; when that reading fails, the wave
-  // shown before stays.
-  std::optional<WaveInfo> wave;
-  try {
-    wave = co_await repository_.getById(id);
-  } catch (...) {
-    messageKeyOf(std::current_exception());
-  }
+  // The wave as it is now, after the run or its failure.
+  std::optional<WaveInfo> wave = co_await readAfterAction(id);
   if (!guard || !details_.sameSession(ticket)) co_return;
-  if (error) {
-    const auto* current = std::get_if<WaveDetailReady>(&state());
-    finishAction(start, std::move(wave), current ? current->lastResult : start.lastResult,
-                 messageKeyOf(error));
-  } else {
+  if (error)
+    failAction(*start, std::move(wave), error);
+  else
     // The run took place: its counts and its success are shown even when the reading failed.
-    finishAction(start, std::move(wave), result, kRunDone);
-  }
+    finishAction(*start, std::move(wave), result, kRunDone);
 }
 
 QCoro::Task<void> WaveCubit::cancel(qint64 id) {
-  const auto* ready = std::get_if<WaveDetailReady>(&state());
-  if (!ready || ready->busy) co_return;
-  CoGuard guard(this);
-  const WaveDetailReady start = *ready;
+  const std::optional<WaveDetailReady> start = beginAction();
+  if (!start) co_return;
   const RequestGenerations::Ticket ticket = details_.begin();
-  publish(WaveDetailReady{start.wave, start.lastResult, true, std::nullopt});
+  CoGuard guard(this);
   std::exception_ptr error;
   try {
     co_await repository_.cancel(id);
@@ -180,20 +192,13 @@ QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   }
   if (!guard || !details_.sameSession(ticket)) co_return;
   if (error) {
-    const auto* current = std::get_if<WaveDetailReady>(&state());
-    finishAction(start, std::nullopt, current ? current->lastResult : start.lastResult,
-                 messageKeyOf(error));
+    failAction(*start, std::nullopt, error);
     co_return;
   }
-  std::optional<WaveInfo> wave;
-  try {
-    wave = co_await repository_.getById(id);
-  } catch (...) {
-    messageKeyOf(std::current_exception());
-  }
+  std::optional<WaveInfo> wave = co_await readAfterAction(id);
   if (!guard || !details_.sameSession(ticket)) co_return;
   // The cancel took place: reported as such even when the reading after it failed.
-  finishAction(start, std::move(wave), std::nullopt, kCancelled);
+  finishAction(*start, std::move(wave), std::nullopt, kCancelled);
 }
 
 void WaveCubit::clearMessage() {

@@ -56,10 +56,18 @@ class WaveCubit : public StateHolder {
 
  private:
   void publish(WaveState next);
+  // Starts a run or cancel on the wave shown: its busy copy is published and the state it started
+  // from returned; nothing when no wave is shown or one is busy already.
+  std::optional<WaveDetailReady> beginAction();
+  // The wave read again after a run or cancel; nothing when that reading failed.
+  QCoro::Task<std::optional<WaveInfo>> readAfterAction(qint64 id);
   // Publishes the outcome of a run or cancel on top of the state current now (or `start` when the
   // detail is no longer shown).
   void finishAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
                     std::optional<WaveRunResult> lastResult, QString message);
+  // A failed run or cancel: the failure's key, the earlier result kept.
+  void failAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                  const std::exception_ptr& error);
 
   WaveRepository& repository_;
   RequestGenerations lists_;
