@@ -205,6 +205,25 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A failed first load leaves the body empty and says why in a toast; the next return from a
+  // detail page loads again.
+  void failedLoadToastsAndReloadsOnReturn() {
+    WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
+    FakeWmsServer::Fault fault;
+    fault.status = 503;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/waves"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Network error, please retry"));
+    QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
+    QVERIFY(screen.settled());
+    QVERIFY(!screen.shown("waveCards"));
+    screen.client.registry().get<ReturnRefreshNotifier>().fire();
+    QTRY_VERIFY(screen.shown("waveCards"));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // Both pages in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
   // saved as a picture to look at.
   void pictures_data() { addLayoutThemeLocaleRows(); }
