@@ -19,8 +19,8 @@ struct OutboxFolder {
 // own), and the return-refresh notifier.
 struct WaveScreen : OutboxFolder, DemoAppWindow {
   explicit WaveScreen(int width, Brightness brightness = Brightness::Light,
-                      const QString& locale = QStringLiteral("zh_CN"))
-      : DemoAppWindow(width, 720, brightness, locale, [this](DemoClient& c) {
+                      const QString& locale = QStringLiteral("zh_CN"), int height = 720)
+      : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
           OutboxOptions options;
@@ -116,6 +116,17 @@ class TestWavePages : public QObject {
     QVERIFY(screen.client.server().store().find(kWaves, id));
     QTRY_VERIFY(screen.shown("waveDetailNumber"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A first page that does not fill a tall window asks for the next one at once.
+  void shortFirstPageAsksForMore() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), 1500);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QQuickItem* rows = nullptr;
+    QTRY_VERIFY((rows = screen.shown("waveRows")));
+    QTRY_COMPARE(rows->property("count").toInt(), 40);
+    QCOMPARE(screen.calls("GET", "/app/v1/waves"), 2);
+    QVERIFY(screen.settled());
   }
 
   // Running a draft whose last member fails: confirmed in a dialog, the result box shows both
