@@ -31,6 +31,7 @@
 #include "features/profile/data/profile_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
+#include "features/wave/data/wave_repository_impl.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -70,6 +71,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ProfileRepository>(createProfileRepository),
       lazyKey<InboxRepository>(createInboxRepositoryImpl),
       lazyKey<InboxCubit>(createInboxCubit),
+      outboxKey<WaveRepository>(createWaveRepositoryImpl),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),

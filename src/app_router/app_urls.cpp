@@ -67,6 +67,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/loading/presentation/LoadingCreatePage.qml");
     case LoadingDetailPage:
       return inModule("features/loading/presentation/LoadingDetailPage.qml");
+    case WavePage:
+      return inModule("features/wave/presentation/WavePage.qml");
+    case WaveDetailPage:
+      return inModule("features/wave/presentation/WaveDetailPage.qml");
   }
   return {};
 }

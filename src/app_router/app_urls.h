@@ -43,6 +43,8 @@ class AppUrls : public QObject {
     LoadingListPage,
     LoadingCreatePage,
     LoadingDetailPage,
+    WavePage,
+    WaveDetailPage,
   };
   Q_ENUM(Document)
 

@@ -10,4 +10,10 @@ std::optional<qint64> positiveId(const QJsonObject& payload, const QString& key)
   return id;
 }
 
+QJsonObject idPayload(qint64 id) {
+  QJsonObject payload;
+  payload.insert(QStringLiteral("id"), id);
+  return payload;
+}
+
 }  // namespace outbox_staging

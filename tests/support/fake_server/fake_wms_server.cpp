@@ -89,6 +89,7 @@ void FakeWmsServer::installRoutes() {
   installNotificationRoutes(*this);
   installDashboardRoutes(*this);
   installLoadingRoutes(*this);
+  installWaveRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -106,3 +106,4 @@ void installMfaRoutes(FakeWmsServer& server);
 void installNotificationRoutes(FakeWmsServer& server);
 void installDashboardRoutes(FakeWmsServer& server);
 void installLoadingRoutes(FakeWmsServer& server);
+void installWaveRoutes(FakeWmsServer& server);

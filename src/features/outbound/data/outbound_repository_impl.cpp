@@ -26,33 +26,14 @@ namespace {
 // Runs one call, a failed server call turned into its outbound failure.
 template <class T>
 QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException&) {
-    OutboundRepositoryImpl::throwFailure(std::current_exception());
-  }
+  return mappedCall(std::move(call), &OutboundRepositoryImpl::throwFailure);
 }
 
 QCoro::Task<void> discardReply(QCoro::Task<QJsonObject> call) {
   co_await mapped(std::move(call));
 }
 
-// Only a call that could not get through (no answer, server fault) is worth queueing.
-bool couldNotGetThrough(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OutboundNetworkFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-QJsonObject idPayload(qint64 id) {
-  QJsonObject payload;
-  payload.insert(QStringLiteral("id"), id);
-  return payload;
-}
+using outbox_staging::idPayload;
 
 [[noreturn]] void unreadable() {
   throw OutboundRejectedFailure();
@@ -184,12 +165,9 @@ QCoro::Task<void> OutboundRepositoryImpl::bindCartonPhoto(qint64 cartonId, qint6
 
 QCoro::Task<void> OutboundRepositoryImpl::staged(QString kind, QJsonObject payload,
                                                  QCoro::Task<void> call, bool queueOnOffline) {
-  if (!queueOnOffline) {
-    co_await std::move(call);
-    co_return;
-  }
-  co_await outbox_staging::callOrQueue<OutboundQueuedOfflineFailure>(
-      outbox_, std::move(kind), std::move(payload), std::move(call), couldNotGetThrough);
+  // Only a call that could not get through (no answer, server fault) is worth queueing.
+  co_await outbox_staging::callOrQueueWhen<OutboundQueuedOfflineFailure, OutboundNetworkFailure>(
+      queueOnOffline, outbox_, std::move(kind), std::move(payload), std::move(call));
 }
 
 template <class Request>

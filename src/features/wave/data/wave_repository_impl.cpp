@@ -1,0 +1,109 @@
+#include "features/wave/data/wave_repository_impl.h"
+
+#include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/wave.h"
+#include "core/errors/failure_mapping.h"
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/staged_call.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "features/wave/domain/wave_failure.h"
+
+const QString WaveRepositoryImpl::kRun = QStringLiteral("wave.run");
+const QString WaveRepositoryImpl::kCancel = QStringLiteral("wave.cancel");
+
+namespace {
+
+// Runs one call, a failed server call turned into its wave failure.
+template <class T>
+QCoro::Task<T> mapped(QCoro::Task<T> call) {
+  return mappedCall(std::move(call), &WaveRepositoryImpl::throwFailure);
+}
+
+}  // namespace
+
+void WaveRepositoryImpl::throwFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
+      throw WaveNotFoundFailure();
+    throwFailureForCategory<WaveUnauthorizedFailure, WaveRejectedFailure, WaveNetworkFailure,
+                            WaveUnknownFailure>(e.category());
+  }
+}
+
+QCoro::Task<QList<WaveInfo>> WaveRepositoryImpl::listWaves(int page) {
+  PaginationPagingRequest request;
+  request.page = page;
+  request.pageSize = kPageSize;
+  QCoro::Task<WaveServiceV1ListWaveResponse> call = api_.waveService().list(request);
+  const WaveServiceV1ListWaveResponse reply = co_await mapped(std::move(call));
+  QList<WaveInfo> out;
+  for (const WaveServiceV1Wave& wave : reply.items.value_or(QList<WaveServiceV1Wave>()))
+    out << WaveInfo::fromDto(wave);
+  co_return out;
+}
+
+QCoro::Task<WaveInfo> WaveRepositoryImpl::getById(qint64 id) {
+  WaveServiceV1GetWaveRequest request;
+  request.id = id;
+  QCoro::Task<WaveServiceV1Wave> call = api_.waveService().get(request);
+  const WaveServiceV1Wave reply = co_await mapped(std::move(call));
+  co_return WaveInfo::fromDto(reply);
+}
+
+QCoro::Task<void> WaveRepositoryImpl::sendRun(qint64 id, std::shared_ptr<WaveRunResult> result) {
+  WaveServiceV1RunWaveRequest request;
+  request.id = id;
+  QCoro::Task<WaveServiceV1RunWaveResponse> call = api_.waveService().run(request);
+  const WaveServiceV1RunWaveResponse reply = co_await mapped(std::move(call));
+  *result = WaveRunResult::fromDto(reply);
+}
+
+QCoro::Task<void> WaveRepositoryImpl::sendCancel(qint64 id) {
+  WaveServiceV1CancelWaveRequest request;
+  request.id = id;
+  QCoro::Task<QJsonObject> call = api_.waveService().cancel(request);
+  co_await mapped(std::move(call));
+}
+
+QCoro::Task<WaveRunResult> WaveRepositoryImpl::run(qint64 id, bool queueOnOffline) {
+  auto result = std::make_shared<WaveRunResult>();
+  QCoro::Task<void> send = sendRun(id, result);
+  QJsonObject payload = outbox_staging::idPayload(id);
+  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
+      queueOnOffline, outbox_, kRun, std::move(payload), std::move(send));
+  co_return *result;
+}
+
+QCoro::Task<void> WaveRepositoryImpl::cancel(qint64 id, bool queueOnOffline) {
+  QCoro::Task<void> send = sendCancel(id);
+  QJsonObject payload = outbox_staging::idPayload(id);
+  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
+      queueOnOffline, outbox_, kCancel, std::move(payload), std::move(send));
+}
+
+void registerWaveOutboxHandlers(OutboxService& outbox, WaveRepository& repository) {
+  // A stored id that is not a whole number above 0 can never be sent: a rejection, so the outbox
+  // drops the record instead of keeping it in front of the others.
+  outbox.registerHandler(WaveRepositoryImpl::kRun,
+                         [&repository](QJsonObject payload) -> QCoro::Task<void> {
+                           const std::optional<qint64> id = outbox_staging::positiveId(payload);
+                           if (!id) throw WaveRejectedFailure();
+                           co_await repository.run(*id, false);
+                         });
+  outbox.registerHandler(WaveRepositoryImpl::kCancel,
+                         [&repository](QJsonObject payload) -> QCoro::Task<void> {
+                           const std::optional<qint64> id = outbox_staging::positiveId(payload);
+                           if (!id) throw WaveRejectedFailure();
+                           co_await repository.cancel(*id, false);
+                         });
+}
+
+std::unique_ptr<WaveRepository> createWaveRepositoryImpl(ServiceRegistry& registry) {
+  auto repository = std::make_unique<WaveRepositoryImpl>(registry.get<ApiClient>(),
+                                                         registry.get<OutboxService>());
+  registerWaveOutboxHandlers(registry.get<OutboxService>(), *repository);
+  return repository;
+}

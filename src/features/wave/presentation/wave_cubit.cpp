@@ -1,0 +1,210 @@
+#include "features/wave/presentation/wave_cubit.h"
+
+#include <typeinfo>
+
+#include "core/async/co_guard.h"
+#include "core/utilities/logger.h"
+#include "features/wave/domain/wave_failure.h"
+#include "features/wave/domain/wave_repository.h"
+
+namespace {
+
+const QString kRunDone = QStringLiteral("waveRunDone");
+const QString kCancelled = QStringLiteral("waveCancelled");
+
+bool fillsPage(const QList<WaveInfo>& page) {
+  return page.size() >= WaveRepository::kPageSize;
+}
+
+}  // namespace
+
+WaveCubit::WaveCubit(WaveRepository& repository, std::function<quint64()> session, QObject* parent)
+    : StateHolder(parent), repository_(repository), lists_(session), details_(session) {}
+
+bool WaveCubit::hasMore() const {
+  const auto* list = std::get_if<WaveListReady>(&state());
+  return list && list->hasMore;
+}
+
+bool WaveCubit::busy() const {
+  const auto* detail = std::get_if<WaveDetailReady>(&state());
+  return detail && detail->busy;
+}
+
+QString WaveCubit::messageKeyOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const WaveFailure& failure) {
+    return failure.messageKey();
+  } catch (const std::exception& e) {
+    debug(QStringLiteral("WaveCubit :: %1: %2")
+              .arg(QLatin1String(typeid(e).name()), QString::fromUtf8(e.what())));
+  } catch (...) {
+    debug(QStringLiteral("WaveCubit :: failure of an unknown type"));
+  }
+  return WaveUnknownFailure().messageKey();
+}
+
+void WaveCubit::publish(WaveState next) {
+  std::optional<QString> message;
+  if (const auto* failure = std::get_if<WaveFailureState>(&next)) message = failure->message;
+  if (const auto* detail = std::get_if<WaveDetailReady>(&next)) message = detail->message;
+  if (state_.publish(std::move(next)) && message) Q_EMIT messageRaised(*message);
+}
+
+QCoro::Task<void> WaveCubit::load() {
+  CoGuard guard(this);
+  page_ = 1;
+  const RequestGenerations::Ticket ticket = lists_.begin();
+  listTicket_ = ticket;
+  publish(WaveLoading{});
+  std::exception_ptr error;
+  try {
+    QList<WaveInfo> items = co_await repository_.listWaves(1);
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    const bool more = fillsPage(items);
+    publish(WaveListReady{std::move(items), more, false});
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  publish(WaveFailureState{messageKeyOf(error)});
+}
+
+QCoro::Task<void> WaveCubit::loadMore() {
+  const auto* list = std::get_if<WaveListReady>(&state());
+  if (!list || !list->hasMore || list->loadingMore) co_return;
+  CoGuard guard(this);
+  const int page = page_;
+  // The list this page belongs to: a reload meanwhile makes the page late, and it is dropped.
+  const RequestGenerations::Ticket ticket = listTicket_;
+  WaveListReady loading = *list;
+  loading.loadingMore = true;
+  publish(std::move(loading));
+  std::exception_ptr error;
+  try {
+    QList<WaveInfo> more = co_await repository_.listWaves(page + 1);
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    const auto* current = std::get_if<WaveListReady>(&state());
+    if (!current) co_return;
+    page_ = page + 1;
+    WaveListReady next{current->items + more, fillsPage(more), false};
+    publish(std::move(next));
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  // A further page that failed leaves the list as it was, silently.
+  messageKeyOf(error);
+  if (const auto* current = std::get_if<WaveListReady>(&state())) {
+    WaveListReady kept = *current;
+    kept.loadingMore = false;
+    publish(std::move(kept));
+  }
+}
+
+QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = details_.begin();
+  publish(WaveLoading{});
+  std::exception_ptr error;
+  try {
+    WaveInfo wave = co_await repository_.getById(id);
+    if (!guard || !details_.isNewest(ticket)) co_return;
+    publish(WaveDetailReady{std::move(wave), std::nullopt, false, std::nullopt});
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.isNewest(ticket)) co_return;
+  publish(WaveFailureState{messageKeyOf(error)});
+}
+
+std::optional<WaveDetailReady> WaveCubit::beginAction() {
+  const auto* ready = std::get_if<WaveDetailReady>(&state());
+  if (!ready || ready->busy) return std::nullopt;
+  WaveDetailReady start = *ready;
+  publish(WaveDetailReady{start.wave, start.lastResult, true, std::nullopt});
+  return start;
+}
+
+QCoro::Task<std::optional<WaveInfo>> WaveCubit::readAfterAction(qint64 id) {
+  try {
+    co_return co_await repository_.getById(id);
+  } catch (...) {
+    // The wave shown before stays; the action's own outcome is what the page reports.
+    messageKeyOf(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+void WaveCubit::finishAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                             std::optional<WaveRunResult> lastResult, QString message) {
+  const auto* current = std::get_if<WaveDetailReady>(&state());
+  const WaveDetailReady& base = current ? *current : start;
+  publish(WaveDetailReady{wave ? std::move(*wave) : base.wave, std::move(lastResult), false,
+                          std::move(message)});
+}
+
+void WaveCubit::failAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                           const std::exception_ptr& error) {
+  const auto* current = std::get_if<WaveDetailReady>(&state());
+  finishAction(start, std::move(wave), current ? current->lastResult : start.lastResult,
+               messageKeyOf(error));
+}
+
+QCoro::Task<void> WaveCubit::run(qint64 id) {
+  const std::optional<WaveDetailReady> start = beginAction();
+  if (!start) co_return;
+  // An older read still on its way must not cover what this run shows.
+  const RequestGenerations::Ticket ticket = details_.begin();
+  CoGuard guard(this);
+  std::optional<WaveRunResult> result;
+  std::exception_ptr error;
+  try {
+    result = co_await repository_.run(id);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return;
+  // The wave as it is now, after the run or its failure.
+  std::optional<WaveInfo> wave = co_await readAfterAction(id);
+  if (!guard || !details_.sameSession(ticket)) co_return;
+  if (error)
+    failAction(*start, std::move(wave), error);
+  else
+    // The run took place: its counts and its success are shown even when the reading failed.
+    finishAction(*start, std::move(wave), result, kRunDone);
+}
+
+QCoro::Task<void> WaveCubit::cancel(qint64 id) {
+  const std::optional<WaveDetailReady> start = beginAction();
+  if (!start) co_return;
+  const RequestGenerations::Ticket ticket = details_.begin();
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    co_await repository_.cancel(id);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return;
+  if (error) {
+    failAction(*start, std::nullopt, error);
+    co_return;
+  }
+  std::optional<WaveInfo> wave = co_await readAfterAction(id);
+  if (!guard || !details_.sameSession(ticket)) co_return;
+  // The cancel took place: reported as such even when the reading after it failed.
+  finishAction(*start, std::move(wave), std::nullopt, kCancelled);
+}
+
+void WaveCubit::clearMessage() {
+  const auto* detail = std::get_if<WaveDetailReady>(&state());
+  if (!detail || !detail->message) return;
+  WaveDetailReady cleared = *detail;
+  cleared.message.reset();
+  publish(std::move(cleared));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <exception>
+#include <functional>
+
+#include "core/state/state_holder.h"
+#include "core/widgets/request_generations.h"
+#include "features/wave/presentation/wave_state.h"
+
+class WaveRepository;
+
+// The state of both wave pages. For the list it reads the waves page by page; for one wave it
+// reads it, runs or cancels it and reports the outcome as a one-shot message key. A run or cancel
+// does not start while one is in flight, nor a further page while one is read. A reload drops a
+// further page that was still on its way, and answers that arrive after the session changed are
+// dropped. Every failure ends as a catalog key: a wave failure's own, any other error
+// "waveUnknown" (logged with its type).
+class WaveCubit : public StateHolder {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the router for the wave pages")
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+
+ public:
+  // `session` reads the sign-in cache's session generation (none: one session throughout).
+  explicit WaveCubit(WaveRepository& repository, std::function<quint64()> session = {},
+                     QObject* parent = nullptr);
+
+  const WaveState& state() const { return state_.get(); }
+  bool loading() const { return std::holds_alternative<WaveLoading>(state()); }
+  bool failed() const { return std::holds_alternative<WaveFailureState>(state()); }
+  bool hasMore() const;
+  bool busy() const;
+  // The number of the last page loaded into the list.
+  int page() const { return page_; }
+
+  QCoro::Task<void> load();
+  QCoro::Task<void> loadMore();
+  QCoro::Task<void> refreshDetail(qint64 id);
+  QCoro::Task<void> run(qint64 id);
+  QCoro::Task<void> cancel(qint64 id);
+  // Removes the detail's one-shot message once the page has shown it.
+  Q_INVOKABLE void clearMessage();
+
+  // The catalog key of a failure: the wave failure's own, else "waveUnknown".
+  static QString messageKeyOf(const std::exception_ptr& error);
+
+ Q_SIGNALS:
+  // A state with this message (a failure or a detail's outcome) was published.
+  void messageRaised(const QString& key);
+
+ private:
+  void publish(WaveState next);
+  // Starts a run or cancel on the wave shown: its busy copy is published and the state it started
+  // from returned; nothing when no wave is shown or one is busy already.
+  std::optional<WaveDetailReady> beginAction();
+  // The wave read again after a run or cancel; nothing when that reading failed.
+  QCoro::Task<std::optional<WaveInfo>> readAfterAction(qint64 id);
+  // Publishes the outcome of a run or cancel on top of the state current now (or `start` when the
+  // detail is no longer shown).
+  void finishAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                    std::optional<WaveRunResult> lastResult, QString message);
+  // A failed run or cancel: the failure's key, the earlier result kept.
+  void failAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,
+                  const std::exception_ptr& error);
+
+  WaveRepository& repository_;
+  RequestGenerations lists_;
+  RequestGenerations::Ticket listTicket_;
+  RequestGenerations details_;
+  int page_ = 1;
+  StateCell<WaveState> state_{*this, WaveLoading{}};
+};

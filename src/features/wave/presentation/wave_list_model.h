@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include "core/widgets/keyed_list_model.h"
+#include "features/wave/domain/wave_models.h"
+
+// The waves a list page shows, one row per wave, updated in place. The roles carry the card's and
+// the table row's texts and colours; the texts follow the language.
+class WaveListModel : public KeyedListModel<WaveInfo, qint64> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The wave page's controller owns its lists")
+
+ public:
+  enum Role {
+    IdTextRole = Qt::UserRole + 1,
+    WaveNumberRole,
+    StatusLabelRole,
+    StatusColorRole,
+    MemberCountRole,
+    PendingCountRole,
+    CompletedCountRole,
+    CountsLineRole,
+    ActionLabelRole,
+  };
+
+  explicit WaveListModel(QObject* parent = nullptr);
+
+  QHash<int, QByteArray> roleNames() const override;
+
+ protected:
+  qint64 keyOf(const WaveInfo& wave) const override { return wave.id; }
+  QVariant roleData(const WaveInfo& wave, int role) const override;
+};
+
+// One choice of the status filter as a chip.
+struct WaveChip {
+  QString status;
+  QString label;
+  bool selected = false;
+  bool operator==(const WaveChip&) const = default;
+};
+
+// The status filter's chips: all, draft, running, completed, the chosen one selected.
+class WaveChipsModel : public KeyedListModel<WaveChip, QString> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The wave page's controller owns its chips")
+
+ public:
+  enum Role { StatusValueRole = Qt::UserRole + 1, ChipLabelRole, ChipSelectedRole };
+
+  using KeyedListModel::KeyedListModel;
+  QHash<int, QByteArray> roleNames() const override;
+
+ protected:
+  QString keyOf(const WaveChip& chip) const override { return chip.status; }
+  QVariant roleData(const WaveChip& chip, int role) const override;
+};

@@ -1,0 +1,266 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_setup.h"
+#include "features/outbound/data/outbound_repository_impl.h"
+#include "features/wave/data/wave_repository_impl.h"
+#include "support/app/demo_app_window.h"
+
+namespace {
+
+const QString kWaves = QStringLiteral("waves");
+
+// The folder of the screen's outbox; made before the window that uses it.
+struct OutboxFolder {
+  QTemporaryDir dir;
+};
+
+// The application's window with the wave repository over the demo server (and an outbox of its
+// own), and the return-refresh notifier.
+struct WaveScreen : OutboxFolder, DemoAppWindow {
+  explicit WaveScreen(int width, Brightness brightness = Brightness::Light,
+                      const QString& locale = QStringLiteral("zh_CN"), int height = 720)
+      : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+          ServiceRegistry& r = c.registry();
+          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
+          OutboxOptions options;
+          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
+          awaitTask(initOutbox(r, std::move(options)));
+          r.registerLazySingleton<WaveRepository>(
+              [registry = &r] { return createWaveRepositoryImpl(*registry); });
+          // A member's long press opens the outbound page.
+          r.registerLazySingleton<OutboundRepository>(
+              [registry = &r] { return createOutboundRepositoryImpl(*registry); });
+        }) {}
+
+  // The item of that name that is wholly on screen (not sliding in), or null.
+  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
+  QQuickItem* find(QQuickItem* item, const QString& name) const {
+    if (!item->isVisible() || item->opacity() == 0) return nullptr;
+    if (item->objectName() == name) {
+      const QRectF box = item->mapRectToScene(item->boundingRect());
+      if (QRectF(0, 0, window->width(), window->height()).contains(box)) return item;
+    }
+    for (QQuickItem* child : item->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  }
+  // Waits until no page shows its loading indicator, so that no answer is still on its way when
+  // the screen goes.
+  bool settled() {
+    return QTest::qWaitFor([&] { return !shown("waveLoading") && !shown("waveDetailLoading"); }) &&
+           (QTest::qWait(100), true);
+  }
+  int calls(const QString& method, const QString& path) {
+    return client.server().callCount(method, path);
+  }
+  // The first seeded wave with this number (1 to 45).
+  QJsonObject wave(int n) {
+    for (const QJsonValue& v : client.server().store().all(kWaves))
+      if (v.toObject()
+              .value("waveNumber")
+              .toString()
+              .endsWith(QStringLiteral("-%1").arg(n, 3, 10, QLatin1Char('0'))))
+        return v.toObject();
+    return {};
+  }
+  QString idOf(int n) { return wave(n).value("id").toString(); }
+  // Answers the confirmation dialog.
+  bool answer(bool confirm) {
+    QQuickItem* button = nullptr;
+    if (!QTest::qWaitFor([&] {
+          return (button = shown(confirm ? "confirmAccept" : "confirmCancel")) != nullptr;
+        }))
+      return false;
+    return QMetaObject::invokeMethod(button, "clicked");
+  }
+};
+
+}  // namespace
+
+// The wave pages in the application's window against the demo server.
+class TestWavePages : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // The list reads 20 waves, asks for the next page once its end comes near, and opens a wave.
+  void listPagesAndOpens_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("narrow") << 420 << "waveCards"
+                            << "waveNumber";
+    QTest::newRow("wide") << 1280 << "waveRows"
+                          << "waveRow0";
+  }
+  void listPagesAndOpens() {
+    QFETCH(int, width);
+    QFETCH(QString, list);
+    QFETCH(QString, first);
+    WaveScreen screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QQuickItem* view = nullptr;
+    QTRY_VERIFY((view = screen.shown(list)));
+    QCOMPARE(screen.calls("GET", "/app/v1/waves"), 1);
+    QCOMPARE(view->property("count").toInt(), 20);
+    QMetaObject::invokeMethod(view, "positionViewAtEnd");
+    QTRY_COMPARE(view->property("count").toInt(), 40);
+    QCOMPARE(screen.calls("GET", "/app/v1/waves"), 2);
+    QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = screen.shown(first)));
+    screen.click(row);
+    QTRY_VERIFY(screen.app->router()->location().startsWith("/wms/wave/detail/"));
+    const qint64 id = screen.app->router()->location().section('/', -1).toLongLong();
+    QVERIFY(screen.client.server().store().find(kWaves, id));
+    QTRY_VERIFY(screen.shown("waveDetailNumber"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A first page that does not fill a tall window asks for the next one at once.
+  void shortFirstPageAsksForMore() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), 1500);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QQuickItem* rows = nullptr;
+    QTRY_VERIFY((rows = screen.shown("waveRows")));
+    QTRY_COMPARE(rows->property("count").toInt(), 40);
+    QCOMPARE(screen.calls("GET", "/app/v1/waves"), 2);
+    QVERIFY(screen.settled());
+  }
+
+  // Running a draft whose last member fails: confirmed in a dialog, the result box shows both
+  // counts in orange, the failed member its reason, and the wave offers a retry. Leaving the
+  // detail reloads the list beneath.
+  void runShowsResultAndListReloads() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.shown("waveRows"));
+    const QString id = screen.idOf(1);
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
+    QCOMPARE(run->property("text").toString(), QString("Run wave"));
+    // The page slides in above the list, and the stack takes no input until it has.
+    QTest::qWait(500);
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = screen.shown("waveResultBox")));
+    QCOMPARE(box->property("color").value<QColor>().rgb(), QColor(0xFF9800).rgb());
+    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Wave run finished, see member states"));
+    QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
+    QTRY_VERIFY(screen.shown("waveMemberError1"));
+    QCOMPARE(screen.shown("waveRunWide")->property("text").toString(), QString("Retry run"));
+    QVERIFY(!screen.shown("waveCancelWide")->isEnabled());
+    screen.saveShot(QStringLiteral("wave_detail_after_run.png"));
+
+    const int lists = screen.calls("GET", "/app/v1/waves");
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/waves"), lists + 1);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void dismissedDialogSendsNothing_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("narrow") << 420 << "";
+    QTest::newRow("wide") << 1280 << "Wide";
+  }
+  // Dismissing the run or cancel dialog sends nothing.
+  void dismissedDialogSendsNothing() {
+    QFETCH(int, width);
+    QFETCH(QString, suffix);
+    WaveScreen screen(width);
+    const QString id = screen.idOf(1);
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    for (const char* name : {"waveRun", "waveCancel"}) {
+      QQuickItem* button = nullptr;
+      QTRY_VERIFY((button = screen.shown(QLatin1String(name) + suffix)) && button->isEnabled());
+      screen.click(button);
+      QVERIFY(screen.answer(false));
+    }
+    QTest::qWait(50);
+    QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 0);
+    QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":cancel"), 0);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A long press on a member's number opens it on the outbound page, percent-encoded.
+  void memberLongPressOpensOutbound() {
+    WaveScreen screen(420);
+    screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
+    QQuickItem* number = nullptr;
+    QTRY_VERIFY((number = screen.shown("waveMemberNumber1")));
+    QCOMPARE(number->property("text").toString(), QString("WP/0011 B"));
+    const QPoint centre =
+        number->mapToScene(QPointF(number->width() / 2, number->height() / 2)).toPoint();
+    QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
+    QTest::qWait(1000);
+    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/outbound?number=WP%2F0011%20B"));
+    // The outbound page looks the number up as it stands, decoded.
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/stock-pickings/by-number/WP%2F0011%20B"), 1);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A detail path whose last segment is no number reads wave 0: the demo has none, so the page
+  // says so and offers a retry.
+  void nonIntegerIdShowsRetry() {
+    WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
+    screen.app->router()->go(QStringLiteral("/wms/wave/detail/abc"));
+    QTRY_VERIFY(screen.shown("waveDetailRetry"));
+    QCOMPARE(screen.calls("GET", "/app/v1/waves/0"), 1);
+    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Wave not found"));
+    screen.click(screen.shown("waveDetailRetry"));
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/waves/0"), 2);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed first load leaves the body empty and says why in a toast; the next return from a
+  // detail page loads again.
+  void failedLoadToastsAndReloadsOnReturn() {
+    WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
+    FakeWmsServer::Fault fault;
+    fault.status = 503;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/waves"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Network error, please retry"));
+    QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
+    QVERIFY(screen.settled());
+    QVERIFY(!screen.shown("waveCards"));
+    screen.client.registry().get<ReturnRefreshNotifier>().fire();
+    QTRY_VERIFY(screen.shown("waveCards"));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Both pages in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
+  // saved as a picture to look at.
+  void pictures_data() { addLayoutThemeLocaleRows(); }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    WaveScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
+    const QString look = QStringLiteral("%1_%2_%3")
+                             .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.shown(width < 900 ? "waveCards" : "waveRows"));
+    QTest::qWait(100);
+    screen.saveShot(QStringLiteral("wave_list_%1.png").arg(look));
+    // A running wave with a failed member.
+    screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
+    QTRY_VERIFY(screen.shown("waveMemberError0"));
+    QTest::qWait(500);
+    screen.saveShot(QStringLiteral("wave_detail_%1.png").arg(look));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestWavePages)
+#include "tst_wave_pages.moc"
