@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
 import TarvoltStyle
 import Tarvolt
 
@@ -25,6 +27,8 @@ Menu {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: ItemDelegate {
+            id: valueRow
+
             required property string filterValue
             required property string valueText
             required property bool ticked
@@ -37,12 +41,27 @@ Menu {
             spacing: 8
             text: valueText
             font.pixelSize: 13
-            icon.source: "qrc:/TarvoltStyle/icons/material/" + (ticked ? "filled/check_box.svg"
-                                                                        : "outlined/check_box_outline_blank.svg")
-            icon.width: 20
-            icon.height: 20
-            icon.color: ticked ? Theme.colorScheme.primary : Theme.semantic.textSecondary
             onClicked: popup.controller.toggleFilterValue(popup.column, filterValue)
+
+            // The values are the rows' own text: drawn as plain text, never as markup (the
+            // delegate's own icon label would read a value that looks like markup as such).
+            contentItem: RowLayout {
+                spacing: valueRow.spacing
+                IconImage {
+                    source: "qrc:/TarvoltStyle/icons/material/"
+                            + (valueRow.ticked ? "filled/check_box.svg" : "outlined/check_box_outline_blank.svg")
+                    sourceSize.width: 20
+                    sourceSize.height: 20
+                    color: valueRow.ticked ? Theme.colorScheme.primary : Theme.semantic.textSecondary
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: valueRow.valueText
+                    font: valueRow.font
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
         }
     }
     MenuItem {

@@ -68,6 +68,18 @@ struct Scene {
   QStringList warnings;
 };
 
+// The texts drawn below `item` (items with a text format) that may read their text as markup.
+QStringList markupTexts(QQuickItem* item) {
+  QStringList found;
+  for (QQuickItem* child : item->childItems()) {
+    const QVariant format = child->property("textFormat");
+    if (format.isValid() && format.toInt() != 0 /* Text.PlainText */)
+      found << child->property("text").toString();
+    found << markupTexts(child);
+  }
+  return found;
+}
+
 void saveShot(QQuickWindow* window, const QString& name) {
   const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
@@ -129,9 +141,10 @@ class TestWideEntityTable : public QObject {
     QVERIFY(s.warnings.isEmpty());
   }
 
-  // The funnel opens the values of the column; a tick filters at once and shows a chip; the
-  // confirm entry closes the popup. A search that leaves nothing shows the empty view under
-  // the toolbar, whose total and chip stay; deleting the chip and the search brings rows back.
+  // The funnel opens the values of the column, drawn as plain text; a tick filters at once and
+  // shows a chip; the confirm entry closes the popup. A search that leaves nothing shows the empty
+  // view under the toolbar, whose total and chip stay; deleting the chip and the search brings
+  // rows back.
   void filterPopupChipsAndEmptyView() {
     Scene s;
     QVERIFY(s.window);
@@ -141,6 +154,8 @@ class TestWideEntityTable : public QObject {
     s.click(funnel);
     QTRY_VERIFY(s.find("filterValue2"));
     QCOMPARE(s.text("filterValue0"), QStringLiteral("-"));
+    // The values are the rows' text: none is read as markup.
+    QCOMPARE(markupTexts(s.find("filterValue2")), QStringList());
     s.click("filterValue2");  // "done"
     QTRY_VERIFY(s.find("filterChip0"));
     QCOMPARE(s.controller->filterSet(2), QStringList{"done"});
