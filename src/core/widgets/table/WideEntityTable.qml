@@ -168,6 +168,7 @@ Item {
                                 }
                                 HoverHandler {
                                     id: rowHover
+                                    enabled: root.tappableRows
                                     cursorShape: Qt.PointingHandCursor
                                 }
                                 TapHandler {
