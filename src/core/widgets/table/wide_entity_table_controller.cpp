@@ -198,7 +198,9 @@ void WideEntityTableController::refresh(bool reselect, bool firstPage) {
   columns_.setItems(columns);
   pageRows_.setItems(rows);
   publishChips(info);
-  publishFilterValues();
+  // The open filter's values come from all rows and their ticks from the filters: only a new
+  // selection can change them, not a page switch or a resize.
+  if (reselect) publishFilterValues();
   Q_EMIT viewChanged();
 }
 
