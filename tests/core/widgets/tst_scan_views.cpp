@@ -143,8 +143,8 @@ class TestScanViews : public QObject {
     QCOMPARE(v.warnings, QStringList());
   }
 
-  // Both camera pages without a camera: they say so and their close button leaves them with no
-  // result.
+  // Both camera pages without a camera: they say so (and give no aiming hint) and their close
+  // button leaves them with no result.
   void pagesWithoutACamera_data() {
     QTest::addColumn<bool>("capturePage");
     QTest::newRow("scan") << false;
@@ -158,6 +158,7 @@ class TestScanViews : public QObject {
     auto pushed = capturePage ? v.router->pushPage(camera_capture_page::document())
                               : v.router->pushForResult("/scan");
     QTRY_VERIFY(v.item(capturePage ? "captureUnavailable" : "scanUnavailable"));
+    QVERIFY(!v.item("scanHint"));  // no aiming hint without a camera
     // With TARVOLT_SCREENSHOT_DIR set, a picture of the page for a look by eye.
     const QString shots = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {

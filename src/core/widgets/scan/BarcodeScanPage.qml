@@ -72,10 +72,13 @@ Rectangle {
             onCloseClicked: scanner.leave()
         }
 
+        // How to aim, only while there is a camera to aim.
         Rectangle {
+            objectName: "scanHint"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            visible: !scanner.unavailable
             height: hint.implicitHeight + 32
             color: Qt.rgba(0, 0, 0, 0.54)
 
