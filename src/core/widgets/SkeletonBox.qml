@@ -2,7 +2,7 @@ import QtQuick
 import Tarvolt
 
 // A grey stand-in for content that is loading, with a shimmer sweeping over it. Every box follows
-// the one ShimmerClock, so all boxes on screen sweep together. Without a width it is as wide as
+// the one ShimmerClock, so all boxes on screen sweep together; a hidden box lets the clock rest. Without a width it is as wide as
 // its parent.
 Rectangle {
     id: box
@@ -33,6 +33,22 @@ Rectangle {
         GradientStop { position: 1; color: box.shade(1) }
     }
 
-    Component.onCompleted: ShimmerClock.attach()
-    Component.onDestruction: ShimmerClock.detach()
+    // Whether this box keeps the clock running: only while it is shown, so skeletons that a
+    // loaded page keeps hidden cost nothing.
+    property bool sweeping: false
+    function followVisibility() {
+        if (box.visible === box.sweeping)
+            return;
+        box.sweeping = box.visible;
+        if (box.sweeping)
+            ShimmerClock.attach();
+        else
+            ShimmerClock.detach();
+    }
+    onVisibleChanged: followVisibility()
+    Component.onCompleted: followVisibility()
+    Component.onDestruction: {
+        if (box.sweeping)
+            ShimmerClock.detach();
+    }
 }

@@ -7,6 +7,7 @@
 #include "app/app_entry.h"
 #include "app_router/app_router.h"
 #include "core/themes/theme_controller.h"
+#include "core/widgets/shimmer_clock.h"
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
@@ -249,6 +250,27 @@ class TestPageFrames : public QObject {
     QCOMPARE(value("empty")->property("text").toString(), QStringLiteral("-"));
     QCOMPARE(value("markup")->property("text").toString(), QStringLiteral("<b>x</b>"));
     QCOMPARE(value("markup")->property("textFormat").toInt(), int(Qt::PlainText));
+  }
+
+  // The shimmer runs only while a skeleton is shown: a loaded page that keeps its skeleton
+  // hidden lets it rest, showing it again starts it, and the last box going stops it.
+  void shimmerRunsWhileASkeletonShows() {
+    Scene s(600,
+            "property bool loading: true\n"
+            "Column { objectName: 'skeletons'; width: 300; visible: window.loading\n"
+            "  SkeletonRow { width: 300 }\n  SkeletonCard { width: 300 } }");
+    QVERIFY2(s.window, qPrintable(s.warnings.join('\n')));
+    auto* clock =
+        s.engine.singletonInstance<ShimmerClock*>(qmlTypeId("Tarvolt", 1, 0, "ShimmerClock"));
+    QVERIFY(clock);
+    QVERIFY(clock->running());
+    s.window->setProperty("loading", false);
+    QVERIFY(!clock->running());
+    s.window->setProperty("loading", true);
+    QVERIFY(clock->running());
+    delete s.find("skeletons");
+    QVERIFY(!clock->running());
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join('\n')));
   }
 
   // The not-found page's button leads to the home branch wherever the location was.
