@@ -60,6 +60,7 @@ class TestConsumablePage : public QObject {
     QTRY_VERIFY(list());
     QTRY_COMPARE(list()->property("count").toInt(), 2);
     QTRY_VERIFY(itemNamed(root, "consumableLowMark", true));
+    QVERIFY(page.saveShot(QStringLiteral("consumable_%1.png").arg(width)));
 
     QQuickItem* search = itemNamed(root, "consumableSearch", true);
     QVERIFY(search);
