@@ -60,6 +60,7 @@ class TestConsumablePage : public QObject {
     QTRY_VERIFY(list());
     QTRY_COMPARE(list()->property("count").toInt(), 2);
     QTRY_VERIFY(itemNamed(root, "consumableLowMark", true));
+    QVERIFY(page.saveShot(QStringLiteral("consumable_%1.png").arg(width)));
 
     QQuickItem* search = itemNamed(root, "consumableSearch", true);
     QVERIFY(search);
@@ -92,6 +93,25 @@ class TestConsumablePage : public QObject {
     QMetaObject::invokeMethod(reason, "textEdited");
     QMetaObject::invokeMethod(ok, "clicked");
     QTRY_COMPARE(repository->deltas, QList<qint64>{-3});
+    QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
+  }
+
+  // An empty list still loads again on F5 and then shows what came.
+  void emptyListRefreshes() {
+    ScopedTestRegistry registry;
+    auto owned = std::make_unique<ListedConsumables>();
+    ListedConsumables* repository = owned.get();
+    registry->registerSingleton<ConsumableRepository>(std::move(owned));
+    RoutePageWindow page(QStringLiteral("consumable"), 480);
+    QVERIFY(page.window());
+    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QQuickItem* root = page.root();
+    QTRY_VERIFY(itemNamed(root, "consumableEmpty", true));
+    repository->items = {consumable(1, "CB-S", 420, 200)};
+    QTest::keyClick(page.window(), Qt::Key_F5);
+    QTRY_VERIFY(itemNamed(root, "consumableList", true));
+    QTRY_COMPARE(itemNamed(root, "consumableList", true)->property("count").toInt(), 1);
+    QVERIFY(!itemNamed(root, "consumableEmpty", true));
     QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
   }
 };

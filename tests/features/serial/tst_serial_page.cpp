@@ -73,6 +73,7 @@ class TestSerialPage : public QObject {
     submit(QStringLiteral("SN/1"));
     QTRY_VERIFY(itemNamed(root, wide ? "serialArchiveCard" : "serialRecordCard", true));
     QVERIFY(!itemNamed(root, wide ? "serialErrorWide" : "serialErrorNarrow", true));
+    QVERIFY(page.saveShot(QStringLiteral("serial_%1.png").arg(wide ? "wide" : "narrow")));
     QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
     if (wide) {
       QTRY_VERIFY(itemNamed(root, "serialHistory", true));

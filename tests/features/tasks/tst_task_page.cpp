@@ -162,10 +162,11 @@ class TestTaskPage : public QObject {
     QTest::newRow("none in the chosen status") << true;
   }
   // Without any task only "no tasks" shows; with tasks but none in the chosen status, the chips
-  // stay and "no tasks" shows below them in the tertiary colour.
+  // stay and "no tasks" shows below them in the tertiary colour. Either way F5 still loads again.
   void emptyTexts() {
     QFETCH(bool, anyTask);
     auto repository = std::make_unique<FakeTaskRepository>();
+    FakeTaskRepository* fake = repository.get();
     if (anyTask) repository->tasks = {makeTask(1, "TASK_OPEN"), makeTask(2, "TASK_DONE")};
     TaskScreen screen(500, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
@@ -187,6 +188,9 @@ class TestTaskPage : public QObject {
       QCOMPARE(screen.shownItems("taskChips").size(), 1);
       QVERIFY(screen.shownItems("noTasks").isEmpty());
     }
+    fake->tasks << makeTask(3, "TASK_IN_PROGRESS");
+    QTest::keyClick(screen.window, Qt::Key_F5);
+    QTRY_COMPARE(screen.shownItems("taskAction").size(), 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDir>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 #include "app_router/app_router.h"
@@ -32,6 +35,15 @@ struct RoutePageWindow {
 
   QQuickWindow* window() const { return main->window; }
   QQuickItem* root() const { return main->window->contentItem(); }
+  // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at, once the
+  // controls' short animations have ended.
+  bool saveShot(const QString& name) const {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return true;
+    QTest::qWait(300);
+    QDir().mkpath(dir);
+    return main->window->grabWindow().save(dir + QLatin1Char('/') + name);
+  }
 
   PageBindings bindings;
   ModalRequests modals;

@@ -1,5 +1,7 @@
 #include "features/approval/presentation/approval_page_controller.h"
 
+#include <QScopeGuard>
+
 #include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/async/co_guard.h"
@@ -154,10 +156,13 @@ void ApprovalPageController::refresh() {
   detached(
       [](QPointer<ApprovalPageController> self,
          QPointer<ApprovalCubit> cubit) -> QCoro::Task<void> {
+        // The pull's spinner ends whatever the fetch did.
+        const auto done = qScopeGuard([self] {
+          if (!self) return;
+          self->refreshing_ = false;
+          Q_EMIT self->viewChanged();
+        });
         co_await cubit->refresh();
-        if (!self) co_return;
-        self->refreshing_ = false;
-        Q_EMIT self->viewChanged();
       }(this, cubit_),
       QStringLiteral("approval refresh"));
 }

@@ -99,7 +99,8 @@ Rectangle {
                         id: list
                         objectName: "consumableList"
                         anchors.fill: parent
-                        visible: !controller.showSpinner && !controller.showError && !controller.showEmpty
+                        // Also while empty, so that a pull or F5 can bring rows.
+                        visible: !controller.showSpinner && !controller.showError
                         clip: true
                         boundsBehavior: Flickable.DragOverBounds
                         model: controller.items

@@ -100,24 +100,13 @@ Rectangle {
                                         font.pixelSize: 16
                                         font.weight: Font.Bold
                                     }
-                                    Rectangle {
+                                    StatusTag {
                                         Layout.alignment: Qt.AlignTop
-                                        implicitWidth: chipText.implicitWidth + 16
-                                        implicitHeight: chipText.implicitHeight + 6
-                                        radius: height / 2
-                                        color: Qt.rgba(chipTone.color.r, chipTone.color.g, chipTone.color.b, 0.15)
+                                        text: controller.statusText
+                                        color: chipTone.color
                                         SerialTone {
                                             id: chipTone
                                             tone: controller.statusTone
-                                        }
-                                        Text {
-                                            id: chipText
-                                            anchors.centerIn: parent
-                                            text: controller.statusText
-                                            textFormat: Text.PlainText
-                                            color: chipTone.color
-                                            font.pixelSize: 12
-                                            font.weight: Font.Medium
                                         }
                                     }
                                 }

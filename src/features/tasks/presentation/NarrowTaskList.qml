@@ -6,7 +6,8 @@ import TarvoltStyle
 import Tarvolt
 
 // The narrow task list: the status chips with their counts above the filtered task cards; the
-// list refreshes on a pull past its top or F5. Without any task, only "no tasks".
+// list refreshes on a pull past its top or F5, also while it is empty. Without any task, only
+// "no tasks".
 Item {
     id: narrow
 
@@ -53,9 +54,8 @@ Item {
 
     Item {
         id: listArea
-        visible: chipRow.visible
-        anchors.top: chipRow.bottom
-        anchors.topMargin: 4
+        anchors.top: chipRow.visible ? chipRow.bottom : parent.top
+        anchors.topMargin: chipRow.visible ? 4 : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -63,7 +63,7 @@ Item {
         Text {
             objectName: "noFilteredTasks"
             anchors.centerIn: parent
-            visible: list.count === 0
+            visible: chipRow.visible && list.count === 0
             text: S.tasksEmpty
             textFormat: Text.PlainText
             font.pixelSize: 14
@@ -74,7 +74,6 @@ Item {
             id: list
             objectName: "taskList"
             anchors.fill: parent
-            visible: count > 0
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             bottomMargin: 8
@@ -90,7 +89,7 @@ Item {
 
         PullToRefresh {
             flickable: list
-            visible: narrow.visible && list.visible
+            visible: narrow.visible
             refreshing: narrow.cubit ? narrow.cubit.loading : false
             onRefresh: narrow.cubit.reload()
         }
