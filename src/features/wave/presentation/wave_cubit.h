@@ -49,6 +49,9 @@ class WaveCubit : public StateHolder {
 
   // The catalog key of a failure: the wave failure's own, else "waveUnknown".
   static QString messageKeyOf(const std::exception_ptr& error);
+  // The detail's message after a run or a cancel that went through.
+  static const QString kRunDoneKey;
+  static const QString kCancelledKey;
 
  Q_SIGNALS:
   // A state with this message (a failure or a detail's outcome) was published.
