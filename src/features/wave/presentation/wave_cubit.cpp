@@ -106,6 +106,9 @@ QCoro::Task<void> WaveCubit::loadMore() {
 }
 
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
+  // A run or cancel in flight reads the wave itself once it has ended; a read now would show
+  // the wave idle and offer the action again meanwhile.
+  if (busy()) co_return;
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   publish(WaveLoading{});
