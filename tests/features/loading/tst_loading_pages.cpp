@@ -141,8 +141,9 @@ class TestLoadingPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // The list, a detail with a handover and the add dialog in both layouts, themes and
-  // languages; with TARVOLT_SCREENSHOT_DIR set, each is saved as a picture to look at.
+  // The list, the creation page with scanned pickings, a detail with a handover and the add
+  // dialog in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is saved
+  // as a picture to look at.
   void pictures_data() { addLayoutThemeLocaleRows(); }
   void pictures() {
     QFETCH(int, width);
@@ -156,6 +157,15 @@ class TestLoadingPages : public QObject {
     QTRY_VERIFY(screen.shown("loadingList"));
     screen.settle();
     screen.saveShot("loading_list_" + suffix);
+    screen.app->router()->go(QStringLiteral("/wms/loading/new"));
+    QTRY_VERIFY(screen.shown("loadingScanField"));
+    screen.settle();
+    screen.scan("OUT-20261215-101");
+    QTRY_VERIFY(screen.shown("loadingWarehouseText"));
+    screen.scan("OUT-20261215-102");
+    QTRY_VERIFY(screen.shownText("loadingLinesTitle").endsWith("(2)"));
+    QTest::qWait(100);
+    screen.saveShot("loading_create_" + suffix);
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3303"));
     QTRY_VERIFY(screen.shown("loadingHandoverCard"));
     screen.settle();

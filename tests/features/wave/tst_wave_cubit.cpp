@@ -242,6 +242,22 @@ class TestWaveCubit : public QObject {
     QVERIFY(!f.cubit.busy());
   }
 
+  // A pull to refresh while a run is in flight reads nothing and keeps the wave busy, so the
+  // run cannot be started a second time before the first has ended.
+  void refreshDuringRunKeepsItBusy() {
+    DetailShown f;
+    f.repo.holdActions = true;
+    auto first = f.cubit.run(7);
+    QVERIFY(reached(f.repo, 1));
+    awaitTask(f.cubit.refreshDetail(7));
+    QVERIFY(f.cubit.busy());
+    awaitTask(f.cubit.run(7));
+    QCOMPARE(f.repo.calls, QStringList{"run 7"});
+    f.repo.heldActions.settle(0, 0);
+    awaitTask(std::move(first));
+    QVERIFY(!f.cubit.busy());
+  }
+
   // A run asked for while the wave is being read again is refused without dropping that read.
   void runDuringReadLeavesTheRead() {
     DetailShown f;

@@ -1,7 +1,9 @@
 #include "features/loading/presentation/loading_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/detached.h"
 #include "core/transport/http/api_exception.h"
+#include "core/utilities/logger.h"
 #include "features/loading/domain/loading_repository.h"
 
 LoadingCubit::LoadingCubit(LoadingRepository& repository, QObject* parent)
@@ -25,6 +27,7 @@ QCoro::Task<void> LoadingCubit::load(std::optional<QString> status) {
   } catch (...) {
     // A reply that cannot be read: a failure without message, shown with the generic text, so
     // the page never stays on its progress indicator.
+    fatal(QStringLiteral("loading lists read failed"), currentExceptionText());
     next = LoadingListFailure{};
   }
   if (!guard || !loads_.isNewest(ticket)) co_return;

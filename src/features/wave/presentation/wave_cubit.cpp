@@ -7,10 +7,10 @@
 #include "features/wave/domain/wave_failure.h"
 #include "features/wave/domain/wave_repository.h"
 
-namespace {
+const QString WaveCubit::kRunDoneKey = QStringLiteral("waveRunDone");
+const QString WaveCubit::kCancelledKey = QStringLiteral("waveCancelled");
 
-const QString kRunDone = QStringLiteral("waveRunDone");
-const QString kCancelled = QStringLiteral("waveCancelled");
+namespace {
 
 bool fillsPage(const QList<WaveInfo>& page) {
   return page.size() >= WaveRepository::kPageSize;
@@ -106,6 +106,9 @@ QCoro::Task<void> WaveCubit::loadMore() {
 }
 
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
+  // A run or cancel in flight reads the wave itself once it has ended; a read now would show
+  // the wave idle and offer the action again meanwhile.
+  if (busy()) co_return;
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   publish(WaveLoading{});
@@ -176,7 +179,7 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
     failAction(*start, std::move(wave), error);
   else
     // The run took place: its counts and its success are shown even when the reading failed.
-    finishAction(*start, std::move(wave), result, kRunDone);
+    finishAction(*start, std::move(wave), result, kRunDoneKey);
 }
 
 QCoro::Task<void> WaveCubit::cancel(qint64 id) {
@@ -198,7 +201,7 @@ QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   std::optional<WaveInfo> wave = co_await readAfterAction(id);
   if (!guard || !details_.sameSession(ticket)) co_return;
   // The cancel took place: reported as such even when the reading after it failed.
-  finishAction(*start, std::move(wave), std::nullopt, kCancelled);
+  finishAction(*start, std::move(wave), std::nullopt, kCancelledKey);
 }
 
 void WaveCubit::clearMessage() {

@@ -13,7 +13,8 @@ class WaveRepository;
 
 // The state of both wave pages. For the list it reads the waves page by page; for one wave it
 // reads it, runs or cancels it and reports the outcome as a one-shot message key. A run or cancel
-// does not start while one is in flight, nor a further page while one is read. A reload drops a
+// does not start while one is in flight, nor a read of the wave, nor a further page while one is
+// read. A reload drops a
 // further page that was still on its way, and answers that arrive after the session changed are
 // dropped. Every failure ends as a catalog key: a wave failure's own, any other error
 // "waveUnknown" (logged with its type).
@@ -49,6 +50,9 @@ class WaveCubit : public StateHolder {
 
   // The catalog key of a failure: the wave failure's own, else "waveUnknown".
   static QString messageKeyOf(const std::exception_ptr& error);
+  // The detail's message after a run or a cancel that went through.
+  static const QString kRunDoneKey;
+  static const QString kCancelledKey;
 
  Q_SIGNALS:
   // A state with this message (a failure or a detail's outcome) was published.

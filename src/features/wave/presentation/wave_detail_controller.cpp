@@ -146,5 +146,5 @@ QString WaveDetailController::messageText(const QString& key) {
 }
 
 bool WaveDetailController::isSuccess(const QString& key) {
-  return key == QLatin1String("waveRunDone") || key == QLatin1String("waveCancelled");
+  return key == WaveCubit::kRunDoneKey || key == WaveCubit::kCancelledKey;
 }
