@@ -47,14 +47,9 @@ void NotificationsPageController::showInbox() {
   const QList<InboxItem> entries = inbox_ ? inbox_->state().items : QList<InboxItem>{};
   items_.setRows(entries);
   tableSource_.setRows(entries, columns(), &NotificationsPageController::matches);
+  unreadRows_.clear();
+  for (const InboxItem& item : entries) unreadRows_ << item.isUnread();
   Q_EMIT inboxStateChanged();
-}
-
-QVariantList NotificationsPageController::unreadRows() const {
-  QVariantList rows;
-  if (!inbox_) return rows;
-  for (const InboxItem& item : inbox_->state().items) rows << item.isUnread();
-  return rows;
 }
 
 bool NotificationsPageController::canMarkAllRead() const {
