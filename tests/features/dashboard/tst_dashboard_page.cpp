@@ -104,6 +104,26 @@ class TestDashboardPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // The error view fits the window: no scroll bar is drawn, and pulling the page down still
+  // loads it again.
+  void failurePullsToRefresh() {
+    DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), 1);
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("dashboardFailure")));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QQuickItem* list = screen.shown(QStringLiteral("dashboardList"));
+    QVERIFY(list);
+    for (const QQuickItem* item : list->findChildren<QQuickItem*>())
+      QVERIFY2(!item->inherits("QQuickScrollBar") || !item->isVisible(), "a scroll bar shows");
+    const QPoint from = list->mapToScene(QPointF(list->width() / 2, 140)).toPoint();
+    QTest::mousePress(screen.window, Qt::LeftButton, {}, from);
+    for (int dy = 10; dy <= 240; dy += 10)
+      QTest::mouseMove(screen.window, from + QPoint(0, dy), 10);
+    QTest::mouseRelease(screen.window, Qt::LeftButton, {}, from + QPoint(0, 240), 10);
+    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // The bell follows the unread count; a tile goes to its screen.
   void badgeAndEntry() {
     UnreadCounter unread;

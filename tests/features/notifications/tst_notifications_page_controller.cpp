@@ -156,10 +156,12 @@ class TestNotificationsPageController : public QObject {
     QCOMPARE(p.steps.sheets.size(), 3);
   }
 
-  // The mark-all control: only with something unread and no mark call running.
+  // The mark-all control: only with something unread and no mark call running. The table's
+  // unread marks follow the inbox.
   void markAllEnablement() {
     Page p;
     QVERIFY(p.controller.canMarkAllRead());
+    QCOMPARE(p.controller.unreadRows().mid(0, 2), (QVariantList{true, false}));
     p.repository.hold = true;
     p.controller.markAllRead();
     QVERIFY(!p.controller.canMarkAllRead());
@@ -167,6 +169,7 @@ class TestNotificationsPageController : public QObject {
     QTRY_VERIFY(!p.inbox.busy());
     QCOMPARE(p.inbox.unreadCount(), 0);
     QVERIFY(!p.controller.canMarkAllRead());
+    QVERIFY(!p.controller.unreadRows().contains(true));
   }
 
   // Less than 300 below the visible part asks for the next page; exactly 300 does not.

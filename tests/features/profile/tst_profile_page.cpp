@@ -149,6 +149,7 @@ class TestProfilePage : public QObject {
     QQuickItem* nickname = f.overlayItem("nicknameField");
     nickname->setProperty("text", QString());
     f.type("nicknameField", "Xiao Li");
+    f.saveShot("edit_dialog");
     f.click(f.overlayItem("editInfoConfirm"));
     QTRY_VERIFY(f.textShown("Xiao Li"));
 
@@ -163,6 +164,7 @@ class TestProfilePage : public QObject {
     QVERIFY(!f.overlayItem("sendCodeButton")->isEnabled());
     f.type("codeField", "1234567");  // the seventh character is refused
     QCOMPARE(f.overlayItem("codeField")->property("text").toString(), QString("123456"));
+    f.saveShot("contact_dialog");
     f.click(f.overlayItem("contactConfirm"));
     QTRY_VERIFY(!f.overlayItem("contactConfirm"));
     QTRY_VERIFY(f.textShown("13700000007"));
@@ -173,6 +175,7 @@ class TestProfilePage : public QObject {
     f.click(f.overlayItem("passwordConfirm"));  // empty: the messages, the dialog stays
     QTRY_VERIFY(f.textShown(S::of().passwordHint()));
     QVERIFY(f.overlayItem("passwordConfirm"));
+    f.saveShot("password_dialog");
     QList<QQuickItem*> fields;
     for (const char* name : {"currentPasswordField", "newPasswordField", "confirmPasswordField"})
       fields << f.overlayItem(name);

@@ -12,6 +12,8 @@ Label {
 
     Layout.fillWidth: true
     maximumLineCount: 1
+    // Cells show server data: never read as markup.
+    textFormat: Text.PlainText
     elide: Text.ElideRight
     font.pixelSize: 13
     font.weight: bold ? Font.DemiBold : Font.Normal

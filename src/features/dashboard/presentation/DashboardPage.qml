@@ -86,8 +86,9 @@ Rectangle {
         objectName: "dashboardList"
         anchors.fill: parent
         contentWidth: width
-        // Always pullable, also when everything fits.
-        contentHeight: Math.max(head.height + body.height - 24, height + 1)
+        // Always pullable, also when everything fits (without a scroll bar then).
+        contentHeight: Math.max(head.height + body.height - 24, height)
+        flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}

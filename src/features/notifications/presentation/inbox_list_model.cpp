@@ -1,11 +1,8 @@
 #include "features/notifications/presentation/inbox_list_model.h"
 
+#include "core/widgets/widget_rules.h"
 #include "features/notifications/presentation/notification_time_text.h"
 #include "l10n/s.h"
-
-QString inboxTextOrDash(const QString& text) {
-  return text.isEmpty() ? QStringLiteral("-") : text;
-}
 
 InboxListModel::InboxListModel(QObject* parent) : KeyedListModel(parent) {
   // The read mark is a catalog text: redraw the rows in the new language, in place.
@@ -27,9 +24,9 @@ QVariant InboxListModel::roleData(const InboxItem& item, int role) const {
     case IdTextRole:
       return QString::number(item.id);
     case TitleTextRole:
-      return inboxTextOrDash(item.title);
+      return WidgetRules::valueOrDash(item.title);
     case ContentTextRole:
-      return inboxTextOrDash(item.content);
+      return WidgetRules::valueOrDash(item.content);
     case UnreadRole:
       return item.isUnread();
     case TimeTextRole:

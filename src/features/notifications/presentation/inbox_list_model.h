@@ -32,6 +32,3 @@ class InboxListModel : public KeyedListModel<InboxItem, qint64> {
   qint64 keyOf(const InboxItem& item) const override { return item.id; }
   QVariant roleData(const InboxItem& item, int role) const override;
 };
-
-// The text shown for an entry's title or content: "-" for an empty one.
-QString inboxTextOrDash(const QString& text);

@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/widget_rules.h"
 #include "core/widgets/window_ui_steps.h"
 #include "features/notifications/presentation/notification_time_text.h"
 #include "l10n/s.h"
@@ -46,14 +47,9 @@ void NotificationsPageController::showInbox() {
   const QList<InboxItem> entries = inbox_ ? inbox_->state().items : QList<InboxItem>{};
   items_.setRows(entries);
   tableSource_.setRows(entries, columns(), &NotificationsPageController::matches);
+  unreadRows_.clear();
+  for (const InboxItem& item : entries) unreadRows_ << item.isUnread();
   Q_EMIT inboxStateChanged();
-}
-
-QVariantList NotificationsPageController::unreadRows() const {
-  QVariantList rows;
-  if (!inbox_) return rows;
-  for (const InboxItem& item : inbox_->state().items) rows << item.isUnread();
-  return rows;
 }
 
 bool NotificationsPageController::canMarkAllRead() const {
@@ -113,10 +109,10 @@ QCoro::Task<void> NotificationsPageController::openSheet(InboxItem item) {
   // The inbox the sheet's button acts on is the one of this moment.
   QPointer<InboxCubit> inbox = inbox_;
   if (!ui || !inbox) co_return;
-  NotificationSheetModel model(inboxTextOrDash(item.content), item.isUnread());
+  NotificationSheetModel model(WidgetRules::valueOrDash(item.content), item.isUnread());
   // Named arguments: no temporaries inside the awaited expression.
   QString name = QStringLiteral("notifications.detail");
-  QString title = inboxTextOrDash(item.title);
+  QString title = WidgetRules::valueOrDash(item.title);
   const QVariant answer = co_await ui->sheet(std::move(name), std::move(title), &model);
   if (!guard || !inbox) co_return;
   if (answer.toString() == NotificationSheetModel::markReadAnswer())
@@ -125,14 +121,15 @@ QCoro::Task<void> NotificationsPageController::openSheet(InboxItem item) {
 
 QList<EntityColumnSpec<InboxItem>> NotificationsPageController::columns() {
   QList<EntityColumnSpec<InboxItem>> specs;
-  EntityColumnSpec<InboxItem> subject{[] { return S::of().mailSubject(); },
-                                      [](const InboxItem& i) { return inboxTextOrDash(i.title); },
-                                      [](const InboxItem& i) { return EntitySortKey(i.title); }};
+  EntityColumnSpec<InboxItem> subject{
+      [] { return S::of().mailSubject(); },
+      [](const InboxItem& i) { return WidgetRules::valueOrDash(i.title); },
+      [](const InboxItem& i) { return EntitySortKey(i.title); }};
   subject.expand = true;
   specs << subject;
   specs << EntityColumnSpec<InboxItem>{
       [] { return S::of().mailContent(); },
-      [](const InboxItem& i) { return inboxTextOrDash(i.content); }};
+      [](const InboxItem& i) { return WidgetRules::valueOrDash(i.content); }};
   specs << EntityColumnSpec<InboxItem>{
       [] { return S::of().mailDate(); },
       [](const InboxItem& i) { return notificationTimeText(i, S::of().notificationsRead()); },

@@ -75,7 +75,7 @@ class NotificationsPageController : public QObject {
 
   InboxListModel* items() { return &items_; }
   EntityTableSource* tableSource() { return &tableSource_; }
-  QVariantList unreadRows() const;
+  QVariantList unreadRows() const { return unreadRows_; }
   bool canMarkAllRead() const;
   bool tilesEnabled() const;
   bool hasMore() const;
@@ -118,6 +118,8 @@ class NotificationsPageController : public QObject {
   UiSteps* steps_ = nullptr;
   InboxListModel items_;
   EntityTableSource tableSource_;
+  // Built once per inbox state: every cell of the table reads it.
+  QVariantList unreadRows_;
   QMetaObject::Connection inboxSubscription_;
   bool refreshing_ = false;
 };

@@ -233,8 +233,9 @@ Item {
             panel: Flickable {
                 id: widePanel
                 contentWidth: width
-                // Always scrollable, also when everything fits.
-                contentHeight: Math.max(wideColumn.height + 16, height + 1)
+                // Always draggable, also when everything fits (without a scroll bar then).
+                contentHeight: Math.max(wideColumn.height + 16, height)
+                flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragOverBounds
                 clip: true
                 ScrollBar.vertical: ScrollBar {}
