@@ -16,6 +16,8 @@ Item {
     HomeShellFrame {
         anchors.fill: parent
         router: shell.router
+        // None where the shell is built without the application's root object.
+        snackBars: App ? App.snackBars : null
 
         StackLayout {
             anchors.fill: parent

@@ -13,6 +13,8 @@ Item {
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
+    // Above the bottom navigation bar while one shows.
+    anchors.bottomMargin: host.queue ? host.queue.bottomInset : 0
     height: bar.height + 2 * Theme.snackBar.insetVertical
     z: 100
 

@@ -38,3 +38,9 @@ void SnackBarQueue::startCurrent() {
   if (!queue_.isEmpty()) timer_->start(queue_.first().duration);
   Q_EMIT currentChanged();
 }
+
+void SnackBarQueue::setBottomInset(qreal inset) {
+  if (inset == bottomInset_) return;
+  bottomInset_ = inset;
+  Q_EMIT bottomInsetChanged();
+}

@@ -23,6 +23,9 @@ class SnackBarQueue : public QObject {
   Q_PROPERTY(Kind kind READ kind NOTIFY currentChanged)
   // Invalid: the colour of the message's kind in the theme.
   Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
+  // The height at the bottom of the window that the bar keeps clear: the bottom navigation bar
+  // while the shell shows one.
+  Q_PROPERTY(qreal bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
 
  public:
   // Plain messages take the theme's snack bar colour; the others its toast colour of that kind.
@@ -62,12 +65,17 @@ class SnackBarQueue : public QObject {
   Kind kind() const { return showing() ? queue_.first().kind : Kind::Plain; }
   int waiting() const { return showing() ? int(queue_.size()) - 1 : 0; }
 
+  qreal bottomInset() const { return bottomInset_; }
+  void setBottomInset(qreal inset);
+
  Q_SIGNALS:
   void currentChanged();
+  void bottomInsetChanged();
 
  private:
   void startCurrent();
 
   QList<Message> queue_;
   std::unique_ptr<OneShotTimer> timer_;
+  qreal bottomInset_ = 0;
 };

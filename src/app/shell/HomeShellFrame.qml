@@ -6,11 +6,14 @@ import Tarvolt
 // The frame of the three main branches. From 600 wide: the navigation rail, a divider and the
 // content; narrower: the content with the bottom navigation bar on shallow locations (fewer than
 // 3 path segments). Above the content the status banner. The branch navigator goes inside as the
-// frame's child. (The snack bars are the window's: they show over every page.)
+// frame's child. (The snack bars are the window's: they show over every page, above the bottom
+// bar while it shows.)
 Item {
     id: frame
 
     property AppRouter router: null
+    // The window's snack bars, kept clear of the bottom navigation bar while it shows.
+    property SnackBarQueue snackBars: null
     // Width of the window; the rules follow the window, not the frame.
     property real windowWidth: Window.width > 0 ? Window.width : width
     default property alias content: contentHost.data
@@ -67,6 +70,7 @@ Item {
                 clip: true
             }
             BottomNavigationBar {
+                id: bottomBar
                 objectName: "bottomBar"
                 visible: ShellRules.showsBottomBar(frame.windowWidth, frame.shellLocation)
                 Layout.fillWidth: true
@@ -75,5 +79,14 @@ Item {
                 onActivated: index => frame.goTo(index)
             }
         }
+    }
+
+    // The bar is hidden on deep locations, in a wide window and while a page above the shell
+    // covers it: the snack bars then go back to the window's bottom.
+    Binding {
+        target: frame.snackBars
+        property: "bottomInset"
+        value: bottomBar.height
+        when: frame.snackBars !== null && bottomBar.visible
     }
 }

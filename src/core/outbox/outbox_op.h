@@ -23,10 +23,11 @@ struct OutboxOp {
   // Who queued it. A record without one belongs to whoever is signed in.
   std::optional<qint64> userId;
 
-  // The stored record: {"id","kind","payload","createdAt","attempts"} in this order, then
-  // "userId" as decimal text when there is one. Compact JSON.
+  // The record as earlier versions stored it in the preference store:
+  // {"id","kind","payload","createdAt","attempts"} in this order, then "userId" as decimal text
+  // when there is one. Compact JSON.
   QByteArray toJson() const;
-  // Reads a stored record; absent when a member is missing or of the wrong type.
+  // Reads such a record; absent when a member is missing or of the wrong type.
   static std::optional<OutboxOp> fromJson(const QJsonObject& object);
   // Reads a stored queue, a JSON array of records in queue order; absent when the text is not
   // such an array or any record cannot be read.
@@ -34,10 +35,4 @@ struct OutboxOp {
 
   // The id's time in microseconds; absent for an id that is not base-36 digits.
   std::optional<qint64> idMicros() const;
-
-  // The same record, whatever its attempt count.
-  bool sameRecord(const OutboxOp& other) const {
-    return id == other.id && kind == other.kind && payload == other.payload &&
-           createdAt == other.createdAt && userId == other.userId;
-  }
 };

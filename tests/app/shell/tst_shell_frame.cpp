@@ -120,6 +120,39 @@ class TestShellFrame : public QObject {
     QVERIFY(!banner->isVisible());
   }
 
+  // The window's snack bar keeps clear of the shell's bottom navigation bar while it shows;
+  // without it the snack bar sits at the window's bottom.
+  void snackBarClearsTheBottomBar_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow: bottom bar") << 420;
+    QTest::newRow("wide: rail") << 1280;
+  }
+  void snackBarClearsTheBottomBar() {
+    QFETCH(int, width);
+    ScopedTestRegistry registry;
+    ERPApp::Parts parts;
+    parts.makeRouter = [](QObject*) -> AppRouter* { return nullptr; };
+    auto owned = std::make_unique<ERPApp>(std::move(parts));
+    SnackBarQueue* bars = owned->snackBars();
+    registry->registerSingleton(std::move(owned));
+    Scene scene(width,
+                "HomeShellFrame { anchors.fill: parent; snackBars: App.snackBars }\n"
+                "LiveSnackBar { queue: App.snackBars }",
+                800);
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    bars->showMessage(QStringLiteral("saved"));
+
+    QQuickItem* bar = scene.find("snackBar");
+    QQuickItem* bottomBar = scene.find("bottomBar");
+    QVERIFY(bar && bottomBar);
+    const qreal clearFrom =
+        bottomBar->isVisible() ? bottomBar->mapToScene(QPointF(0, 0)).y() : scene.window->height();
+    const qreal barBottom = bar->mapToScene(QPointF(0, bar->height())).y();
+    QVERIFY2(barBottom <= clearFrom && clearFrom - barBottom < 40,
+             qPrintable(QStringLiteral("%1 / %2").arg(barBottom).arg(clearFrom)));
+  }
+
   // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the home shell (rail at 1280 x 720,
   // bottom bar at 420 x 800, light and dark, with a banner and a snack bar) for a look by eye.
   void pictures() {
@@ -140,7 +173,7 @@ class TestShellFrame : public QObject {
         registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
         Scene scene(
             size.width(),
-            "HomeShellFrame { anchors.fill: parent\n"
+            "HomeShellFrame { anchors.fill: parent; snackBars: App.snackBars\n"
             "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor\n"
             "    Text { x: 24; y: 24; text: S.navDashboard; color: Theme.colorScheme.onSurface;"
             " font.pixelSize: 20 } } }\n"
