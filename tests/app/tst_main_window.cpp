@@ -11,6 +11,7 @@
 #include "core/preference/keychain_secret_store.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/session/demo_client.h"
@@ -54,8 +55,7 @@ struct Fixture {
           return field && field->isVisible();
         }))
       return false;
-    const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
-    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre.toPoint());
+    clickItem(field);
     return field->hasActiveFocus();
   }
 

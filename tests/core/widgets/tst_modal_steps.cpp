@@ -10,6 +10,7 @@
 #include "core/widgets/modal_requests.h"
 #include "core/widgets/sheet_bindings.h"
 #include "core/widgets/window_ui_steps.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/log_capture.h"
@@ -66,8 +67,7 @@ struct Window {
       return target && target->isVisible() && target->opacity() == 1;
     }));
     QTest::qWait(250);  // the popup's enter transition
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(main->window, Qt::LeftButton, {}, centre.toPoint());
+    clickItem(target);
   }
 
   ScopedTestRegistry registry;

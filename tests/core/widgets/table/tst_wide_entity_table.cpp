@@ -10,6 +10,7 @@
 #include "core/themes/theme_controller.h"
 #include "core/widgets/table/wide_entity_table_controller.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/table/stock_line_rows.h"
 #include "support/test_registry.h"
@@ -54,10 +55,7 @@ struct Scene {
     QVERIFY2(find(name), qPrintable(name));
     click(find(name));
   }
-  void click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-  }
+  void click(QQuickItem* item) const { clickItem(item); }
   ScopedTestRegistry registry;
   ThemeController* theme = nullptr;
   EntityTableSource source;
