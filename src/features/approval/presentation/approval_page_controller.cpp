@@ -9,6 +9,7 @@
 #include "core/l10n/catalog_lookup.h"
 #include "core/layout/breakpoints.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/widget_rules.h"
 #include "core/widgets/window_ui_steps.h"
 #include "features/approval/presentation/approval_page_support.h"
 #include "features/approval/presentation/approval_presentation.h"
@@ -33,20 +34,21 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
              [](const ApprovalInfo& a) { return EntitySortKey(a.title); }};
   title.expand = true;
   Spec type{[] { return S::of().typeLabel(); },
-            [typeOf](const ApprovalInfo& a) { return ap::orDash(typeOf(a)); },
+            [typeOf](const ApprovalInfo& a) { return WidgetRules::valueOrDash(typeOf(a)); },
             [](const ApprovalInfo& a) { return EntitySortKey(a.bizType); }, typeOf};
   Spec ref{[] { return S::of().bizRefLabel(); },
-           [](const ApprovalInfo& a) { return ap::orDash(a.bizRef.trimmed()); }};
+           [](const ApprovalInfo& a) { return WidgetRules::valueOrDash(a.bizRef.trimmed()); }};
   Spec summary{[] { return S::of().remark(); },
-               [](const ApprovalInfo& a) { return ap::orDash(a.summary.trimmed()); }};
+               [](const ApprovalInfo& a) { return WidgetRules::valueOrDash(a.summary.trimmed()); }};
   Spec status{[] { return S::of().statusLabel(); },
               [](const ApprovalInfo& a) { return ap::statusLabel(a.status); },
               [](const ApprovalInfo& a) { return EntitySortKey(a.status); },
               [](const ApprovalInfo& a) { return ap::statusLabel(a.status); }};
-  Spec submitted{
-      [] { return S::of().submitTimeLabel(); },
-      [createdAt](const ApprovalInfo& a) { return ap::orDash(ap::shortDate(createdAt(a))); },
-      [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
+  Spec submitted{[] { return S::of().submitTimeLabel(); },
+                 [createdAt](const ApprovalInfo& a) {
+                   return WidgetRules::valueOrDash(ap::shortDate(createdAt(a)));
+                 },
+                 [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
   Spec actions{[] { return S::of().columnActions(); },
                [](const ApprovalInfo&) { return QString(); }};
   actions.width = 196;

@@ -114,8 +114,4 @@ QString shortDate(const QString& text) {
   return text.size() >= 10 ? text.left(10) : text;
 }
 
-QString orDash(const QString& text) {
-  return text.isEmpty() ? QStringLiteral("-") : text;
-}
-
 }  // namespace approval_presentation

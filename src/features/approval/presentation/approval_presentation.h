@@ -45,7 +45,5 @@ QString cardSubtitle(const ApprovalInfo& info, const DictEntries& entries,
 bool matchesSearch(const ApprovalInfo& info, const QString& query);
 // The first 10 characters of a date-time text ("2024-05-01"), or the text itself when shorter.
 QString shortDate(const QString& text);
-// A value of the table: the text, or "-" when it is empty.
-QString orDash(const QString& text);
 
 }  // namespace approval_presentation

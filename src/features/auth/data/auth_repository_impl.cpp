@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_repository_impl.h"
 
 #include "api/app/service/v1/api_client.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/repositories/user_login_cache.h"
@@ -11,18 +12,8 @@ namespace {
 
 // Sign-in and renewal speak of credentials and sessions, not of HTTP categories.
 [[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::auth:
-      throw SessionExpiredFailure();
-    case ApiExceptionCategory::business:
-      throw InvalidCredentialsFailure();
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw NetworkFailure();
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw UnknownFailure();
+  throwFailureForCategory<SessionExpiredFailure, InvalidCredentialsFailure, NetworkFailure,
+                          UnknownFailure>(e.category());
 }
 
 // Real tokens are a few hundred bytes; anything near this is a hostile or broken answer that
