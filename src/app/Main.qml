@@ -4,7 +4,7 @@ import Tarvolt
 
 // The main window. It stays hidden until start-up has ended; then the host shows it with the
 // router's first page ready. The snack bars are the window's: they show over every page, those
-// pushed above the shell included, and so are its dialogs and sheets.
+// pushed above the shell included, and over its dialogs and sheets too.
 ApplicationWindow {
     id: window
 
@@ -58,7 +58,10 @@ ApplicationWindow {
         modals: window.modals
     }
 
+    // In the window's overlay, above the dialogs and sheets (which lie there too): a message sent
+    // while one is open can be read over it.
     LiveSnackBar {
+        parent: window.Overlay.overlay
         queue: window.snackBars
     }
 }

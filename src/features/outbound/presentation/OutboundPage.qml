@@ -16,10 +16,6 @@ Rectangle {
     property PageEntry entry: null
     readonly property OutboundPageController controller: page.entry ? page.entry.holder as OutboundPageController
                                                                      : null
-    // The card's flows (sheets and capture pages) that are wired into this page: a button that
-    // opens one shows only once its key is listed here.
-    readonly property list<string> wiredFlows: ["outboundCheck", "outboundPack", "outboundCaptureSn",
-        "outboundPhoto", "outboundCartonPhotos", "outboundViewPhotos"]
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     // Opens the flow of a card button for the working picking.
@@ -154,7 +150,6 @@ Rectangle {
                         marginHorizontal: 0
                         visible: page.controller !== null && page.controller.hasWorking
                         controller: page.controller
-                        wiredFlows: page.wiredFlows
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
@@ -256,7 +251,6 @@ Rectangle {
                         marginHorizontal: 0
                         visible: page.controller !== null && page.controller.hasWorking
                         controller: page.controller
-                        wiredFlows: page.wiredFlows
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()

@@ -7,13 +7,12 @@ import Tarvolt
 
 // The working picking: number and state, consignee, the verify field, the move rows (a row of the
 // highlighted product code is tinted) and the buttons for the next steps. Which buttons show and
-// work is the controller's decision; the buttons that open a sheet or flow show only once their
-// flow is wired (`wiredFlows`) and ask for it with `flowRequested`.
+// work is the controller's decision; the buttons that open a sheet or flow ask for it with
+// `flowRequested`.
 OrvaneCard {
     id: card
 
     property OutboundPageController controller
-    property list<string> wiredFlows
     // The router that shows the verify field's camera page.
     property AppRouter router: null
 
@@ -29,9 +28,6 @@ OrvaneCard {
     function enabledRule(name: string): bool {
         const rule = card.buttons[name];
         return rule !== undefined && rule.enabled === true;
-    }
-    function flowShown(name: string, key: string): bool {
-        return card.shown(name) && card.wiredFlows.includes(key);
     }
 
     ColumnLayout {
@@ -154,7 +150,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("pick") || card.flowShown("check", "outboundCheck")
+            visible: card.shown("pick") || card.shown("check")
             OutboundButton {
                 objectName: "outboundPickButton"
                 Layout.fillWidth: true
@@ -171,7 +167,7 @@ OrvaneCard {
                 Layout.preferredWidth: 1
                 kind: "tonal"
                 text: S.outboundCheck
-                visible: card.flowShown("check", "outboundCheck")
+                visible: card.shown("check")
                 enabled: card.enabledRule("check")
                 onClicked: card.flowRequested("outboundCheck")
             }
@@ -179,7 +175,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.flowShown("pack", "outboundPack") || card.flowShown("photo", "outboundPhoto")
+            visible: card.shown("pack") || card.shown("photo")
             OutboundButton {
                 objectName: "outboundPackButton"
                 Layout.fillWidth: true
@@ -187,7 +183,7 @@ OrvaneCard {
                 kind: "outlined"
                 iconName: "inventory_2"
                 text: S.outboundPack
-                visible: card.flowShown("pack", "outboundPack")
+                visible: card.shown("pack")
                 enabled: card.enabledRule("pack")
                 onClicked: card.flowRequested("outboundPack")
             }
@@ -198,7 +194,7 @@ OrvaneCard {
                 kind: "outlined"
                 iconName: "photo_camera"
                 text: S.outboundPhoto
-                visible: card.flowShown("photo", "outboundPhoto")
+                visible: card.shown("photo")
                 enabled: card.enabledRule("photo")
                 onClicked: card.flowRequested("outboundPhoto")
             }
@@ -206,7 +202,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.flowShown("cartonPhotos", "outboundCartonPhotos")
+            visible: card.shown("cartonPhotos")
             OutboundButton {
                 objectName: "outboundCartonPhotosButton"
                 Layout.fillWidth: true
@@ -214,7 +210,7 @@ OrvaneCard {
                 kind: "outlined"
                 iconName: "photo_camera"
                 text: S.outboundCartonPhotos
-                visible: card.flowShown("cartonPhotos", "outboundCartonPhotos")
+                visible: card.shown("cartonPhotos")
                 enabled: card.enabledRule("cartonPhotos")
                 onClicked: card.flowRequested("outboundCartonPhotos")
             }
@@ -222,7 +218,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.flowShown("captureSn", "outboundCaptureSn")
+            visible: card.shown("captureSn")
             OutboundButton {
                 objectName: "outboundCaptureSnButton"
                 Layout.fillWidth: true
@@ -230,7 +226,7 @@ OrvaneCard {
                 kind: "outlined"
                 iconName: "qr_code_scanner"
                 text: S.outboundCaptureSn
-                visible: card.flowShown("captureSn", "outboundCaptureSn")
+                visible: card.shown("captureSn")
                 enabled: card.enabledRule("captureSn")
                 onClicked: card.flowRequested("outboundCaptureSn")
             }
@@ -238,7 +234,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.flowShown("viewPhotos", "outboundViewPhotos") || card.shown("cancel")
+            visible: card.shown("viewPhotos") || card.shown("cancel")
             OutboundButton {
                 objectName: "outboundViewPhotosButton"
                 Layout.fillWidth: true
@@ -246,7 +242,7 @@ OrvaneCard {
                 kind: "text"
                 iconName: "visibility"
                 text: S.outboundViewPhotos
-                visible: card.flowShown("viewPhotos", "outboundViewPhotos")
+                visible: card.shown("viewPhotos")
                 enabled: card.enabledRule("viewPhotos")
                 onClicked: card.flowRequested("outboundViewPhotos")
             }

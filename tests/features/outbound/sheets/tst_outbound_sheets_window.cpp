@@ -76,12 +76,17 @@ struct SheetScreen : DemoAppWindow {
     body->setProperty("contentY", std::clamp(contentY + top - 24, qreal(0), maxY));
     return item;
   }
-  // Waits until the snack bar drawn above the sheets has faded in with `text`.
+  // Waits until the snack bar has faded in with `text`, drawn above the sheets: its own colour
+  // shows left of the text, not dimmed or covered by the modal layer.
   bool snackShows(const QString& text) const {
     QList<QQuickItem*> bars;
     collect(window->contentItem(), QStringLiteral("snackBar"), bars);
-    for (QQuickItem* bar : bars)
-      if (bar->opacity() == 1 && bar->property("lastText").toString() == text) return true;
+    for (QQuickItem* bar : bars) {
+      if (bar->opacity() != 1 || bar->property("lastText").toString() != text) continue;
+      const QPointF spot = bar->mapToScene(QPointF(8, bar->height() / 2));
+      const QImage picture = window->grabWindow();
+      if (picture.pixelColor(spot.toPoint()) == bar->property("color").value<QColor>()) return true;
+    }
     return false;
   }
   // A picture once the fields' labels and the snack bar have finished moving.

@@ -234,14 +234,6 @@ Item {
         }
     }
 
-    // The window's snack bar again, above the sheet, so a problem with the entries can be read.
-    LiveSnackBar {
-        // The overlay of the window this one is shown in (the bar itself has no window yet).
-        parent: content.Overlay.overlay
-        z: 1
-        queue: App.snackBars
-    }
-
     Dialog {
         id: weightDialog
         objectName: "packWeightDialog"

@@ -104,12 +104,4 @@ Dialog {
             onClicked: captureModel.capture()
         }
     }
-
-    // The window's snack bar again, above the dialog, so a refusal can be read.
-    LiveSnackBar {
-        // The overlay of the window this one is shown in (the bar itself has no window yet).
-        parent: dialog.Overlay.overlay
-        z: 1
-        queue: App.snackBars
-    }
 }
