@@ -35,7 +35,7 @@ OrvaneCard {
             spacing: 12
             Repeater {
                 model: [
-                    { text: S.columnNumber, width: table.share(22) },
+                    { text: S.outboundColumnNumber, width: table.share(22) },
                     { text: S.outboundConsignee, width: table.share(14) },
                     { text: S.columnLines, width: table.share(10) },
                     { text: S.columnQtyPlan, width: table.share(12) },
