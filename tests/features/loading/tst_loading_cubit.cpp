@@ -1,10 +1,10 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-#include "../outbound/scripted_transport.h"
 #include "api/app/service/v1/api_client.h"
 #include "features/loading/data/loading_repository_impl.h"
 #include "features/loading/presentation/loading_cubit.h"
+#include "support/api/keyed_transport.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -28,7 +28,7 @@ struct Rig {
       return "failure: " + failure->message;
     return "loading";
   }
-  ScriptedTransport transport;
+  KeyedTransport transport;
   ApiClient api{transport};
   LoadingRepositoryImpl repository{api};
   LoadingCubit cubit{repository};

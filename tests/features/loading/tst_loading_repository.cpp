@@ -1,11 +1,11 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-#include "../outbound/scripted_transport.h"
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/loading.h"
 #include "api/app/service/v1/stock_picking.h"
 #include "features/loading/data/loading_repository_impl.h"
+#include "support/api/keyed_transport.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -24,7 +24,7 @@ const QByteArray kFourLists = R"({"items":[
   {"id":"4","loadingNumber":"LD-4","status":"CANCELLED"}],"total":"4"})";
 
 struct Rig {
-  ScriptedTransport transport;
+  KeyedTransport transport;
   ApiClient api{transport};
   LoadingRepositoryImpl repository{api};
 };

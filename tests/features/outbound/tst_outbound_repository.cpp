@@ -6,7 +6,7 @@
 #include "api/app/service/v1/stock_picking.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_failure.h"
-#include "scripted_transport.h"
+#include "support/api/keyed_transport.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 
@@ -68,7 +68,7 @@ struct Rig {
   QList<OutboxOp> stored() { return fixture.probe().ops(); }
 
   OutboxFixture fixture;
-  ScriptedTransport transport;
+  KeyedTransport transport;
   ApiClient api{transport};
   std::unique_ptr<OutboxService> outbox;
   std::unique_ptr<OutboundRepositoryImpl> repository;

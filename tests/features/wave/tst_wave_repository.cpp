@@ -3,9 +3,9 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/wave.h"
-#include "features/outbound/scripted_transport.h"
 #include "features/wave/data/wave_repository_impl.h"
 #include "features/wave/domain/wave_failure.h"
+#include "support/api/keyed_transport.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 
@@ -52,7 +52,7 @@ struct Rig {
   QList<OutboxOp> stored() { return fixture.probe().ops(); }
 
   OutboxFixture fixture;
-  ScriptedTransport transport;
+  KeyedTransport transport;
   ApiClient api{transport};
   std::unique_ptr<OutboxService> outbox;
   std::unique_ptr<WaveRepositoryImpl> repository;

@@ -11,8 +11,9 @@
 
 // A ClientTransport that records every call with its Idempotency-Key and answers from a table
 // keyed by "METHOD path" (an empty object otherwise), or fails every call with `failure` while
-// it is set. Completes at once.
-class ScriptedTransport : public ClientTransport {
+// it is set. Completes at once. For repositories whose tests answer by route and read the
+// idempotency keys; `ScriptedTransport` (scripted_transport.h) answers in call order instead.
+class KeyedTransport : public ClientTransport {
  public:
   struct Call {
     QString method;
