@@ -80,7 +80,7 @@ Item {
                 width: Math.max(height, badgeLabel.implicitWidth + 8)
                 height: 15
                 radius: height / 2
-                color: "#FA3535"
+                color: StatusPalette.color(StatusPalette.SignalRed)
                 Text {
                     id: badgeLabel
                     anchors.centerIn: parent

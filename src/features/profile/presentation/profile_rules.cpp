@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "core/async/detached.h"
+#include "core/themes/status_palette.h"
 #include "features/profile/domain/profile_failure.h"
 
 namespace profile_rules {
@@ -40,8 +41,14 @@ QString contactText(const QString& value) {
 }
 
 const QList<QRgb>& accentSwatches() {
-  static const QList<QRgb> swatches{0xFF1677FF, 0xFF00B578, 0xFF722ED1,
-                                    0xFFFAAD14, 0xFFEB2F96, 0xFF13C2C2};
+  static const QList<QRgb> swatches = [] {
+    QList<QRgb> list;
+    for (StatusPalette::Color c :
+         {StatusPalette::SignalBlue, StatusPalette::SignalGreen, StatusPalette::SignalViolet,
+          StatusPalette::SignalGold, StatusPalette::SignalMagenta, StatusPalette::SignalCyan})
+      list.append(StatusPalette::of(c).rgba());
+    return list;
+  }();
   return swatches;
 }
 
