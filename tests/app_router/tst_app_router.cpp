@@ -490,6 +490,41 @@ class TestAppRouter : public QObject {
     QVERIFY(router.top()->isPlaceholder());
     QVERIFY(!router.top()->holder());
   }
+
+  // A binding that makes a holder gets one whatever the route's holder kind (the scan page's is
+  // none): the kind only says whether it is started. The holder's messages reach the router
+  // while its page is on a stack, and no more once it has left.
+  void bindingHoldersAndTheirMessages() {
+    PageBindings bindings;
+    int starts = 0;
+    bindings.add(QStringLiteral("scan"),
+                 {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                  [](PageEntry&) { return std::make_unique<FakeHolder>(QStringLiteral("scan")); },
+                  [&starts](QObject&, PageEntry&) { ++starts; },
+                  {},
+                  {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    QSignalSpy messages(&router, &AppRouter::messageRaised);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    auto* holder = qobject_cast<FakeHolder*>(router.top()->holder());
+    QVERIFY(holder);
+    QCOMPARE(starts, 0);
+
+    holder->say(QStringLiteral("saved"), StateHolder::MessageKind::Success, true);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0][0].toString(), QStringLiteral("saved"));
+    QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(), StateHolder::MessageKind::Success);
+    QCOMPARE(messages[0][2].toBool(), true);
+
+    QVERIFY(router.maybePop());
+    holder->say(QStringLiteral("late"), StateHolder::MessageKind::Plain, false);
+    QCOMPARE(messages.size(), 1);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestAppRouter)

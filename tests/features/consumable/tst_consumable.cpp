@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "api/app/service/v1/api_client.h"
-#include "app/snack_bar_queue.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/consumable/presentation/consumable_adjust_form.h"
 #include "features/consumable/presentation/consumable_page_controller.h"

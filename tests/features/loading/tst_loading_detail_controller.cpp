@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "fake_loading_repository.h"
 #include "features/loading/presentation/loading_detail_controller.h"
 #include "features/loading/presentation/loading_scan_basket.h"

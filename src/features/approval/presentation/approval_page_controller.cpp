@@ -2,13 +2,13 @@
 
 #include <QScopeGuard>
 
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/l10n/catalog_lookup.h"
 #include "core/layout/breakpoints.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/widget_rules.h"
 #include "core/widgets/window_ui_steps.h"
 #include "features/approval/presentation/approval_page_support.h"

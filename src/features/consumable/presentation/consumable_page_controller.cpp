@@ -1,20 +1,20 @@
 #include "features/consumable/presentation/consumable_page_controller.h"
 
-#include "app/erp_app.h"
-#include "app/snack_bar_queue.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "features/consumable/presentation/consumable_adjust_form.h"
 #include "l10n/s.h"
 
 namespace {
 SnackBarQueue* windowSnackBars() {
-  ERPApp* app = ServiceRegistry::current().find<ERPApp>();
+  AppWindow* app = ServiceRegistry::current().find<AppWindow>();
   return app ? app->snackBars() : nullptr;
 }
 }  // namespace

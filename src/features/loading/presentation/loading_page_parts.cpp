@@ -1,15 +1,17 @@
 #include "features/loading/presentation/loading_page_parts.h"
 
-#include "app/erp_app.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/snack_bar_queue.h"
+#include "core/widgets/ui_steps.h"
 #include "features/loading/domain/loading_repository.h"
 
 LoadingPageParts LoadingPageParts::fromRegistry() {
   ServiceRegistry& registry = ServiceRegistry::current();
   LoadingPageParts parts;
   parts.repository = registry.find<LoadingRepository>();
-  if (ERPApp* app = registry.find<ERPApp>()) {
+  if (AppWindow* app = registry.find<AppWindow>()) {
     parts.snackBars = app->snackBars();
     parts.ui = app->uiSteps();
   }

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/snack_bar_queue.h"
+#include "core/widgets/snack_bar_queue.h"
 
 class LoadingRepository;
 class ReturnRefreshNotifier;
