@@ -67,7 +67,7 @@ RouteTable::RouteTable() {
       add({.name = "loading", .pattern = "loading", .parent = wms, .holder = H::Loaded});
   add({.name = "loadingCreate", .pattern = "new", .parent = loading});
   add({.name = "loadingDetail", .pattern = "detail/:id", .parent = loading, .id = I::PathId});
-  add({.name = "consumable", .pattern = "consumable", .parent = wms});
+  add({.name = "consumable", .pattern = "consumable", .parent = wms, .holder = H::Made});
   add({.name = "serial", .pattern = "serial", .parent = wms});
   const int asn = add({.name = "asn", .pattern = "asn", .parent = wms, .holder = H::Loaded});
   add({.name = "asnDetail",

@@ -110,7 +110,7 @@ class TestAppRouter : public QObject {
                           << QStringList{"wms", "loading", "loadingDetail"} << "9"
                           << "none";
     row("consumable") << "/wms/consumable" << none << 2 << QStringList{"wms", "consumable"} << "0"
-                      << "none";
+                      << "made";
     row("serial") << "/wms/serial" << none << 2 << QStringList{"wms", "serial"} << "0"
                   << "none";
     row("asn") << "/wms/asn" << none << 2 << QStringList{"wms", "asn"} << "0"
