@@ -68,7 +68,7 @@ RouteTable::RouteTable() {
   add({.name = "loadingCreate", .pattern = "new", .parent = loading});
   add({.name = "loadingDetail", .pattern = "detail/:id", .parent = loading, .id = I::PathId});
   add({.name = "consumable", .pattern = "consumable", .parent = wms, .holder = H::Made});
-  add({.name = "serial", .pattern = "serial", .parent = wms});
+  add({.name = "serial", .pattern = "serial", .parent = wms, .holder = H::Made});
   const int asn = add({.name = "asn", .pattern = "asn", .parent = wms, .holder = H::Loaded});
   add({.name = "asnDetail",
        .pattern = "detail/:id",

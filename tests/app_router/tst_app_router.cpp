@@ -112,7 +112,7 @@ class TestAppRouter : public QObject {
     row("consumable") << "/wms/consumable" << none << 2 << QStringList{"wms", "consumable"} << "0"
                       << "made";
     row("serial") << "/wms/serial" << none << 2 << QStringList{"wms", "serial"} << "0"
-                  << "none";
+                  << "made";
     row("asn") << "/wms/asn" << none << 2 << QStringList{"wms", "asn"} << "0"
                << "loaded";
     row("asn detail") << "/wms/asn/detail/5" << none << 2 << QStringList{"wms", "asn", "asnDetail"}
