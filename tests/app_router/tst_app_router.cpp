@@ -105,10 +105,10 @@ class TestAppRouter : public QObject {
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2
                           << QStringList{"wms", "loading", "loadingCreate"} << "0"
-                          << "none";
+                          << "made";
     row("loading detail") << "/wms/loading/detail/9" << none << 2
                           << QStringList{"wms", "loading", "loadingDetail"} << "9"
-                          << "none";
+                          << "made";
     row("consumable") << "/wms/consumable" << none << 2 << QStringList{"wms", "consumable"} << "0"
                       << "made";
     row("serial") << "/wms/serial" << none << 2 << QStringList{"wms", "serial"} << "0"
