@@ -1,6 +1,7 @@
 #include "features/approval/presentation/approval_presentation.h"
 
 #include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
 #include "features/dict/domain/dict_label_resolver.h"
 #include "l10n/s.h"
 
@@ -86,7 +87,7 @@ QString typeLabel(const QString& bizType, const DictEntries& entries, const QStr
 
 QString detailTypeLabel(const QString& bizType, const DictEntries& entries,
                         const QString& localeName) {
-  if (bizType.isEmpty()) return QStringLiteral("—");
+  if (bizType.isEmpty()) return kEmDash.toString();
   const QString label = DictLabelResolver::labelByValue(bizType, entries, localeName);
   return label.isEmpty() ? bizType : label;
 }
@@ -109,10 +110,6 @@ bool matchesSearch(const ApprovalInfo& info, const QString& query) {
   const QString needle = query.toLower();
   return info.title.toLower().contains(needle) || info.bizRef.toLower().contains(needle) ||
          info.summary.toLower().contains(needle);
-}
-
-QString shortDate(const QString& text) {
-  return text.size() >= 10 ? text.left(10) : text;
 }
 
 }  // namespace approval_presentation

@@ -197,7 +197,7 @@ Rectangle {
                         Layout.preferredHeight: 48
                         enabled: !page.controller.busy
                         text: S.loadingCreate
-                        icon.source: page.controller.busy ? "" : "qrc:/TarvoltStyle/icons/material/outlined/local_shipping.svg"
+                        icon.source: page.controller.busy ? "" : WidgetRules.icon("local_shipping")
                         onClicked: page.controller.submit(vehicleField.text, carrierField.text, driverField.text,
                                                      phoneField.text, remarkField.text)
                         BusyIndicator {

@@ -231,7 +231,7 @@ Rectangle {
                             visible: page.controller.canEditLines
                             flat: true
                             text: S.loadingAddLines
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+                            icon.source: WidgetRules.icon("add")
                             onClicked: addDialog.openNew()
                         }
                         OperationButton {
@@ -239,7 +239,7 @@ Rectangle {
                             visible: page.controller.canMarkLoaded
                             highlighted: true
                             text: S.loadingMarkLoaded
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/local_shipping.svg"
+                            icon.source: WidgetRules.icon("local_shipping")
                             onClicked: page.controller.markLoaded()
                         }
                         OperationButton {
@@ -247,7 +247,7 @@ Rectangle {
                             visible: page.controller.canHandover
                             highlighted: true
                             text: S.loadingHandover
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/fact_check.svg"
+                            icon.source: WidgetRules.icon("fact_check")
                             onClicked: handoverDialog.openEmpty()
                         }
                         OperationButton {
@@ -255,7 +255,7 @@ Rectangle {
                             visible: page.controller.canCancel
                             flat: true
                             text: S.loadingCancel
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+                            icon.source: WidgetRules.icon("close")
                             Layout.bottomMargin: 16
                             onClicked: page.controller.cancel()
                         }

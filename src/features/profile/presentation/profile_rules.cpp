@@ -4,6 +4,7 @@
 
 #include "core/async/detached.h"
 #include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
 #include "features/profile/domain/profile_failure.h"
 
 namespace profile_rules {
@@ -37,7 +38,7 @@ QString avatarSource(const std::optional<QString>& url, int revision) {
 }
 
 QString contactText(const QString& value) {
-  return value.isEmpty() ? QStringLiteral("\u2014") : value;
+  return valueOrDash(value, kEmDash);
 }
 
 const QList<QRgb>& accentSwatches() {

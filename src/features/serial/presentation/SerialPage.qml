@@ -59,7 +59,7 @@ Rectangle {
                             }
                             ToolButton {
                                 objectName: "serialSearchNarrow"
-                                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                                icon.source: WidgetRules.icon("search")
                                 onClicked: page.controller.lookUp()
                             }
                         }
@@ -149,13 +149,13 @@ Rectangle {
                         ToolButton {
                             objectName: "serialSearchWide"
                             enabled: !page.controller.loading
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                            icon.source: WidgetRules.icon("search")
                             onClicked: page.controller.lookUp()
                         }
                         FilledButton {
                             objectName: "serialTraceButton"
                             enabled: !page.controller.loading
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                            icon.source: WidgetRules.icon("search")
                             text: S.serialTraceTitle
                             onClicked: page.controller.lookUp()
                         }

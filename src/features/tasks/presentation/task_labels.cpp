@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/task_labels.h"
 
 #include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
 #include "l10n/s.h"
 
 namespace {
@@ -105,8 +106,7 @@ QString taskPlaceText(const TaskInfo& task) {
 }
 
 QString taskSkuText(const TaskInfo& task) {
-  if (!task.skuCode || task.skuCode->isEmpty()) return QStringLiteral("-");
-  return *task.skuCode;
+  return valueOrDash(task.skuCode.value_or(QString()));
 }
 
 bool taskMatchesSearch(const TaskInfo& task, const QString& loweredQuery) {
