@@ -47,6 +47,17 @@ QString PageEntry::path() const {
   return splitLocation(p_.location).path;
 }
 
+QString PageEntry::parentLocation() const {
+  const RouteDef* r = route();
+  if (!r || r->parent < 0) return {};
+  // The path less the segments the route's own pattern matched.
+  const qsizetype own = r->pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+  QStringList segments = path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (segments.size() < own) return {};
+  segments.resize(segments.size() - own);
+  return QLatin1Char('/') + segments.join(QLatin1Char('/'));
+}
+
 QVariantMap PageEntry::pathParameters() const {
   QVariantMap out;
   for (auto it = p_.pathParameters.cbegin(); it != p_.pathParameters.cend(); ++it)

@@ -30,6 +30,9 @@ class PageEntry : public PageHandle {
   Q_PROPERTY(QVariantMap pathParameters READ pathParameters CONSTANT)
   Q_PROPERTY(QVariantMap queryParameters READ queryParameters NOTIFY locationChanged)
   Q_PROPERTY(QString idText READ idText CONSTANT)
+  // Where the page's back leads: the location of its route's parent ("/wms" for the tasks page),
+  // empty for a page without one.
+  Q_PROPERTY(QString parentLocation READ parentLocation CONSTANT)
   Q_PROPERTY(QVariant extra READ extra CONSTANT)
   Q_PROPERTY(QUrl page READ page CONSTANT)
   Q_PROPERTY(bool placeholder READ isPlaceholder CONSTANT)
@@ -70,6 +73,7 @@ class PageEntry : public PageHandle {
   QString location() const { return p_.location; }
   // The location without its query.
   QString path() const;
+  QString parentLocation() const;
   QVariantMap pathParameters() const;
   QVariantMap queryParameters() const;
   QVariant extra() const override { return p_.extra; }

@@ -491,6 +491,34 @@ class TestAppRouter : public QObject {
     QVERIFY(!router.top()->holder());
   }
 
+  // A page's back leads to its route's parent, whatever the identifier or query of its own
+  // location; pages without a parent have none.
+  void parentLocations_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("branch page") << "/wms/tasks"
+                                 << "/wms";
+    QTest::newRow("with a query") << "/wms/outbound?number=SO-1"
+                                  << "/wms";
+    QTest::newRow("detail") << "/wms/loading/detail/9"
+                            << "/wms/loading";
+    QTest::newRow("creation") << "/wms/loading/new"
+                              << "/wms/loading";
+    QTest::newRow("branch root") << "/wms"
+                                 << "";
+    QTest::newRow("root navigator") << "/profile"
+                                    << "";
+    QTest::newRow("below a root page") << "/profile/mfa"
+                                       << "/profile";
+  }
+  void parentLocations() {
+    QFETCH(QString, location);
+    QFETCH(QString, parent);
+    Fixture f;
+    f.router->go(location);
+    QCOMPARE(f.router->top()->parentLocation(), parent);
+  }
+
   // A binding that makes a holder gets one whatever the route's holder kind (the scan page's is
   // none): the kind only says whether it is started. The holder's messages reach the router
   // while its page is on a stack, and no more once it has left.

@@ -208,11 +208,7 @@ Item {
         visible: !page.wide
         title: S.approvalDetailTitle
         backLabel: S.navApproval
-        customBack: true
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/approval");
-        }
+        entry: page.entry
 
         Flickable {
             contentWidth: width

@@ -31,12 +31,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navConsumable
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         PageBody {
             ColumnLayout {

@@ -39,12 +39,7 @@ Rectangle {
         anchors.fill: parent
         title: S.loadingCreate
         backLabel: S.navLoading
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/loading");
-        }
+        entry: page.entry
 
         PageBody {
             ScrollView {

@@ -76,12 +76,7 @@ Rectangle {
         anchors.fill: parent
         title: page.controller.title
         backLabel: S.navLoading
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/loading");
-        }
+        entry: page.entry
 
         PageBody {
             Item {

@@ -32,12 +32,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navLoading
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
         actions: FilledButton {
             objectName: "loadingCreateHeader"
             text: S.loadingCreate

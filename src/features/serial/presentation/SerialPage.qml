@@ -28,9 +28,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navSerial
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: page.go("/wms")
+        entry: page.entry
 
         Item {
             PageBody {

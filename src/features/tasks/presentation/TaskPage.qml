@@ -23,12 +23,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navTasks
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         Item {
             BusyIndicator {

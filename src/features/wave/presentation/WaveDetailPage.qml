@@ -284,12 +284,7 @@ Rectangle {
         visible: !page.wide
         title: S.navWave
         backLabel: S.navWave
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/wave");
-        }
+        entry: page.entry
 
         Item {
             StateView {
