@@ -18,7 +18,7 @@ class PushResultRelay : public QObject {
 }  // namespace
 
 AppRouter::AppRouter(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), root_(new PageStack(this)) {
+    : PageNavigator(parent), options_(std::move(options)), root_(new PageStack(this)) {
   for (auto& b : branches_) b = new PageStack(this);
   if (!options_.redirect) {
     auto hasLogin = options_.hasLogin;

@@ -3,15 +3,16 @@
 #include <QUrlQuery>
 
 #include "app_router/app_router.h"
-#include "app_router/app_urls.h"
+#include "core/navigation/app_urls.h"
 
 PageEntry::PageEntry(AppRouter* router, Params params)
-    : QObject(router), p_(std::move(params)), router_(router) {
+    : PageHandle(router), p_(std::move(params)), router_(router) {
   if (const RouteDef* r = route()) {
     if (r->id == IdSource::PathId)
       id_ = parseRouteId(p_.pathParameters.value(QStringLiteral("id")));
     if (r->id == IdSource::Extra) id_ = routeIdFromExtra(p_.extra);
   }
+  if (router) connect(this, &PageEntry::messageRaised, router, &AppRouter::messageRaised);
 }
 
 PageEntry::~PageEntry() {
@@ -88,27 +89,30 @@ AppRouter* PageEntry::router() const {
   return router_.data();
 }
 
+bool PageEntry::finish(const QVariant& result) {
+  if (closed_ || !router_ || router_->top() != this) return false;
+  return router_->maybePop(result);
+}
+
 QObject* PageEntry::holder() {
   if (ownedHolder_) return ownedHolder_.get();
   if (sharedHolder_) return sharedHolder_.data();
   if (closed_ || p_.kind != Kind::Route || !p_.binding) return nullptr;
+  // A binding that makes a holder always gets one; the route's holder kind only says how it is
+  // started (loaded or opened at once, or left to the page).
   const RouteDef& shown = RouteTable::instance().route(p_.shows);
-  switch (shown.holder) {
-    case HolderKind::None:
-      return nullptr;
-    case HolderKind::Shared:
-      if (p_.binding->sharedHolder) sharedHolder_ = p_.binding->sharedHolder();
-      return sharedHolder_.data();
-    case HolderKind::Made:
-    case HolderKind::Loaded:
-    case HolderKind::OpenById:
-      break;
+  if (!p_.binding->makeHolder) {
+    if (shown.holder == HolderKind::Shared && p_.binding->sharedHolder)
+      sharedHolder_ = p_.binding->sharedHolder();
+    if (auto* shared = qobject_cast<StateHolder*>(sharedHolder_.data()))
+      connect(shared, &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+    return sharedHolder_.data();
   }
-  if (!p_.binding->makeHolder) return nullptr;
   ownedHolder_ = p_.binding->makeHolder(*this);
   if (!ownedHolder_) return nullptr;
-  if (shown.holder != HolderKind::Made && p_.binding->startHolder)
-    p_.binding->startHolder(*ownedHolder_, *this);
+  connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  const bool starts = shown.holder == HolderKind::Loaded || shown.holder == HolderKind::OpenById;
+  if (starts && p_.binding->startHolder) p_.binding->startHolder(*ownedHolder_, *this);
   return ownedHolder_.get();
 }
 
@@ -123,6 +127,7 @@ void PageEntry::close(const QVariant& result) {
   closed_ = true;
   // A closed holder publishes nothing; it goes with the entry.
   if (ownedHolder_) ownedHolder_->close();
+  if (sharedHolder_) disconnect(sharedHolder_, nullptr, this, nullptr);
   sharedHolder_.clear();
   Q_EMIT closedChanged();
   Q_EMIT finished(result);

@@ -43,9 +43,7 @@ struct Pages {
       options.hasLogin = [this] { return client.tokens().hasLogin(); };
       return new AppRouter(options, parent);
     };
-    auto root = std::make_unique<ERPApp>(std::move(parts));
-    app = root.get();
-    r.registerSingleton(std::move(root));
+    app = &ERPApp::registerIn(r, std::make_unique<ERPApp>(std::move(parts)));
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
                      [this](const QList<QQmlError>& list) {

@@ -1,11 +1,12 @@
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "fake_loading_repository.h"
 #include "features/loading/presentation/loading_detail_controller.h"
 #include "features/loading/presentation/loading_scan_basket.h"
 #include "l10n/s.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/widgets/fake_ui_steps.h"
 
@@ -28,10 +29,12 @@ struct Rig {
     repository.pickings.insert("OUT-A2", packedPicking(2, "OUT-A2", "WH-SH"));
     LoadingPageParts parts;
     parts.repository = &repository;
-    parts.snackBars = &snackBars;
     parts.ui = &ui;
     parts.listChanged = &listChanged;
     page = std::make_unique<LoadingDetailController>(parts);
+    // The window's snack bars show what the page says, as in the application.
+    QObject::connect(page.get(), &StateHolder::messageRaised, &snackBars,
+                     &SnackBarQueue::showRaised);
   }
   void open() {
     page->open(QStringLiteral("42"));
@@ -180,18 +183,50 @@ class TestLoadingDetailController : public QObject {
     QCOMPARE(rig.snackBars.text(), S::of().loadingLinesAdded());
   }
 
-  // A failed operation says why and keeps the list; nothing is read again.
+  // A failed operation says why (the server's words, else the general text, logged with its
+  // type) and keeps the list; nothing is read again.
+  void failedOperationKeepsTheList_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << true << "already loaded";
+    QTest::newRow("unreadable reply") << false << S::of().loadingUnknown();
+  }
   void failedOperationKeepsTheList() {
+    QFETCH(bool, refused);
+    QFETCH(QString, reason);
+    LogCapture log("tarvolt.failure");
     Rig rig;
     rig.open();
-    rig.repository.failures.emplace(
-        "markLoaded", ApiException(409, "already loaded", ApiExceptionCategory::business));
+    if (refused)
+      rig.repository.failures.emplace(
+          "markLoaded", ApiException(409, "already loaded", ApiExceptionCategory::business));
+    else
+      rig.repository.brokenCalls.emplace(
+          "markLoaded", std::make_exception_ptr(std::runtime_error("unexpected reply")));
     rig.ui.confirmAnswers = {true};
     awaitTask(rig.page->markLoadedTask());
     QCOMPARE(rig.repository.calls, QStringList{"markLoaded"});
-    QCOMPARE(rig.snackBars.text(), S::of().loadingActionFailed("already loaded"));
+    QCOMPARE(rig.snackBars.text(), S::of().loadingActionFailed(reason));
     QCOMPARE(rig.page->body(), QStringLiteral("list"));
     QVERIFY(rig.page->canMarkLoaded());
+    QCOMPARE(log.contains("std::runtime_error: unexpected reply"), !refused);
+  }
+
+  // The page may leave while an operation runs: its answer then changes and says nothing.
+  void pageGoneWhileAnOperationRuns() {
+    Rig rig;
+    rig.open();
+    rig.ui.confirmAnswers = {true};
+    rig.repository.held = {QStringLiteral("markLoaded")};
+    rig.snackBars.clear();
+    QCoro::Task<void> running = rig.page->markLoadedTask();
+    QTRY_VERIFY(rig.page->busy());
+    rig.page.reset();
+    rig.repository.gate.open();
+    awaitTask(std::move(running));
+    QCOMPARE(rig.repository.calls, QStringList{"markLoaded"});
+    QVERIFY(!rig.snackBars.showing());
+    QCOMPARE(rig.listChanged.value(), 0);
   }
 
   // When the read after a successful operation fails, the page shows the failure with a retry

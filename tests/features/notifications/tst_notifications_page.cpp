@@ -51,8 +51,7 @@ struct Scene {
       options.initialLocation = QStringLiteral("/notifications");
       return new AppRouter(options, parent);
     };
-    registry->registerSingleton(std::make_unique<ERPApp>(std::move(parts)));
-    app = &registry->get<ERPApp>();
+    app = &ERPApp::registerIn(*registry, std::make_unique<ERPApp>(std::move(parts)));
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
                      [this](const QList<QQmlError>& list) {

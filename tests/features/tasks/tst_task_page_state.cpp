@@ -26,15 +26,12 @@ QStringList numbersOf(const TaskListModel& model) {
   return out;
 }
 
-// A holder over a fake repository with a page controller following it.
+// A page controller over a holder on a fake repository.
 struct Page {
-  explicit Page(QList<TaskInfo> tasks) {
-    repo.tasks = std::move(tasks);
-    controller.setCubit(&cubit);
-  }
+  explicit Page(QList<TaskInfo> tasks) { repo.tasks = std::move(tasks); }
   FakeTaskRepository repo;
-  TaskCubit cubit{repo};
-  TaskPageController controller;
+  TaskPageController controller{std::make_unique<TaskCubit>(repo)};
+  TaskCubit& cubit = *controller.cubit();
 };
 
 }  // namespace

@@ -33,8 +33,7 @@ Rectangle {
             objectName: "scanTorch"
             visible: scanner.torchAvailable
             enabled: !scanner.busy
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/"
-                         + (scanner.torchOn ? "flash_on" : "flash_off") + ".svg"
+            icon.source: WidgetRules.icon(scanner.torchOn ? "flash_on" : "flash_off")
             icon.color: Theme.appBar.iconColor
             ToolTip.visible: hovered
             ToolTip.text: S.scanTorch

@@ -63,7 +63,7 @@ Rectangle {
         objectName: "captureClose"
         x: 8
         y: 8
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+        icon.source: WidgetRules.icon("close")
         icon.color: "white"
         ToolTip.visible: hovered
         ToolTip.text: S.cameraClose
@@ -80,7 +80,7 @@ Rectangle {
         height: 64
         visible: !capture.unavailable
         enabled: capture.ready && !capture.busy
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+        icon.source: WidgetRules.icon("photo_camera")
         icon.width: 28
         icon.height: 28
         icon.color: Theme.colorScheme.onPrimary

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"

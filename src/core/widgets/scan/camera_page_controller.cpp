@@ -2,8 +2,6 @@
 
 #include <QVideoSink>
 
-#include "app_router/app_router.h"
-#include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
@@ -18,12 +16,12 @@ CameraPageController::~CameraPageController() {
   CameraPageController::close();
 }
 
-void CameraPageController::setEntry(PageEntry* entry) {
+void CameraPageController::setEntry(PageHandle* entry) {
   if (entry == entry_) return;
   if (entry_) disconnect(entry_, nullptr, this, nullptr);
   entry_ = entry;
   if (entry_) {
-    connect(entry_, &PageEntry::closedChanged, this, [this] {
+    connect(entry_, &PageHandle::closedChanged, this, [this] {
       if (entry_ && entry_->isClosed()) close();
     });
     if (entry_->isClosed()) close();
@@ -77,10 +75,8 @@ QCoro::Task<void> CameraPageController::openCamera() {
 
 bool CameraPageController::finish(const QVariant& result) {
   if (finished_ || isClosed() || !entry_) return false;
-  AppRouter* router = entry_->router();
-  if (!router || router->top() != entry_) return false;
-  finished_ = true;
-  return router->maybePop(result);
+  finished_ = entry_->finish(result);
+  return finished_;
 }
 
 void CameraPageController::leave() {

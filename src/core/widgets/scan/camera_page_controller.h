@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "app_router/page_entry.h"
 #include "core/camera/camera_description.h"
 #include "core/camera/camera_facility.h"
+#include "core/navigation/page_handle.h"
 #include "core/state/state_holder.h"
 
 class CameraController;
@@ -36,7 +36,7 @@ struct CameraPageState {
 class CameraPageController : public StateHolder {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(PageEntry* entry READ entry WRITE setEntry NOTIFY entryChanged)
+  Q_PROPERTY(PageHandle* entry READ entry WRITE setEntry NOTIFY entryChanged)
   // The preview's QVideoSink (VideoOutput.videoSink).
   Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
   Q_PROPERTY(bool starting READ starting NOTIFY stateChanged)
@@ -55,8 +55,8 @@ class CameraPageController : public StateHolder {
   QString messageKey() const { return state().messageKey; }
   bool busy() const { return state().busy; }
 
-  PageEntry* entry() const { return entry_; }
-  void setEntry(PageEntry* entry);
+  PageHandle* entry() const { return entry_; }
+  void setEntry(PageHandle* entry);
   QObject* videoSink() const { return sink_; }
   void setVideoSink(QObject* sink);
 
@@ -91,7 +91,7 @@ class CameraPageController : public StateHolder {
   QCoro::Task<void> openCamera();
 
   ResolutionPreset preset_;
-  QPointer<PageEntry> entry_;
+  QPointer<PageHandle> entry_;
   QPointer<QObject> sink_;
   std::unique_ptr<CameraController> camera_;
   bool started_ = false;

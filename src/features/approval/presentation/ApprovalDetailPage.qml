@@ -154,7 +154,7 @@ Item {
             Layout.preferredWidth: 1
             enabled: page.detail.canAct
             text: S.approvalReject
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+            icon.source: WidgetRules.icon("close")
             accent: page.detail.rejectColor
             onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", false)
         }
@@ -164,7 +164,7 @@ Item {
             Layout.preferredWidth: 1
             enabled: page.detail.canAct
             text: S.approvalApprove
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/check.svg"
+            icon.source: WidgetRules.icon("check")
             filled: true
             accent: Theme.colorScheme.primary
             onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", true)

@@ -41,7 +41,7 @@ Rectangle {
         actions: FilledButton {
             objectName: "loadingCreateHeader"
             text: S.loadingCreate
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+            icon.source: WidgetRules.icon("add")
             onClicked: page.openCreate()
         }
         floatingActionButton: FilledButton {
@@ -49,7 +49,7 @@ Rectangle {
             visible: !scaffold.wide
             height: 52
             text: S.loadingCreate
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+            icon.source: WidgetRules.icon("add")
             onClicked: page.openCreate()
         }
 

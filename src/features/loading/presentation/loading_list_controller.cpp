@@ -1,7 +1,7 @@
 #include "features/loading/presentation/loading_list_controller.h"
 
-#include "app/snack_bar_queue.h"
 #include "core/async/detached.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/loading/presentation/loading_detail_location.h"
 #include "l10n/s.h"
 

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/utilities/format_utils.h"
 #include "l10n/s.h"
 
 namespace outbound_card_rules {
@@ -117,7 +118,7 @@ QString stateText(const QString& state) {
 }
 
 QString consigneeText(const OutboundPicking& picking) {
-  return picking.partnerCode.isEmpty() ? QStringLiteral("—") : picking.partnerCode;
+  return valueOrDash(picking.partnerCode, kEmDash);
 }
 
 qint64 plannedTotal(const OutboundPicking& picking) {

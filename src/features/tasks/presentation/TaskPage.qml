@@ -13,26 +13,11 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property TaskCubit cubit: entry ? entry.holder as TaskCubit : null
-    readonly property TaskPageController controller: pageController
+    readonly property TaskPageController controller: entry ? entry.holder as TaskPageController : null
+    readonly property TaskCubit cubit: controller ? controller.cubit : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     color: Theme.scaffoldBackgroundColor
-
-    TaskPageController {
-        id: pageController
-        cubit: page.cubit
-    }
-
-    Connections {
-        target: page.cubit
-        function onFailureRaised(text: string) {
-            if (!App.snackBars)
-                return;
-            App.snackBars.hideCurrent();
-            App.snackBars.showToast(text, SnackBarQueue.Error);
-        }
-    }
 
     AdaptiveScaffold {
         anchors.fill: parent

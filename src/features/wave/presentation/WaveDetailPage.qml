@@ -27,7 +27,7 @@ Rectangle {
 
     Connections {
         target: controller.cubit
-        function onMessageRaised(key: string) {
+        function onMessageKeyRaised(key: string) {
             if (!App.snackBars)
                 return;
             App.snackBars.hideCurrent();

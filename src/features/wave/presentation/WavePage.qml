@@ -35,7 +35,7 @@ Rectangle {
 
     Connections {
         target: page.cubit
-        function onMessageRaised(key: string) {
+        function onMessageKeyRaised(key: string) {
             if (!App.snackBars)
                 return;
             App.snackBars.hideCurrent();

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/camera/camera_facility.h"
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/photos/outbound_photo_flows.h"

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/check_sheet_model.h"

@@ -1,12 +1,13 @@
 #include "features/outbound/presentation/sheets/serial_capture_model.h"
 
-#include "app/erp_app.h"
-#include "app/snack_bar_queue.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/input/serial_numbers.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/snack_bar_queue.h"
+#include "core/widgets/ui_steps.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
@@ -22,8 +23,8 @@ QString appendScanned(const QString& text, const QString& code) {
 }  // namespace serial_capture_rules
 
 namespace {
-ERPApp* window() {
-  return ServiceRegistry::current().find<ERPApp>();
+AppWindow* window() {
+  return ServiceRegistry::current().find<AppWindow>();
 }
 }  // namespace
 

@@ -1,5 +1,5 @@
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
+#include "core/navigation/app_urls.h"
 
 namespace {
 
