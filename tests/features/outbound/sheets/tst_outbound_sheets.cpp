@@ -383,22 +383,6 @@ class TestOutboundSheets : public QObject {
     QTRY_COMPARE(rig.repository.actions, QStringList{"check"});
   }
 
-  void splitSerials_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("serials");
-    QTest::newRow("mixed separators")
-        << QStringLiteral("SN1, SN2；SN3\nSN4") << QStringList{"SN1", "SN2", "SN3", "SN4"};
-    QTest::newRow("full-width space and comma")
-        << QStringLiteral("SN1\u3000SN2，SN3\tSN4") << QStringList{"SN1", "SN2", "SN3", "SN4"};
-    QTest::newRow("repeated") << QStringLiteral("SN1,,SN1") << QStringList{"SN1", "SN1"};
-    QTest::newRow("separators only") << QStringLiteral(" ,;，；\u3000\n ") << QStringList{};
-  }
-  void splitSerials() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, serials);
-    QCOMPARE(scr::splitSerials(text), serials);
-  }
-
   void serialCapture_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fails");

@@ -1,9 +1,8 @@
 #include "features/outbound/presentation/sheets/serial_capture_model.h"
 
-#include <QRegularExpression>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/input/serial_numbers.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 #include "core/widgets/app_window.h"
@@ -14,18 +13,6 @@
 #include "l10n/s.h"
 
 namespace serial_capture_rules {
-
-QStringList splitSerials(const QString& text) {
-  // With Unicode properties \s also covers the full-width space a Chinese keyboard types.
-  static const QRegularExpression separator(QStringLiteral("[\\s,;，；]+"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-  QStringList serials;
-  for (const QString& piece : text.trimmed().split(separator)) {
-    const QString serial = piece.trimmed();
-    if (!serial.isEmpty()) serials << serial;
-  }
-  return serials;
-}
 
 QString appendScanned(const QString& text, const QString& code) {
   if (code.isEmpty()) return text;
@@ -84,7 +71,7 @@ void OutboundSerialCaptureModel::scanWithCamera() {
 }
 
 QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
-  const QStringList serials = serial_capture_rules::splitSerials(text_);
+  const QStringList serials = input::splitSerialNumbers(text_);
   if (serials.isEmpty() || !repository_ || pickingId_ == 0) co_return;
   auto running = captures_.tryBegin();
   if (!running) co_return;
