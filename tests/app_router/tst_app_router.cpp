@@ -538,7 +538,7 @@ class TestAppRouter : public QObject {
     QSignalSpy messages(&router, &AppRouter::messageRaised);
     router.go(QStringLiteral("/"));
     std::optional<QVariant> result;
-    capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
     auto* holder = qobject_cast<FakeHolder*>(router.top()->holder());
     QVERIFY(holder);
     QCOMPARE(starts, 0);

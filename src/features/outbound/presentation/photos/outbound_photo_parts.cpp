@@ -7,6 +7,7 @@
 #include "core/registry/service_registry.h"
 #include "core/widgets/app_window.h"
 #include "core/widgets/scan/camera_capture_page.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "l10n/s.h"
 
