@@ -108,7 +108,16 @@ bool PageEntry::finish(const QVariant& result) {
 QObject* PageEntry::holder() {
   if (ownedHolder_) return ownedHolder_.get();
   if (sharedHolder_) return sharedHolder_.data();
-  if (closed_ || p_.kind != Kind::Route || !p_.binding) return nullptr;
+  if (closed_ || !p_.binding) return nullptr;
+  if (p_.kind == Kind::Page) {
+    // A page without a route: its binding's holder, started by the page.
+    if (!p_.binding->makeHolder) return nullptr;
+    ownedHolder_ = p_.binding->makeHolder(*this);
+    if (ownedHolder_)
+      connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+    return ownedHolder_.get();
+  }
+  if (p_.kind != Kind::Route) return nullptr;
   // A binding that makes a holder always gets one; the route's holder kind only says how it is
   // started (loaded or opened at once, or left to the page).
   const RouteDef& shown = RouteTable::instance().route(p_.shows);

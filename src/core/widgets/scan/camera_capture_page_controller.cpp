@@ -8,8 +8,9 @@
 #include "core/camera/camera_error.h"
 #include "core/utilities/logger.h"
 
-CameraCapturePageController::CameraCapturePageController(QObject* parent)
-    : CameraPageController(ResolutionPreset::Medium, parent) {}
+CameraCapturePageController::CameraCapturePageController(CameraFacility* cameras, PageHandle* entry,
+                                                         QObject* parent)
+    : CameraPageController(cameras, entry, ResolutionPreset::Medium, parent) {}
 
 std::optional<CameraDescription> CameraCapturePageController::chooseCamera(CameraFacility&) {
   if (!entry() || entry()->extra().metaType() != QMetaType::fromType<CameraDescription>())
