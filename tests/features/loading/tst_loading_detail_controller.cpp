@@ -88,7 +88,7 @@ class TestLoadingDetailController : public QObject {
     Rig rig(status);
     if (handoverCard) rig.repository.list.handoverTo = QStringLiteral("赵磊");
     rig.open();
-    QCOMPARE(rig.page->body(), QStringLiteral("list"));
+    QCOMPARE(rig.page->body(), PagePhase::Ready);
     QCOMPARE(rig.offered(), offered);
     QCOMPARE(rig.page->handoverFacts()->count() > 0, handoverCard);
     QCOMPARE(rig.page->title(), QStringLiteral("LD-042"));
@@ -207,7 +207,7 @@ class TestLoadingDetailController : public QObject {
     awaitTask(rig.page->markLoadedTask());
     QCOMPARE(rig.repository.calls, QStringList{"markLoaded"});
     QCOMPARE(rig.snackBars.text(), S::of().loadingActionFailed(reason));
-    QCOMPARE(rig.page->body(), QStringLiteral("list"));
+    QCOMPARE(rig.page->body(), PagePhase::Ready);
     QVERIFY(rig.page->canMarkLoaded());
     QCOMPARE(log.contains("std::runtime_error: unexpected reply"), !refused);
   }
@@ -238,11 +238,11 @@ class TestLoadingDetailController : public QObject {
                                     ApiException(503, "down", ApiExceptionCategory::network));
     rig.ui.confirmAnswers = {true};
     awaitTask(rig.page->markLoadedTask());
-    QCOMPARE(rig.page->body(), QStringLiteral("error"));
+    QCOMPARE(rig.page->body(), PagePhase::Failure);
     QCOMPARE(rig.page->errorText(), QStringLiteral("down"));
     QCOMPARE(rig.offered(), QString());
     rig.page->retry();
-    QTRY_COMPARE(rig.page->body(), QStringLiteral("list"));
+    QTRY_COMPARE(rig.page->body(), PagePhase::Ready);
     QCOMPARE(rig.page->statusLabel(), S::of().loadingStatusLoaded());
   }
 
@@ -253,9 +253,9 @@ class TestLoadingDetailController : public QObject {
         "get", ApiException(404, "no such list", ApiExceptionCategory::business));
     rig.repository.held = {QStringLiteral("get")};
     rig.page->open(QStringLiteral("abc"));
-    QCOMPARE(rig.page->body(), QStringLiteral("loading"));
+    QCOMPARE(rig.page->body(), PagePhase::Loading);
     rig.repository.gate.open();
-    QTRY_COMPARE(rig.page->body(), QStringLiteral("error"));
+    QTRY_COMPARE(rig.page->body(), PagePhase::Failure);
     QCOMPARE(rig.repository.calls, QStringList{"get 0"});
     QCOMPARE(rig.page->errorText(), QStringLiteral("no such list"));
     QCOMPARE(rig.page->title(), S::of().loadingDetail());

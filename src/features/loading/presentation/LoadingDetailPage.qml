@@ -83,7 +83,7 @@ Rectangle {
                 BusyIndicator {
                     objectName: "loadingDetailProgress"
                     anchors.centerIn: parent
-                    visible: page.controller.body === "loading"
+                    visible: page.controller.body === PagePhase.Loading
                     running: visible
                 }
 
@@ -92,7 +92,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: parent.width - 32
                     spacing: 12
-                    visible: page.controller.body === "error"
+                    visible: page.controller.body === PagePhase.Failure
                     Text {
                         width: parent.width
                         text: page.controller.errorText
@@ -113,7 +113,7 @@ Rectangle {
                 ScrollView {
                     id: scroll
                     anchors.fill: parent
-                    visible: page.controller.body === "list"
+                    visible: page.controller.body === PagePhase.Ready
                     contentWidth: availableWidth
                     clip: true
 

@@ -31,9 +31,9 @@ LoadingDetailController::LoadingDetailController(LoadingPageParts parts, QObject
   connect(&S::of(), &S::languageChanged, this, &LoadingDetailController::rebuild);
 }
 
-QString LoadingDetailController::body() const {
-  if (list_) return QStringLiteral("list");
-  return error_ ? QStringLiteral("error") : QStringLiteral("loading");
+PagePhase::Kind LoadingDetailController::body() const {
+  if (list_) return PagePhase::Ready;
+  return error_ ? PagePhase::Failure : PagePhase::Loading;
 }
 
 QString LoadingDetailController::title() const {

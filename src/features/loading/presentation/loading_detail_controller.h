@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "features/loading/domain/loading_models.h"
 #include "features/loading/presentation/loading_card_model.h"
@@ -23,8 +24,7 @@ class LoadingDetailController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the loading pages' bindings")
-  // What the body shows: "loading", "error" or "list".
-  Q_PROPERTY(QString body READ body NOTIFY changed)
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -50,7 +50,7 @@ class LoadingDetailController : public StateHolder {
 
   qint64 id() const { return id_; }
   const std::optional<LoadingListInfo>& list() const { return list_; }
-  QString body() const;
+  PagePhase::Kind body() const;
   QString errorText() const { return error_.value_or(QString()); }
   bool busy() const { return busy_; }
   QString title() const;

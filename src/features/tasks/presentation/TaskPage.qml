@@ -31,25 +31,25 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 40
                 height: 40
-                visible: page.controller.body === "loading"
+                visible: page.controller.body === PagePhase.Loading
                 running: visible
             }
             ErrorState {
                 objectName: "taskFailure"
                 anchors.fill: parent
-                visible: page.controller.body === "failure"
+                visible: page.controller.body === PagePhase.Failure
                 onRetry: page.cubit.reload()
             }
             NarrowTaskList {
                 anchors.fill: parent
-                visible: page.controller.body === "list" && !page.wide
+                visible: page.controller.body === PagePhase.Ready && !page.wide
                 controller: page.controller
                 cubit: page.cubit
             }
             WideEntityTable {
                 objectName: "taskTable"
                 anchors.fill: parent
-                visible: page.controller.body === "list" && page.wide
+                visible: page.controller.body === PagePhase.Ready && page.wide
                 source: page.controller.table
                 searchHint: S.searchHintTasks
                 filterBar: wideChips

@@ -32,9 +32,9 @@ void TaskPageController::chooseFilter(const QString& statusWire) {
   Q_EMIT statusFilterChanged();
 }
 
-QString TaskPageController::body() const {
-  if (cubit_ && cubit_->failed()) return QStringLiteral("failure");
-  return listShown_ ? QStringLiteral("list") : QStringLiteral("loading");
+PagePhase::Kind TaskPageController::body() const {
+  if (cubit_ && cubit_->failed()) return PagePhase::Failure;
+  return listShown_ ? PagePhase::Ready : PagePhase::Loading;
 }
 
 QColor TaskPageController::typeColor() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "core/widgets/table/entity_table_source.h"
 #include "features/tasks/presentation/task_chips_model.h"
@@ -32,8 +33,7 @@ class TaskPageController : public StateHolder {
   Q_PROPERTY(TaskListModel* tasks READ tasks CONSTANT)
   Q_PROPERTY(TaskChipsModel* chips READ chips CONSTANT)
   Q_PROPERTY(EntityTableSource* table READ table CONSTANT)
-  // What the body shows: "loading", "failure" or "list".
-  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY shownChanged)
   Q_PROPERTY(QColor typeColor READ typeColor CONSTANT)
   Q_PROPERTY(QColor completeColor READ completeColor CONSTANT)
 
@@ -48,7 +48,7 @@ class TaskPageController : public StateHolder {
   TaskListModel* tasks() { return &tasks_; }
   TaskChipsModel* chips() { return &chips_; }
   EntityTableSource* table() { return &table_; }
-  QString body() const;
+  PagePhase::Kind body() const;
   static QColor typeColor();
   static QColor completeColor();
 
