@@ -8,6 +8,7 @@
 #include "features/loading/presentation/loading_create_controller.h"
 #include "features/loading/presentation/loading_cubit.h"
 #include "features/loading/presentation/loading_detail_controller.h"
+#include "features/loading/presentation/loading_list_controller.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ LoadingPageParts pageParts() {
   return parts;
 }
 
-std::unique_ptr<StateHolder> makeCubit(PageEntry&) {
+std::unique_ptr<StateHolder> makeListPage(PageEntry&) {
   auto cubit = std::make_unique<LoadingCubit>(locate<LoadingRepository>());
   // A list created or changed on a page above reloads the list beneath, so going back shows
   // its new status.
@@ -31,22 +32,21 @@ std::unique_ptr<StateHolder> makeCubit(PageEntry&) {
     QObject::connect(changed, &ReturnRefreshNotifier::valueChanged, target,
                      [target] { detached(target->refresh(), QStringLiteral("loading lists")); });
   }
-  return cubit;
+  return std::make_unique<LoadingListController>(std::move(cubit));
 }
 
-// The loading lists: one LoadingCubit for as long as the page is on the stack, loaded with no
-// filter when it is made.
-const PageBindingRegistration listPage(QStringLiteral("loading"),
-                                       PageBinding{AppUrls::url(AppUrls::LoadingListPage),
-                                                   makeCubit,
-                                                   [](QObject& holder, PageEntry&) {
-                                                     if (auto* cubit =
-                                                             qobject_cast<LoadingCubit*>(&holder))
-                                                       detached(cubit->load(),
-                                                                QStringLiteral("loading lists"));
-                                                   },
-                                                   {},
-                                                   {}});
+// The loading lists: one LoadingListController over a LoadingCubit for as long as the page is
+// on the stack, loaded with no filter when it is made.
+const PageBindingRegistration listPage(
+    QStringLiteral("loading"),
+    PageBinding{AppUrls::url(AppUrls::LoadingListPage),
+                makeListPage,
+                [](QObject& holder, PageEntry&) {
+                  if (auto* page = qobject_cast<LoadingListController*>(&holder))
+                    detached(page->cubit()->load(), QStringLiteral("loading lists"));
+                },
+                {},
+                {}});
 
 // The creation page: a LoadingCreateController per visit.
 const PageBindingRegistration createPage(QStringLiteral("loadingCreate"),
