@@ -15,6 +15,7 @@
 #include "l10n/s.h"
 #include "support/app/click_item.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 #include "support/themes/fake_brightness_source.h"
@@ -266,7 +267,7 @@ class TestApprovalPages : public QObject {
           QVERIFY(p.window()->grabWindow().save(dir + "/approvals_" + tag + ".png"));
           p.openDetail(p.recordOf(5001));
           QTRY_VERIFY(p.shown("approvalDetailStatus"));
-          QTest::qWait(400);
+          QVERIFY(waitForStackIdle(p.window()));
           QVERIFY(p.window()->grabWindow().save(dir + "/approval_detail_" + tag + ".png"));
         }
       }
