@@ -1,3 +1,4 @@
+#include "app_router/app_router.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
 #include "core/camera/camera_facility.h"

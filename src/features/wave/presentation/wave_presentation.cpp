@@ -111,7 +111,7 @@ QColor pendingColor() {
 }
 
 QColor completedColor() {
-  return QColor::fromRgba(kGreen);
+  return StatusPalette::of(StatusPalette::Green);
 }
 
 QString runLabel(const QString& status) {
