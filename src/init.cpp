@@ -17,6 +17,7 @@
 #include "core/utilities/diagnostics.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_repository.h"
+#include "features/asn/data/asn_repository_impl.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
@@ -76,6 +77,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),
+      outboxKey<AsnRepository>(createAsnRepositoryImpl),
       lazyKey<MfaRepository>(createMfaRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
