@@ -14,6 +14,9 @@ class FakeHolder : public StateHolder {
   explicit FakeHolder(QString route) : route_(std::move(route)) {}
   const QString& route() const { return route_; }
   int loads = 0;
+  // Stands for a page that shows its load failed.
+  bool failedLoad = false;
+  bool showsLoadFailure() const override { return failedLoad; }
   // The identifier it was told to open, when it was.
   std::optional<qint64> openedId;
   // What the router did: "made", "loaded" or "opened:<id>".
