@@ -65,9 +65,7 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   };
   parts.onResume = [&registry] { registry.get<SseClient>().resumeReconnect(); };
   // The root object is the registry's last entry, so it goes first, after the engine.
-  auto owned = std::make_unique<ERPApp>(std::move(parts));
-  ERPApp* app = owned.get();
-  registry.registerSingleton(std::move(owned));
+  ERPApp* app = &ERPApp::registerIn(registry, std::make_unique<ERPApp>(std::move(parts)));
   app->announceLiveNotifications();
   app->announceDroppedOperations(registry.find<OutboxService>());
   engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())},

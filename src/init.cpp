@@ -64,7 +64,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
-      // The feature repositories and the inbox state, each at its place in the key table; a
+      // The feature repositories and the inbox state, each at its place in registration order; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<DictRepository>(createDictRepositoryImpl),

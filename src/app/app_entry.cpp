@@ -8,9 +8,9 @@
 
 #include "app/startup_failure.h"
 #include "app_main.h"
-#include "app_router/app_urls.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/instance_lock.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/console.h"
 #include "core/utilities/logger.h"

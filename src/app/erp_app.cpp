@@ -12,6 +12,7 @@
 #include "core/outbox/outbox_store_notice.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/app_window.h"
 
 ERPApp::ERPApp(Parts parts, QObject* parent)
     : QObject(parent),
@@ -28,6 +29,29 @@ ERPApp::ERPApp(Parts parts, QObject* parent)
 }
 
 ERPApp::~ERPApp() = default;
+
+namespace {
+
+// The window's parts as features see them.
+class RootWindow : public AppWindow {
+ public:
+  explicit RootWindow(ERPApp& app) : app_(app) {}
+  UiSteps* uiSteps() override { return app_.uiSteps(); }
+  SnackBarQueue* snackBars() const override { return app_.snackBars(); }
+  PageNavigator* pages() const override { return app_.router(); }
+
+ private:
+  ERPApp& app_;
+};
+
+}  // namespace
+
+ERPApp& ERPApp::registerIn(ServiceRegistry& registry, std::unique_ptr<ERPApp> app) {
+  ERPApp& made = *app;
+  registry.registerSingleton(std::move(app));
+  registry.registerSingleton<AppWindow>(std::make_unique<RootWindow>(made));
+  return made;
+}
 
 void ERPApp::applyLocale() {
   // The chosen language is the only preferred locale: the catalogs are loaded in what it

@@ -7,12 +7,13 @@
 #include <functional>
 
 #include "app/live_notification_listener.h"
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/window_ui_steps.h"
 
 class QQmlEngine;
+class ServiceRegistry;
 class QJSEngine;
 
 // The root of the user interface. It makes the router once and keeps it for its whole life (a
@@ -77,6 +78,10 @@ class ERPApp : public QObject {
   // itself, else the first supported one with the same language, else Simplified Chinese. Writes
   // the list to the debug log.
   static QLocale resolveLocale(const QList<QLocale>& preferred);
+
+  // Registers the root object in `registry`, and after it the AppWindow over it that page
+  // bindings look up (so that goes first); gives the root object back.
+  static ERPApp& registerIn(ServiceRegistry& registry, std::unique_ptr<ERPApp> app);
 
   // QML's App is the registry's root object (null before it is mounted).
   static ERPApp* create(QQmlEngine* qml, QJSEngine* js);

@@ -20,7 +20,7 @@ class PushResultRelay : public QObject {
 }  // namespace
 
 AppRouter::AppRouter(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), root_(new PageStack(this)) {
+    : PageNavigator(parent), options_(std::move(options)), root_(new PageStack(this)) {
   for (auto& b : branches_) b = new PageStack(this);
   if (!options_.redirect) {
     auto hasLogin = options_.hasLogin;
@@ -250,6 +250,9 @@ QCoro::Task<QVariant> AppRouter::pushPage(QUrl document, QVariant extra) {
   p.location = location();
   p.extra = std::move(extra);
   p.pushed = true;
+  // A page without a route may still have a binding, under its document's name.
+  if (options_.bindings)
+    p.binding = options_.bindings->find(document.fileName().section(QLatin1Char('.'), 0, 0));
   p.document = std::move(document);
   co_return co_await pushAndAwait(root_, makeEntry(std::move(p)));
 }

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/utilities/format_utils.h"
 #include "core/utilities/saturating_sum.h"
 #include "l10n/s.h"
 
@@ -118,7 +119,7 @@ QString stateText(const QString& state) {
 }
 
 QString consigneeText(const OutboundPicking& picking) {
-  return picking.partnerCode.isEmpty() ? QStringLiteral("—") : picking.partnerCode;
+  return valueOrDash(picking.partnerCode, kEmDash);
 }
 
 qint64 plannedTotal(const OutboundPicking& picking) {

@@ -130,7 +130,7 @@ OrvaneCard {
                         objectName: "editInfoButton"
                         enabled: !card.busy
                         padding: 6
-                        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/edit.svg"
+                        icon.source: WidgetRules.icon("edit")
                         icon.width: 18
                         icon.height: 18
                         ToolTip.visible: hovered

@@ -35,7 +35,7 @@ Rectangle {
 
     Connections {
         target: page.cubit
-        function onMessageRaised(key: string) {
+        function onMessageKeyRaised(key: string) {
             if (!App.snackBars)
                 return;
             App.snackBars.hideCurrent();
@@ -99,12 +99,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navWave
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         Item {
             BusyIndicator {

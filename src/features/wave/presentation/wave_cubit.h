@@ -57,7 +57,7 @@ class WaveCubit : public StateHolder {
 
  Q_SIGNALS:
   // A state with this message (a failure or a detail's outcome) was published.
-  void messageRaised(const QString& key);
+  void messageKeyRaised(const QString& key);
 
  private:
   void publish(WaveState next);
