@@ -9,6 +9,7 @@
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/session/session_manager.h"
 #include "core/sse/sse_client.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_client.h"
@@ -19,6 +20,7 @@
 #include "features/approval/domain/approval_repository.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
@@ -119,8 +121,21 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   // time-outs are read (and a fault in them found) here, before the first screen, whichever of
   // them exist.
   registry.get<ApiClient>();
+  // The session's due renewal starts before anything calls out: the first drain, the event stream
+  // and the first page find it running and wait for it instead of sending an expired token.
+  _initSession(registry);
   // Every handler is in place: operations stored by an earlier run find theirs at the first drain.
   startOutboxReplayer(registry);
+}
+
+void _initSession(ServiceRegistry& registry) {
+  // A renewal that failed for want of the network is tried again as soon as it returns.
+  auto manager = std::make_unique<SessionManager>(
+      registry.get<UserAuthCache>(), authSessionRenewal(registry.get<AuthRepository>()),
+      &registry.get<ConnectivityBloc>());
+  SessionManager& started = *manager;
+  registry.registerSingleton(std::move(manager));
+  started.start();
 }
 
 void _initErrorWidget() {

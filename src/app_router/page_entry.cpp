@@ -136,6 +136,14 @@ QObject* PageEntry::holder() {
   return ownedHolder_.get();
 }
 
+void PageEntry::shownAgain() {
+  if (closed_ || p_.kind != Kind::Route || !ownedHolder_ || !p_.binding || !p_.binding->startHolder)
+    return;
+  if (!ownedHolder_->showsLoadFailure()) return;
+  if (RouteTable::instance().route(p_.shows).holder == HolderKind::Made) return;
+  p_.binding->startHolder(*ownedHolder_, *this);
+}
+
 void PageEntry::setLocation(const QString& location) {
   if (location == p_.location) return;
   p_.location = location;

@@ -107,6 +107,9 @@ class PageEntry : public PageHandle {
   // Router side.
   void setLocation(const QString& location);
   void close(const QVariant& result = {});
+  // The page is shown again by a navigation that kept it: a holder that shows a failed load is
+  // started anew.
+  void shownAgain();
 
  Q_SIGNALS:
   void locationChanged();

@@ -268,6 +268,34 @@ class TestAppRouter : public QObject {
     QCOMPARE(f.holderOfTop()->startState(), "opened:" + id);
   }
 
+  // A list page that shows a failed load is started anew when a navigation brings it back while
+  // it is still on its branch's stack (opened again from a dashboard tile); one that loaded stays
+  // as it is.
+  void pageShowingAFailureReloadsWhenShownAgain_data() {
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("loads");
+    QTest::newRow("failed") << true << 2;
+    QTest::newRow("loaded") << false << 1;
+  }
+  void pageShowingAFailureReloadsWhenShownAgain() {
+    QFETCH(bool, failed);
+    QFETCH(int, loads);
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/wave"));
+    QPointer<FakeHolder> list = f.holderOfTop();
+    QVERIFY(list);
+    QCOMPARE(list->loads, 1);
+    list->failedLoad = failed;
+    f.router->go(QStringLiteral("/"));
+    QCOMPARE(list->loads, 1);
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(f.holderOfTop(), list.data());
+    QCOMPARE(list->loads, loads);
+    // Already shown: going to it again changes nothing.
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(list->loads, loads);
+  }
+
   // Each branch keeps its stack, pages and holders while another branch is shown; a "go" keeps
   // the pages that the new location shares with the old one and closes the rest.
   void branchStacksAndHolders() {

@@ -110,6 +110,13 @@ Rectangle {
                 visible: page.controller.body === "loading"
                 running: visible
             }
+            // A load that failed offers to try again on the page.
+            ErrorState {
+                objectName: "waveFailure"
+                anchors.fill: parent
+                visible: page.controller.body === "none"
+                onRetry: page.controller.reload()
+            }
 
             // Narrow: chips above the cards.
             Item {

@@ -35,6 +35,7 @@ class WaveCubit : public StateHolder {
   const WaveState& state() const { return state_.get(); }
   bool loading() const { return std::holds_alternative<WaveLoading>(state()); }
   bool failed() const { return std::holds_alternative<WaveFailureState>(state()); }
+  bool showsLoadFailure() const override { return failed(); }
   bool hasMore() const;
   bool busy() const;
   // The number of the last page loaded into the list.
