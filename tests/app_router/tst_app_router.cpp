@@ -519,6 +519,27 @@ class TestAppRouter : public QObject {
     QVERIFY(!router.top()->holder());
   }
 
+  // A binding whose collaborators are missing throws when it makes its holder: the page shows
+  // without one, and nothing reaches QML's reading of the holder.
+  void throwingBindingMakesNoHolder() {
+    PageBindings bindings;
+    bindings.add(QStringLiteral("scan"), {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                                          [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                            throw std::runtime_error("no repository");
+                                          },
+                                          {},
+                                          {},
+                                          {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    QCOMPARE(router.top()->holder(), nullptr);
+  }
+
   // A page's back leads to its route's parent, whatever the identifier or query of its own
   // location; pages without a parent have none.
   void parentLocations_data() {
