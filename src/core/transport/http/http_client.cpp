@@ -169,7 +169,7 @@ std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens,
 
 TokenHooks sessionTokenHooks(UserAuthCache& session) {
   return TokenHooks{[&session] { return session.accessToken(); },
-                    [&session] { return session.clearTokens(); },
+                    [&session] { return session.expireSession(); },
                     [&session] { return session.awaitUsableAccessToken(); }};
 }
 
