@@ -57,6 +57,11 @@ Call& Call::body(QByteArray json) {
   return *this;
 }
 
+Call& Call::options(const CallOptions& options) {
+  meta_.idempotencyKey = options.idempotencyKey;
+  return *this;
+}
+
 QString Call::fullPath() const {
   return path_ + query_;
 }

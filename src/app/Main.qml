@@ -12,7 +12,12 @@ ApplicationWindow {
     property SnackBarQueue snackBars: null
     property ModalRequests modals: null
 
+    // A sheet or dialog of the window closes before the page under it goes.
     function back() {
+        if (window.modals && window.modals.current) {
+            window.modals.current.dismiss();
+            return true;
+        }
         return window.router !== null && window.router.maybePop();
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Controls
 import QtQuick.Controls.impl
 import TarvoltStyle
 import Tarvolt
@@ -14,6 +15,8 @@ T.Button {
     property string iconName
     property color accent: Theme.colorScheme.primary
     property bool compact: false
+    // The button's action runs: a progress ring shows on it.
+    property bool running: false
 
     readonly property color foreground: !control.enabled
             ? Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
@@ -72,5 +75,17 @@ T.Button {
             shown: control.visualFocus
             shapeRadius: parent.radius
         }
+    }
+
+    BusyIndicator {
+        objectName: "outboundButtonProgress"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        width: control.compact ? 18 : 22
+        height: width
+        padding: 2
+        running: control.running
+        visible: control.running
     }
 }

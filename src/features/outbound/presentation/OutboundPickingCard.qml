@@ -29,6 +29,10 @@ OrvaneCard {
         const rule = card.buttons[name];
         return rule !== undefined && rule.enabled === true;
     }
+    function runningRule(name: string): bool {
+        const rule = card.buttons[name];
+        return rule !== undefined && rule.running === true;
+    }
 
     ColumnLayout {
         width: parent.width
@@ -134,6 +138,7 @@ OrvaneCard {
                 text: S.outboundConfirm
                 visible: card.shown("confirm")
                 enabled: card.enabledRule("confirm")
+                running: card.runningRule("confirm")
                 onClicked: card.controller.act("confirm")
             }
             OutboundButton {
@@ -144,6 +149,7 @@ OrvaneCard {
                 text: S.outboundValidate
                 visible: card.shown("validate")
                 enabled: card.enabledRule("validate")
+                running: card.runningRule("validate")
                 onClicked: card.controller.act("validate")
             }
         }
@@ -159,6 +165,7 @@ OrvaneCard {
                 text: S.outboundPick
                 visible: card.shown("pick")
                 enabled: card.enabledRule("pick")
+                running: card.runningRule("pick")
                 onClicked: card.controller.act("pick")
             }
             OutboundButton {
@@ -169,6 +176,7 @@ OrvaneCard {
                 text: S.outboundCheck
                 visible: card.shown("check")
                 enabled: card.enabledRule("check")
+                running: card.runningRule("check")
                 onClicked: card.flowRequested("outboundCheck")
             }
         }
@@ -185,6 +193,7 @@ OrvaneCard {
                 text: S.outboundPack
                 visible: card.shown("pack")
                 enabled: card.enabledRule("pack")
+                running: card.runningRule("pack")
                 onClicked: card.flowRequested("outboundPack")
             }
             OutboundButton {
@@ -256,6 +265,7 @@ OrvaneCard {
                 text: S.cancel
                 visible: card.shown("cancel")
                 enabled: card.enabledRule("cancel")
+                running: card.runningRule("cancel")
                 onClicked: card.cancelRequested()
             }
         }

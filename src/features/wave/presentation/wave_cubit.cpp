@@ -167,7 +167,8 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
   std::optional<WaveRunResult> result;
   std::exception_ptr error;
   try {
-    result = co_await repository_.run(id);
+    QString number = start->wave.id == id ? start->wave.number : QString();
+    result = co_await repository_.run(id, std::move(number));
   } catch (...) {
     error = std::current_exception();
   }
@@ -189,7 +190,8 @@ QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   CoGuard guard(this);
   std::exception_ptr error;
   try {
-    co_await repository_.cancel(id);
+    QString number = start->wave.id == id ? start->wave.number : QString();
+    co_await repository_.cancel(id, std::move(number));
   } catch (...) {
     error = std::current_exception();
   }
