@@ -55,6 +55,7 @@ ApplicationWindow {
     }
 
     ModalHost {
+        id: modalHost
         modals: window.modals
     }
 
@@ -63,5 +64,6 @@ ApplicationWindow {
     LiveSnackBar {
         parent: window.Overlay.overlay
         queue: window.snackBars
+        sheetButtonsHeight: modalHost.sheetButtonsHeight
     }
 }

@@ -26,7 +26,7 @@ Rectangle {
     Connections {
         target: controller.basket
         function onAccepted() {
-            scanField.clear();
+            scanField.clearSubmitted();
         }
     }
 
@@ -70,14 +70,8 @@ Rectangle {
                                 Layout.fillWidth: true
                                 label: S.loadingScanPicking
                                 router: page.entry ? page.entry.router : null
-                                onSubmitted: code => {
-                                    if (code.trim() === "")
-                                        return;
-                                    // The warehouse's scanner types into the focused field only
-                                    // after the user chose it again.
-                                    page.forceActiveFocus();
-                                    controller.basket.scan(code);
-                                }
+                                focusOnShow: true
+                                onSubmitted: code => controller.basket.scan(code)
                             }
                             Text {
                                 Layout.fillWidth: true

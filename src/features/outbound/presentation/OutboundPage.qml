@@ -153,6 +153,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     SectionHeader {
                         Layout.fillWidth: true
@@ -254,6 +255,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     OutboundTable {
                         objectName: "outboundTable"

@@ -20,6 +20,9 @@ OrvaneCard {
 
     signal flowRequested(string key)
     signal cancelRequested
+    // A button started its action; the page gives the focus back to its scan field, since the
+    // button may be disabled while the action runs.
+    signal actionStarted
 
     function shown(name: string): bool {
         const rule = card.buttons[name];
@@ -134,7 +137,10 @@ OrvaneCard {
                 text: S.outboundConfirm
                 visible: card.shown("confirm")
                 enabled: card.enabledRule("confirm")
-                onClicked: card.controller.act("confirm")
+                onClicked: {
+                    card.controller.act("confirm");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundValidateButton"
@@ -144,7 +150,10 @@ OrvaneCard {
                 text: S.outboundValidate
                 visible: card.shown("validate")
                 enabled: card.enabledRule("validate")
-                onClicked: card.controller.act("validate")
+                onClicked: {
+                    card.controller.act("validate");
+                    card.actionStarted();
+                }
             }
         }
         RowLayout {
@@ -159,7 +168,10 @@ OrvaneCard {
                 text: S.outboundPick
                 visible: card.shown("pick")
                 enabled: card.enabledRule("pick")
-                onClicked: card.controller.act("pick")
+                onClicked: {
+                    card.controller.act("pick");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundCheckButton"
