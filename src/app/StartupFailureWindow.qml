@@ -20,7 +20,7 @@ Window {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel, "Return", "Enter"]
+        sequences: ["Esc", "Return", "Enter"]
         onActivated: window.close()
     }
 

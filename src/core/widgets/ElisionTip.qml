@@ -1,22 +1,22 @@
 import QtQuick
 import QtQuick.Controls
 
-// Put inside an eliding text: while the text is cut and the pointer rests on it, a tool tip
+// Put inside an eliding text (its parent): while the text is cut and the pointer rests on it, a tool tip
 // shows the whole text.
 Item {
     id: tip
 
-    required property Text label
+    readonly property Text label: tip.parent as Text
 
     anchors.fill: parent
 
     HoverHandler {
         id: hover
-        enabled: tip.label.truncated
+        enabled: tip.label !== null && tip.label.truncated
     }
     ToolTip {
-        visible: hover.hovered && tip.label.truncated
+        visible: hover.hovered && tip.label !== null && tip.label.truncated
         delay: 500
-        text: tip.label.text
+        text: tip.label !== null ? tip.label.text : ""
     }
 }

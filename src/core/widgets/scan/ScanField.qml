@@ -66,11 +66,18 @@ TextField {
     onAccepted: field.submit(field.text)
     onVisibleChanged: {
         if (field.focusOnShow && field.visible)
-            Qt.callLater(field.takeFocus);
+            showFocus.restart();
     }
     Component.onCompleted: {
         if (field.focusOnShow)
-            Qt.callLater(field.takeFocus);
+            showFocus.restart();
+    }
+
+    // Once the page shown has settled.
+    Timer {
+        id: showFocus
+        interval: 0
+        onTriggered: field.takeFocus()
     }
 
     AppIcon {

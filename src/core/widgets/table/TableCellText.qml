@@ -9,8 +9,6 @@ import Tarvolt
 // application uses draw them so already, and Qt 6.4 has no font-feature switch to force it. A cut
 // text shows whole in a tool tip.
 Label {
-    id: cell
-
     property bool bold: false
     property bool tabular: false
 
@@ -23,7 +21,5 @@ Label {
     font.weight: bold ? Font.DemiBold : Font.Normal
     lineHeight: 1
 
-    ElisionTip {
-        label: cell
-    }
+    ElisionTip {}
 }

@@ -107,8 +107,14 @@ Rectangle {
             }
             onContentYChanged: reportExtent()
             onHeightChanged: reportExtent()
-            onContentHeightChanged: Qt.callLater(list.reportAfterLayout)
-            onCountChanged: Qt.callLater(list.reportAfterLayout)
+            onContentHeightChanged: afterLayout.restart()
+            onCountChanged: afterLayout.restart()
+
+            Timer {
+                id: afterLayout
+                interval: 0
+                onTriggered: list.reportAfterLayout()
+            }
 
             // In the list's content, so they move with it: an empty inbox shows one box half as
             // high as the window, which can still be pulled.

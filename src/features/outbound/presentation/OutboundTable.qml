@@ -123,7 +123,6 @@ OrvaneCard {
                 contentItem: Row {
                     spacing: 12
                     Text {
-                        id: numberCell
                         width: table.share(22)
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
@@ -134,12 +133,9 @@ OrvaneCard {
                         color: Theme.colorScheme.onSurface
                         font.pixelSize: 14
                         font.weight: Font.Bold
-                        ElisionTip {
-                            label: numberCell
-                        }
+                        ElisionTip {}
                     }
                     Text {
-                        id: consigneeCell
                         width: table.share(14)
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
@@ -149,9 +145,7 @@ OrvaneCard {
                         maximumLineCount: 1
                         color: Theme.semantic.textSecondary
                         font.pixelSize: 14
-                        ElisionTip {
-                            label: consigneeCell
-                        }
+                        ElisionTip {}
                     }
                     Text {
                         objectName: "outboundRowLines"

@@ -120,7 +120,6 @@ OrvaneCard {
                     Layout.fillWidth: true
                     spacing: 0
                     Text {
-                        id: displayName
                         objectName: "profileDisplayName"
                         Layout.fillWidth: true
                         // Rounded up: the layout hands out whole pixels, and a fraction short
@@ -133,9 +132,7 @@ OrvaneCard {
                         font.weight: Theme.textTheme.titleMedium.weight
                         color: Theme.colorScheme.onSurface
 
-                        ElisionTip {
-                            label: displayName
-                        }
+                        ElisionTip {}
                     }
                     ToolButton {
                         objectName: "editInfoButton"
