@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "api/path_segment.h"
+
 namespace wire {
 
 QString percentEncode(QStringView text) {
@@ -25,7 +27,7 @@ Call& Call::param(const char* name, const std::optional<qint64>& value) {
 }
 
 Call& Call::param(const char* name, const std::optional<QString>& value) {
-  if (!value || value->isEmpty() || *value == QLatin1String(".") || *value == QLatin1String(".."))
+  if (!value || !isPathSegment(*value))
     throw WireError(WireError::Kind::InvalidArgument,
                     QStringLiteral("Path parameter %1 must name one segment, got \"%2\"")
                         .arg(QLatin1String(name), value.value_or(QString())));

@@ -70,6 +70,7 @@ ApplicationWindow {
     }
 
     ModalHost {
+        id: modalHost
         modals: window.modals
     }
 
@@ -78,5 +79,6 @@ ApplicationWindow {
     LiveSnackBar {
         parent: window.Overlay.overlay
         queue: window.snackBars
+        sheetButtonsHeight: modalHost.sheetButtonsHeight
     }
 }

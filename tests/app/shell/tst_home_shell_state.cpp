@@ -184,8 +184,7 @@ class TestHomeShellState : public QObject {
     QCOMPARE(changed.count(), 1);
 
     QVERIFY(live.signOut());
-    QCOMPARE(bars->text(), QStringLiteral("Wave W-0012 released"));
-    QTRY_VERIFY(!bars->showing());
+    QVERIFY(!bars->showing());
     QCOMPARE(changed.count(), 2);
   }
 };

@@ -6,6 +6,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/storage.h"
+#include "api/path_segment.h"
 #include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/staged_call.h"
@@ -60,6 +61,8 @@ QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getById(qint64 id) {
 }
 
 QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getByNumber(QString number) {
+  // "." and ".." cannot be sent as a number; no picking is named so.
+  if (!wire::isPathSegment(number)) throw OutboundNotFoundFailure();
   InventoryServiceV1GetStockPickingByNumberRequest request;
   request.number = number;
   QCoro::Task<InventoryServiceV1StockPicking> call =

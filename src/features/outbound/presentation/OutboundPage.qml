@@ -150,6 +150,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     SectionHeader {
                         Layout.fillWidth: true
@@ -251,6 +252,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     OutboundTable {
                         objectName: "outboundTable"

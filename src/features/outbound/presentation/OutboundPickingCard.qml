@@ -20,6 +20,9 @@ OrvaneCard {
 
     signal flowRequested(string key)
     signal cancelRequested
+    // A button started its action; the page gives the focus back to its scan field, since the
+    // button may be disabled while the action runs.
+    signal actionStarted
 
     function shown(name: string): bool {
         const rule = card.buttons[name];
@@ -139,7 +142,10 @@ OrvaneCard {
                 visible: card.shown("confirm")
                 enabled: card.enabledRule("confirm")
                 running: card.runningRule("confirm")
-                onClicked: card.controller.act("confirm")
+                onClicked: {
+                    card.controller.act("confirm");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundValidateButton"
@@ -150,7 +156,10 @@ OrvaneCard {
                 visible: card.shown("validate")
                 enabled: card.enabledRule("validate")
                 running: card.runningRule("validate")
-                onClicked: card.controller.act("validate")
+                onClicked: {
+                    card.controller.act("validate");
+                    card.actionStarted();
+                }
             }
         }
         RowLayout {
@@ -166,7 +175,10 @@ OrvaneCard {
                 visible: card.shown("pick")
                 enabled: card.enabledRule("pick")
                 running: card.runningRule("pick")
-                onClicked: card.controller.act("pick")
+                onClicked: {
+                    card.controller.act("pick");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundCheckButton"

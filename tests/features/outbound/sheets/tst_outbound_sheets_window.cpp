@@ -156,6 +156,10 @@ class TestOutboundSheetsWindow : public QObject {
     QTRY_VERIFY((confirm = screen.settled("checkConfirm")));
     for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeAndEnter(code);
     QTRY_VERIFY(screen.snackShows(S::of().outboundCheckWrongSku("sku-2001")));
+    // The snack bar lies above the sheet's buttons, which stay free to press.
+    QQuickItem* bar = screen.shown("snackBar");
+    QVERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <=
+            confirm->mapToScene(QPointF(0, 0)).y());
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
     QVERIFY(!confirm->isEnabled());
