@@ -140,7 +140,12 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 24
                     height: 24
-                    running: spinnerRow.visible
+                    // Turns only while the next page is read and the row is scrolled into view:
+                    // out of sight or idle it would redraw the window for nothing.
+                    running: spinnerRow.visible && pageController.inbox !== null
+                             && pageController.inbox.loadingMore
+                             && spinnerRow.y < list.contentY + list.height
+                             && spinnerRow.y + spinnerRow.height > list.contentY
                 }
             }
         }

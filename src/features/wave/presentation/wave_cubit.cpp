@@ -26,6 +26,11 @@ bool WaveCubit::hasMore() const {
   return list && list->hasMore;
 }
 
+bool WaveCubit::loadingMore() const {
+  const auto* list = std::get_if<WaveListReady>(&state());
+  return list && list->loadingMore;
+}
+
 bool WaveCubit::busy() const {
   const auto* detail = std::get_if<WaveDetailReady>(&state());
   return detail && detail->busy;
