@@ -32,6 +32,7 @@
 #include "features/notifications/presentation/inbox_cubit.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
+#include "features/rma/data/rma_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
@@ -76,6 +77,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<InboxCubit>(createInboxCubit),
       outboxKey<WaveRepository>(createWaveRepositoryImpl),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<RmaRepository>(createRmaRepositoryImpl),
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),

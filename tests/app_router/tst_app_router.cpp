@@ -101,6 +101,9 @@ class TestAppRouter : public QObject {
     row("rma detail") << "/wms/rma/detail" << QVariant(12) << 2
                       << QStringList{"wms", "rma", "rmaDetail"} << "12"
                       << "opened:12";
+    row("rma detail, no id") << "/wms/rma/detail" << none << 2 << QStringList{"wms", "rma", "rma"}
+                             << "0"
+                             << "loaded";
     row("loading") << "/wms/loading" << none << 2 << QStringList{"wms", "loading"} << "0"
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2
@@ -255,7 +258,6 @@ class TestAppRouter : public QObject {
     QTest::newRow("int") << QVariant(12) << "12";
     QTest::newRow("int64") << QVariant(qlonglong(9007199254740993)) << "9007199254740993";
     QTest::newRow("text") << QVariant("12") << "12";
-    QTest::newRow("none") << QVariant() << "0";
     QTest::newRow("text, not a number") << QVariant("abc") << "0";
     QTest::newRow("unsigned too large") << QVariant(quint64(1) << 63) << "0";
   }

@@ -45,6 +45,8 @@ class AppUrls : public QObject {
     LoadingDetailPage,
     WavePage,
     WaveDetailPage,
+    RmaListPage,
+    RmaDetailPage,
   };
   Q_ENUM(Document)
 

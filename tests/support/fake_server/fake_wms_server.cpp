@@ -92,6 +92,7 @@ void FakeWmsServer::installRoutes() {
   installDashboardRoutes(*this);
   installLoadingRoutes(*this);
   installWaveRoutes(*this);
+  installRmaRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -109,3 +109,4 @@ void installNotificationRoutes(FakeWmsServer& server);
 void installDashboardRoutes(FakeWmsServer& server);
 void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
+void installRmaRoutes(FakeWmsServer& server);
