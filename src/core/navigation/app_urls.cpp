@@ -71,6 +71,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/wave/presentation/WavePage.qml");
     case WaveDetailPage:
       return inModule("features/wave/presentation/WaveDetailPage.qml");
+    case CycleCountPage:
+      return inModule("features/cyclecount/presentation/CycleCountPage.qml");
   }
   return {};
 }

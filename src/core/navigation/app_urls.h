@@ -45,6 +45,7 @@ class AppUrls : public QObject {
     LoadingDetailPage,
     WavePage,
     WaveDetailPage,
+    CycleCountPage,
   };
   Q_ENUM(Document)
 

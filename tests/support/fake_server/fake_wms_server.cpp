@@ -90,6 +90,7 @@ void FakeWmsServer::installRoutes() {
   installDashboardRoutes(*this);
   installLoadingRoutes(*this);
   installWaveRoutes(*this);
+  installCycleCountRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -107,3 +107,4 @@ void installNotificationRoutes(FakeWmsServer& server);
 void installDashboardRoutes(FakeWmsServer& server);
 void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
+void installCycleCountRoutes(FakeWmsServer& server);
