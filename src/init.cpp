@@ -23,6 +23,7 @@
 #include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
+#include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
@@ -78,6 +79,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       outboxKey<WaveRepository>(createWaveRepositoryImpl),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
       lazyKey<RmaRepository>(createRmaRepositoryImpl),
+      outboxKey<CycleCountRepository>(createCycleCountRepositoryImpl),
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),

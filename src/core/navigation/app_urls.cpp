@@ -75,6 +75,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/rma/presentation/RmaListPage.qml");
     case RmaDetailPage:
       return inModule("features/rma/presentation/RmaDetailPage.qml");
+    case CycleCountPage:
+      return inModule("features/cyclecount/presentation/CycleCountPage.qml");
   }
   return {};
 }

@@ -47,6 +47,7 @@ class AppUrls : public QObject {
     WaveDetailPage,
     RmaListPage,
     RmaDetailPage,
+    CycleCountPage,
   };
   Q_ENUM(Document)
 

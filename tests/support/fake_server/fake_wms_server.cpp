@@ -93,6 +93,7 @@ void FakeWmsServer::installRoutes() {
   installLoadingRoutes(*this);
   installWaveRoutes(*this);
   installRmaRoutes(*this);
+  installCycleCountRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

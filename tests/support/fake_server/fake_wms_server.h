@@ -110,3 +110,4 @@ void installDashboardRoutes(FakeWmsServer& server);
 void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
 void installRmaRoutes(FakeWmsServer& server);
+void installCycleCountRoutes(FakeWmsServer& server);
