@@ -232,8 +232,9 @@ QCoro::Task<bool> OutboxService::drain() {
         }
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
-        recorded =
-            _record(op, [&] { _drop(row.seq, op, {op.kind, true, failure.reason, number}); });
+        recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, true, failure.reason, number});
+        });
         if (!guard) co_return false;
       }
       if (!recorded) {
