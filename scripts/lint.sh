@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails on a clang-format difference in our C++ or a qmllint warning in our QML. Run by test.sh
-# after the build (compiler warnings already fail the build itself).
+# Fails on a clang-format difference in our C++, an include against the layering (src/core
+# includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
+# warning in our QML. Run by test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +20,27 @@ if ! clang-format --dry-run --Werror "${existing[@]}" 2>/tmp/tarvolt-clang-forma
 fi
 rm -f /tmp/tarvolt-clang-format.$$
 
+# The arrows point one way: the core knows no feature, router or root object; features know no
+# root object (they reach the window through core interfaces).
+layering=0
+while IFS= read -r hit; do
+  echo "$hit" >&2
+  layering=1
+done < <(
+  # The session manager still includes the sign-in feature's repository interface and failures
+  # until it is handed the renewal and the failure rule as functions.
+  grep -rn -E '#include "(features|app_router|app)/' src/core --include='*.cpp' --include='*.h' |
+    grep -v '^src/core/session/session_manager\.cpp:' || true
+  grep -rn -E '#include "app/' src/features --include='*.cpp' --include='*.h' || true
+)
+if [[ $layering -ne 0 ]]; then
+  echo "lint: includes against the layering above (core: no features/, app_router/, app/; features: no app/)" >&2
+  exit 1
+fi
+
 if ! out=$(cmake --build build --target all_qmllint 2>&1); then
   grep -E -A3 '^(Warning|Error|Info)' <<<"$out" >&2 || printf '%s\n' "$out" >&2
   echo "lint: qmllint warnings" >&2
   exit 1
 fi
-echo "lint: clang-format and qmllint clean"
+echo "lint: clang-format, layering and qmllint clean"

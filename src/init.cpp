@@ -9,6 +9,7 @@
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/session/session_manager.h"
 #include "core/sse/sse_client.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_client.h"
@@ -17,7 +18,9 @@
 #include "core/utilities/diagnostics.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_repository.h"
+#include "features/asn/data/asn_repository_impl.h"
 #include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
@@ -62,7 +65,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<ApiClient>(apiClientOverHttp()),
       lazyKey<GlobalErrorNotifier>(makeNew<GlobalErrorNotifier>),
       lazyKey<AuthRepository>(createAuthRepositoryImpl),
-      // The feature repositories and the inbox state, each at its place in the key table; a
+      // The feature repositories and the inbox state, each at its place in registration order; a
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<DictRepository>(createDictRepositoryImpl),
@@ -76,6 +79,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),
+      outboxKey<AsnRepository>(createAsnRepositoryImpl),
       lazyKey<MfaRepository>(createMfaRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
@@ -117,8 +121,21 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   // time-outs are read (and a fault in them found) here, before the first screen, whichever of
   // them exist.
   registry.get<ApiClient>();
+  // The session's due renewal starts before anything calls out: the first drain, the event stream
+  // and the first page find it running and wait for it instead of sending an expired token.
+  _initSession(registry);
   // Every handler is in place: operations stored by an earlier run find theirs at the first drain.
   startOutboxReplayer(registry);
+}
+
+void _initSession(ServiceRegistry& registry) {
+  // A renewal that failed for want of the network is tried again as soon as it returns.
+  auto manager = std::make_unique<SessionManager>(
+      registry.get<UserAuthCache>(), authSessionRenewal(registry.get<AuthRepository>()),
+      &registry.get<ConnectivityBloc>());
+  SessionManager& started = *manager;
+  registry.registerSingleton(std::move(manager));
+  started.start();
 }
 
 void _initErrorWidget() {

@@ -6,11 +6,13 @@
 #include "core/bootstrap/startup_environment.h"
 #include "core/bootstrap/startup_registration.h"
 
+class ServiceRegistry;
+
 namespace app_init {
 
-// Registry keys 8 to 31, in the order start-up registers them (keys 1 to 7 come before, from the
-// platform stores, the caches and the HTTP client; the outbox is key 32). A feature adds the line
-// of its repository here.
+// The application's registry keys in registration order (the platform stores, the caches and the
+// HTTP client come before them, the outbox after them). A feature adds the line of its repository
+// here.
 QList<StartupRegistration> applicationKeys(const StartupEnvironment& env);
 
 // Everything before the first screen, each step awaited: configuration, platform stores, caches
@@ -20,10 +22,15 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env);
 QCoro::Task<void> init(StartupEnvironment env);
 QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys);
 
-// The HTTP client and `keys` in order, then the outbox (key 32): its pending count from the
-// stored queue, the repositories that register outbox handlers made, and the replayer started on
-// the connectivity state so that operations stored by an earlier run find their handlers.
+// The HTTP client and `keys` in order, then the outbox: its pending count from the stored queue,
+// the repositories that register outbox handlers made, the session manager, and the replayer
+// started on the connectivity state so that operations stored by an earlier run find their
+// handlers.
 QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outboxDatabasePath);
+
+// The session manager (a registry key): the renewal a stored session is due for starts now, and
+// every call that would carry an expired token waits for it.
+void _initSession(ServiceRegistry& registry);
 
 // From now on a page that fails to build prints its failure to the console (also in release
 // builds), reports it, and is replaced by the error placeholder with the failure's text.

@@ -59,6 +59,16 @@ ApplicationWindow {
         onPressed: window.back()
     }
 
+    // The one place that shows the pages' messages: whatever holder a page has raises them
+    // (StateHolder::messageRaised), its entry passes them to the router.
+    Connections {
+        target: window.router
+        function onMessageRaised(text: string, kind: int, toast: bool) {
+            if (window.snackBars)
+                window.snackBars.showRaised(text, kind, toast);
+        }
+    }
+
     ModalHost {
         modals: window.modals
     }

@@ -8,12 +8,13 @@
 
 #include "app/startup_failure.h"
 #include "app_main.h"
-#include "app_router/app_urls.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/instance_lock.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/console.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/remote_image.h"
 #include "style/tarvolt_style.h"
 
 namespace {
@@ -61,6 +62,8 @@ void app_entry::prepareEngine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   QCoro::Qml::registerTypes();
   tarvolt_style::install(engine);
+  // Pictures from the server's addresses are loaded through it, raster formats only.
+  remote_image::install(engine);
 }
 
 QUrl app_entry::mainDocument() {

@@ -2,14 +2,17 @@
 
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QPointer>
 
 #include "app/live_notification_listener.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_store_notice.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/app_window.h"
 
 ERPApp::ERPApp(Parts parts, QObject* parent)
     : QObject(parent),
@@ -26,6 +29,29 @@ ERPApp::ERPApp(Parts parts, QObject* parent)
 }
 
 ERPApp::~ERPApp() = default;
+
+namespace {
+
+// The window's parts as features see them.
+class RootWindow : public AppWindow {
+ public:
+  explicit RootWindow(ERPApp& app) : app_(app) {}
+  UiSteps* uiSteps() override { return app_.uiSteps(); }
+  SnackBarQueue* snackBars() const override { return app_.snackBars(); }
+  PageNavigator* pages() const override { return app_.router(); }
+
+ private:
+  ERPApp& app_;
+};
+
+}  // namespace
+
+ERPApp& ERPApp::registerIn(ServiceRegistry& registry, std::unique_ptr<ERPApp> app) {
+  ERPApp& made = *app;
+  registry.registerSingleton(std::move(app));
+  registry.registerSingleton<AppWindow>(std::make_unique<RootWindow>(made));
+  return made;
+}
 
 void ERPApp::applyLocale() {
   // The chosen language is the only preferred locale: the catalogs are loaded in what it
@@ -52,6 +78,15 @@ void ERPApp::announceDroppedOperations(OutboxService* outbox) {
   connect(outbox, &OutboxService::operationDropped, this, [this](const OutboxDropNotice& notice) {
     snackBars_->showToast(outboxDropWarning(notice), SnackBarQueue::Kind::Warning);
   });
+  // What the queue's file went through, also before the window existed (a damaged file found at
+  // start-up).
+  const auto showStoreNotices = [this, outbox = QPointer(outbox)] {
+    if (!outbox) return;
+    for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
+      snackBars_->showToast(outboxStoreWarning(notice), SnackBarQueue::Kind::Warning);
+  };
+  connect(outbox, &OutboxService::storeNoticeRaised, this, showStoreNotices);
+  showStoreNotices();
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

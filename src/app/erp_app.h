@@ -7,12 +7,13 @@
 #include <functional>
 
 #include "app/live_notification_listener.h"
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/window_ui_steps.h"
 
 class QQmlEngine;
+class ServiceRegistry;
 class QJSEngine;
 
 // The root of the user interface. It makes the router once and keeps it for its whole life (a
@@ -66,7 +67,9 @@ class ERPApp : public QObject {
       std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
   // Shows a warning toast for each queued operation that a replay had to drop (the server refused
   // it, or it can no longer be sent), so nobody believes offline work went through when it did
-  // not. Start-up calls it with the application's queue.
+  // not; and one for each notice about the queue's file (replays stalled because the file cannot
+  // be written, operations set aside from a damaged file), those raised before included.
+  // Start-up calls it with the application's queue.
   void announceDroppedOperations(OutboxService* outbox);
   // Follows the platform's application state; exposed for tests.
   void onApplicationStateChanged(Qt::ApplicationState state);
@@ -75,6 +78,10 @@ class ERPApp : public QObject {
   // itself, else the first supported one with the same language, else Simplified Chinese. Writes
   // the list to the debug log.
   static QLocale resolveLocale(const QList<QLocale>& preferred);
+
+  // Registers the root object in `registry`, and after it the AppWindow over it that page
+  // bindings look up (so that goes first); gives the root object back.
+  static ERPApp& registerIn(ServiceRegistry& registry, std::unique_ptr<ERPApp> app);
 
   // QML's App is the registry's root object (null before it is mounted).
   static ERPApp* create(QQmlEngine* qml, QJSEngine* js);

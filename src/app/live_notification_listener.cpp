@@ -1,7 +1,7 @@
 #include "app/live_notification_listener.h"
 
-#include "app/snack_bar_queue.h"
 #include "core/notifications/notification_cubit.h"
+#include "core/widgets/snack_bar_queue.h"
 
 LiveNotificationListener::LiveNotificationListener(SnackBarQueue* snackBars,
                                                    std::chrono::milliseconds duration,

@@ -4,11 +4,11 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-#include "app_router/app_urls.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/instance_lock.h"
 #include "core/bootstrap/startup_environment.h"
 #include "core/l10n/app_localization_delegate.h"
+#include "core/navigation/app_urls.h"
 #include "core/preference/keychain_secret_store.h"
 #include "core/preference/preference_store.h"
 #include "core/preference/user_preference_cache.h"

@@ -1,5 +1,7 @@
 #include "app_router/app_router.h"
 
+#include <QSet>
+
 #include <qcoro/qcorosignal.h>
 
 #include "core/async/co_guard.h"
@@ -18,7 +20,7 @@ class PushResultRelay : public QObject {
 }  // namespace
 
 AppRouter::AppRouter(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), root_(new PageStack(this)) {
+    : PageNavigator(parent), options_(std::move(options)), root_(new PageStack(this)) {
   for (auto& b : branches_) b = new PageStack(this);
   if (!options_.redirect) {
     auto hasLogin = options_.hasLogin;
@@ -110,11 +112,19 @@ QList<PageEntry*> AppRouter::chainEntries(const MatchResult& match, int from,
 }
 
 void AppRouter::go(const QString& location, const QVariant& extra) {
+  // The pages that exist now: one of them that this navigation brings back to the top is shown
+  // again, not made anew.
+  PageEntry* shownBefore = top();
+  QSet<PageEntry*> existing(root_->pages().cbegin(), root_->pages().cend());
+  for (PageStack* branch : branches_)
+    existing.unite(QSet<PageEntry*>(branch->pages().cbegin(), branch->pages().cend()));
   const Resolved r = resolve(location);
   if (!r.ok)
     setRoot({makeNotFoundEntry(r.location, false)});
   else
     apply(r.location, extra);
+  if (PageEntry* shown = top(); shown && shown != shownBefore && existing.contains(shown))
+    shown->shownAgain();
   const QString now = this->location();
   if (now != lastLocation_) {
     lastLocation_ = now;
@@ -240,6 +250,9 @@ QCoro::Task<QVariant> AppRouter::pushPage(QUrl document, QVariant extra) {
   p.location = location();
   p.extra = std::move(extra);
   p.pushed = true;
+  // A page without a route may still have a binding, under its document's name.
+  if (options_.bindings)
+    p.binding = options_.bindings->find(document.fileName().section(QLatin1Char('.'), 0, 0));
   p.document = std::move(document);
   co_return co_await pushAndAwait(root_, makeEntry(std::move(p)));
 }

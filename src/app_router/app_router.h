@@ -12,6 +12,7 @@
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
 #include "app_router/page_stack.h"
+#include "core/navigation/page_navigator.h"
 
 // The application's navigation state: the root navigator's pages and the shell's three branches,
 // each with a stack of its own. Every navigation passes the redirect rule first; the rule runs
@@ -20,7 +21,7 @@
 // "go" replaces the current location: the stack becomes the pages of the location's route chain,
 // keeping the pages it already had at the same places (and their state). "push" stacks one page
 // on top and can wait for the result it is popped with.
-class AppRouter : public QObject {
+class AppRouter : public PageNavigator {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The router is made by the root object")
@@ -54,11 +55,11 @@ class AppRouter : public QObject {
   Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
   // Stacks the location's page and resolves with the result it is popped with (null when it
   // leaves without one, or when the navigation was redirected elsewhere).
-  QCoro::Task<QVariant> pushForResult(QString location, QVariant extra = {});
+  QCoro::Task<QVariant> pushForResult(QString location, QVariant extra = {}) override;
   Q_INVOKABLE QCoro::QmlTask push(const QString& location, const QVariant& extra = {});
   // Stacks a page that has no route (given by its QML document) above everything and resolves
   // with the result it is popped with. The page gets `extra` as its entry's extra argument.
-  QCoro::Task<QVariant> pushPage(QUrl document, QVariant extra = {});
+  QCoro::Task<QVariant> pushPage(QUrl document, QVariant extra = {}) override;
   // Pops the top page of the topmost navigator with `result`; false when there is nothing to
   // pop (a stack's last page stays).
   Q_INVOKABLE bool maybePop(const QVariant& result = {});
@@ -84,6 +85,8 @@ class AppRouter : public QObject {
 
  Q_SIGNALS:
   void locationChanged();
+  // A one-shot message of a page's holder (StateHolder::messageRaised); the window shows it.
+  void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
   void currentBranchChanged();
   void shellLocationChanged();
 

@@ -3,15 +3,17 @@
 #include <QUrlQuery>
 
 #include "app_router/app_router.h"
-#include "app_router/app_urls.h"
+#include "core/errors/describe_failure.h"
+#include "core/navigation/app_urls.h"
 
 PageEntry::PageEntry(AppRouter* router, Params params)
-    : QObject(router), p_(std::move(params)), router_(router) {
+    : PageHandle(router), p_(std::move(params)), router_(router) {
   if (const RouteDef* r = route()) {
     if (r->id == IdSource::PathId)
       id_ = parseRouteId(p_.pathParameters.value(QStringLiteral("id")));
     if (r->id == IdSource::Extra) id_ = routeIdFromExtra(p_.extra);
   }
+  if (router) connect(this, &PageEntry::messageRaised, router, &AppRouter::messageRaised);
 }
 
 PageEntry::~PageEntry() {
@@ -44,6 +46,17 @@ const RouteDef* PageEntry::route() const {
 
 QString PageEntry::path() const {
   return splitLocation(p_.location).path;
+}
+
+QString PageEntry::parentLocation() const {
+  const RouteDef* r = route();
+  if (!r || r->parent < 0) return {};
+  // The path less the segments the route's own pattern matched.
+  const qsizetype own = r->pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+  QStringList segments = path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  if (segments.size() < own) return {};
+  segments.resize(segments.size() - own);
+  return QLatin1Char('/') + segments.join(QLatin1Char('/'));
 }
 
 QVariantMap PageEntry::pathParameters() const {
@@ -88,28 +101,58 @@ AppRouter* PageEntry::router() const {
   return router_.data();
 }
 
+bool PageEntry::finish(const QVariant& result) {
+  if (closed_ || !router_ || router_->top() != this) return false;
+  return router_->maybePop(result);
+}
+
 QObject* PageEntry::holder() {
   if (ownedHolder_) return ownedHolder_.get();
   if (sharedHolder_) return sharedHolder_.data();
-  if (closed_ || p_.kind != Kind::Route || !p_.binding) return nullptr;
-  const RouteDef& shown = RouteTable::instance().route(p_.shows);
-  switch (shown.holder) {
-    case HolderKind::None:
-      return nullptr;
-    case HolderKind::Shared:
-      if (p_.binding->sharedHolder) sharedHolder_ = p_.binding->sharedHolder();
-      return sharedHolder_.data();
-    case HolderKind::Made:
-    case HolderKind::Loaded:
-    case HolderKind::OpenById:
-      break;
+  if (closed_ || !p_.binding) return nullptr;
+  if (p_.kind == Kind::Page) {
+    // A page without a route: its binding's holder, started by the page.
+    if (!p_.binding->makeHolder || !makeHolder()) return nullptr;
+    return ownedHolder_.get();
   }
-  if (!p_.binding->makeHolder) return nullptr;
-  ownedHolder_ = p_.binding->makeHolder(*this);
-  if (!ownedHolder_) return nullptr;
-  if (shown.holder != HolderKind::Made && p_.binding->startHolder)
-    p_.binding->startHolder(*ownedHolder_, *this);
+  if (p_.kind != Kind::Route) return nullptr;
+  // A binding that makes a holder always gets one; the route's holder kind only says how it is
+  // started (loaded or opened at once, or left to the page).
+  const RouteDef& shown = RouteTable::instance().route(p_.shows);
+  if (!p_.binding->makeHolder) {
+    if (shown.holder == HolderKind::Shared && p_.binding->sharedHolder)
+      sharedHolder_ = p_.binding->sharedHolder();
+    if (auto* shared = qobject_cast<StateHolder*>(sharedHolder_.data()))
+      connect(shared, &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+    return sharedHolder_.data();
+  }
+  if (!makeHolder()) return nullptr;
+  const bool starts = shown.holder == HolderKind::Loaded || shown.holder == HolderKind::OpenById;
+  if (starts && p_.binding->startHolder) p_.binding->startHolder(*ownedHolder_, *this);
   return ownedHolder_.get();
+}
+
+void PageEntry::shownAgain() {
+  if (closed_ || p_.kind != Kind::Route || !ownedHolder_ || !p_.binding || !p_.binding->startHolder)
+    return;
+  if (!ownedHolder_->showsLoadFailure()) return;
+  if (RouteTable::instance().route(p_.shows).holder == HolderKind::Made) return;
+  p_.binding->startHolder(*ownedHolder_, *this);
+}
+
+bool PageEntry::makeHolder() {
+  // QML reads the holder: nothing the binding throws may cross into it. A page whose holder
+  // cannot be made shows without one.
+  try {
+    ownedHolder_ = p_.binding->makeHolder(*this);
+  } catch (...) {
+    reportUnexpectedFailure(std::current_exception(),
+                            QStringLiteral("Making the holder of page %1").arg(name()));
+    ownedHolder_.reset();
+  }
+  if (!ownedHolder_) return false;
+  connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  return true;
 }
 
 void PageEntry::setLocation(const QString& location) {
@@ -123,6 +166,7 @@ void PageEntry::close(const QVariant& result) {
   closed_ = true;
   // A closed holder publishes nothing; it goes with the entry.
   if (ownedHolder_) ownedHolder_->close();
+  if (sharedHolder_) disconnect(sharedHolder_, nullptr, this, nullptr);
   sharedHolder_.clear();
   Q_EMIT closedChanged();
   Q_EMIT finished(result);

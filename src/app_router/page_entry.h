@@ -10,6 +10,7 @@
 
 #include "app_router/page_binding.h"
 #include "app_router/route_table.h"
+#include "core/navigation/page_handle.h"
 #include "core/state/state_holder.h"
 
 class AppRouter;
@@ -19,7 +20,7 @@ class AppRouter;
 // page leaves its stack. A closed holder publishes nothing; it and the entry are destroyed once
 // the view that shows the page has let go of it (after its exit transition), so the leaving page
 // keeps its last state on screen while it slides out.
-class PageEntry : public QObject {
+class PageEntry : public PageHandle {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Page entries are made by the router")
@@ -29,6 +30,9 @@ class PageEntry : public QObject {
   Q_PROPERTY(QVariantMap pathParameters READ pathParameters CONSTANT)
   Q_PROPERTY(QVariantMap queryParameters READ queryParameters NOTIFY locationChanged)
   Q_PROPERTY(QString idText READ idText CONSTANT)
+  // Where the page's back leads: the location of its route's parent ("/wms" for the tasks page),
+  // empty for a page without one.
+  Q_PROPERTY(QString parentLocation READ parentLocation CONSTANT)
   Q_PROPERTY(QVariant extra READ extra CONSTANT)
   Q_PROPERTY(QUrl page READ page CONSTANT)
   Q_PROPERTY(bool placeholder READ isPlaceholder CONSTANT)
@@ -69,9 +73,10 @@ class PageEntry : public QObject {
   QString location() const { return p_.location; }
   // The location without its query.
   QString path() const;
+  QString parentLocation() const;
   QVariantMap pathParameters() const;
   QVariantMap queryParameters() const;
-  QVariant extra() const { return p_.extra; }
+  QVariant extra() const override { return p_.extra; }
   bool pushed() const { return p_.pushed; }
   QUrl page() const;
   bool isPlaceholder() const;
@@ -90,7 +95,9 @@ class PageEntry : public QObject {
   // Whether the holder exists already (without making it).
   bool holderMade() const { return ownedHolder_ != nullptr || sharedHolder_ != nullptr; }
 
-  bool isClosed() const { return closed_; }
+  bool isClosed() const override { return closed_; }
+  // Leaves the page with `result` when it is the router's top page.
+  bool finish(const QVariant& result) override;
 
   // The view that shows the page holds the entry while the page item exists, so the entry
   // outlives its exit transition.
@@ -100,16 +107,22 @@ class PageEntry : public QObject {
   // Router side.
   void setLocation(const QString& location);
   void close(const QVariant& result = {});
+  // The page is shown again by a navigation that kept it: a holder that shows a failed load is
+  // started anew.
+  void shownAgain();
 
  Q_SIGNALS:
   void locationChanged();
   void holderChanged();
-  void closedChanged();
   // The page has left its stack, with the result it was popped with (null when none).
   void finished(const QVariant& result);
+  // A message of the page's holder (StateHolder::messageRaised), passed on to the router.
+  void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
 
  private:
   void deleteWhenUnused();
+  // Makes the binding's holder; false when it made none or threw (reported).
+  bool makeHolder();
 
   Params p_;
   qint64 id_ = 0;

@@ -65,10 +65,14 @@ RouteTable::RouteTable() {
        .id = I::Extra});
   const int loading =
       add({.name = "loading", .pattern = "loading", .parent = wms, .holder = H::Loaded});
-  add({.name = "loadingCreate", .pattern = "new", .parent = loading});
-  add({.name = "loadingDetail", .pattern = "detail/:id", .parent = loading, .id = I::PathId});
-  add({.name = "consumable", .pattern = "consumable", .parent = wms});
-  add({.name = "serial", .pattern = "serial", .parent = wms});
+  add({.name = "loadingCreate", .pattern = "new", .parent = loading, .holder = H::Made});
+  add({.name = "loadingDetail",
+       .pattern = "detail/:id",
+       .parent = loading,
+       .holder = H::Made,
+       .id = I::PathId});
+  add({.name = "consumable", .pattern = "consumable", .parent = wms, .holder = H::Made});
+  add({.name = "serial", .pattern = "serial", .parent = wms, .holder = H::Made});
   const int asn = add({.name = "asn", .pattern = "asn", .parent = wms, .holder = H::Loaded});
   add({.name = "asnDetail",
        .pattern = "detail/:id",

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/app_version.h"
+#include "core/config/app_version.h"
 
 class TestAppVersion : public QObject {
   Q_OBJECT

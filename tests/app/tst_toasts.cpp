@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "app/live_notification_listener.h"
-#include "app/snack_bar_queue.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "support/async/manual_timer.h"
 
 using namespace std::chrono_literals;
@@ -45,6 +45,28 @@ class TestToasts : public QObject {
       b.timer->fire();
     }
     QVERIFY(!b.queue->showing());
+  }
+
+  // A page's message takes the place of the one on screen (one already waiting still goes
+  // first), in its kind's colour, for the message or the toast time.
+  void pageMessagesReplaceTheOneOnScreen_data() {
+    QTest::addColumn<bool>("toast");
+    QTest::addColumn<int>("time");
+    QTest::newRow("message") << false << 4000;
+    QTest::newRow("toast") << true << 2500;
+  }
+  void pageMessagesReplaceTheOneOnScreen() {
+    QFETCH(bool, toast);
+    QFETCH(int, time);
+    Bars b;
+    b.queue->showToast(QStringLiteral("older"));
+    b.queue->showToast(QStringLiteral("waiting"));
+    b.queue->showRaised(QStringLiteral("refused"), StateHolder::MessageKind::Error, toast);
+    QCOMPARE(b.queue->text(), QStringLiteral("waiting"));
+    b.timer->fire();
+    QCOMPARE(b.queue->text(), QStringLiteral("refused"));
+    QCOMPARE(b.queue->kind(), SnackBarQueue::Kind::Error);
+    QCOMPARE(b.timer->interval(), std::chrono::milliseconds(time));
   }
 
   // A notification arriving while a toast shows and two wait: the one on screen goes at once,

@@ -105,14 +105,14 @@ class TestAppRouter : public QObject {
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2
                           << QStringList{"wms", "loading", "loadingCreate"} << "0"
-                          << "none";
+                          << "made";
     row("loading detail") << "/wms/loading/detail/9" << none << 2
                           << QStringList{"wms", "loading", "loadingDetail"} << "9"
-                          << "none";
+                          << "made";
     row("consumable") << "/wms/consumable" << none << 2 << QStringList{"wms", "consumable"} << "0"
-                      << "none";
+                      << "made";
     row("serial") << "/wms/serial" << none << 2 << QStringList{"wms", "serial"} << "0"
-                  << "none";
+                  << "made";
     row("asn") << "/wms/asn" << none << 2 << QStringList{"wms", "asn"} << "0"
                << "loaded";
     row("asn detail") << "/wms/asn/detail/5" << none << 2 << QStringList{"wms", "asn", "asnDetail"}
@@ -266,6 +266,34 @@ class TestAppRouter : public QObject {
     f.router->go(QStringLiteral("/wms/rma/detail"), extra);
     QCOMPARE(f.router->top()->idText(), id);
     QCOMPARE(f.holderOfTop()->startState(), "opened:" + id);
+  }
+
+  // A list page that shows a failed load is started anew when a navigation brings it back while
+  // it is still on its branch's stack (opened again from a dashboard tile); one that loaded stays
+  // as it is.
+  void pageShowingAFailureReloadsWhenShownAgain_data() {
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("loads");
+    QTest::newRow("failed") << true << 2;
+    QTest::newRow("loaded") << false << 1;
+  }
+  void pageShowingAFailureReloadsWhenShownAgain() {
+    QFETCH(bool, failed);
+    QFETCH(int, loads);
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/wave"));
+    QPointer<FakeHolder> list = f.holderOfTop();
+    QVERIFY(list);
+    QCOMPARE(list->loads, 1);
+    list->failedLoad = failed;
+    f.router->go(QStringLiteral("/"));
+    QCOMPARE(list->loads, 1);
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(f.holderOfTop(), list.data());
+    QCOMPARE(list->loads, loads);
+    // Already shown: going to it again changes nothing.
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(list->loads, loads);
   }
 
   // Each branch keeps its stack, pages and holders while another branch is shown; a "go" keeps
@@ -489,6 +517,90 @@ class TestAppRouter : public QObject {
     router.go(QStringLiteral("/wms/asn/detail/5"));
     QVERIFY(router.top()->isPlaceholder());
     QVERIFY(!router.top()->holder());
+  }
+
+  // A binding whose collaborators are missing throws when it makes its holder: the page shows
+  // without one, and nothing reaches QML's reading of the holder.
+  void throwingBindingMakesNoHolder() {
+    PageBindings bindings;
+    bindings.add(QStringLiteral("scan"), {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                                          [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                            throw std::runtime_error("no repository");
+                                          },
+                                          {},
+                                          {},
+                                          {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    QCOMPARE(router.top()->holder(), nullptr);
+  }
+
+  // A page's back leads to its route's parent, whatever the identifier or query of its own
+  // location; pages without a parent have none.
+  void parentLocations_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("branch page") << "/wms/tasks"
+                                 << "/wms";
+    QTest::newRow("with a query") << "/wms/outbound?number=SO-1"
+                                  << "/wms";
+    QTest::newRow("detail") << "/wms/loading/detail/9"
+                            << "/wms/loading";
+    QTest::newRow("creation") << "/wms/loading/new"
+                              << "/wms/loading";
+    QTest::newRow("branch root") << "/wms"
+                                 << "";
+    QTest::newRow("root navigator") << "/profile"
+                                    << "";
+    QTest::newRow("below a root page") << "/profile/mfa"
+                                       << "/profile";
+  }
+  void parentLocations() {
+    QFETCH(QString, location);
+    QFETCH(QString, parent);
+    Fixture f;
+    f.router->go(location);
+    QCOMPARE(f.router->top()->parentLocation(), parent);
+  }
+
+  // A binding that makes a holder gets one whatever the route's holder kind (the scan page's is
+  // none): the kind only says whether it is started. The holder's messages reach the router
+  // while its page is on a stack, and no more once it has left.
+  void bindingHoldersAndTheirMessages() {
+    PageBindings bindings;
+    int starts = 0;
+    bindings.add(QStringLiteral("scan"),
+                 {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                  [](PageEntry&) { return std::make_unique<FakeHolder>(QStringLiteral("scan")); },
+                  [&starts](QObject&, PageEntry&) { ++starts; },
+                  {},
+                  {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    QSignalSpy messages(&router, &AppRouter::messageRaised);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    auto* holder = qobject_cast<FakeHolder*>(router.top()->holder());
+    QVERIFY(holder);
+    QCOMPARE(starts, 0);
+
+    holder->say(QStringLiteral("saved"), StateHolder::MessageKind::Success, true);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0][0].toString(), QStringLiteral("saved"));
+    QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(), StateHolder::MessageKind::Success);
+    QCOMPARE(messages[0][2].toBool(), true);
+
+    QVERIFY(router.maybePop());
+    holder->say(QStringLiteral("late"), StateHolder::MessageKind::Plain, false);
+    QCOMPARE(messages.size(), 1);
   }
 };
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "app/app_entry.h"
-#include "app_router/app_urls.h"
+#include "core/navigation/app_urls.h"
 
 // Every address of the URL table names a document of the module that compiles.
 class TestAppUrls : public QObject {

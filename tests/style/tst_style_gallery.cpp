@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "app/app_entry.h"
-#include "app/snack_bar_queue.h"
 #include "core/themes/theme_controller.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "support/app/click_item.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"

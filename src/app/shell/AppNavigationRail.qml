@@ -34,8 +34,7 @@ Rectangle {
             Layout.bottomMargin: 4
             Layout.leftMargin: rail.expanded ? 16 : 0
             Layout.alignment: rail.expanded ? Qt.AlignLeft : Qt.AlignHCenter
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/"
-                         + (rail.expanded ? "menu_open" : "menu") + ".svg"
+            icon.source: WidgetRules.icon(rail.expanded ? "menu_open" : "menu")
             icon.width: 22
             icon.height: 22
             ToolTip.visible: hovered

@@ -41,7 +41,7 @@ ColumnLayout {
                 objectName: "railFooter:" + entry.location
                 visible: !footer.expanded
                 anchors.centerIn: parent
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.iconName + ".svg"
+                icon.source: WidgetRules.icon(entry.iconName)
                 icon.width: 24
                 icon.height: 24
                 ToolTip.visible: hovered
@@ -54,7 +54,7 @@ ColumnLayout {
                 visible: footer.expanded
                 anchors.fill: parent
                 text: entry.label
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + entry.iconName + ".svg"
+                icon.source: WidgetRules.icon(entry.iconName)
                 icon.width: 22
                 icon.height: 22
                 font.pixelSize: 13

@@ -137,6 +137,9 @@ QCoro::Task<bool> OutboxService::drain() {
     }
   } reset{this, guard};
 
+  // After a replay whose outcome was lost, nothing goes out until the file takes writes again.
+  if (stalled_ && !_writableAgain()) co_return false;
+
   // Operations queued while this drain runs wait for the next one, after those kept now.
   const qint64 upTo = _store().lastSeq();
   if (upTo == 0) co_return true;
@@ -170,8 +173,15 @@ QCoro::Task<bool> OutboxService::drain() {
       if (found == handlers_.end()) {
         printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
                   QStringLiteral(", dropped"));
-        _drop(row.seq, stored, {stored.kind, false, {}, number});
+        const bool recorded = _record(stored, [&] {
+          _drop(row.seq, stored, {stored.kind, false, {}, number});
+        });
         if (!guard) co_return false;
+        if (!recorded) {
+          result = false;
+          finished = true;
+          break;
+        }
         continue;
       }
 
@@ -181,8 +191,15 @@ QCoro::Task<bool> OutboxService::drain() {
         // Cannot be replayed by any handler, now or later.
         printLine(QStringLiteral("outbox: replay ") + op.kind +
                   QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-        _drop(row.seq, op, {op.kind, false, {}});
+        const bool recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, false, {}, number});
+        });
         if (!guard) co_return false;
+        if (!recorded) {
+          result = false;
+          finished = true;
+          break;
+        }
         continue;
       }
 
@@ -199,23 +216,33 @@ QCoro::Task<bool> OutboxService::drain() {
       }
       if (!guard) co_return false;
 
+      bool recorded = true;
       if (!error) {
-        _store().remove(row.seq);
-        _countChange(op, -1);
+        recorded = _record(op, [&] {
+          _store().remove(row.seq);
+          _countChange(op, -1);
+        });
       } else {
         const ReplayFailure failure = classifyReplayFailure(error);
         if (!failure.rejection) {
           printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
                     failure.text + QStringLiteral("), kept"));
-          _store().setAttempts(row.seq, op.attempts);
+          _record(op, [&] { _store().setAttempts(row.seq, op.attempts); });
           result = false;
           finished = true;
           break;
         }
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
-        _drop(row.seq, op, {op.kind, true, failure.reason, number});
+        recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, true, failure.reason, number});
+        });
         if (!guard) co_return false;
+      }
+      if (!recorded) {
+        result = false;
+        finished = true;
+        break;
       }
 
       if (slice.elapsed() >= options_.drainSlice.count()) {
@@ -235,6 +262,37 @@ void OutboxService::_drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice
   Q_EMIT operationDropped(notice);
 }
 
+bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
+              QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
+              QStringLiteral("); nothing more is sent until the queue can be written"));
+    if (!stalled_) {
+      stalled_ = true;
+      _raise({OutboxStoreNotice::Kind::stalled, -1});
+    }
+    return false;
+  }
+  stalled_ = false;
+  return true;
+}
+
+bool OutboxService::_writableAgain() {
+  try {
+    _store().checkWritable(QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())));
+    return true;
+  } catch (const OutboxStoreError&) {
+    return false;
+  }
+}
+
+void OutboxService::_raise(const OutboxStoreNotice& notice) {
+  notices_.append(notice);
+  Q_EMIT storeNoticeRaised();
+}
+
 void OutboxService::sessionChanged() {
   // Called from a signal: a store failure ends here.
   try {
@@ -251,6 +309,10 @@ OutboxStore& OutboxService::_store() {
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
   // A new file after a damaged one: the count is read anew.
   if (!store_->open(now).isEmpty()) countedFor_.reset();
+  if (const auto aside = store_->takeSetAside()) {
+    countedFor_.reset();
+    _raise({OutboxStoreNotice::Kind::setAside, aside->operations});
+  }
   if (!earlierQueueChecked_) {
     earlierQueueChecked_ = true;
     _moveEarlierQueue(*store_);

@@ -3,10 +3,13 @@
 #include <QJsonObject>
 #include <utility>
 
+#include "core/async/clock.h"
 #include "core/async/co_guard.h"
+#include "core/async/detached.h"
 #include "core/preference/preference_store.h"
 #include "core/preference/secret_store.h"
 #include "core/repositories/user_login_cache.h"
+#include "core/utilities/console.h"
 #include "core/utilities/jwt_utils.h"
 #include "core/utilities/logger.h"
 #include "core/utilities/uuid.h"
@@ -44,7 +47,10 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
 
 UserAuthCache::UserAuthCache(PreferenceStore& preferences, SecretStore& secrets,
                              UserLoginCache* logins, QObject* parent)
-    : QObject(parent), preferences_(preferences), secrets_(secrets), logins_(logins) {}
+    : QObject(parent), preferences_(preferences), secrets_(secrets), logins_(logins) {
+  rewrite_.setSingleShot(true);
+  connect(&rewrite_, &QTimer::timeout, this, &UserAuthCache::onRewrite);
+}
 
 QCoro::Task<void> UserAuthCache::init() {
   CoGuard guard(this);
@@ -177,15 +183,54 @@ QCoro::Task<bool> UserAuthCache::saveRenewedAuthInfo(quint64 generation, QString
                                                      std::optional<QString> refreshToken) {
   CoGuard guard(this);
   // A renewal that outlived its session (signed out, or someone else signed in) must not bring
-  // that session back. The check is repeated after each write: a sign-out meanwhile has already
-  // cleared the memory and queued its own deletes behind these writes.
+  // that session back.
   if (generation != generation_) co_return false;
   setTokens(accessToken, refreshToken);
-  co_await secrets_.write(kAccessToken, accessToken);
+  rewrite_.stop();
+  const bool stored = co_await storeRenewedTokens();
   if (!guard || generation != generation_) co_return false;
-  co_await secrets_.write(kRefreshToken, refreshToken.value_or(QString()));
-  if (!guard) co_return false;
-  co_return generation == generation_;
+  if (!stored) {
+    rewriteGeneration_ = generation;
+    rewrite_.start(clampTimerInterval(rewriteDelay_.count()));
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> UserAuthCache::storeRenewedTokens() {
+  CoGuard guard(this);
+  const quint64 generation = generation_;
+  const QString access = accessToken_;
+  const QString refresh = refreshToken_;
+  try {
+    co_await secrets_.write(kAccessToken, access);
+    // A sign-out meanwhile has already cleared the memory and queued its own deletes behind this
+    // write: the refresh token is not written back.
+    if (!guard || generation != generation_) co_return true;
+    co_await secrets_.write(kRefreshToken, refresh);
+  } catch (...) {
+    if (!guard) co_return false;
+    printLine(QStringLiteral("session: the renewed tokens could not be stored (") +
+              currentExceptionText() +
+              QStringLiteral("); the session goes on with them in memory "
+                             "and they are stored again later"));
+    co_return false;
+  }
+  co_return true;
+}
+
+void UserAuthCache::onRewrite() {
+  if (rewriteGeneration_ != generation_ || !hasLogin()) return;
+  detached(
+      [](QPointer<UserAuthCache> self) -> QCoro::Task<void> {
+        const quint64 generation = self->generation_;
+        const bool stored = co_await self->storeRenewedTokens();
+        if (!self || generation != self->generation_) co_return;
+        if (stored)
+          printLine(QStringLiteral("session: the renewed tokens are stored"));
+        else
+          self->rewrite_.start(clampTimerInterval(self->rewriteDelay_.count()));
+      }(QPointer(this)),
+      QStringLiteral("storing the renewed tokens"));
 }
 
 QCoro::Task<void> UserAuthCache::clearAccessToken() {

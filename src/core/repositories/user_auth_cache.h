@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -55,9 +57,17 @@ class UserAuthCache : public QObject {
   // Sign-in: both tokens, access token first; a new session generation.
   QCoro::Task<void> saveAuthInfo(QString accessToken, std::optional<QString> refreshToken);
   // A renewal's tokens, kept only while the session it was started in (`generation`) is still the
-  // current one; false when they were dropped.
+  // current one; false when they were dropped. The server has granted them, so a store that
+  // cannot keep them now (a keyring that does not answer in time) does not end the session: they
+  // stay in memory, the failure is logged and the write is tried again every
+  // `tokenRewriteDelay` until it goes through or the session ends.
+
   QCoro::Task<bool> saveRenewedAuthInfo(quint64 generation, QString accessToken,
                                         std::optional<QString> refreshToken);
+
+  void setTokenRewriteDelay(std::chrono::milliseconds delay) { rewriteDelay_ = delay; }
+  // Renewed tokens are waiting to be written again.
+  bool tokenRewritePending() const { return rewrite_.isActive(); }
 
   QCoro::Task<void> clearAccessToken();
   QCoro::Task<void> clearRefreshToken();
@@ -88,6 +98,9 @@ class UserAuthCache : public QObject {
   void readAccessToken();
   void setTokens(const QString& accessToken, const std::optional<QString>& refreshToken);
   void publishLoginState();
+  // Writes the tokens held now; false (logged) when the store failed.
+  QCoro::Task<bool> storeRenewedTokens();
+  void onRewrite();
 
   PreferenceStore& preferences_;
   SecretStore& secrets_;
@@ -101,4 +114,8 @@ class UserAuthCache : public QObject {
   QString refreshToken_;
   QString deviceId_;
   bool loginState_ = false;
+  QTimer rewrite_;
+  std::chrono::milliseconds rewriteDelay_{std::chrono::seconds(30)};
+  // The session whose renewed tokens wait to be written.
+  quint64 rewriteGeneration_ = 0;
 };

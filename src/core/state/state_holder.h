@@ -2,11 +2,14 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QString>
 #include <utility>
 
 // The base of every state holder: one `stateChanged()` for whatever the holder publishes and one
 // closed flag. The state itself lives in a StateCell member; QML reads flattened properties whose
-// NOTIFY is `stateChanged`.
+// NOTIFY is `stateChanged`. A one-shot message for the user goes out through `messageRaised`:
+// the page host shows it on the window's snack bars for whatever holder its page has, so pages
+// and holders never reach the snack bars themselves.
 //
 //   class PickingCubit : public StateHolder {
 //     Q_OBJECT
@@ -21,6 +24,10 @@ class StateHolder : public QObject {
   QML_ANONYMOUS
 
  public:
+  // The colour of a one-shot message on the snack bar (the snack bars' kinds, in their order).
+  enum class MessageKind { Plain, Info, Success, Warning, Error };
+  Q_ENUM(MessageKind)
+
   bool isClosed() const { return closed_; }
 
   // From now on nothing is published. Holders that listen to something override it to let go of
@@ -28,11 +35,25 @@ class StateHolder : public QObject {
   // page leaves; application-wide holders close when they are destroyed.
   virtual void close() { closed_ = true; }
 
+  // The page shows that its load failed. A page that is shown again (navigated to while it was
+  // still on its stack) is then started anew, as when it was first made, instead of staying on the
+  // failure.
+  virtual bool showsLoadFailure() const { return false; }
+
  Q_SIGNALS:
   void stateChanged();
+  // A message in the current language, shown in place of the one on screen: for the snack
+  // bars' default time, or for their shorter toast time when `toast`.
+  void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
 
  protected:
   explicit StateHolder(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Raises a message unless the holder is closed or the text is empty.
+  void raiseMessage(const QString& text, MessageKind kind = MessageKind::Plain,
+                    bool toast = false) {
+    if (!closed_ && !text.isEmpty()) Q_EMIT messageRaised(text, kind, toast);
+  }
 
  private:
   bool closed_ = false;

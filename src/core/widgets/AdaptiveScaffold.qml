@@ -8,15 +8,17 @@ import Tarvolt
 // back button only when the page gives `backLabel` or `backAction`, and no actions. The body
 // fills the rest; the floating action button shows in both.
 //
-// Back emits `back` when the page handles it (`customBack`), else pops the router's top page
-// when there is one to pop.
+// Back emits `back` when the page handles it (`customBack`), else goes to the parent location of
+// the page's `entry` (the route table's parent: the warehouse pages go back to "/wms" or to their
+// list), else pops the router's top page when there is one to pop.
 Item {
     id: scaffold
 
     property string title
     property string backLabel
     property bool customBack: false
-    property AppRouter router: null
+    property PageEntry entry: null
+    property AppRouter router: entry ? entry.router : null
     // The header's actions as one item (a Row of buttons); only the wide header shows them.
     property Item actions: null
     property Item floatingActionButton: null
@@ -26,12 +28,15 @@ Item {
 
     readonly property bool wide: WidgetRules.isWide(windowWidth)
     readonly property bool detail: WidgetRules.usesDetailHeader(backLabel !== "")
+    readonly property bool returnsToParent: entry !== null && entry.parentLocation !== ""
 
     signal back
 
     function goBack() {
         if (scaffold.customBack)
             scaffold.back();
+        else if (scaffold.returnsToParent)
+            scaffold.entry.router.go(scaffold.entry.parentLocation);
         else if (scaffold.router)
             scaffold.router.maybePop();
     }
@@ -69,7 +74,7 @@ Item {
         visible: !scaffold.wide
         width: parent.width
         title: scaffold.title
-        canGoBack: WidgetRules.showsBackButton(scaffold.backLabel !== "", scaffold.customBack)
+        canGoBack: WidgetRules.showsBackButton(scaffold.backLabel !== "", scaffold.customBack || scaffold.returnsToParent)
         onBackClicked: scaffold.goBack()
     }
 

@@ -1,5 +1,7 @@
 #include "core/widgets/widget_rules.h"
 
+#include "core/utilities/format_utils.h"
+
 #include "core/layout/breakpoints.h"
 
 // NaN compares false with everything, so it falls on the narrow side of each threshold.
@@ -25,5 +27,11 @@ bool WidgetRules::pullRefreshes(qreal overshoot, bool refreshing) {
 }
 
 QString WidgetRules::valueOrDash(const QString& value) {
-  return value.isEmpty() ? QStringLiteral("-") : value;
+  return ::valueOrDash(value);
+}
+
+QString WidgetRules::icon(const QString& name, bool filled) {
+  if (name.isEmpty()) return {};
+  return QStringLiteral("qrc:/TarvoltStyle/icons/material/%1/%2.svg")
+      .arg(filled ? QStringLiteral("filled") : QStringLiteral("outlined"), name);
 }

@@ -36,4 +36,7 @@ class WidgetRules : public QObject {
   Q_INVOKABLE static bool pullRefreshes(qreal overshoot, bool refreshing);
   // A value as a label-value row shows it: "-" for an empty one.
   Q_INVOKABLE static QString valueOrDash(const QString& value);
+  // The address of one of the style's Material icons by name ("search"), outlined unless
+  // `filled`; empty for no name.
+  Q_INVOKABLE static QString icon(const QString& name, bool filled = false);
 };

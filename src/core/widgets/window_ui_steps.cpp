@@ -1,12 +1,13 @@
 #include "core/widgets/window_ui_steps.h"
 
-#include "app_router/app_router.h"
+#include "core/navigation/page_navigator.h"
 #include "core/utilities/logger.h"
 #include "core/widgets/modal_requests.h"
 #include "core/widgets/sheet_bindings.h"
 
-WindowUiSteps::WindowUiSteps(ModalRequests* modals, AppRouter* router, const SheetBindings* sheets)
-    : modals_(modals), router_(router), sheets_(sheets ? sheets : &SheetBindings::application()) {}
+WindowUiSteps::WindowUiSteps(ModalRequests* modals, PageNavigator* pages,
+                             const SheetBindings* sheets)
+    : modals_(modals), pages_(pages), sheets_(sheets ? sheets : &SheetBindings::application()) {}
 
 QCoro::Task<bool> WindowUiSteps::confirm(ConfirmRequest request) {
   if (!modals_) co_return false;
@@ -35,6 +36,6 @@ QCoro::Task<QVariant> WindowUiSteps::sheet(QString name, QString title, QObject*
 }
 
 QCoro::Task<QVariant> WindowUiSteps::pushForResult(QString location, QVariant extra) {
-  if (!router_) co_return QVariant();
-  co_return co_await router_->pushForResult(std::move(location), std::move(extra));
+  if (!pages_) co_return QVariant();
+  co_return co_await pages_->pushForResult(std::move(location), std::move(extra));
 }

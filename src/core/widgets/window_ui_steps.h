@@ -4,16 +4,16 @@
 
 #include "core/widgets/ui_steps.h"
 
-class AppRouter;
 class ModalRequests;
+class PageNavigator;
 class SheetBindings;
 
 // The steps as the main window shows them: questions and sheets through the window's modal
-// requests, pages through the router. A sheet name that nobody registered, or a window that has
-// gone, ends the step at once without an answer.
+// requests, pages through the page navigator (the router). A sheet name that nobody registered, or
+// a window that has gone, ends the step at once without an answer.
 class WindowUiSteps : public UiSteps {
  public:
-  WindowUiSteps(ModalRequests* modals, AppRouter* router, const SheetBindings* sheets = nullptr);
+  WindowUiSteps(ModalRequests* modals, PageNavigator* pages, const SheetBindings* sheets = nullptr);
 
   QCoro::Task<bool> confirm(ConfirmRequest request) override;
   QCoro::Task<QVariant> sheet(QString name, QString title, QObject* model) override;
@@ -21,6 +21,6 @@ class WindowUiSteps : public UiSteps {
 
  private:
   QPointer<ModalRequests> modals_;
-  QPointer<AppRouter> router_;
+  QPointer<PageNavigator> pages_;
   const SheetBindings* sheets_;
 };

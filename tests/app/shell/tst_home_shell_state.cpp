@@ -3,8 +3,8 @@
 
 #include "app/live_notification_listener.h"
 #include "app/shell/home_shell_state.h"
-#include "app/snack_bar_queue.h"
 #include "core/connectivity/connectivity_bloc.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"

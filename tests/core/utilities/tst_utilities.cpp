@@ -56,6 +56,14 @@ class TestUtilities : public QObject {
     QVERIFY(!ResponsiveUtils::isMobile(600));
   }
 
+  // A missing value is the dash of the place that shows it; a blank one is a value.
+  void valueOrDashKeepsValues() {
+    QCOMPARE(valueOrDash(""), QString("-"));
+    QCOMPARE(valueOrDash("", kEmDash), QString::fromUtf8("\u2014"));
+    QCOMPARE(valueOrDash(" ", kEmDash), QString(" "));
+    QCOMPARE(valueOrDash("CUST-01", kEmDash), QString("CUST-01"));
+  }
+
   void loggerLineShape() {
     LogCapture capture;
     debug("sse: no token, skip connect");

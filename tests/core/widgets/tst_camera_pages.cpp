@@ -36,8 +36,7 @@ struct Fixture {
 
 template <class Controller>
 std::unique_ptr<Controller> startedOn(PageEntry* entry) {
-  auto c = std::make_unique<Controller>();
-  c->setEntry(entry);
+  auto c = std::make_unique<Controller>(ServiceRegistry::current().find<CameraFacility>(), entry);
   c->start();
   return c;
 }

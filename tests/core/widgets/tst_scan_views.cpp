@@ -40,6 +40,9 @@ struct Views {
     const PageBinding* realScan = PageBindings::application().find("scan");
     bindings.add("login", {first, {}, {}, {}, {}});
     bindings.add("scan", scanPage.isValid() ? PageBinding{scanPage, {}, {}, {}, {}} : *realScan);
+    // The capture page is bound under its document's name.
+    const QString capture = camera_capture_page::document().fileName().section('.', 0, 0);
+    bindings.add(capture, *PageBindings::application().find(capture));
     AppRouter::Options options;
     options.redirect = [](const QString&) { return std::optional<QString>(); };
     options.bindings = &bindings;

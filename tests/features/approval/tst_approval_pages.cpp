@@ -16,6 +16,7 @@
 #include "l10n/s.h"
 #include "support/app/click_item.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 #include "support/themes/fake_brightness_source.h"
@@ -44,9 +45,7 @@ struct Pages {
       options.hasLogin = [this] { return client.tokens().hasLogin(); };
       return new AppRouter(options, parent);
     };
-    auto root = std::make_unique<ERPApp>(std::move(parts));
-    app = root.get();
-    r.registerSingleton(std::move(root));
+    app = &ERPApp::registerIn(r, std::make_unique<ERPApp>(std::move(parts)));
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
                      [this](const QList<QQmlError>& list) {
@@ -372,7 +371,7 @@ class TestApprovalPages : public QObject {
           QVERIFY(p.window()->grabWindow().save(dir + "/approvals_" + tag + ".png"));
           p.openDetail(p.recordOf(5001));
           QTRY_VERIFY(p.shown("approvalDetailStatus"));
-          QTest::qWait(400);
+          QVERIFY(waitForStackIdle(p.window()));
           QVERIFY(p.window()->grabWindow().save(dir + "/approval_detail_" + tag + ".png"));
         }
       }

@@ -7,6 +7,7 @@
 #include "core/session/session_manager.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "l10n/s.h"
 #include "support/app/main_window.h"
@@ -132,7 +133,8 @@ class TestLoginPage : public QObject {
       case SignOut::refusedRenewal:
         client->server().scriptFault(QStringLiteral("/app/v1/refresh-token"), refused);
         // A margin longer than the token's life: the renewal is due at once.
-        manager = std::make_unique<SessionManager>(*tokens, auth, nullptr, Clock::system(),
+        manager = std::make_unique<SessionManager>(*tokens, authSessionRenewal(auth), nullptr,
+                                                   Clock::system(),
                                                    SessionTimings{std::chrono::hours(2)});
         manager->start();
         break;

@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "api/app/service/v1/api_client.h"
-#include "app/snack_bar_queue.h"
 #include "core/transport/http/api_exception.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/consumable/presentation/consumable_adjust_form.h"
@@ -13,7 +12,10 @@
 #include "l10n/s.h"
 #include "support/api/recording_transport.h"
 #include "support/async/held_answers.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -41,7 +43,7 @@ class FakeConsumableRepository : public ConsumableRepository {
     std::optional<QString> referenceNo;
   };
   QList<std::variant<QList<ConsumableInfo>, ApiException>> lists{QList<ConsumableInfo>()};
-  std::optional<ApiException> adjustFailure;
+  std::exception_ptr adjustFailure;
   HeldAnswers<bool>* held = nullptr;
   QList<Adjust> adjusts;
   int listCalls = 0;
@@ -57,7 +59,7 @@ class FakeConsumableRepository : public ConsumableRepository {
     adjusts << Adjust{id, delta, reason, referenceNo};
     const int call = int(adjusts.size());
     if (held) co_await held->answer(call);
-    if (adjustFailure) throw *adjustFailure;
+    if (adjustFailure) std::rethrow_exception(adjustFailure);
   }
 };
 
@@ -242,7 +244,7 @@ class TestConsumable : public QObject {
     RecordingTransport transport;
     ApiClient api(transport);
     ConsumableRepositoryImpl repository(api.consumableService());
-    ConsumablePageController page(&repository, {}, nullptr);
+    ConsumablePageController page(repository, {});
     ConsumableAdjustForm form;
     form.reset(QStringLiteral("9007199254740993"), stockIn);
     form.setProperty("quantityText", quantity);
@@ -274,7 +276,7 @@ class TestConsumable : public QObject {
     repository.lists = {two,
                         ApiException(503, QStringLiteral("维护中"), ApiExceptionCategory::server),
                         QList<ConsumableInfo>{item(2, "B", "b")}};
-    ConsumablePageController page(&repository, {}, nullptr);
+    ConsumablePageController page(repository, {});
     QVERIFY(page.showSpinner());
     awaitTask(page.loadTask());
     QCOMPARE(shownCodes(page), QStringList({"A", "B"}));
@@ -296,31 +298,40 @@ class TestConsumable : public QObject {
   }
 
   void adjustmentOutcome_data() {
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("done") << false;
-    QTest::newRow("refused") << true;
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("done") << std::exception_ptr() << S::of().consumableAdjusted();
+    QTest::newRow("refused") << std::make_exception_ptr(
+                                    ApiException(400, QStringLiteral("库存不足"),
+                                                 ApiExceptionCategory::business))
+                             << QStringLiteral("库存不足");
+    QTest::newRow("broken") << std::make_exception_ptr(std::runtime_error("unreadable"))
+                            << S::of().consumableAdjustFailed();
   }
-  // Done: a snack bar and a reload. Refused: the server's message, the list as it was.
+  // Done: a success message and a reload. Refused: the server's message, the list as it was.
+  // Anything else: the catalog's failure, logged with its type.
   void adjustmentOutcome() {
-    QFETCH(bool, fails);
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, text);
+    const bool fails = failure != nullptr;
+    LogCapture log("tarvolt.failure");
     FakeConsumableRepository repository;
     repository.lists = {QList<ConsumableInfo>{item(4, "TAPE", "Tape", 3)}};
-    if (fails)
-      repository.adjustFailure =
-          ApiException(400, QStringLiteral("库存不足"), ApiExceptionCategory::business);
-    SnackBarQueue bars;
-    bars.showMessage(QStringLiteral("an older message"));
-    ConsumablePageController page(&repository, {}, &bars);
+    repository.adjustFailure = failure;
+    ConsumablePageController page(repository, {});
+    QSignalSpy messages(&page, &StateHolder::messageRaised);
     awaitTask(page.loadTask());
     awaitTask(page.adjustTask(4, false, {5, QStringLiteral("damaged"), std::nullopt}));
     QCOMPARE(repository.adjusts.size(), 1);
     QCOMPARE(repository.adjusts[0].delta, -5);
-    // The older message made way at once.
-    QCOMPARE(bars.waiting(), 0);
-    QCOMPARE(bars.text(), fails ? QStringLiteral("库存不足") : S::of().consumableAdjusted());
-    QCOMPARE(bars.kind(), fails ? SnackBarQueue::Kind::Error : SnackBarQueue::Kind::Success);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0][0].toString(), text);
+    QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(),
+             fails ? StateHolder::MessageKind::Error : StateHolder::MessageKind::Success);
     QCOMPARE(repository.listCalls, fails ? 1 : 2);
     QVERIFY(!page.loading());
+    QCOMPARE(log.contains("std::runtime_error: unreadable"),
+             QTest::currentDataTag() == QByteArray("broken"));
   }
 
   // A consumable's buttons wait while its adjustment runs, so one press is one adjustment;
@@ -331,9 +342,8 @@ class TestConsumable : public QObject {
     repository.held = &held;
     repository.lists = {QList<ConsumableInfo>{item(1, "A", "a"), item(2, "B", "b")}};
     quint64 session = 1;
-    SnackBarQueue bars;
-    ConsumablePageController page(
-        &repository, [&session] { return session; }, &bars);
+    ConsumablePageController page(repository, [&session] { return session; });
+    QSignalSpy messages(&page, &StateHolder::messageRaised);
     awaitTask(page.loadTask());
 
     auto first = page.adjustTask(1, true, {1, QStringLiteral("r"), std::nullopt});
@@ -351,10 +361,10 @@ class TestConsumable : public QObject {
     QCOMPARE(repository.listCalls, 2);
 
     session = 2;  // signed out and in again while the second one ran
-    bars.clear();
+    messages.clear();
     held.settle(2, true);
     awaitTask(std::move(other));
-    QVERIFY(!bars.showing());
+    QVERIFY(messages.isEmpty());
     QCOMPARE(repository.listCalls, 2);
     QVERIFY(!page.loading());
   }

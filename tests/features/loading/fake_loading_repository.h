@@ -18,6 +18,8 @@ class FakeLoadingRepository : public LoadingRepository {
   LoadingListInfo list;
   // Operation name → the failure its next call throws.
   std::map<QString, ApiException> failures;
+  // Operation name → a failure other than the server's that its next call throws.
+  std::map<QString, std::exception_ptr> brokenCalls;
   // Operation names whose calls wait for `gate`.
   QStringList held;
   AnswerGate gate;
@@ -106,6 +108,11 @@ class FakeLoadingRepository : public LoadingRepository {
       const ApiException failure = it->second;
       failures.erase(it);
       throw failure;
+    }
+    if (auto it = brokenCalls.find(operation); it != brokenCalls.end()) {
+      const std::exception_ptr failure = it->second;
+      brokenCalls.erase(it);
+      std::rethrow_exception(failure);
     }
   }
 };

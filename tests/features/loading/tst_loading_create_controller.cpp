@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "fake_loading_repository.h"
 #include "features/loading/presentation/loading_create_controller.h"
 #include "features/loading/presentation/loading_detail_controller.h"
@@ -25,9 +25,12 @@ struct Rig {
   LoadingPageParts parts() {
     LoadingPageParts p;
     p.repository = &repository;
-    p.snackBars = &snackBars;
     p.listChanged = &listChanged;
     return p;
+  }
+  // The window's snack bars show what the page says, as in the application.
+  void follow(StateHolder& page) {
+    QObject::connect(&page, &StateHolder::messageRaised, &snackBars, &SnackBarQueue::showRaised);
   }
   int lookups() const { return int(repository.calls.count(QStringLiteral("lookup"))); }
 
@@ -109,6 +112,7 @@ class TestLoadingCreateController : public QObject {
     list.warehouseCode = listWarehouse;
     list.lines = {LoadingLineInfo{11, 1, "OUT-A", {}, 2}, LoadingLineInfo{12, 3, "OUT-B", {}, 1}};
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     LoadingScanBasket dialogBasket(&rig.repository, list);
     LoadingScanBasket& basket = dialog ? dialogBasket : *page.basket();
     QObject::connect(&basket, &LoadingScanBasket::message, &rig.snackBars,
@@ -134,6 +138,7 @@ class TestLoadingCreateController : public QObject {
   void warehouseStaysAfterRemovingAll() {
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     awaitTask(page.basket()->scanTask("OUT-A"));
     page.basket()->remove(0);
     QCOMPARE(page.basket()->count(), 0);
@@ -147,6 +152,7 @@ class TestLoadingCreateController : public QObject {
   void sameNumberTwiceQuicklyIsAcceptedOnce() {
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     rig.repository.held = {QStringLiteral("lookup")};
     page.basket()->scan("OUT-A");
     page.basket()->scan("OUT-A");
@@ -173,6 +179,7 @@ class TestLoadingCreateController : public QObject {
     QFETCH(QStringList, sent);
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     QSignalSpy created(&page, &LoadingCreateController::created);
     awaitTask(page.basket()->scanTask("OUT-A2"));
     awaitTask(page.basket()->scanTask("OUT-A"));
@@ -189,6 +196,7 @@ class TestLoadingCreateController : public QObject {
   void createWithoutPickingsCallsNothing() {
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     awaitTask(page.submitTask({}));
     QVERIFY(rig.repository.calls.isEmpty());
     QCOMPARE(rig.snackBars.text(), S::of().loadingNeedPickings());
@@ -198,6 +206,7 @@ class TestLoadingCreateController : public QObject {
   void failedCreationKeepsTheInput() {
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     QSignalSpy created(&page, &LoadingCreateController::created);
     awaitTask(page.basket()->scanTask("OUT-A"));
     rig.repository.failures.emplace("create",
@@ -217,6 +226,7 @@ class TestLoadingCreateController : public QObject {
   void lookupEndingDuringCreationKeepsCreateDisabled() {
     Rig rig;
     LoadingCreateController page(rig.parts());
+    rig.follow(page);
     awaitTask(page.basket()->scanTask("OUT-A"));
     rig.repository.held = {QStringLiteral("create")};
     page.submit({}, {}, {}, {}, {});
@@ -234,6 +244,7 @@ class TestLoadingCreateController : public QObject {
   void pageGoneMeanwhile() {
     Rig rig;
     auto page = std::make_unique<LoadingCreateController>(rig.parts());
+    rig.follow(*page);
     awaitTask(page->basket()->scanTask("OUT-A"));
     rig.repository.held = {QStringLiteral("create"), QStringLiteral("lookup")};
     page->submit({}, {}, {}, {}, {});

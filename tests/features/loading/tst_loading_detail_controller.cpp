@@ -1,11 +1,12 @@
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "fake_loading_repository.h"
 #include "features/loading/presentation/loading_detail_controller.h"
 #include "features/loading/presentation/loading_scan_basket.h"
 #include "l10n/s.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/widgets/fake_ui_steps.h"
 
@@ -28,10 +29,12 @@ struct Rig {
     repository.pickings.insert("OUT-A2", packedPicking(2, "OUT-A2", "WH-SH"));
     LoadingPageParts parts;
     parts.repository = &repository;
-    parts.snackBars = &snackBars;
     parts.ui = &ui;
     parts.listChanged = &listChanged;
     page = std::make_unique<LoadingDetailController>(parts);
+    // The window's snack bars show what the page says, as in the application.
+    QObject::connect(page.get(), &StateHolder::messageRaised, &snackBars,
+                     &SnackBarQueue::showRaised);
   }
   void open() {
     page->open(QStringLiteral("42"));
@@ -85,7 +88,7 @@ class TestLoadingDetailController : public QObject {
     Rig rig(status);
     if (handoverCard) rig.repository.list.handoverTo = QStringLiteral("赵磊");
     rig.open();
-    QCOMPARE(rig.page->body(), QStringLiteral("list"));
+    QCOMPARE(rig.page->body(), PagePhase::Ready);
     QCOMPARE(rig.offered(), offered);
     QCOMPARE(rig.page->handoverFacts()->count() > 0, handoverCard);
     QCOMPARE(rig.page->title(), QStringLiteral("LD-042"));
@@ -180,18 +183,50 @@ class TestLoadingDetailController : public QObject {
     QCOMPARE(rig.snackBars.text(), S::of().loadingLinesAdded());
   }
 
-  // A failed operation says why and keeps the list; nothing is read again.
+  // A failed operation says why (the server's words, else the general text, logged with its
+  // type) and keeps the list; nothing is read again.
+  void failedOperationKeepsTheList_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << true << "already loaded";
+    QTest::newRow("unreadable reply") << false << S::of().loadingUnknown();
+  }
   void failedOperationKeepsTheList() {
+    QFETCH(bool, refused);
+    QFETCH(QString, reason);
+    LogCapture log("tarvolt.failure");
     Rig rig;
     rig.open();
-    rig.repository.failures.emplace(
-        "markLoaded", ApiException(409, "already loaded", ApiExceptionCategory::business));
+    if (refused)
+      rig.repository.failures.emplace(
+          "markLoaded", ApiException(409, "already loaded", ApiExceptionCategory::business));
+    else
+      rig.repository.brokenCalls.emplace(
+          "markLoaded", std::make_exception_ptr(std::runtime_error("unexpected reply")));
     rig.ui.confirmAnswers = {true};
     awaitTask(rig.page->markLoadedTask());
     QCOMPARE(rig.repository.calls, QStringList{"markLoaded"});
-    QCOMPARE(rig.snackBars.text(), S::of().loadingActionFailed("already loaded"));
-    QCOMPARE(rig.page->body(), QStringLiteral("list"));
+    QCOMPARE(rig.snackBars.text(), S::of().loadingActionFailed(reason));
+    QCOMPARE(rig.page->body(), PagePhase::Ready);
     QVERIFY(rig.page->canMarkLoaded());
+    QCOMPARE(log.contains("std::runtime_error: unexpected reply"), !refused);
+  }
+
+  // The page may leave while an operation runs: its answer then changes and says nothing.
+  void pageGoneWhileAnOperationRuns() {
+    Rig rig;
+    rig.open();
+    rig.ui.confirmAnswers = {true};
+    rig.repository.held = {QStringLiteral("markLoaded")};
+    rig.snackBars.clear();
+    QCoro::Task<void> running = rig.page->markLoadedTask();
+    QTRY_VERIFY(rig.page->busy());
+    rig.page.reset();
+    rig.repository.gate.open();
+    awaitTask(std::move(running));
+    QCOMPARE(rig.repository.calls, QStringList{"markLoaded"});
+    QVERIFY(!rig.snackBars.showing());
+    QCOMPARE(rig.listChanged.value(), 0);
   }
 
   // When the read after a successful operation fails, the page shows the failure with a retry
@@ -203,11 +238,11 @@ class TestLoadingDetailController : public QObject {
                                     ApiException(503, "down", ApiExceptionCategory::network));
     rig.ui.confirmAnswers = {true};
     awaitTask(rig.page->markLoadedTask());
-    QCOMPARE(rig.page->body(), QStringLiteral("error"));
+    QCOMPARE(rig.page->body(), PagePhase::Failure);
     QCOMPARE(rig.page->errorText(), QStringLiteral("down"));
     QCOMPARE(rig.offered(), QString());
     rig.page->retry();
-    QTRY_COMPARE(rig.page->body(), QStringLiteral("list"));
+    QTRY_COMPARE(rig.page->body(), PagePhase::Ready);
     QCOMPARE(rig.page->statusLabel(), S::of().loadingStatusLoaded());
   }
 
@@ -218,9 +253,9 @@ class TestLoadingDetailController : public QObject {
         "get", ApiException(404, "no such list", ApiExceptionCategory::business));
     rig.repository.held = {QStringLiteral("get")};
     rig.page->open(QStringLiteral("abc"));
-    QCOMPARE(rig.page->body(), QStringLiteral("loading"));
+    QCOMPARE(rig.page->body(), PagePhase::Loading);
     rig.repository.gate.open();
-    QTRY_COMPARE(rig.page->body(), QStringLiteral("error"));
+    QTRY_COMPARE(rig.page->body(), PagePhase::Failure);
     QCOMPARE(rig.repository.calls, QStringList{"get 0"});
     QCOMPARE(rig.page->errorText(), QStringLiteral("no such list"));
     QCOMPARE(rig.page->title(), S::of().loadingDetail());

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/app/stack_idle.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct LoadingScreen : DemoAppWindow {
     QMetaObject::invokeMethod(shown(QStringLiteral("loadingScanField")), "accepted");
   }
   // Waits for a page's slide to end, so a click lands where the item stays.
-  static void settle() { QTest::qWait(450); }
+  void settle() const { QVERIFY(waitForStackIdle(window)); }
   int listReads() { return client.server().callCount(QStringLiteral("GET"), kListsPath); }
 };
 

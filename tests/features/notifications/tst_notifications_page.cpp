@@ -10,6 +10,7 @@
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/notifications/fake_inbox_repository.h"
 #include "support/sse/live_session.h"
 #include "support/test_registry.h"
@@ -51,8 +52,7 @@ struct Scene {
       options.initialLocation = QStringLiteral("/notifications");
       return new AppRouter(options, parent);
     };
-    registry->registerSingleton(std::make_unique<ERPApp>(std::move(parts)));
-    app = &registry->get<ERPApp>();
+    app = &ERPApp::registerIn(*registry, std::make_unique<ERPApp>(std::move(parts)));
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
                      [this](const QList<QQmlError>& list) {
@@ -164,7 +164,7 @@ class TestNotificationsPage : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
     QQuickItem* list = nullptr;
     QTRY_VERIFY((list = s.find("notificationList")));
-    QTest::qWait(400);  // the page's entrance
+    QVERIFY(waitForStackIdle(s.main->window));
     const QPoint from = list->mapToScene(QPointF(list->width() / 2, 40)).toPoint();
     QTest::mousePress(s.main->window, Qt::LeftButton, {}, from);
     for (int dy = 10; dy <= 240; dy += 10) {
@@ -182,14 +182,14 @@ class TestNotificationsPage : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
     QQuickItem* tile = nullptr;
     QTRY_VERIFY((tile = s.find("notificationTile0")));
-    QTest::qWait(400);  // the page's entrance
+    QVERIFY(waitForStackIdle(s.main->window));
     s.click(tile);
     QTRY_COMPARE(s.repository.marks, QList<QList<qint64>>{{100}});
     QQuickItem* markRead = nullptr;
     QTRY_VERIFY((markRead = s.find("sheetMarkRead")));
     QVERIFY(!s.find("sheetCancel"));
     QCOMPARE(s.find("sheetText")->property("text").toString(), QString("c100"));
-    QTest::qWait(300);  // the sheet's entrance
+    QVERIFY(waitForStackIdle(s.main->window));
     s.shoot(QStringLiteral("notifications_sheet_400.png"));
     s.click(markRead);
     QTRY_VERIFY(!s.find("sheetMarkRead"));

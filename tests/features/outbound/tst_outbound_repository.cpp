@@ -8,6 +8,7 @@
 #include "features/outbound/domain/outbound_failure.h"
 #include "support/api/keyed_transport.h"
 #include "support/outbox/outbox_fixture.h"
+#include "support/saturating_rows.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -146,6 +147,19 @@ class TestOutboundRepository : public QObject {
     const std::vector<std::pair<QString, qint64>> expected = {{"B", 1}, {"A", 5}, {"C", 4}};
     QCOMPARE(packQtyTotals(cartons), expected);
     QVERIFY(packQtyTotals({}).empty());
+  }
+
+  // One product's quantities over several cartons stay within the 64-bit range.
+  void packTotalsSaturate_data() { addSaturatingSumRows(); }
+  void packTotalsSaturate() {
+    QFETCH(QList<qint64>, figures);
+    QFETCH(qint64, sum);
+    QList<PackCartonDraft> cartons;
+    for (qint64 quantity : figures)
+      cartons.append(
+          PackCartonDraft{QString::number(cartons.size() + 1), std::nullopt, {{"A", quantity}}});
+    const std::vector<std::pair<QString, qint64>> expected = {{"A", sum}};
+    QCOMPARE(packQtyTotals(cartons), expected);
   }
 
   void failureByCategoryAndStatus_data() {

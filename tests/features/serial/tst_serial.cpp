@@ -207,7 +207,7 @@ class TestSerial : public QObject {
     QFETCH(std::exception_ptr, failure);
     FakeSerialRepository repository;
     repository.answers = {record(1, "A"), failure};
-    SerialPageController page(&repository, {});
+    SerialPageController page(repository, {});
     awaitTask(page.lookUpTask(QStringLiteral("  A  ")));
     QCOMPARE(repository.asked, QStringList{"A"});
     QVERIFY(page.hasRecord());
@@ -221,7 +221,7 @@ class TestSerial : public QObject {
 
   void blankFieldStartsNothing() {
     FakeSerialRepository repository;
-    SerialPageController page(&repository, {});
+    SerialPageController page(repository, {});
     page.setNumber(QStringLiteral(" \t "));
     awaitTask(page.lookUpTask(page.number()));
     QVERIFY(repository.asked.isEmpty());
@@ -234,7 +234,7 @@ class TestSerial : public QObject {
     FakeSerialRepository repository;
     HeldAnswers<FakeSerialRepository::Held> held;
     repository.held = &held;
-    SerialPageController page(&repository, {});
+    SerialPageController page(repository, {});
     auto first = page.lookUpTask(QStringLiteral("A"));
     held.settle(1, {record(1, "A")});
     awaitTask(std::move(first));
@@ -289,7 +289,7 @@ class TestSerial : public QObject {
     QFETCH(QStringList, timeline);
     FakeSerialRepository repository;
     repository.answers = {record(7, "S-7", asnId, pickingId, locationId)};
-    SerialPageController page(&repository, {});
+    SerialPageController page(repository, {});
     awaitTask(page.lookUpTask(QStringLiteral("S-7")));
     QCOMPARE(keysOf(page.cardLines()), cardLines);
     QCOMPARE(keysOf(page.archiveRows()), archiveRows);

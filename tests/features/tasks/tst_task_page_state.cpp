@@ -26,15 +26,12 @@ QStringList numbersOf(const TaskListModel& model) {
   return out;
 }
 
-// A holder over a fake repository with a page controller following it.
+// A page controller over a holder on a fake repository.
 struct Page {
-  explicit Page(QList<TaskInfo> tasks) {
-    repo.tasks = std::move(tasks);
-    controller.setCubit(&cubit);
-  }
+  explicit Page(QList<TaskInfo> tasks) { repo.tasks = std::move(tasks); }
   FakeTaskRepository repo;
-  TaskCubit cubit{repo};
-  TaskPageController controller;
+  TaskPageController controller{std::make_unique<TaskCubit>(repo)};
+  TaskCubit& cubit = *controller.cubit();
 };
 
 }  // namespace
@@ -157,9 +154,9 @@ class TestTaskPageState : public QObject {
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester listTester(page.controller.tasks(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(page.controller.body(), QString("loading"));
+    QCOMPARE(page.controller.body(), PagePhase::Loading);
     awaitTask(page.cubit.load());
-    QCOMPARE(page.controller.body(), QString("list"));
+    QCOMPARE(page.controller.body(), PagePhase::Ready);
     QVERIFY(page.controller.hasTasks());
     QCOMPARE(chipTexts(*page.controller.chips()),
              (QStringList{"All (5)*", "Open (2)", "Assigned (1)", "In progress (0)", "Done (0)"}));
@@ -185,7 +182,7 @@ class TestTaskPageState : public QObject {
     page.repo.tasks.clear();
     awaitTask(page.cubit.load());
     QVERIFY(!page.controller.hasTasks());
-    QCOMPARE(page.controller.body(), QString("list"));
+    QCOMPARE(page.controller.body(), PagePhase::Ready);
   }
 
   // A reload keeps the rows on screen (and the view's place in them); a failure takes them away.
@@ -195,11 +192,11 @@ class TestTaskPageState : public QObject {
     page.repo.hold = true;
     page.cubit.reload();
     QVERIFY(page.cubit.loading());
-    QCOMPARE(page.controller.body(), QString("list"));
+    QCOMPARE(page.controller.body(), PagePhase::Ready);
     QCOMPARE(page.controller.tasks()->count(), 2);
     page.repo.settle(1, {{}, std::make_exception_ptr(std::runtime_error("down"))});
     QTRY_VERIFY(page.cubit.failed());
-    QCOMPARE(page.controller.body(), QString("failure"));
+    QCOMPARE(page.controller.body(), PagePhase::Failure);
     QCOMPARE(page.controller.tasks()->count(), 0);
     QVERIFY(!page.controller.hasTasks());
   }

@@ -86,7 +86,7 @@ class TestWaveCubit : public QObject {
     QVERIFY(repo.calls.isEmpty());
     awaitTask(cubit.load());
     repo.holdLists = true;
-    QSignalSpy messages(&cubit, &WaveCubit::messageRaised);
+    QSignalSpy messages(&cubit, &WaveCubit::messageKeyRaised);
     auto first = cubit.loadMore();
     QVERIFY(list(cubit).loadingMore);
     awaitTask(cubit.loadMore());
@@ -139,7 +139,7 @@ class TestWaveCubit : public QObject {
     repo.listError = error;
     repo.getError = error;
     WaveCubit cubit(repo);
-    QSignalSpy messages(&cubit, &WaveCubit::messageRaised);
+    QSignalSpy messages(&cubit, &WaveCubit::messageKeyRaised);
     awaitTask(cubit.load());
     QCOMPARE(std::get<WaveFailureState>(cubit.state()).message, key);
     awaitTask(cubit.refreshDetail(0));
@@ -154,7 +154,7 @@ class TestWaveCubit : public QObject {
     f.repo.runResult = {2, 1};
     WaveInfo after = makeWave(7, QStringLiteral("WAVE_RUNNING"), 3, 2);
     f.repo.waves[7] = after;
-    QSignalSpy messages(&f.cubit, &WaveCubit::messageRaised);
+    QSignalSpy messages(&f.cubit, &WaveCubit::messageKeyRaised);
     awaitTask(f.cubit.run(7));
     QCOMPARE(f.repo.calls, (QStringList{"run 7", "get 7"}));
     QCOMPARE(detail(f.cubit).wave, after);

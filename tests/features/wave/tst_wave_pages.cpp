@@ -6,6 +6,7 @@
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
 #include "support/app/demo_app_window.h"
+#include "support/app/stack_idle.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ class TestWavePages : public QObject {
     QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
     QCOMPARE(run->property("text").toString(), QString("Run wave"));
     // The page slides in above the list, and the stack takes no input until it has.
-    QTest::qWait(500);
+    QVERIFY(waitForStackIdle(screen.window));
     screen.click(run);
     QVERIFY(screen.answer(true));
     QQuickItem* box = nullptr;
@@ -239,6 +240,24 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A failed load offers a retry on the page, which loads the list again.
+  void failedLoadOffersARetry() {
+    WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
+    FakeWmsServer::Fault fault;
+    fault.status = 503;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/waves"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.shown("waveFailure"));
+    QQuickItem* retry = screen.shown("retryButton");
+    QVERIFY(retry);
+    QVERIFY(QMetaObject::invokeMethod(retry, "clicked"));
+    QTRY_VERIFY(screen.shown("waveCards"));
+    QVERIFY(!screen.shown("waveFailure"));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // Both pages in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
   // saved as a picture to look at.
   void pictures_data() { addLayoutThemeLocaleRows(); }
@@ -256,7 +275,7 @@ class TestWavePages : public QObject {
     // A running wave with a failed member.
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
     QTRY_VERIFY(screen.shown("waveMemberError0"));
-    QTest::qWait(500);
+    QVERIFY(waitForStackIdle(screen.window));
     screen.saveShot(QStringLiteral("wave_detail_%1.png").arg(look));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

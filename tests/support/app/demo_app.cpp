@@ -28,8 +28,6 @@ ERPApp& registerDemoApp(DemoClient& client) {
     QObject::connect(&r.get<AppThemeCubit>(), &AppThemeCubit::stateChanged, receiver,
                      std::move(changed));
   };
-  auto owned = std::make_unique<ERPApp>(std::move(parts));
-  ERPApp& app = *owned;
-  r.registerSingleton(std::move(owned));
+  ERPApp& app = ERPApp::registerIn(r, std::make_unique<ERPApp>(std::move(parts)));
   return app;
 }

@@ -39,8 +39,7 @@ struct DemoAppWindow {
       options.hasLogin = [tokens] { return tokens->hasLogin(); };
       return new AppRouter(options, parent);
     };
-    r.registerSingleton(std::make_unique<ERPApp>(parts));
-    app = &r.get<ERPApp>();
+    app = &ERPApp::registerIn(r, std::make_unique<ERPApp>(parts));
 
     app_entry::prepareEngine(engine);
     QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& l) {

@@ -4,9 +4,9 @@
 #include <QQuickWindow>
 
 #include "app/app_entry.h"
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 
 // The application's main document in a real engine, following `router` (and showing the snack
 // bars of `snackBars` and the dialogs and sheets of `modals` when given), shown.

@@ -8,10 +8,13 @@ FakePageBindings::FakePageBindings() {
     PageBinding b;
     b.page = QUrl(QStringLiteral("qrc:/test/%1.qml").arg(r.name));
     const QString name = r.name;
-    b.makeHolder = [this, name](PageEntry&) {
-      made << name;
-      return std::make_unique<FakeHolder>(name);
-    };
+    // Like the application's bindings: a page without a holder of its own has no maker.
+    if (r.holder != HolderKind::None && r.holder != HolderKind::Shared) {
+      b.makeHolder = [this, name](PageEntry&) {
+        made << name;
+        return std::make_unique<FakeHolder>(name);
+      };
+    }
     b.startHolder = [](QObject& holder, PageEntry& entry) {
       auto& fake = static_cast<FakeHolder&>(holder);
       if (entry.route()->id == IdSource::Extra)

@@ -13,7 +13,11 @@ class FakeHolder : public StateHolder {
  public:
   explicit FakeHolder(QString route) : route_(std::move(route)) {}
   const QString& route() const { return route_; }
+  void say(const QString& text, MessageKind kind, bool toast) { raiseMessage(text, kind, toast); }
   int loads = 0;
+  // Stands for a page that shows its load failed.
+  bool failedLoad = false;
+  bool showsLoadFailure() const override { return failedLoad; }
   // The identifier it was told to open, when it was.
   std::optional<qint64> openedId;
   // What the router did: "made", "loaded" or "opened:<id>".
@@ -26,9 +30,9 @@ class FakeHolder : public StateHolder {
   QString route_;
 };
 
-// Bindings for every route of the table: routes with their own holder get a FakeHolder; the
-// notifications page borrows `shared`; the approval detail accepts a QVariantMap with an "id"
-// as its record.
+// Bindings for every route of the table: routes whose holder is made, loaded or opened get a
+// FakeHolder; the notifications page borrows `shared`; the approval detail accepts a QVariantMap
+// with an "id" as its record.
 class FakePageBindings {
  public:
   FakePageBindings();

@@ -83,6 +83,8 @@ void FakeWmsServer::installRoutes() {
   installTaskRoutes(*this);
   installProfileRoutes(*this);
   installConsumableRoutes(*this);
+  // Before the serial records, which name the first notices.
+  installAsnRoutes(*this);
   installSerialRoutes(*this);
   installApprovalRoutes(*this);
   installMfaRoutes(*this);

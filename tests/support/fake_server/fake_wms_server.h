@@ -101,6 +101,7 @@ void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);
 void installConsumableRoutes(FakeWmsServer& server);
+void installAsnRoutes(FakeWmsServer& server);
 void installSerialRoutes(FakeWmsServer& server);
 void installApprovalRoutes(FakeWmsServer& server);
 void installMfaRoutes(FakeWmsServer& server);

@@ -100,13 +100,16 @@ qint64 OutboxDatabaseProbe::changeMark() {
 }
 
 void OutboxDatabaseProbe::failWrites(bool fail) {
-  for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
-    const QString name = QStringLiteral("probe_fail_") + QString::fromLatin1(change).toLower();
-    exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-    if (fail)
-      exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON ops BEGIN"
-                          " SELECT RAISE(ABORT, 'injected write failure'); END")
-               .arg(name, QLatin1String(change)));
+  for (const char* table : {"ops", "dropped", "facts"}) {
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+      const QString name = QStringLiteral("probe_fail_%1_%2")
+                               .arg(QLatin1String(table), QString::fromLatin1(change).toLower());
+      exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+      if (fail)
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN"
+                            " SELECT RAISE(ABORT, 'injected write failure'); END")
+                 .arg(name, QLatin1String(change), QLatin1String(table)));
+    }
   }
 }
 

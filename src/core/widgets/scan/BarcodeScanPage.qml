@@ -11,14 +11,19 @@ Rectangle {
     id: page
 
     property PageEntry entry
+    readonly property BarcodeScanPageController scanner: entry ? entry.holder as BarcodeScanPageController : null
 
     color: "black"
 
-    BarcodeScanPageController {
-        id: scanner
-        entry: page.entry
-        videoSink: preview.videoSink
-        Component.onCompleted: scanner.start()
+    // The preview's frames go to the holder; it opens the camera once the page is there.
+    Binding {
+        target: page.scanner
+        property: "videoSink"
+        value: preview.videoSink
+    }
+    Component.onCompleted: {
+        if (page.scanner)
+            page.scanner.start();
     }
 
     AppBar {
@@ -27,18 +32,17 @@ Rectangle {
         anchors.right: parent.right
         title: S.scanTitle
         canGoBack: true
-        onBackClicked: scanner.leave()
+        onBackClicked: page.scanner.leave()
 
         ToolButton {
             objectName: "scanTorch"
-            visible: scanner.torchAvailable
-            enabled: !scanner.busy
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/"
-                         + (scanner.torchOn ? "flash_on" : "flash_off") + ".svg"
+            visible: page.scanner.torchAvailable
+            enabled: !page.scanner.busy
+            icon.source: WidgetRules.icon(page.scanner.torchOn ? "flash_on" : "flash_off")
             icon.color: Theme.appBar.iconColor
             ToolTip.visible: hovered
             ToolTip.text: S.scanTorch
-            onClicked: scanner.toggleTorch()
+            onClicked: page.scanner.toggleTorch()
         }
     }
 
@@ -58,7 +62,7 @@ Rectangle {
 
         BusyIndicator {
             anchors.centerIn: parent
-            running: scanner.starting
+            running: page.scanner.starting
             visible: running
             color: "white"
         }
@@ -67,9 +71,9 @@ Rectangle {
             objectName: "scanUnavailable"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 32)
-            visible: scanner.unavailable
-            messageKey: scanner.messageKey
-            onCloseClicked: scanner.leave()
+            visible: page.scanner.unavailable
+            messageKey: page.scanner.messageKey
+            onCloseClicked: page.scanner.leave()
         }
 
         // How to aim, only while there is a camera to aim.
@@ -78,7 +82,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            visible: !scanner.unavailable
+            visible: !page.scanner.unavailable
             height: hint.implicitHeight + 32
             color: Qt.rgba(0, 0, 0, 0.54)
 

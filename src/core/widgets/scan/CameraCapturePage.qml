@@ -11,25 +11,30 @@ Rectangle {
     id: page
 
     property PageEntry entry
+    readonly property CameraCapturePageController capture: entry ? entry.holder as CameraCapturePageController : null
 
     color: "black"
 
-    CameraCapturePageController {
-        id: capture
-        entry: page.entry
-        videoSink: preview.videoSink
-        Component.onCompleted: capture.start()
+    // The preview's frames go to the holder; it opens the camera once the page is there.
+    Binding {
+        target: page.capture
+        property: "videoSink"
+        value: preview.videoSink
+    }
+    Component.onCompleted: {
+        if (page.capture)
+            page.capture.start();
     }
 
     VideoOutput {
         id: preview
         anchors.fill: parent
-        visible: capture.ready
+        visible: page.capture.ready
     }
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: capture.starting || capture.busy
+        running: page.capture.starting || page.capture.busy
         visible: running
         color: "white"
     }
@@ -38,9 +43,9 @@ Rectangle {
         objectName: "captureUnavailable"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 32)
-        visible: capture.unavailable
-        messageKey: capture.messageKey
-        onCloseClicked: capture.leave()
+        visible: page.capture.unavailable
+        messageKey: page.capture.messageKey
+        onCloseClicked: page.capture.leave()
     }
 
     Label {
@@ -48,9 +53,9 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: shoot.top
         anchors.bottomMargin: 16
-        visible: capture.ready && capture.messageKey !== ""
+        visible: page.capture.ready && page.capture.messageKey !== ""
         textFormat: Text.PlainText
-        text: capture.messageKey !== "" ? S.fmt.byKey(capture.messageKey, []) : ""
+        text: page.capture.messageKey !== "" ? S.fmt.byKey(page.capture.messageKey, []) : ""
         color: "white"
         padding: 8
         background: Rectangle {
@@ -63,11 +68,11 @@ Rectangle {
         objectName: "captureClose"
         x: 8
         y: 8
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+        icon.source: WidgetRules.icon("close")
         icon.color: "white"
         ToolTip.visible: hovered
         ToolTip.text: S.cameraClose
-        onClicked: capture.leave()
+        onClicked: page.capture.leave()
     }
 
     RoundButton {
@@ -78,15 +83,15 @@ Rectangle {
         anchors.bottomMargin: 24
         width: 64
         height: 64
-        visible: !capture.unavailable
-        enabled: capture.ready && !capture.busy
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+        visible: !page.capture.unavailable
+        enabled: page.capture.ready && !page.capture.busy
+        icon.source: WidgetRules.icon("photo_camera")
         icon.width: 28
         icon.height: 28
         icon.color: Theme.colorScheme.onPrimary
         ToolTip.visible: hovered
         ToolTip.text: S.cameraShoot
-        onClicked: capture.shoot()
+        onClicked: page.capture.shoot()
         background: Rectangle {
             radius: width / 2
             color: Theme.colorScheme.primary

@@ -52,7 +52,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         // The field keeps the focus, so a hardware scanner goes on typing into it.
         focusPolicy: Qt.NoFocus
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+        icon.source: WidgetRules.icon("photo_camera")
         ToolTip.visible: hovered
         ToolTip.text: S.scanCameraScan
         onClicked: field.openCamera()

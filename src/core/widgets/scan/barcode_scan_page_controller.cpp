@@ -8,8 +8,9 @@
 #include "core/camera/camera_error.h"
 #include "core/utilities/logger.h"
 
-BarcodeScanPageController::BarcodeScanPageController(QObject* parent)
-    : CameraPageController(ResolutionPreset::High, parent) {
+BarcodeScanPageController::BarcodeScanPageController(CameraFacility* cameras, PageHandle* entry,
+                                                     QObject* parent)
+    : CameraPageController(cameras, entry, ResolutionPreset::High, parent) {
   connect(&frames_, &BarcodeFrameHandler::detected, this, &BarcodeScanPageController::onDetect);
 }
 

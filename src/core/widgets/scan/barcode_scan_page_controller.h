@@ -12,12 +12,13 @@
 class BarcodeScanPageController : public CameraPageController {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("Made by the scan page's binding")
   // The camera has a torch that can be switched.
   Q_PROPERTY(bool torchAvailable READ torchAvailable NOTIFY stateChanged)
   Q_PROPERTY(bool torchOn READ torchOn NOTIFY stateChanged)
 
  public:
-  explicit BarcodeScanPageController(QObject* parent = nullptr);
+  BarcodeScanPageController(CameraFacility* cameras, PageHandle* entry, QObject* parent = nullptr);
   ~BarcodeScanPageController() override;
 
   bool torchAvailable() const;

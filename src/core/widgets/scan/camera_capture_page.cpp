@@ -1,7 +1,7 @@
 #include "core/widgets/scan/camera_capture_page.h"
 
-#include "app_router/app_router.h"
-#include "app_router/app_urls.h"
+#include "core/navigation/app_urls.h"
+#include "core/navigation/page_navigator.h"
 
 namespace camera_capture_page {
 
@@ -9,8 +9,8 @@ QUrl document() {
   return AppUrls::url(AppUrls::CameraCapturePage);
 }
 
-QCoro::Task<std::optional<QString>> open(AppRouter& router, CameraDescription camera) {
-  const QVariant result = co_await router.pushPage(document(), QVariant::fromValue(camera));
+QCoro::Task<std::optional<QString>> open(PageNavigator& pages, CameraDescription camera) {
+  const QVariant result = co_await pages.pushPage(document(), QVariant::fromValue(camera));
   const QString file = result.toString();
   if (file.isEmpty()) co_return std::nullopt;
   co_return file;

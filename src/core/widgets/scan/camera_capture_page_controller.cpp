@@ -2,15 +2,15 @@
 
 #include <QFile>
 
-#include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_error.h"
 #include "core/utilities/logger.h"
 
-CameraCapturePageController::CameraCapturePageController(QObject* parent)
-    : CameraPageController(ResolutionPreset::Medium, parent) {}
+CameraCapturePageController::CameraCapturePageController(CameraFacility* cameras, PageHandle* entry,
+                                                         QObject* parent)
+    : CameraPageController(cameras, entry, ResolutionPreset::Medium, parent) {}
 
 std::optional<CameraDescription> CameraCapturePageController::chooseCamera(CameraFacility&) {
   if (!entry() || entry()->extra().metaType() != QMetaType::fromType<CameraDescription>())

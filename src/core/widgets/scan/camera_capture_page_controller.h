@@ -8,9 +8,11 @@
 class CameraCapturePageController : public CameraPageController {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("Made by the capture page's binding")
 
  public:
-  explicit CameraCapturePageController(QObject* parent = nullptr);
+  CameraCapturePageController(CameraFacility* cameras, PageHandle* entry,
+                              QObject* parent = nullptr);
 
   // Takes the picture when the camera is ready and no picture is being taken.
   Q_INVOKABLE void shoot();

@@ -2,33 +2,24 @@
 
 #include <QVideoSink>
 
-#include "app_router/app_router.h"
-#include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_error.h"
-#include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
 
-CameraPageController::CameraPageController(ResolutionPreset preset, QObject* parent)
-    : StateHolder(parent), preset_(preset) {}
+CameraPageController::CameraPageController(CameraFacility* cameras, PageHandle* entry,
+                                           ResolutionPreset preset, QObject* parent)
+    : StateHolder(parent), cameras_(cameras), preset_(preset), entry_(entry) {
+  if (!entry_) return;
+  connect(entry_, &PageHandle::closedChanged, this, [this] {
+    if (entry_ && entry_->isClosed()) close();
+  });
+  if (entry_->isClosed()) close();
+}
 
 CameraPageController::~CameraPageController() {
   CameraPageController::close();
-}
-
-void CameraPageController::setEntry(PageEntry* entry) {
-  if (entry == entry_) return;
-  if (entry_) disconnect(entry_, nullptr, this, nullptr);
-  entry_ = entry;
-  if (entry_) {
-    connect(entry_, &PageEntry::closedChanged, this, [this] {
-      if (entry_ && entry_->isClosed()) close();
-    });
-    if (entry_->isClosed()) close();
-  }
-  Q_EMIT entryChanged();
 }
 
 QVideoSink* CameraPageController::sink() const {
@@ -51,7 +42,7 @@ void CameraPageController::start() {
 
 QCoro::Task<void> CameraPageController::openCamera() {
   CoGuard guard(this);
-  CameraFacility* facility = ServiceRegistry::current().find<CameraFacility>();
+  CameraFacility* facility = cameras_;
   const std::optional<CameraDescription> chosen = facility ? chooseCamera(*facility) : std::nullopt;
   if (!chosen) {
     publish({CameraPageState::Status::Unavailable, QStringLiteral("cameraUnavailable")});
@@ -77,10 +68,8 @@ QCoro::Task<void> CameraPageController::openCamera() {
 
 bool CameraPageController::finish(const QVariant& result) {
   if (finished_ || isClosed() || !entry_) return false;
-  AppRouter* router = entry_->router();
-  if (!router || router->top() != entry_) return false;
-  finished_ = true;
-  return router->maybePop(result);
+  finished_ = entry_->finish(result);
+  return finished_;
 }
 
 void CameraPageController::leave() {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "app_router/page_entry.h"
 #include "core/camera/camera_description.h"
 #include "core/camera/camera_facility.h"
+#include "core/navigation/page_handle.h"
 #include "core/state/state_holder.h"
 
 class CameraController;
@@ -29,14 +29,15 @@ struct CameraPageState {
   friend bool operator==(const CameraPageState&, const CameraPageState&) = default;
 };
 
-// What the camera pages share: the camera is opened through the registry's CameraFacility when
+// What the camera pages share: the camera is opened through the CameraFacility it is given when
 // the page starts, its pictures go to the page's preview, and it is released as soon as the page
-// leaves its stack (the controller follows its page entry and closes with it). Without a camera,
+// leaves its stack (the controller follows its page and closes with it). Made by the page's
+// binding. Without a camera,
 // or when it cannot start, the page says so and can be left with `leave` (or the window's back).
 class CameraPageController : public StateHolder {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(PageEntry* entry READ entry WRITE setEntry NOTIFY entryChanged)
+  Q_PROPERTY(PageHandle* entry READ entry CONSTANT)
   // The preview's QVideoSink (VideoOutput.videoSink).
   Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
   Q_PROPERTY(bool starting READ starting NOTIFY stateChanged)
@@ -55,8 +56,7 @@ class CameraPageController : public StateHolder {
   QString messageKey() const { return state().messageKey; }
   bool busy() const { return state().busy; }
 
-  PageEntry* entry() const { return entry_; }
-  void setEntry(PageEntry* entry);
+  PageHandle* entry() const { return entry_; }
   QObject* videoSink() const { return sink_; }
   void setVideoSink(QObject* sink);
 
@@ -68,11 +68,12 @@ class CameraPageController : public StateHolder {
   void close() override;
 
  Q_SIGNALS:
-  void entryChanged();
   void videoSinkChanged();
 
  protected:
-  explicit CameraPageController(ResolutionPreset preset, QObject* parent = nullptr);
+  // `cameras` may be null (a machine without the camera service: the page says so).
+  CameraPageController(CameraFacility* cameras, PageHandle* entry, ResolutionPreset preset,
+                       QObject* parent = nullptr);
 
   // The camera to open, or none (the page then says there is no camera).
   virtual std::optional<CameraDescription> chooseCamera(CameraFacility& facility) = 0;
@@ -90,8 +91,9 @@ class CameraPageController : public StateHolder {
  private:
   QCoro::Task<void> openCamera();
 
+  CameraFacility* cameras_;
   ResolutionPreset preset_;
-  QPointer<PageEntry> entry_;
+  QPointer<PageHandle> entry_;
   QPointer<QObject> sink_;
   std::unique_ptr<CameraController> camera_;
   bool started_ = false;

@@ -32,7 +32,7 @@ Rectangle {
         anchors.rightMargin: 2
         anchors.verticalCenter: parent.verticalCenter
         padding: 4
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+        icon.source: WidgetRules.icon("close")
         icon.width: 14
         icon.height: 14
         background.implicitWidth: 22

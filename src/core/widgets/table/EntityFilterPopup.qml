@@ -48,8 +48,8 @@ Menu {
             contentItem: RowLayout {
                 spacing: valueRow.spacing
                 IconImage {
-                    source: "qrc:/TarvoltStyle/icons/material/"
-                            + (valueRow.ticked ? "filled/check_box.svg" : "outlined/check_box_outline_blank.svg")
+                    source: valueRow.ticked ? WidgetRules.icon("check_box", true)
+                                            : WidgetRules.icon("check_box_outline_blank")
                     sourceSize.width: 20
                     sourceSize.height: 20
                     color: valueRow.ticked ? Theme.colorScheme.primary : Theme.semantic.textSecondary

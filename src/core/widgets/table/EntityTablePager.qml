@@ -18,7 +18,7 @@ Item {
     component PageButton: ToolButton {
         property string iconName
 
-        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/" + iconName + ".svg"
+        icon.source: WidgetRules.icon(iconName)
         ToolTip.visible: hovered
     }
 
@@ -40,7 +40,7 @@ Item {
             text: pager.controller.pageSize
             display: AbstractButton.TextBesideIcon
             LayoutMirroring.enabled: true
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/arrow_drop_down.svg"
+            icon.source: WidgetRules.icon("arrow_drop_down")
             icon.width: 20
             icon.height: 20
             spacing: 2

@@ -154,7 +154,7 @@ Item {
             Layout.preferredWidth: 1
             enabled: page.detail.canAct
             text: S.approvalReject
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+            icon.source: WidgetRules.icon("close")
             accent: page.detail.rejectColor
             onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", false)
         }
@@ -164,7 +164,7 @@ Item {
             Layout.preferredWidth: 1
             enabled: page.detail.canAct
             text: S.approvalApprove
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/check.svg"
+            icon.source: WidgetRules.icon("check")
             filled: true
             accent: Theme.colorScheme.primary
             onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", true)
@@ -208,11 +208,7 @@ Item {
         visible: !page.wide
         title: S.approvalDetailTitle
         backLabel: S.navApproval
-        customBack: true
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/approval");
-        }
+        entry: page.entry
 
         Flickable {
             contentWidth: width

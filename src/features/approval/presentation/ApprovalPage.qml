@@ -98,7 +98,7 @@ Item {
             title: S.navApproval
             ToolButton {
                 objectName: "approvalSearchToggle"
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                icon.source: WidgetRules.icon("search")
                 ToolTip.visible: hovered
                 ToolTip.text: S.searchHintApprovals
                 onClicked: controller.toggleSearch()
@@ -125,7 +125,7 @@ Item {
             }
             ToolButton {
                 objectName: "approvalSearchClose"
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+                icon.source: WidgetRules.icon("close")
                 onClicked: controller.toggleSearch()
             }
         }

@@ -4,6 +4,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/l10n/catalog_lookup.h"
+#include "core/utilities/format_utils.h"
 #include "features/approval/presentation/approval_page_support.h"
 #include "features/approval/presentation/approval_presentation.h"
 #include "l10n/s.h"
@@ -70,11 +71,11 @@ QString ApprovalDetailController::bizTypeText() const {
 
 QString ApprovalDetailController::createdAtText() const {
   const QString text = request_.createdAt.value_or(QString());
-  return text.isEmpty() ? QStringLiteral("—") : text;
+  return valueOrDash(text, kEmDash);
 }
 
 QString ApprovalDetailController::summaryText() const {
-  return request_.summary.isEmpty() ? QStringLiteral("—") : request_.summary;
+  return valueOrDash(request_.summary, kEmDash);
 }
 
 void ApprovalDetailController::approve(const QString& comment) {

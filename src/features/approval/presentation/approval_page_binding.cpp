@@ -1,6 +1,6 @@
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
 #include "core/async/detached.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "features/approval/domain/approval_repository.h"
 #include "features/approval/presentation/approval_cubit.h"

@@ -2,13 +2,14 @@
 
 #include <QScopeGuard>
 
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/l10n/catalog_lookup.h"
 #include "core/layout/breakpoints.h"
+#include "core/utilities/format_utils.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/widget_rules.h"
 #include "core/widgets/window_ui_steps.h"
 #include "features/approval/presentation/approval_page_support.h"
@@ -46,7 +47,7 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
               [](const ApprovalInfo& a) { return ap::statusLabel(a.status); }};
   Spec submitted{[] { return S::of().submitTimeLabel(); },
                  [createdAt](const ApprovalInfo& a) {
-                   return WidgetRules::valueOrDash(ap::shortDate(createdAt(a)));
+                   return WidgetRules::valueOrDash(shortDate(createdAt(a)));
                  },
                  [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
   Spec actions{[] { return S::of().columnActions(); },

@@ -1,9 +1,9 @@
 #include "features/approval/presentation/approval_page_support.h"
 
-#include "app/snack_bar_queue.h"
 #include "app_router/app_router.h"
 #include "core/async/detached.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/dict/domain/dict_repository.h"
 #include "l10n/s.h"
 

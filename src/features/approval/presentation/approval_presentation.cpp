@@ -1,5 +1,7 @@
 #include "features/approval/presentation/approval_presentation.h"
 
+#include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
 #include "features/dict/domain/dict_label_resolver.h"
 #include "l10n/s.h"
 
@@ -29,10 +31,10 @@ QString statusLabel(const QString& status) {
 }
 
 QColor statusColor(const QString& status) {
-  if (status == kPending) return QColor::fromRgba(0xFFFF8F1F);
-  if (status == kApproved) return QColor::fromRgba(0xFF00B578);
-  if (status == kRejected) return QColor::fromRgba(0xFFFA3535);
-  return QColor::fromRgba(0xFF8C8C8C);
+  if (status == kPending) return StatusPalette::of(StatusPalette::SignalOrange);
+  if (status == kApproved) return StatusPalette::of(StatusPalette::SignalGreen);
+  if (status == kRejected) return StatusPalette::of(StatusPalette::SignalRed);
+  return StatusPalette::of(StatusPalette::SignalGrey);
 }
 
 QString detailStatusText(const QString& status) {
@@ -40,26 +42,26 @@ QString detailStatusText(const QString& status) {
 }
 
 QColor detailStatusColor(const QString& status) {
-  if (status == kPending) return QColor::fromRgba(0xFFFF9800);
-  if (status == kApproved) return QColor::fromRgba(0xFF4CAF50);
-  if (status == kRejected) return QColor::fromRgba(0xFFF44336);
-  return QColor::fromRgba(0xFF9E9E9E);
+  if (status == kPending) return StatusPalette::of(StatusPalette::Orange);
+  if (status == kApproved) return StatusPalette::of(StatusPalette::Green);
+  if (status == kRejected) return StatusPalette::of(StatusPalette::Red);
+  return StatusPalette::of(StatusPalette::Grey);
 }
 
 QColor stepColor() {
-  return QColor::fromRgba(0xFF1677FF);
+  return StatusPalette::of(StatusPalette::SignalBlue);
 }
 
 QColor approveColor() {
-  return QColor::fromRgba(0xFF00B578);
+  return StatusPalette::of(StatusPalette::SignalGreen);
 }
 
 QColor rejectColor() {
-  return QColor::fromRgba(0xFFFA3535);
+  return StatusPalette::of(StatusPalette::SignalRed);
 }
 
 QColor detailRejectColor() {
-  return QColor::fromRgba(0xFFF44336);
+  return StatusPalette::of(StatusPalette::Red);
 }
 
 QString stepText(const ApprovalInfo& info) {
@@ -85,7 +87,7 @@ QString typeLabel(const QString& bizType, const DictEntries& entries, const QStr
 
 QString detailTypeLabel(const QString& bizType, const DictEntries& entries,
                         const QString& localeName) {
-  if (bizType.isEmpty()) return QStringLiteral("—");
+  if (bizType.isEmpty()) return kEmDash.toString();
   const QString label = DictLabelResolver::labelByValue(bizType, entries, localeName);
   return label.isEmpty() ? bizType : label;
 }
@@ -108,10 +110,6 @@ bool matchesSearch(const ApprovalInfo& info, const QString& query) {
   const QString needle = query.toLower();
   return info.title.toLower().contains(needle) || info.bizRef.toLower().contains(needle) ||
          info.summary.toLower().contains(needle);
-}
-
-QString shortDate(const QString& text) {
-  return text.size() >= 10 ? text.left(10) : text;
 }
 
 }  // namespace approval_presentation

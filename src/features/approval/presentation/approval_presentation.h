@@ -43,7 +43,5 @@ QString cardSubtitle(const ApprovalInfo& info, const DictEntries& entries,
 // Whether the title, reference or summary contains `query` (compared in lower case); every
 // request matches an empty query.
 bool matchesSearch(const ApprovalInfo& info, const QString& query);
-// The first 10 characters of a date-time text ("2024-05-01"), or the text itself when shorter.
-QString shortDate(const QString& text);
 
 }  // namespace approval_presentation

@@ -1,5 +1,5 @@
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/repositories/user_login_cache.h"

@@ -59,14 +59,14 @@ OrvaneCard {
             OutlinedButton {
                 objectName: "consumableIssue"
                 enabled: !card.busy
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/remove.svg"
+                icon.source: WidgetRules.icon("remove")
                 text: S.consumableIssue
                 onClicked: card.issue()
             }
             OutlinedButton {
                 objectName: "consumableStockIn"
                 enabled: !card.busy
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+                icon.source: WidgetRules.icon("add")
                 text: S.consumableStockIn
                 onClicked: card.stockIn()
             }

@@ -13,29 +13,25 @@ Rectangle {
     id: page
 
     property PageEntry entry
+    readonly property ConsumablePageController controller: entry ? entry.holder as ConsumablePageController : null
 
     color: Theme.scaffoldBackgroundColor
 
-    ConsumablePageController {
-        id: controller
-        Component.onCompleted: controller.load()
+    Component.onCompleted: {
+        if (page.controller)
+            page.controller.load();
     }
 
     ConsumableAdjustDialog {
         id: adjustDialog
-        onSubmitted: form => controller.adjust(form)
+        onSubmitted: form => page.controller.adjust(form)
     }
 
     AdaptiveScaffold {
         anchors.fill: parent
         title: S.navConsumable
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         PageBody {
             ColumnLayout {
@@ -48,8 +44,8 @@ Rectangle {
                     Layout.rightMargin: 12
                     Layout.topMargin: 8
                     placeholderText: S.consumableSearchHint
-                    text: controller.search
-                    onTextEdited: controller.search = text
+                    text: page.controller.search
+                    onTextEdited: page.controller.search = text
                 }
 
                 Item {
@@ -58,7 +54,7 @@ Rectangle {
 
                     BusyIndicator {
                         anchors.centerIn: parent
-                        running: controller.showSpinner
+                        running: page.controller.showSpinner
                         visible: running
                     }
 
@@ -67,11 +63,11 @@ Rectangle {
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, parent.width - 32)
                         spacing: 12
-                        visible: controller.showError
+                        visible: page.controller.showError
                         Text {
                             width: Math.min(implicitWidth, parent.parent.width - 32)
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: controller.errorText
+                            text: page.controller.errorText
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
@@ -82,14 +78,14 @@ Rectangle {
                             objectName: "consumableRetry"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: S.loadingRetry
-                            onClicked: controller.load()
+                            onClicked: page.controller.load()
                         }
                     }
 
                     Text {
                         objectName: "consumableEmpty"
                         anchors.centerIn: parent
-                        visible: controller.showEmpty
+                        visible: page.controller.showEmpty
                         text: S.consumableEmpty
                         color: Theme.semantic.textTertiary
                         font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
@@ -100,10 +96,10 @@ Rectangle {
                         objectName: "consumableList"
                         anchors.fill: parent
                         // Also while empty, so that a pull or F5 can bring rows.
-                        visible: !controller.showSpinner && !controller.showError
+                        visible: !page.controller.showSpinner && !page.controller.showError
                         clip: true
                         boundsBehavior: Flickable.DragOverBounds
-                        model: controller.items
+                        model: page.controller.items
                         bottomMargin: 12
                         ScrollBar.vertical: ScrollBar {}
                         delegate: ConsumableCard {
@@ -116,8 +112,8 @@ Rectangle {
                     PullToRefresh {
                         flickable: list
                         visible: list.visible
-                        refreshing: controller.loading
-                        onRefresh: controller.load()
+                        refreshing: page.controller.loading
+                        onRefresh: page.controller.load()
                     }
                 }
             }

@@ -1,36 +1,17 @@
 #include "features/consumable/presentation/consumable_page_controller.h"
 
-#include "app/erp_app.h"
-#include "app/snack_bar_queue.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/registry/service_registry.h"
-#include "core/repositories/user_auth_cache.h"
-#include "core/transport/http/api_exception.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "features/consumable/presentation/consumable_adjust_form.h"
 #include "l10n/s.h"
 
-namespace {
-SnackBarQueue* windowSnackBars() {
-  ERPApp* app = ServiceRegistry::current().find<ERPApp>();
-  return app ? app->snackBars() : nullptr;
-}
-}  // namespace
-
-ConsumablePageController::ConsumablePageController(QObject* parent)
-    : ConsumablePageController(
-          ServiceRegistry::current().find<ConsumableRepository>(),
-          RequestGenerations::sessionOf(ServiceRegistry::current().find<UserAuthCache>()),
-          windowSnackBars(), parent) {}
-
-ConsumablePageController::ConsumablePageController(ConsumableRepository* repository,
+ConsumablePageController::ConsumablePageController(ConsumableRepository& repository,
                                                    std::function<quint64()> session,
-                                                   SnackBarQueue* snackBars, QObject* parent)
+                                                   QObject* parent)
     : StateHolder(parent),
       repository_(repository),
-      snackBars_(snackBars),
       loads_(session),
       adjustments_(std::move(session)),
       inFlight_([this] { busyChanged(); }),
@@ -61,10 +42,7 @@ void ConsumablePageController::busyChanged() {
 }
 
 void ConsumablePageController::say(const QString& text, bool isError) {
-  if (isClosed() || !snackBars_) return;
-  snackBars_->hideCurrent();
-  snackBars_->showMessage(text,
-                          isError ? SnackBarQueue::Kind::Error : SnackBarQueue::Kind::Success);
+  raiseMessage(text, isError ? MessageKind::Error : MessageKind::Success);
 }
 
 void ConsumablePageController::load() {
@@ -83,13 +61,10 @@ QCoro::Task<void> ConsumablePageController::loadTask() {
   std::optional<QList<ConsumableInfo>> items;
   std::optional<QString> error;
   try {
-    if (!repository_) throw std::logic_error("no consumable repository");
-    items = co_await repository_->list();
-  } catch (const ApiException& e) {
-    error = e.message();
+    items = co_await repository_.list();
   } catch (...) {
-    fatal(QStringLiteral("consumable list failed"), currentExceptionText());
-    error = S::of().loadFailed();
+    error = describeFailure(std::current_exception(), QStringLiteral("Consumable list"),
+                            S::of().loadFailed(), apiFailureMessage);
   }
   if (!guard || !loads_.isNewest(ticket)) co_return;
   ConsumablePageState next = state();
@@ -114,16 +89,17 @@ QCoro::Task<void> ConsumablePageController::adjustTask(qint64 id, bool stockIn,
   if (!busy) co_return;
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = adjustments_.begin();
+  std::exception_ptr error;
   try {
-    if (!repository_) throw std::logic_error("no consumable repository");
-    co_await repository_->adjust(id, consumable_rules::delta(input.quantity, stockIn), input.reason,
-                                 input.referenceNo);
-  } catch (const ApiException& e) {
-    if (guard && adjustments_.sameSession(ticket)) say(e.message(), true);
-    co_return;
+    co_await repository_.adjust(id, consumable_rules::delta(input.quantity, stockIn), input.reason,
+                                input.referenceNo);
   } catch (...) {
-    fatal(QStringLiteral("consumable adjustment failed"), currentExceptionText());
-    if (guard && adjustments_.sameSession(ticket)) say(S::of().consumableAdjustFailed(), true);
+    error = std::current_exception();
+  }
+  if (error) {
+    const QString text = describeFailure(error, QStringLiteral("Consumable adjustment"),
+                                         S::of().consumableAdjustFailed(), apiFailureMessage);
+    if (guard && adjustments_.sameSession(ticket)) say(text, true);
     co_return;
   }
   if (!guard || !adjustments_.sameSession(ticket)) co_return;

@@ -18,7 +18,6 @@
 
 class ConsumableAdjustForm;
 class ConsumableRepository;
-class SnackBarQueue;
 
 struct ConsumablePageState {
   // The last list that loaded; kept through failed reloads.
@@ -33,13 +32,14 @@ struct ConsumablePageState {
   friend bool operator==(const ConsumablePageState&, const ConsumablePageState&) = default;
 };
 
-// The consumables page's state, made by the page: the list with its search, the reloads and the
-// stock-in / issue adjustments, whose outcome it says in the window's snack bars. The newest load
+// The consumables page's holder, made by its binding: the list with its search, the reloads and
+// the stock-in / issue adjustments, whose outcome it raises as a message. The newest load
 // wins; a load or an adjustment that ends after the user signed out or another user signed in
 // changes nothing.
 class ConsumablePageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("Made by the consumable page's binding")
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   // Nothing to show yet: a progress indicator instead of the list.
@@ -50,10 +50,9 @@ class ConsumablePageController : public StateHolder {
   Q_PROPERTY(ConsumableListModel* items READ items CONSTANT)
 
  public:
-  // Over the registry's repository, sign-in cache and window (the page's QML makes it so).
-  explicit ConsumablePageController(QObject* parent = nullptr);
-  ConsumablePageController(ConsumableRepository* repository, std::function<quint64()> session,
-                           SnackBarQueue* snackBars, QObject* parent = nullptr);
+  // `session` tells sign-ins apart (RequestGenerations::sessionOf).
+  ConsumablePageController(ConsumableRepository& repository, std::function<quint64()> session,
+                           QObject* parent = nullptr);
 
   const ConsumablePageState& state() const { return state_.get(); }
   QString search() const { return state().search; }
@@ -76,12 +75,10 @@ class ConsumablePageController : public StateHolder {
 
  private:
   void publish(ConsumablePageState next);
-  // Takes the snack bar on screen away and shows `text`.
   void say(const QString& text, bool isError);
   void busyChanged();
 
-  ConsumableRepository* repository_;
-  QPointer<SnackBarQueue> snackBars_;
+  ConsumableRepository& repository_;
   RequestGenerations loads_;
   RequestGenerations adjustments_;
   InFlight inFlight_;

@@ -65,7 +65,7 @@ Item {
         ToolButton {
             id: bell
             objectName: "bellButton"
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/notifications.svg"
+            icon.source: WidgetRules.icon("notifications")
             icon.color: "white"
             ToolTip.visible: hovered
             ToolTip.text: S.notificationTitle
@@ -80,7 +80,7 @@ Item {
                 width: Math.max(height, badgeLabel.implicitWidth + 8)
                 height: 15
                 radius: height / 2
-                color: "#FA3535"
+                color: StatusPalette.color(StatusPalette.SignalRed)
                 Text {
                     id: badgeLabel
                     anchors.centerIn: parent
@@ -95,7 +95,7 @@ Item {
         ToolButton {
             id: profile
             objectName: "profileButton"
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/person.svg"
+            icon.source: WidgetRules.icon("person")
             icon.color: "white"
             ToolTip.visible: hovered
             ToolTip.text: S.profileTitle

@@ -13,8 +13,8 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property DashboardCubit cubit: entry ? entry.holder as DashboardCubit : null
-    readonly property DashboardPageController controller: pageController
+    readonly property DashboardPageController controller: entry ? entry.holder as DashboardPageController : null
+    readonly property DashboardCubit cubit: controller ? controller.cubit : null
     readonly property bool ready: cubit !== null && cubit.ready
     readonly property bool failed: cubit !== null && cubit.failed
 
@@ -28,11 +28,6 @@ Rectangle {
     }
 
     color: Theme.scaffoldBackgroundColor
-
-    DashboardPageController {
-        id: pageController
-        cubit: page.cubit
-    }
 
     // One key figure: its label over its value.
     component MetricCell: Column {

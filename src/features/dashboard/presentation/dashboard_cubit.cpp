@@ -1,9 +1,8 @@
 #include "features/dashboard/presentation/dashboard_cubit.h"
 
-#include <typeinfo>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/utilities/logger.h"
 #include "features/dashboard/domain/dashboard_repository.h"
 
@@ -17,11 +16,8 @@ DashboardFailure::Kind kindOf(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const DashboardFailure& failure) {
     return failure.dashboardKind();
-  } catch (const std::exception& e) {
-    debug(QStringLiteral("DashboardCubit :: %1: %2")
-              .arg(QLatin1String(typeid(e).name()), QString::fromUtf8(e.what())));
   } catch (...) {
-    debug(QStringLiteral("DashboardCubit :: failure of an unknown type"));
+    reportUnexpectedFailure(error, QStringLiteral("DashboardCubit"));
   }
   return DashboardFailure::Kind::unknown;
 }

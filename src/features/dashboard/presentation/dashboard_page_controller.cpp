@@ -4,7 +4,6 @@
 
 #include <QMetaProperty>
 
-#include "core/registry/service_registry.h"
 #include "features/dashboard/presentation/dashboard_rules.h"
 
 namespace {
@@ -25,8 +24,10 @@ QString toneName(dashboard_rules::BarTone tone) {
 
 }  // namespace
 
-DashboardPageController::DashboardPageController(QObject* parent)
-    : QObject(parent),
+DashboardPageController::DashboardPageController(std::unique_ptr<DashboardCubit> cubit,
+                                                 QObject* badgeSource, QObject* parent)
+    : StateHolder(parent),
+      cubit_(std::move(cubit)),
       entries_(new DashboardRowsModel({"labelKey", "icon", "route", "tint"}, this)),
       aging_(new DashboardRowsModel({"quantityText", "labelKey", "tint"}, this)),
       trend_(new DashboardRowsModel({"barHeight", "tone", "label"}, this)),
@@ -36,20 +37,19 @@ DashboardPageController::DashboardPageController(QObject* parent)
     tiles.append(
         {{"labelKey", e.labelKey}, {"icon", e.icon}, {"route", e.route}, {"tint", e.color}});
   entries_->setList(tiles);
-  // The bell counts the inbox's unread notifications (the application-wide inbox state).
-  if (auto* inbox = ServiceRegistry::current().find<InboxCubit>()) setBadgeSource(inbox);
+  if (cubit_)
+    connect(cubit_.get(), &StateHolder::stateChanged, this, &DashboardPageController::refresh);
+  setBadgeSource(badgeSource);
   refresh();
 }
 
-void DashboardPageController::setCubit(DashboardCubit* cubit) {
-  if (cubit_ == cubit) return;
-  disconnect(cubitConnection_);
-  cubit_ = cubit;
-  if (cubit_)
-    cubitConnection_ =
-        connect(cubit_, &StateHolder::stateChanged, this, &DashboardPageController::refresh);
-  refresh();
-  Q_EMIT cubitChanged();
+DashboardPageController::~DashboardPageController() {
+  DashboardPageController::close();
+}
+
+void DashboardPageController::close() {
+  if (cubit_) cubit_->close();
+  StateHolder::close();
 }
 
 void DashboardPageController::setBadgeSource(QObject* source) {

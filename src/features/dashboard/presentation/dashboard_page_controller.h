@@ -5,16 +5,21 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
+#include "core/state/state_holder.h"
 #include "features/dashboard/presentation/dashboard_cubit.h"
 #include "features/dashboard/presentation/dashboard_rows_model.h"
 
-// What the dashboard page shows, read from its holder's state: the key figures, the sections'
-// rows and the bell's badge. The page lays them out.
-class DashboardPageController : public QObject {
+// The dashboard page's holder, made by its binding: it owns the page's DashboardCubit and shows
+// what the page lays out from its state (the key figures, the sections' rows) and the bell's
+// badge from the badge source it is given (the application-wide inbox).
+class DashboardPageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(DashboardCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  QML_UNCREATABLE("Made by the dashboard page's binding")
+  // Null where the page has no data to show (no repository).
+  Q_PROPERTY(DashboardCubit* cubit READ cubit CONSTANT)
   Q_PROPERTY(QObject* badgeSource READ badgeSource WRITE setBadgeSource NOTIFY badgeChanged)
   Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeChanged)
   Q_PROPERTY(QStringList figures READ figures NOTIFY contentChanged)
@@ -29,11 +34,13 @@ class DashboardPageController : public QObject {
   Q_PROPERTY(DashboardRowsModel* lowStock READ lowStock CONSTANT)
 
  public:
-  // Takes the registry's badge source, when there is one.
-  explicit DashboardPageController(QObject* parent = nullptr);
+  // `cubit` may be null (a page without data); `badgeSource` has an "unreadCount" property, or
+  // is null for no badge.
+  DashboardPageController(std::unique_ptr<DashboardCubit> cubit, QObject* badgeSource,
+                          QObject* parent = nullptr);
+  ~DashboardPageController() override;
 
-  DashboardCubit* cubit() const { return cubit_; }
-  void setCubit(DashboardCubit* cubit);
+  DashboardCubit* cubit() const { return cubit_.get(); }
   QObject* badgeSource() const { return badgeSource_; }
   void setBadgeSource(QObject* source);
   QString badgeText() const;
@@ -53,16 +60,17 @@ class DashboardPageController : public QObject {
   Q_INVOKABLE static int gridColumns(qreal width);
   Q_INVOKABLE static qreal tileAspect(int columns);
 
+  // Closes the cubit with the page.
+  void close() override;
+
  Q_SIGNALS:
-  void cubitChanged();
   void badgeChanged();
   void contentChanged();
 
  private:
   void refresh();
 
-  QPointer<DashboardCubit> cubit_;
-  QMetaObject::Connection cubitConnection_;
+  std::unique_ptr<DashboardCubit> cubit_;
   QPointer<QObject> badgeSource_;
   QMetaObject::Connection badgeConnection_;
   QStringList figures_;

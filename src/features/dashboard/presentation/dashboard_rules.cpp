@@ -1,4 +1,5 @@
 #include "features/dashboard/presentation/dashboard_rules.h"
+#include "core/themes/status_palette.h"
 
 #include <algorithm>
 
@@ -20,8 +21,11 @@ qreal tileAspect(int columns) {
 
 QList<Entry> entries() {
   // Tiles take their colour by position, the palette repeating after its tenth.
-  static const QRgb kPalette[] = {0xFF1677FF, 0xFF13C2C2, 0xFF00B578, 0xFFFAAD14, 0xFF722ED1,
-                                  0xFFEB2F96, 0xFFFF8F1F, 0xFF2F54EB, 0xFFFA541C, 0xFF64748B};
+  static const StatusPalette::Color kPalette[] = {
+      StatusPalette::SignalBlue,   StatusPalette::SignalCyan,     StatusPalette::SignalGreen,
+      StatusPalette::SignalGold,   StatusPalette::SignalViolet,   StatusPalette::SignalMagenta,
+      StatusPalette::SignalOrange, StatusPalette::SignalGeekBlue, StatusPalette::SignalVolcano,
+      StatusPalette::SignalSlate};
   struct Tile {
     const char* labelKey;
     const char* icon;
@@ -42,7 +46,7 @@ QList<Entry> entries() {
   int position = 0;
   for (const Tile& tile : kTiles)
     list.append({QLatin1String(tile.labelKey), QLatin1String(tile.icon), QLatin1String(tile.route),
-                 QColor::fromRgba(kPalette[position++ % std::size(kPalette)])});
+                 StatusPalette::of(kPalette[position++ % std::size(kPalette)])});
   return list;
 }
 
@@ -50,18 +54,18 @@ QList<AgingCell> agingCells(const StockAging& aging) {
   struct Bucket {
     int days;
     const char* labelKey;
-    QRgb color;
+    StatusPalette::Color color;
   };
-  static const Bucket kBuckets[] = {{0, "agingBucket0", 0xFF00B578},
-                                    {30, "agingBucket30", 0xFFFAAD14},
-                                    {60, "agingBucket60", 0xFFFF8F1F},
-                                    {90, "agingBucket90", 0xFFFA541C},
-                                    {180, "agingBucket180", 0xFFFA3535}};
+  static const Bucket kBuckets[] = {{0, "agingBucket0", StatusPalette::SignalGreen},
+                                    {30, "agingBucket30", StatusPalette::SignalGold},
+                                    {60, "agingBucket60", StatusPalette::SignalOrange},
+                                    {90, "agingBucket90", StatusPalette::SignalVolcano},
+                                    {180, "agingBucket180", StatusPalette::SignalRed}};
   QList<AgingCell> cells;
   for (const Bucket& b : kBuckets) {
     const qint64* quantity = aging.find(b.days);
     cells.append(
-        {b.days, quantity ? *quantity : 0, QLatin1String(b.labelKey), QColor::fromRgba(b.color)});
+        {b.days, quantity ? *quantity : 0, QLatin1String(b.labelKey), StatusPalette::of(b.color)});
   }
   return cells;
 }

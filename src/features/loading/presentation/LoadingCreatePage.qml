@@ -12,19 +12,20 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
+    readonly property LoadingCreateController controller: entry ? entry.holder as LoadingCreateController : null
 
     color: Theme.scaffoldBackgroundColor
 
-    LoadingCreateController {
-        id: controller
-        onCreated: location => {
+    Connections {
+        target: page.controller
+        function onCreated(location: string) {
             if (page.entry)
                 page.entry.router.go(location);
         }
     }
 
     Connections {
-        target: controller.basket
+        target: page.controller ? page.controller.basket : null
         function onAccepted() {
             scanField.clear();
         }
@@ -38,12 +39,7 @@ Rectangle {
         anchors.fill: parent
         title: S.loadingCreate
         backLabel: S.navLoading
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/loading");
-        }
+        entry: page.entry
 
         PageBody {
             ScrollView {
@@ -76,7 +72,7 @@ Rectangle {
                                     // The warehouse's scanner types into the focused field only
                                     // after the user chose it again.
                                     page.forceActiveFocus();
-                                    controller.basket.scan(code);
+                                    page.controller.basket.scan(code);
                                 }
                             }
                             Text {
@@ -89,7 +85,7 @@ Rectangle {
                             }
                             RowLayout {
                                 objectName: "loadingWarehouseRow"
-                                visible: controller.basket.warehouseCode !== ""
+                                visible: page.controller.basket.warehouseCode !== ""
                                 spacing: 6
                                 AppIcon {
                                     name: "warehouse"
@@ -98,7 +94,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "loadingWarehouseText"
-                                    text: S.loadingWarehouse + ": " + controller.basket.warehouseCode
+                                    text: S.loadingWarehouse + ": " + page.controller.basket.warehouseCode
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
                                     color: Theme.colorScheme.onSurface
@@ -114,21 +110,21 @@ Rectangle {
                             spacing: 8
                             Text {
                                 objectName: "loadingLinesTitle"
-                                text: controller.linesTitle
+                                text: page.controller.linesTitle
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.textTheme.titleSmall.pixelSize
                                 font.weight: Font.DemiBold
                                 color: Theme.colorScheme.onSurface
                             }
                             Text {
-                                visible: controller.basket.count === 0
+                                visible: page.controller.basket.count === 0
                                 text: S.loadingLineEmpty
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.textTheme.bodySmall.pixelSize
                                 color: Theme.semantic.textTertiary
                             }
                             Repeater {
-                                model: controller.basket.rows
+                                model: page.controller.basket.rows
                                 delegate: LoadingPickingRow {
                                     required property int index
                                     required subtitle
@@ -137,8 +133,8 @@ Rectangle {
                                     Layout.fillWidth: true
                                     buttonIcon: "close"
                                     buttonTip: S.commonCancel
-                                    buttonEnabled: !controller.busy
-                                    onButtonClicked: controller.basket.remove(index)
+                                    buttonEnabled: !page.controller.busy
+                                    onButtonClicked: page.controller.basket.remove(index)
                                 }
                             }
                         }
@@ -194,17 +190,17 @@ Rectangle {
                         Layout.topMargin: 8
                         Layout.bottomMargin: 16
                         Layout.preferredHeight: 48
-                        enabled: !controller.busy
+                        enabled: !page.controller.busy
                         text: S.loadingCreate
-                        icon.source: controller.busy ? "" : "qrc:/TarvoltStyle/icons/material/outlined/local_shipping.svg"
-                        onClicked: controller.submit(vehicleField.text, carrierField.text, driverField.text,
+                        icon.source: page.controller.busy ? "" : WidgetRules.icon("local_shipping")
+                        onClicked: page.controller.submit(vehicleField.text, carrierField.text, driverField.text,
                                                      phoneField.text, remarkField.text)
                         BusyIndicator {
                             anchors.verticalCenter: parent.verticalCenter
                             x: 16
                             width: 20
                             height: 20
-                            visible: controller.busy
+                            visible: page.controller.busy
                             running: visible
                         }
                     }

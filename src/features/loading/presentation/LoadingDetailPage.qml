@@ -13,22 +13,23 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
+    readonly property LoadingDetailController controller: entry ? entry.holder as LoadingDetailController : null
 
     color: Theme.scaffoldBackgroundColor
 
-    LoadingDetailController {
-        id: controller
-        Component.onCompleted: controller.open(page.entry ? page.entry.idText : "")
+    Component.onCompleted: {
+        if (page.controller)
+            page.controller.open(page.entry.idText);
     }
 
     LoadingHandoverDialog {
         id: handoverDialog
-        controller: controller
+        controller: page.controller
     }
 
     LoadingAddPickingDialog {
         id: addDialog
-        controller: controller
+        controller: page.controller
     }
 
     component Fact: RowLayout {
@@ -68,26 +69,21 @@ Rectangle {
         Layout.leftMargin: 12
         Layout.rightMargin: 12
         Layout.preferredHeight: 48
-        enabled: !controller.busy
+        enabled: !page.controller.busy
     }
 
     AdaptiveScaffold {
         anchors.fill: parent
-        title: controller.title
+        title: page.controller.title
         backLabel: S.navLoading
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/loading");
-        }
+        entry: page.entry
 
         PageBody {
             Item {
                 BusyIndicator {
                     objectName: "loadingDetailProgress"
                     anchors.centerIn: parent
-                    visible: controller.body === "loading"
+                    visible: page.controller.body === PagePhase.Loading
                     running: visible
                 }
 
@@ -96,10 +92,10 @@ Rectangle {
                     anchors.centerIn: parent
                     width: parent.width - 32
                     spacing: 12
-                    visible: controller.body === "error"
+                    visible: page.controller.body === PagePhase.Failure
                     Text {
                         width: parent.width
-                        text: controller.errorText
+                        text: page.controller.errorText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -110,14 +106,14 @@ Rectangle {
                         objectName: "loadingDetailRetry"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: S.loadingRetry
-                        onClicked: controller.retry()
+                        onClicked: page.controller.retry()
                     }
                 }
 
                 ScrollView {
                     id: scroll
                     anchors.fill: parent
-                    visible: controller.body === "list"
+                    visible: page.controller.body === PagePhase.Ready
                     contentWidth: availableWidth
                     clip: true
 
@@ -140,7 +136,7 @@ Rectangle {
                                     spacing: 8
                                     Text {
                                         Layout.fillWidth: true
-                                        text: controller.loadingNumber
+                                        text: page.controller.loadingNumber
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         maximumLineCount: 1
@@ -150,17 +146,17 @@ Rectangle {
                                     }
                                     LoadingStatusTag {
                                         objectName: "loadingDetailStatus"
-                                        text: controller.statusLabel
-                                        tone: controller.statusTone
+                                        text: page.controller.statusLabel
+                                        tone: page.controller.statusTone
                                     }
                                 }
                                 Repeater {
-                                    model: controller.facts
+                                    model: page.controller.facts
                                     delegate: Fact {}
                                 }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: controller.countsText
+                                    text: page.controller.countsText
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: Theme.textTheme.bodySmall.pixelSize
@@ -180,14 +176,14 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "loadingLinesEmpty"
-                                    visible: !controller.hasLines
+                                    visible: !page.controller.hasLines
                                     text: S.loadingLineEmpty
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.textTheme.bodySmall.pixelSize
                                     color: Theme.semantic.textTertiary
                                 }
                                 Repeater {
-                                    model: controller.lines
+                                    model: page.controller.lines
                                     delegate: LoadingPickingRow {
                                         required property int index
                                         required title
@@ -195,10 +191,10 @@ Rectangle {
                                         required trailing
                                         objectName: "loadingLineRow"
                                         Layout.fillWidth: true
-                                        buttonIcon: controller.canEditLines ? "remove_circle_outline" : ""
+                                        buttonIcon: page.controller.canEditLines ? "remove_circle_outline" : ""
                                         buttonTip: S.loadingRemoveLine
-                                        buttonEnabled: !controller.busy
-                                        onButtonClicked: controller.removeLine(index)
+                                        buttonEnabled: !page.controller.busy
+                                        onButtonClicked: page.controller.removeLine(index)
                                     }
                                 }
                             }
@@ -207,7 +203,7 @@ Rectangle {
                         OrvaneCard {
                             objectName: "loadingHandoverCard"
                             Layout.fillWidth: true
-                            visible: controller.handedOver
+                            visible: page.controller.handedOver
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
@@ -215,7 +211,7 @@ Rectangle {
                                     text: S.loadingHandoverInfo
                                 }
                                 Repeater {
-                                    model: controller.handoverFacts
+                                    model: page.controller.handoverFacts
                                     delegate: Fact {}
                                 }
                             }
@@ -227,36 +223,36 @@ Rectangle {
 
                         OperationButton {
                             objectName: "loadingAddLinesButton"
-                            visible: controller.canEditLines
+                            visible: page.controller.canEditLines
                             flat: true
                             text: S.loadingAddLines
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+                            icon.source: WidgetRules.icon("add")
                             onClicked: addDialog.openNew()
                         }
                         OperationButton {
                             objectName: "loadingMarkLoadedButton"
-                            visible: controller.canMarkLoaded
+                            visible: page.controller.canMarkLoaded
                             highlighted: true
                             text: S.loadingMarkLoaded
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/local_shipping.svg"
-                            onClicked: controller.markLoaded()
+                            icon.source: WidgetRules.icon("local_shipping")
+                            onClicked: page.controller.markLoaded()
                         }
                         OperationButton {
                             objectName: "loadingHandoverButton"
-                            visible: controller.canHandover
+                            visible: page.controller.canHandover
                             highlighted: true
                             text: S.loadingHandover
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/fact_check.svg"
+                            icon.source: WidgetRules.icon("fact_check")
                             onClicked: handoverDialog.openEmpty()
                         }
                         OperationButton {
                             objectName: "loadingCancelButton"
-                            visible: controller.canCancel
+                            visible: page.controller.canCancel
                             flat: true
                             text: S.loadingCancel
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/close.svg"
+                            icon.source: WidgetRules.icon("close")
                             Layout.bottomMargin: 16
-                            onClicked: controller.cancel()
+                            onClicked: page.controller.cancel()
                         }
                     }
                 }

@@ -12,7 +12,7 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property LoadingCubit cubit: entry ? entry.holder as LoadingCubit : null
+    readonly property LoadingListController controller: entry ? entry.holder as LoadingListController : null
 
     function openCreate() {
         if (page.entry)
@@ -21,27 +21,16 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
-    LoadingListController {
-        id: controller
-        cubit: page.cubit
-        snackBars: App.snackBars
-    }
-
     AdaptiveScaffold {
         id: scaffold
         anchors.fill: parent
         title: S.navLoading
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
         actions: FilledButton {
             objectName: "loadingCreateHeader"
             text: S.loadingCreate
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+            icon.source: WidgetRules.icon("add")
             onClicked: page.openCreate()
         }
         floatingActionButton: FilledButton {
@@ -49,7 +38,7 @@ Rectangle {
             visible: !scaffold.wide
             height: 52
             text: S.loadingCreate
-            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+            icon.source: WidgetRules.icon("add")
             onClicked: page.openCreate()
         }
 
@@ -58,7 +47,7 @@ Rectangle {
                 BusyIndicator {
                     objectName: "loadingListProgress"
                     anchors.centerIn: parent
-                    visible: controller.body === "loading"
+                    visible: page.controller.body === PagePhase.Loading
                     running: visible
                 }
 
@@ -67,10 +56,10 @@ Rectangle {
                     anchors.centerIn: parent
                     width: parent.width - 32
                     spacing: 12
-                    visible: controller.body === "failure"
+                    visible: page.controller.body === PagePhase.Failure
                     Text {
                         width: parent.width
-                        text: controller.failureText
+                        text: page.controller.failureText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
@@ -81,14 +70,14 @@ Rectangle {
                         objectName: "loadingListRetry"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: S.loadingRetry
-                        onClicked: controller.refresh()
+                        onClicked: page.controller.refresh()
                     }
                 }
 
                 ListView {
                     id: chips
                     objectName: "loadingChips"
-                    visible: controller.body === "ready"
+                    visible: page.controller.body === PagePhase.Ready
                     x: 12
                     width: parent.width - 24
                     height: 48
@@ -96,22 +85,22 @@ Rectangle {
                     spacing: 8
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: controller.chipLabels
+                    model: page.controller.chipLabels
                     delegate: Chip {
                         required property string modelData
                         required property int index
                         objectName: "loadingChip" + index
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         checkable: false
-                        checked: controller.selectedChip === index
+                        checked: page.controller.selectedChip === index
                         text: modelData
                         font.pixelSize: 12
-                        onClicked: controller.chooseChip(index)
+                        onClicked: page.controller.chooseChip(index)
                     }
                 }
 
                 Item {
-                    visible: controller.body === "ready"
+                    visible: page.controller.body === PagePhase.Ready
                     anchors.top: chips.bottom
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -137,11 +126,11 @@ Rectangle {
                         // Room below the last card for the floating button.
                         bottomMargin: 88
                         spacing: 2
-                        model: controller.cards
+                        model: page.controller.cards
                         delegate: LoadingCard {
                             width: ListView.view.width
                             onTapped: {
-                                const location = controller.detailLocation(index);
+                                const location = page.controller.detailLocation(index);
                                 if (page.entry && location !== "")
                                     page.entry.router.go(location);
                             }
@@ -152,8 +141,8 @@ Rectangle {
                     PullToRefresh {
                         flickable: list
                         visible: list.visible
-                        refreshing: controller.body === "loading"
-                        onRefresh: controller.refresh()
+                        refreshing: page.controller.body === PagePhase.Loading
+                        onRefresh: page.controller.refresh()
                     }
                 }
             }

@@ -60,7 +60,7 @@ RowLayout {
         objectName: "loadingRowButton"
         visible: row.buttonIcon !== ""
         enabled: row.buttonEnabled
-        icon.source: row.buttonIcon !== "" ? "qrc:/TarvoltStyle/icons/material/outlined/" + row.buttonIcon + ".svg" : ""
+        icon.source: WidgetRules.icon(row.buttonIcon)
         ToolTip.visible: hovered
         ToolTip.text: row.buttonTip
         onClicked: row.buttonClicked()

@@ -8,8 +8,8 @@ StatusTag {
     property string tone
 
     color: tone === "primary" ? Theme.colorScheme.primary
-         : tone === "loaded" ? "#F57C00"
-         : tone === "handover" ? "#388E3C"
+         : tone === "loaded" ? StatusPalette.color(StatusPalette.DarkOrange)
+         : tone === "handover" ? StatusPalette.color(StatusPalette.DarkGreen)
          : tone === "tertiary" ? Theme.semantic.textTertiary
          : Theme.colorScheme.outline
 }

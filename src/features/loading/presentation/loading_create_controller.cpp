@@ -2,20 +2,16 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/transport/http/api_exception.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/loading/domain/loading_repository.h"
 #include "features/loading/presentation/loading_detail_location.h"
 #include "l10n/s.h"
 
-LoadingCreateController::LoadingCreateController(QObject* parent)
-    : LoadingCreateController(LoadingPageParts::fromRegistry(), parent) {}
-
 LoadingCreateController::LoadingCreateController(LoadingPageParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)), basket_(parts_.repository, this) {
+    : StateHolder(parent), parts_(std::move(parts)), basket_(parts_.repository, this) {
   connect(&basket_, &LoadingScanBasket::changed, this, &LoadingCreateController::busyChanged);
   connect(&basket_, &LoadingScanBasket::message, this,
-          [this](const QString& text, bool error) { parts_.say(text, error); });
+          [this](const QString& text, bool error) { say(text, error); });
   connect(&S::of(), &S::languageChanged, this, &LoadingCreateController::busyChanged);
 }
 
@@ -40,11 +36,11 @@ void LoadingCreateController::submit(const QString& vehicleNo, const QString& ca
 QCoro::Task<void> LoadingCreateController::submitTask(LoadingCreateForm form) {
   if (busy()) co_return;
   if (basket_.count() == 0) {
-    parts_.say(S::of().loadingNeedPickings(), true);
+    say(S::of().loadingNeedPickings(), true);
     co_return;
   }
   if (basket_.warehouseCode().isEmpty()) {
-    parts_.say(S::of().loadingNeedWarehouse(), true);
+    say(S::of().loadingNeedWarehouse(), true);
     co_return;
   }
   auto guard = CoGuard(this);
@@ -64,19 +60,20 @@ QCoro::Task<void> LoadingCreateController::submitTask(LoadingCreateForm form) {
         std::move(carrier), std::move(driver), std::move(phone), std::move(pickingIds),
         std::move(remark), std::move(vehicle), std::move(warehouse));
     made = co_await std::move(call);
-  } catch (const ApiException& e) {
-    failure = S::of().loadingCreateFailed() + QStringLiteral(": ") + e.message();
   } catch (...) {
-    fatal(QStringLiteral("loading list creation failed"), currentExceptionText());
-    failure = S::of().loadingCreateFailed();
+    const std::exception_ptr error = std::current_exception();
+    const std::optional<QString> server = apiFailureMessage(error);
+    failure = server ? S::of().loadingCreateFailed() + QStringLiteral(": ") + *server
+                     : describeFailure(error, QStringLiteral("Loading list creation"),
+                                       S::of().loadingCreateFailed());
   }
   if (!guard) co_return;
   setCreating(false);
   if (!made) {
-    parts_.say(failure, true);
+    say(failure, true);
     co_return;
   }
   parts_.markListChanged();
-  parts_.say(S::of().loadingCreateSuccess(), false);
+  say(S::of().loadingCreateSuccess(), false);
   Q_EMIT created(loadingDetailLocation(made->id));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/state/state_holder.h"
 #include "features/loading/presentation/loading_page_parts.h"
 #include "features/loading/presentation/loading_scan_basket.h"
 
@@ -21,9 +22,10 @@ struct LoadingCreateForm {
 // loading list, whose detail page then opens. Look-ups and the creation have busy states of
 // their own: Create waits for both, and a look-up that ends during a creation does not enable
 // it again. Nothing is shown once the page has gone.
-class LoadingCreateController : public QObject {
+class LoadingCreateController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("Made by the loading pages' bindings")
   Q_PROPERTY(LoadingScanBasket* basket READ basket CONSTANT)
   Q_PROPERTY(bool creating READ creating NOTIFY busyChanged)
   // Create and the remove buttons are disabled meanwhile.
@@ -33,7 +35,6 @@ class LoadingCreateController : public QObject {
 
  public:
   // Over the registry's parts (the page's QML makes it so).
-  explicit LoadingCreateController(QObject* parent = nullptr);
   explicit LoadingCreateController(LoadingPageParts parts, QObject* parent = nullptr);
 
   LoadingScanBasket* basket() { return &basket_; }
@@ -52,6 +53,10 @@ class LoadingCreateController : public QObject {
   void created(const QString& location);
 
  private:
+  // A message for the user: an error, or the outcome that went through.
+  void say(const QString& text, bool error) {
+    raiseMessage(text, error ? MessageKind::Error : MessageKind::Success);
+  }
   void setCreating(bool creating);
 
   LoadingPageParts parts_;

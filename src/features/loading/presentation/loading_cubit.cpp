@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
 #include "features/loading/domain/loading_repository.h"
@@ -22,13 +23,13 @@ QCoro::Task<void> LoadingCubit::load(std::optional<QString> status) {
     ready.lists = std::move(lists);
     ready.status = status;
     next = std::move(ready);
-  } catch (const ApiException& e) {
-    next = LoadingListFailure{e.message()};
   } catch (...) {
-    // A reply that cannot be read: a failure without message, shown with the generic text, so
+    // A reply that cannot be read is a failure without message, shown with the generic text, so
     // the page never stays on its progress indicator.
-    fatal(QStringLiteral("loading lists read failed"), currentExceptionText());
-    next = LoadingListFailure{};
+    const std::exception_ptr error = std::current_exception();
+    const std::optional<QString> server = apiFailureMessage(error);
+    if (!server) reportUnexpectedFailure(error, QStringLiteral("Loading lists read"));
+    next = LoadingListFailure{server.value_or(QString())};
   }
   if (!guard || !loads_.isNewest(ticket)) co_return;
   state_.publish(std::move(next));

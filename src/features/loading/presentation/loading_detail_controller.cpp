@@ -4,8 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/transport/http/api_exception.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "core/widgets/ui_steps.h"
 #include "features/loading/domain/loading_repository.h"
 #include "features/loading/presentation/loading_scan_basket.h"
@@ -14,32 +13,27 @@
 
 namespace {
 
-// The text of a failed call: the server's message, or the general one for anything else
-// (logged with its type).
+// The text of the failed call being handled: the server's message, or the general one for
+// anything else (logged with its type).
 QString failureText(const QString& what) {
-  try {
-    throw;
-  } catch (const ApiException& e) {
-    return e.message();
-  } catch (...) {
-    fatal(what + QStringLiteral(" failed"), currentExceptionText());
-    return S::of().loadingUnknown();
-  }
+  return describeFailure(std::current_exception(), what, S::of().loadingUnknown(),
+                         apiFailureMessage);
 }
 
 }  // namespace
 
-LoadingDetailController::LoadingDetailController(QObject* parent)
-    : LoadingDetailController(LoadingPageParts::fromRegistry(), parent) {}
-
 LoadingDetailController::LoadingDetailController(LoadingPageParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)), facts_(this), lines_(this), handoverFacts_(this) {
+    : StateHolder(parent),
+      parts_(std::move(parts)),
+      facts_(this),
+      lines_(this),
+      handoverFacts_(this) {
   connect(&S::of(), &S::languageChanged, this, &LoadingDetailController::rebuild);
 }
 
-QString LoadingDetailController::body() const {
-  if (list_) return QStringLiteral("list");
-  return error_ ? QStringLiteral("error") : QStringLiteral("loading");
+PagePhase::Kind LoadingDetailController::body() const {
+  if (list_) return PagePhase::Ready;
+  return error_ ? PagePhase::Failure : PagePhase::Loading;
 }
 
 QString LoadingDetailController::title() const {
@@ -131,7 +125,7 @@ QCoro::Task<void> LoadingDetailController::loadTask() {
     if (!guard) co_return;
     show(std::move(read), std::nullopt);
   } catch (...) {
-    const QString error = failureText(QStringLiteral("loading list read"));
+    const QString error = failureText(QStringLiteral("Loading list read"));
     if (!guard) co_return;
     // Without the list as it now is, its old buttons would offer what was just done.
     show(std::nullopt, error);
@@ -159,12 +153,12 @@ QCoro::Task<void> LoadingDetailController::runStatusAction(StatusCall action, QS
     co_await std::move(running);
     succeeded = true;
   } catch (...) {
-    const QString error = failureText(QStringLiteral("loading list operation"));
-    if (guard) parts_.say(S::of().loadingActionFailed(error), true);
+    const QString error = failureText(QStringLiteral("Loading list operation"));
+    if (guard) say(S::of().loadingActionFailed(error), true);
   }
   if (!guard || !succeeded) co_return;
   parts_.markListChanged();
-  parts_.say(success, false);
+  say(success, false);
   co_await loadTask();
 }
 
@@ -181,10 +175,10 @@ QCoro::Task<void> LoadingDetailController::runLinesAction(LinesCall action, QStr
     if (!guard) co_return;
     show(std::move(updated), std::nullopt);
     parts_.markListChanged();
-    parts_.say(success, false);
+    say(success, false);
   } catch (...) {
-    const QString error = failureText(QStringLiteral("loading list lines"));
-    if (guard) parts_.say(S::of().loadingActionFailed(error), true);
+    const QString error = failureText(QStringLiteral("Loading list lines"));
+    if (guard) say(S::of().loadingActionFailed(error), true);
   }
 }
 
@@ -249,7 +243,7 @@ QCoro::Task<void> LoadingDetailController::handoverTask(QString receiver, QStrin
 LoadingScanBasket* LoadingDetailController::newAddForm() {
   auto* form = new LoadingScanBasket(parts_.repository, list_.value_or(LoadingListInfo{}), this);
   connect(form, &LoadingScanBasket::message, this,
-          [this](const QString& text, bool error) { parts_.say(text, error); });
+          [this](const QString& text, bool error) { say(text, error); });
   return form;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "features/loading/domain/loading_models.h"
 #include "features/loading/presentation/loading_card_model.h"
 #include "features/loading/presentation/loading_page_parts.h"
@@ -18,11 +20,11 @@ class LoadingScanBasket;
 // meanwhile. A status operation that succeeds reads the list again; when that read fails, the
 // page shows the failure with a retry rather than the old list, whose buttons would offer the
 // same operation again. Nothing is shown once the page has gone.
-class LoadingDetailController : public QObject {
+class LoadingDetailController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  // What the body shows: "loading", "error" or "list".
-  Q_PROPERTY(QString body READ body NOTIFY changed)
+  QML_UNCREATABLE("Made by the loading pages' bindings")
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -44,12 +46,11 @@ class LoadingDetailController : public QObject {
   Q_PROPERTY(bool canCancel READ canCancel NOTIFY changed)
 
  public:
-  explicit LoadingDetailController(QObject* parent = nullptr);
   explicit LoadingDetailController(LoadingPageParts parts, QObject* parent = nullptr);
 
   qint64 id() const { return id_; }
   const std::optional<LoadingListInfo>& list() const { return list_; }
-  QString body() const;
+  PagePhase::Kind body() const;
   QString errorText() const { return error_.value_or(QString()); }
   bool busy() const { return busy_; }
   QString title() const;
@@ -95,6 +96,10 @@ class LoadingDetailController : public QObject {
   void changed();
 
  private:
+  // A message for the user: an error, or the outcome that went through.
+  void say(const QString& text, bool error) {
+    raiseMessage(text, error ? MessageKind::Error : MessageKind::Success);
+  }
   using StatusCall = std::function<QCoro::Task<void>()>;
   using LinesCall = std::function<QCoro::Task<LoadingListInfo>()>;
 

@@ -1,6 +1,5 @@
 #include "features/loading/presentation/loading_list_controller.h"
 
-#include "app/snack_bar_queue.h"
 #include "core/async/detached.h"
 #include "features/loading/presentation/loading_detail_location.h"
 #include "l10n/s.h"
@@ -10,35 +9,30 @@ namespace {
 const char* const kChipStatuses[] = {"", "LOADING", "LOADED", "HANDOVER"};
 }  // namespace
 
-LoadingListController::LoadingListController(QObject* parent) : QObject(parent), cards_(this) {
+LoadingListController::LoadingListController(std::unique_ptr<LoadingCubit> cubit, QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), cards_(this) {
   connect(&S::of(), &S::languageChanged, this, &LoadingListController::shownChanged);
-}
-
-void LoadingListController::setCubit(LoadingCubit* cubit) {
-  if (cubit == cubit_) return;
-  if (cubit_) disconnect(cubit_, nullptr, this, nullptr);
-  cubit_ = cubit;
-  if (cubit_) connect(cubit_, &StateHolder::stateChanged, this, &LoadingListController::showState);
-  failed_ = false;
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &LoadingListController::showState);
   showState();
-  Q_EMIT cubitChanged();
 }
 
-void LoadingListController::setSnackBars(SnackBarQueue* snackBars) {
-  if (snackBars == snackBars_) return;
-  snackBars_ = snackBars;
-  Q_EMIT cubitChanged();
+LoadingListController::~LoadingListController() {
+  LoadingListController::close();
 }
 
-QString LoadingListController::body() const {
-  if (!cubit_) return QStringLiteral("loading");
-  if (std::holds_alternative<LoadingListReady>(cubit_->state())) return QStringLiteral("ready");
-  if (std::holds_alternative<LoadingListFailure>(cubit_->state())) return QStringLiteral("failure");
-  return QStringLiteral("loading");
+void LoadingListController::close() {
+  cubit_->close();
+  StateHolder::close();
+}
+
+PagePhase::Kind LoadingListController::body() const {
+  if (std::holds_alternative<LoadingListReady>(cubit_->state())) return PagePhase::Ready;
+  if (std::holds_alternative<LoadingListFailure>(cubit_->state())) return PagePhase::Failure;
+  return PagePhase::Loading;
 }
 
 QString LoadingListController::failureText() const {
-  const auto* failure = cubit_ ? std::get_if<LoadingListFailure>(&cubit_->state()) : nullptr;
+  const auto* failure = std::get_if<LoadingListFailure>(&cubit_->state());
   if (!failure) return {};
   // A reply that could not be read carries no message.
   return failure->message.isEmpty() ? S::of().loadFailed() : failure->message;
@@ -50,7 +44,7 @@ QStringList LoadingListController::chipLabels() {
 }
 
 int LoadingListController::selectedChip() const {
-  const auto* ready = cubit_ ? std::get_if<LoadingListReady>(&cubit_->state()) : nullptr;
+  const auto* ready = std::get_if<LoadingListReady>(&cubit_->state());
   const QString status = ready ? ready->status.value_or(QString()) : QString();
   for (int i = 0; i < int(std::size(kChipStatuses)); ++i)
     if (status == QLatin1String(kChipStatuses[i])) return i;
@@ -58,14 +52,14 @@ int LoadingListController::selectedChip() const {
 }
 
 void LoadingListController::chooseChip(int index) {
-  if (!cubit_ || index < 0 || index >= int(std::size(kChipStatuses))) return;
+  if (index < 0 || index >= int(std::size(kChipStatuses))) return;
   std::optional<QString> status;
   if (index > 0) status = QString::fromLatin1(kChipStatuses[index]);
   detached(cubit_->load(status), QStringLiteral("loading lists"));
 }
 
 void LoadingListController::refresh() {
-  if (cubit_) detached(cubit_->refresh(), QStringLiteral("loading lists"));
+  detached(cubit_->refresh(), QStringLiteral("loading lists"));
 }
 
 QString LoadingListController::detailLocation(int row) const {
@@ -75,13 +69,10 @@ QString LoadingListController::detailLocation(int row) const {
 
 void LoadingListController::showState() {
   // The cards stay in place while a load runs, so the scroll position survives a reload.
-  if (const auto* ready = cubit_ ? std::get_if<LoadingListReady>(&cubit_->state()) : nullptr)
+  if (const auto* ready = std::get_if<LoadingListReady>(&cubit_->state()))
     cards_.setRows(ready->lists);
-  const bool failed = body() == QLatin1String("failure");
-  if (failed && !failed_ && snackBars_) {
-    snackBars_->hideCurrent();
-    snackBars_->showMessage(failureText(), SnackBarQueue::Kind::Error);
-  }
+  const bool failed = body() == PagePhase::Failure;
+  if (failed && !failed_) raiseMessage(failureText(), MessageKind::Error);
   failed_ = failed;
   Q_EMIT shownChanged();
 }

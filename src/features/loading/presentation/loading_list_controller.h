@@ -4,35 +4,35 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "features/loading/presentation/loading_card_model.h"
 #include "features/loading/presentation/loading_cubit.h"
 
-class SnackBarQueue;
-
-// What the loading-list page shows of its holder: the body by state, the status chips (All,
-// Loading, Loaded, Handed over; no chip for cancelled lists) and the cards. Every failure is
-// also said once in the window's snack bars.
-class LoadingListController : public QObject {
+// The loading-list page's holder, made by its binding over the page's LoadingCubit: the body by
+// state, the status chips (All, Loading, Loaded, Handed over; no chip for cancelled lists) and
+// the cards. Every failure is also raised once as an error message.
+class LoadingListController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(LoadingCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
-  Q_PROPERTY(SnackBarQueue* snackBars READ snackBars WRITE setSnackBars NOTIFY cubitChanged)
-  // "loading", "failure" or "ready".
-  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
+  QML_UNCREATABLE("Made by the loading list page's binding")
+  Q_PROPERTY(LoadingCubit* cubit READ cubit CONSTANT)
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY shownChanged)
   Q_PROPERTY(QString failureText READ failureText NOTIFY shownChanged)
   Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY shownChanged)
   Q_PROPERTY(int selectedChip READ selectedChip NOTIFY shownChanged)
   Q_PROPERTY(LoadingCardModel* cards READ cards CONSTANT)
 
  public:
-  explicit LoadingListController(QObject* parent = nullptr);
+  explicit LoadingListController(std::unique_ptr<LoadingCubit> cubit, QObject* parent = nullptr);
+  ~LoadingListController() override;
 
-  LoadingCubit* cubit() const { return cubit_; }
-  void setCubit(LoadingCubit* cubit);
-  SnackBarQueue* snackBars() const { return snackBars_; }
-  void setSnackBars(SnackBarQueue* snackBars);
-  QString body() const;
+  LoadingCubit* cubit() const { return cubit_.get(); }
+  // The page shows what its cubit shows.
+  bool showsLoadFailure() const override { return cubit_ && cubit_->showsLoadFailure(); }
+  PagePhase::Kind body() const;
   QString failureText() const;
   static QStringList chipLabels();
   int selectedChip() const;
@@ -44,15 +44,16 @@ class LoadingListController : public QObject {
   // The detail page of the card at `row`.
   Q_INVOKABLE QString detailLocation(int row) const;
 
+  // Closes the cubit with the page.
+  void close() override;
+
  Q_SIGNALS:
-  void cubitChanged();
   void shownChanged();
 
  private:
   void showState();
 
-  QPointer<LoadingCubit> cubit_;
-  QPointer<SnackBarQueue> snackBars_;
+  std::unique_ptr<LoadingCubit> cubit_;
   bool failed_ = false;
   LoadingCardModel cards_;
 };

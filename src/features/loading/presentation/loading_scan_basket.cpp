@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
 #include "features/loading/domain/loading_repository.h"
@@ -48,11 +49,18 @@ QCoro::Task<void> LoadingScanBasket::scanTask(QString text) {
   try {
     if (!repository_) throw std::logic_error("no loading repository");
     found = co_await repository_->lookupPicking(number);
-  } catch (const ApiException& e) {
-    failure = e.statusCode() == 404 ? S::of().loadingPickingNotFound() : e.message();
   } catch (...) {
-    fatal(QStringLiteral("loading picking look-up failed"), currentExceptionText());
-    failure = S::of().loadingUnknown();
+    failure = describeFailure(
+        std::current_exception(), QStringLiteral("Loading picking look-up"),
+        S::of().loadingUnknown(), [](const std::exception_ptr& error) -> std::optional<QString> {
+          try {
+            std::rethrow_exception(error);
+          } catch (const ApiException& e) {
+            return e.statusCode() == 404 ? S::of().loadingPickingNotFound() : e.message();
+          } catch (...) {
+            return std::nullopt;
+          }
+        });
   }
   if (!guard) co_return;
   --lookups_;

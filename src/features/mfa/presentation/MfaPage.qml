@@ -161,7 +161,7 @@ Item {
                             x: 12
                             visible: page.controller.canStartEnroll
                             text: S.mfaStartEnroll
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add_moderator.svg"
+                            icon.source: WidgetRules.icon("add_moderator")
                             onClicked: page.controller.startEnroll()
                         }
 
@@ -208,7 +208,7 @@ Item {
                             x: 12
                             visible: page.controller.enabled
                             text: S.mfaBackupCodes
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/key.svg"
+                            icon.source: WidgetRules.icon("key")
                             onClicked: page.controller.generateBackupCodes()
                         }
 
@@ -246,7 +246,7 @@ Item {
                             x: 12
                             visible: page.controller.enabled
                             text: S.mfaDisable
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/block.svg"
+                            icon.source: WidgetRules.icon("block")
                             icon.color: Theme.colorScheme.error
                             contentItem: IconLabel {
                                 spacing: disableButton.spacing

@@ -1,8 +1,9 @@
-#include "app/erp_app.h"
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/ui_steps.h"
 #include "features/mfa/data/mfa_repository_impl.h"
 #include "features/mfa/presentation/mfa_page_controller.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 std::unique_ptr<StateHolder> makeController(PageEntry&) {
   ServiceRegistry& registry = ServiceRegistry::current();
-  ERPApp* app = registry.find<ERPApp>();
+  AppWindow* app = registry.find<AppWindow>();
   // The page keeps a repository of its own, made at its first call.
   MfaPageController::Parts parts{[&registry] { return createMfaRepositoryImpl(registry); },
                                  app ? app->uiSteps() : nullptr};

@@ -59,7 +59,7 @@ OrvaneCard {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "#FA3535"
+                    color: StatusPalette.color(StatusPalette.SignalRed)
                 }
             }
             Text {

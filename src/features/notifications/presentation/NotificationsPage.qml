@@ -176,7 +176,7 @@ Rectangle {
                 implicitWidth: 8
                 implicitHeight: 8
                 radius: 4
-                color: "#FA3535"
+                color: StatusPalette.color(StatusPalette.SignalRed)
             }
             TableCellSecondary {
                 visible: cell.column === 1 || cell.column === 2
@@ -185,7 +185,7 @@ Rectangle {
             StatusTag {
                 visible: cell.column === 3
                 text: cell.text
-                color: cell.unread ? "#FA3535" : "#8C8C8C"
+                color: StatusPalette.color(cell.unread ? StatusPalette.SignalRed : StatusPalette.SignalGrey)
             }
         }
     }

@@ -1,5 +1,5 @@
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/widgets/sheet_bindings.h"
 #include "features/notifications/presentation/inbox_cubit.h"

@@ -34,8 +34,7 @@ T.Button {
     spacing: 6
     font.pixelSize: control.compact ? 13 : 14
     font.weight: Font.Medium
-    icon.source: control.iconName === "" ? ""
-                                         : "qrc:/TarvoltStyle/icons/material/outlined/" + control.iconName + ".svg"
+    icon.source: WidgetRules.icon(control.iconName)
     icon.width: 18
     icon.height: 18
     icon.color: control.foreground

@@ -85,16 +85,6 @@ Rectangle {
         onTriggered: page.focusScanField()
     }
 
-    Connections {
-        target: page.controller
-        function onMessageRaised(text: string) {
-            if (!App.snackBars)
-                return;
-            App.snackBars.hideCurrent();
-            App.snackBars.showMessage(text);
-        }
-    }
-
     // The same page opened again with another `?number=` looks that one up.
     Connections {
         target: page.entry
@@ -109,12 +99,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navOutbound
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         Item {
             BusyIndicator {

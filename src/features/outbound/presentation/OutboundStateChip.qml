@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvolt
 
 // A picking state as a small rounded label: its text in the state's colour on the same colour at
 // 15 %. `tone` is the colour's name as the page controller gives it.
@@ -7,23 +8,23 @@ Rectangle {
 
     property string text
     property string tone: "grey"
-    // The material palette's shades of the named colours.
+    // The palette's tag colours of the named tones.
     readonly property color toneColour: {
         switch (chip.tone) {
         case "orange":
-            return "#FF9800";
+            return StatusPalette.color(StatusPalette.Orange);
         case "blue":
-            return "#2196F3";
+            return StatusPalette.color(StatusPalette.Blue);
         case "indigo":
-            return "#5C6BC0";
+            return StatusPalette.color(StatusPalette.Indigo);
         case "purple":
-            return "#9C27B0";
+            return StatusPalette.color(StatusPalette.Purple);
         case "green":
-            return "#4CAF50";
+            return StatusPalette.color(StatusPalette.Green);
         case "red":
-            return "#F44336";
+            return StatusPalette.color(StatusPalette.Red);
         default:
-            return "#9E9E9E";
+            return StatusPalette.color(StatusPalette.Grey);
         }
     }
 

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/utilities/format_utils.h"
+#include "core/utilities/saturating_sum.h"
 #include "l10n/s.h"
 
 namespace outbound_card_rules {
@@ -117,12 +119,12 @@ QString stateText(const QString& state) {
 }
 
 QString consigneeText(const OutboundPicking& picking) {
-  return picking.partnerCode.isEmpty() ? QStringLiteral("—") : picking.partnerCode;
+  return valueOrDash(picking.partnerCode, kEmDash);
 }
 
 qint64 plannedTotal(const OutboundPicking& picking) {
   qint64 total = 0;
-  for (const OutboundMove& m : picking.moves) total += m.plannedQuantity;
+  for (const OutboundMove& m : picking.moves) total = saturatingAdd(total, m.plannedQuantity);
   return total;
 }
 

@@ -1,6 +1,6 @@
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "features/outbound/domain/outbound_repository.h"

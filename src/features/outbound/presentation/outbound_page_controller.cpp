@@ -47,7 +47,7 @@ void OutboundPageController::holderChanged() {
   if (ready && ready->message) {
     const QString key = *ready->message;
     cubit_->clearMessage();
-    Q_EMIT messageRaised(S::of().byKey(ocr::messageTextKey(key)));
+    raiseMessage(S::of().byKey(ocr::messageTextKey(key)));
   }
 }
 
@@ -177,7 +177,7 @@ void OutboundPageController::verify(const QString& scanned) {
   if (!outcome.toastKey) return;
   highlighted_ = outcome.highlighted;
   refreshViews();
-  Q_EMIT messageRaised(S::of().byKey(*outcome.toastKey));
+  raiseMessage(S::of().byKey(*outcome.toastKey));
   if (!isClosed()) Q_EMIT stateChanged();
 }
 

@@ -76,8 +76,6 @@ class OutboundPageController : public StateHolder {
   Q_INVOKABLE void refresh();
 
  Q_SIGNALS:
-  // A one-shot text for the snack bar.
-  void messageRaised(const QString& text);
   void filterChipsChanged();
 
  private:

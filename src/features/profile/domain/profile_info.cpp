@@ -1,6 +1,7 @@
 #include "features/profile/domain/profile_info.h"
 
 #include "api/app/service/v1/user_profile.h"
+#include "core/utilities/format_utils.h"
 
 ProfileInfo ProfileInfo::fromDto(const IdentityServiceV1User& user) {
   ProfileInfo info;
@@ -22,5 +23,5 @@ QString ProfileInfo::displayName() const {
   for (const QString* name : {&nickname, &realname, &username}) {
     if (!name->isEmpty()) return *name;
   }
-  return QStringLiteral("\u2014");
+  return kEmDash.toString();
 }

@@ -39,9 +39,13 @@ OrvaneCard {
                     clip: true
 
                     AppIcon {
+                        objectName: "profileAvatarIcon"
                         anchors.centerIn: parent
                         visible: picture.status !== Image.Ready
-                        name: "person"
+                        // An avatar that could not be shown (an address that is not loaded, or
+                        // no raster picture behind it) is told apart from having none.
+                        name: (card.controller && card.controller.avatarRefused)
+                              || picture.status === Image.Error ? "broken_image" : "person"
                         size: 36
                         color: Theme.colorScheme.onSurfaceVariant
                     }
@@ -126,7 +130,7 @@ OrvaneCard {
                         objectName: "editInfoButton"
                         enabled: !card.busy
                         padding: 6
-                        icon.source: "qrc:/TarvoltStyle/icons/material/outlined/edit.svg"
+                        icon.source: WidgetRules.icon("edit")
                         icon.width: 18
                         icon.height: 18
                         ToolTip.visible: hovered

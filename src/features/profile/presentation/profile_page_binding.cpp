@@ -1,13 +1,16 @@
-#include "app/app_version.h"
-#include "app/erp_app.h"
-#include "app_router/app_urls.h"
+#include "app_router/app_router.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
 #include "core/camera/camera_facility.h"
+#include "core/config/app_version.h"
+#include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_login_cache.h"
 #include "core/themes/app_theme_cubit.h"
+#include "core/widgets/app_window.h"
 #include "core/widgets/scan/camera_capture_page.h"
+#include "core/widgets/snack_bar_queue.h"
+#include "core/widgets/ui_steps.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/profile/domain/profile_repository.h"
 #include "features/profile/presentation/profile_page_controller.h"
@@ -17,7 +20,7 @@ namespace {
 
 std::unique_ptr<StateHolder> makeController(PageEntry& entry) {
   ServiceRegistry& registry = ServiceRegistry::current();
-  ERPApp* app = registry.find<ERPApp>();
+  AppWindow* app = registry.find<AppWindow>();
   QPointer<AppRouter> router = entry.router();
   QPointer<SnackBarQueue> snackBars = app ? app->snackBars() : nullptr;
   ProfilePageController::Parts parts{

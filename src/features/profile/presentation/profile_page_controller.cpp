@@ -61,6 +61,10 @@ QString ProfilePageController::avatarSource() const {
   return hasProfile() ? profile_rules::avatarSource(state().profile->avatar, state().avatarRevision)
                       : QString();
 }
+
+bool ProfilePageController::avatarRefused() const {
+  return hasProfile() && profile_rules::avatarRefused(state().profile->avatar);
+}
 QString ProfilePageController::orgUnitName() const {
   return hasProfile() ? state().profile->orgUnitName : QString();
 }

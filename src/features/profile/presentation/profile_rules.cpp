@@ -3,6 +3,9 @@
 #include <QUrl>
 
 #include "core/async/detached.h"
+#include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
+#include "core/widgets/remote_image.h"
 #include "features/profile/domain/profile_failure.h"
 
 namespace profile_rules {
@@ -29,19 +32,29 @@ QString versionFoot(const QString& versionText) {
 }
 
 QString avatarSource(const std::optional<QString>& url, int revision) {
-  if (!url || url->isEmpty()) return {};
-  QUrl address(*url);
-  address.setFragment(QStringLiteral("r%1").arg(revision));
-  return address.toString();
+  if (!url) return {};
+  const std::optional<QUrl> address = remote_image::webAddress(*url);
+  if (!address) return {};
+  return remote_image::viewSource(*address, QStringLiteral("r%1").arg(revision)).toString();
+}
+
+bool avatarRefused(const std::optional<QString>& url) {
+  return url && !url->trimmed().isEmpty() && !remote_image::webAddress(*url);
 }
 
 QString contactText(const QString& value) {
-  return value.isEmpty() ? QStringLiteral("\u2014") : value;
+  return valueOrDash(value, kEmDash);
 }
 
 const QList<QRgb>& accentSwatches() {
-  static const QList<QRgb> swatches{0xFF1677FF, 0xFF00B578, 0xFF722ED1,
-                                    0xFFFAAD14, 0xFFEB2F96, 0xFF13C2C2};
+  static const QList<QRgb> swatches = [] {
+    QList<QRgb> list;
+    for (StatusPalette::Color c :
+         {StatusPalette::SignalBlue, StatusPalette::SignalGreen, StatusPalette::SignalViolet,
+          StatusPalette::SignalGold, StatusPalette::SignalMagenta, StatusPalette::SignalCyan})
+      list.append(StatusPalette::of(c).rgba());
+    return list;
+  }();
   return swatches;
 }
 

@@ -14,6 +14,7 @@ Rectangle {
     id: page
 
     property PageEntry entry
+    readonly property SerialPageController controller: entry ? entry.holder as SerialPageController : null
 
     function go(location: string) {
         if (page.entry && location !== "")
@@ -22,18 +23,12 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
-    SerialPageController {
-        id: controller
-    }
-
     AdaptiveScaffold {
         id: scaffold
         anchors.fill: parent
         title: S.navSerial
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: page.go("/wms")
+        entry: page.entry
 
         Item {
             PageBody {
@@ -57,25 +52,25 @@ Rectangle {
                             SerialNumberField {
                                 objectName: "serialFieldNarrow"
                                 Layout.fillWidth: true
-                                controller: controller
+                                controller: page.controller
                                 router: page.entry ? page.entry.router : null
                             }
                             ToolButton {
                                 objectName: "serialSearchNarrow"
-                                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
-                                onClicked: controller.lookUp()
+                                icon.source: WidgetRules.icon("search")
+                                onClicked: page.controller.lookUp()
                             }
                         }
                         BusyIndicator {
                             Layout.alignment: Qt.AlignHCenter
-                            running: controller.loading
+                            running: page.controller.loading
                             visible: running
                         }
                         Text {
                             objectName: "serialErrorNarrow"
                             Layout.fillWidth: true
-                            visible: controller.hasError
-                            text: controller.errorText
+                            visible: page.controller.hasError
+                            text: page.controller.errorText
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: Theme.semantic.semanticError
@@ -84,7 +79,7 @@ Rectangle {
                         Card {
                             objectName: "serialRecordCard"
                             Layout.fillWidth: true
-                            visible: controller.hasRecord
+                            visible: page.controller.hasRecord
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
@@ -93,7 +88,7 @@ Rectangle {
                                     spacing: 8
                                     Text {
                                         Layout.fillWidth: true
-                                        text: controller.serialNo
+                                        text: page.controller.serialNo
                                         textFormat: Text.PlainText
                                         wrapMode: Text.WrapAnywhere
                                         color: Theme.colorScheme.onSurface
@@ -102,16 +97,16 @@ Rectangle {
                                     }
                                     StatusTag {
                                         Layout.alignment: Qt.AlignTop
-                                        text: controller.statusText
+                                        text: page.controller.statusText
                                         color: chipTone.color
                                         SerialTone {
                                             id: chipTone
-                                            tone: controller.statusTone
+                                            tone: page.controller.statusTone
                                         }
                                     }
                                 }
                                 Repeater {
-                                    model: controller.cardLines
+                                    model: page.controller.cardLines
                                     delegate: Text {
                                         id: line
                                         required property string label
@@ -146,21 +141,21 @@ Rectangle {
                         SerialNumberField {
                             objectName: "serialFieldWide"
                             Layout.preferredWidth: 420
-                            controller: controller
+                            controller: page.controller
                             router: page.entry ? page.entry.router : null
                         }
                         ToolButton {
                             objectName: "serialSearchWide"
-                            enabled: !controller.loading
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
-                            onClicked: controller.lookUp()
+                            enabled: !page.controller.loading
+                            icon.source: WidgetRules.icon("search")
+                            onClicked: page.controller.lookUp()
                         }
                         FilledButton {
                             objectName: "serialTraceButton"
-                            enabled: !controller.loading
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/search.svg"
+                            enabled: !page.controller.loading
+                            icon.source: WidgetRules.icon("search")
                             text: S.serialTraceTitle
-                            onClicked: controller.lookUp()
+                            onClicked: page.controller.lookUp()
                         }
                     }
 
@@ -168,39 +163,39 @@ Rectangle {
                     SerialHistoryPanel {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        visible: !controller.showTraceBoard
-                        controller: controller
+                        visible: !page.controller.showTraceBoard
+                        controller: page.controller
                     }
 
                     RowLayout {
                         objectName: "serialTraceBoard"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        visible: controller.showTraceBoard
+                        visible: page.controller.showTraceBoard
                         spacing: 16
 
                         ColumnLayout {
                             Layout.preferredWidth: 420
                             Layout.maximumWidth: 420
                             Layout.fillHeight: true
-                            visible: controller.hasRecord || controller.hasHistory
+                            visible: page.controller.hasRecord || page.controller.hasHistory
                             spacing: 16
                             SerialArchiveCard {
                                 objectName: "serialArchiveCard"
                                 Layout.fillWidth: true
-                                visible: controller.hasRecord
-                                controller: controller
+                                visible: page.controller.hasRecord
+                                controller: page.controller
                                 onOpenLocation: location => page.go(location)
                             }
                             SerialHistoryPanel {
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
-                                visible: controller.hasHistory
-                                controller: controller
+                                visible: page.controller.hasHistory
+                                controller: page.controller
                             }
                             Item {
                                 Layout.fillHeight: true
-                                visible: !controller.hasHistory
+                                visible: !page.controller.hasHistory
                             }
                         }
 
@@ -209,20 +204,20 @@ Rectangle {
                             Layout.fillHeight: true
                             SerialTimelineCard {
                                 anchors.fill: parent
-                                visible: controller.hasRecord
-                                controller: controller
+                                visible: page.controller.hasRecord
+                                controller: page.controller
                             }
                             BusyIndicator {
                                 anchors.centerIn: parent
-                                running: controller.loading
+                                running: page.controller.loading
                                 visible: running
                             }
                             Text {
                                 objectName: "serialErrorWide"
                                 anchors.centerIn: parent
                                 width: Math.min(implicitWidth, parent.width - 32)
-                                visible: controller.hasError
-                                text: controller.errorText
+                                visible: page.controller.hasError
+                                text: page.controller.errorText
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignHCenter

@@ -2,20 +2,11 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/registry/service_registry.h"
-#include "core/repositories/user_auth_cache.h"
-#include "core/transport/http/api_exception.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 
-SerialPageController::SerialPageController(QObject* parent)
-    : SerialPageController(
-          ServiceRegistry::current().find<SerialRepository>(),
-          RequestGenerations::sessionOf(ServiceRegistry::current().find<UserAuthCache>()), parent) {
-}
-
-SerialPageController::SerialPageController(SerialRepository* repository,
+SerialPageController::SerialPageController(SerialRepository& repository,
                                            std::function<quint64()> session, QObject* parent)
     : StateHolder(parent),
       repository_(repository),
@@ -108,12 +99,11 @@ QCoro::Task<void> SerialPageController::lookUpTask(QString text) {
   }
   std::optional<SerialInfo> found;
   try {
-    if (!repository_) throw std::logic_error("no serial repository");
-    found = co_await repository_->getByNumber(number);
-  } catch (const ApiException&) {
-    // Unknown number, network, sign-in: all read the same on this page.
+    found = co_await repository_.getByNumber(number);
   } catch (...) {
-    debug(QStringLiteral("serial look-up failed: ") + currentExceptionText());
+    // Unknown number, network, sign-in: all read the same on this page; anything else is logged.
+    const std::exception_ptr error = std::current_exception();
+    if (!apiFailureMessage(error)) reportUnexpectedFailure(error, QStringLiteral("Serial look-up"));
   }
   if (!guard || !lookUps_.isNewest(ticket)) co_return;
   SerialPageState next = state();

@@ -35,6 +35,7 @@ struct SerialPageState {
 class SerialPageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
+  QML_UNCREATABLE("Made by the serial page's binding")
   Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY stateChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
@@ -59,9 +60,8 @@ class SerialPageController : public StateHolder {
   Q_PROPERTY(QString historyTitle READ historyTitle NOTIFY stateChanged)
 
  public:
-  // Over the registry's repository and sign-in cache (the page's QML makes it this way).
-  explicit SerialPageController(QObject* parent = nullptr);
-  SerialPageController(SerialRepository* repository, std::function<quint64()> session,
+  // `session` tells sign-ins apart (RequestGenerations::sessionOf).
+  SerialPageController(SerialRepository& repository, std::function<quint64()> session,
                        QObject* parent = nullptr);
 
   const SerialPageState& state() const { return state_.get(); }
@@ -99,7 +99,7 @@ class SerialPageController : public StateHolder {
   void publish(SerialPageState next);
   void refreshViews();
 
-  SerialRepository* repository_;
+  SerialRepository& repository_;
   RequestGenerations lookUps_;
   SerialLinesModel* cardLines_;
   SerialLinesModel* archiveRows_;

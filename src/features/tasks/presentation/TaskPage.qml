@@ -13,37 +13,17 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property TaskCubit cubit: entry ? entry.holder as TaskCubit : null
-    readonly property TaskPageController controller: pageController
+    readonly property TaskPageController controller: entry ? entry.holder as TaskPageController : null
+    readonly property TaskCubit cubit: controller ? controller.cubit : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     color: Theme.scaffoldBackgroundColor
-
-    TaskPageController {
-        id: pageController
-        cubit: page.cubit
-    }
-
-    Connections {
-        target: page.cubit
-        function onFailureRaised(text: string) {
-            if (!App.snackBars)
-                return;
-            App.snackBars.hideCurrent();
-            App.snackBars.showToast(text, SnackBarQueue.Error);
-        }
-    }
 
     AdaptiveScaffold {
         anchors.fill: parent
         title: S.navTasks
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         Item {
             BusyIndicator {
@@ -51,25 +31,25 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 40
                 height: 40
-                visible: page.controller.body === "loading"
+                visible: page.controller.body === PagePhase.Loading
                 running: visible
             }
             ErrorState {
                 objectName: "taskFailure"
                 anchors.fill: parent
-                visible: page.controller.body === "failure"
+                visible: page.controller.body === PagePhase.Failure
                 onRetry: page.cubit.reload()
             }
             NarrowTaskList {
                 anchors.fill: parent
-                visible: page.controller.body === "list" && !page.wide
+                visible: page.controller.body === PagePhase.Ready && !page.wide
                 controller: page.controller
                 cubit: page.cubit
             }
             WideEntityTable {
                 objectName: "taskTable"
                 anchors.fill: parent
-                visible: page.controller.body === "list" && page.wide
+                visible: page.controller.body === PagePhase.Ready && page.wide
                 source: page.controller.table
                 searchHint: S.searchHintTasks
                 filterBar: wideChips

@@ -1,29 +1,31 @@
 #include "features/tasks/presentation/task_cubit.h"
 
-#include <typeinfo>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
 #include "features/tasks/domain/task_repository.h"
+#include "l10n/s.h"
 
 namespace {
 
-// What the user is told of a failure: the server's message, else the error's own text.
-QString failureTextOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    debug(QStringLiteral("TaskCubit :: %1: %2")
-              .arg(QLatin1String(typeid(e).name()), QString::fromUtf8(e.what())));
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    debug(QStringLiteral("TaskCubit :: failure of an unknown type"));
-    return QStringLiteral("unknown error");
-  }
+// What the user is told of a failure: the server's message, else the error's own text; a
+// failure without one is the catalog's. Anything but the server's answer is logged.
+QString failureTextOf(const std::exception_ptr& error) {
+  return describeFailure(error, QStringLiteral("TaskCubit"), S::of().tasksUnknown(),
+                         [](const std::exception_ptr& failure) -> std::optional<QString> {
+                           try {
+                             std::rethrow_exception(failure);
+                           } catch (const ApiException& e) {
+                             return e.message();
+                           } catch (const std::exception& e) {
+                             reportUnexpectedFailure(failure, QStringLiteral("TaskCubit"));
+                             return QString::fromUtf8(e.what());
+                           } catch (...) {
+                             return std::nullopt;
+                           }
+                         });
 }
 
 }  // namespace

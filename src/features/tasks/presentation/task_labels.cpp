@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_labels.h"
 
+#include "core/themes/status_palette.h"
+#include "core/utilities/format_utils.h"
 #include "l10n/s.h"
 
 namespace {
@@ -8,23 +10,16 @@ namespace {
 struct StatusLook {
   const char* wire;
   QString (S::*label)() const;
-  QRgb colour;
+  StatusPalette::Color colour;
   TaskAction action;
 };
 
-// The standard material palette's orange, blue, purple, green and grey.
-constexpr QRgb kOrange = 0xFFFF9800;
-constexpr QRgb kBlue = 0xFF2196F3;
-constexpr QRgb kPurple = 0xFF9C27B0;
-constexpr QRgb kGreen = 0xFF4CAF50;
-constexpr QRgb kGrey = 0xFF9E9E9E;
-
 const StatusLook kStatuses[] = {
-    {"TASK_OPEN", &S::tasksStatusOpen, kOrange, TaskAction::claim},
-    {"TASK_ASSIGNED", &S::tasksStatusAssigned, kBlue, TaskAction::start},
-    {"TASK_IN_PROGRESS", &S::tasksStatusInProgress, kPurple, TaskAction::complete},
-    {"TASK_DONE", &S::tasksStatusDone, kGreen, TaskAction::none},
-    {"TASK_CANCELLED", &S::tasksStatusCancelled, kGrey, TaskAction::none},
+    {"TASK_OPEN", &S::tasksStatusOpen, StatusPalette::Orange, TaskAction::claim},
+    {"TASK_ASSIGNED", &S::tasksStatusAssigned, StatusPalette::Blue, TaskAction::start},
+    {"TASK_IN_PROGRESS", &S::tasksStatusInProgress, StatusPalette::Purple, TaskAction::complete},
+    {"TASK_DONE", &S::tasksStatusDone, StatusPalette::Green, TaskAction::none},
+    {"TASK_CANCELLED", &S::tasksStatusCancelled, StatusPalette::Grey, TaskAction::none},
 };
 
 const StatusLook* statusLook(const std::optional<QString>& wire) {
@@ -55,7 +50,7 @@ QString taskStatusLabel(const std::optional<QString>& statusWire) {
 
 QColor taskStatusColor(const std::optional<QString>& statusWire) {
   const StatusLook* look = statusLook(statusWire);
-  return QColor::fromRgba(look ? look->colour : kGrey);
+  return StatusPalette::of(look ? look->colour : StatusPalette::Grey);
 }
 
 QString taskTypeLabel(const std::optional<QString>& typeWire) {
@@ -68,13 +63,13 @@ QString taskTypeLabel(const std::optional<QString>& typeWire) {
 QColor taskPriorityColor(qint64 priority) {
   switch (priority) {
     case 1:
-      return QColor::fromRgba(0xFFFA3535);
+      return StatusPalette::of(StatusPalette::SignalRed);
     case 2:
-      return QColor::fromRgba(0xFFFF8F1F);
+      return StatusPalette::of(StatusPalette::SignalOrange);
     case 3:
-      return QColor::fromRgba(0xFF1677FF);
+      return StatusPalette::of(StatusPalette::SignalBlue);
     default:
-      return QColor::fromRgba(0xFF8C8C8C);
+      return StatusPalette::of(StatusPalette::SignalGrey);
   }
 }
 
@@ -98,11 +93,11 @@ QString taskActionLabel(TaskAction action) {
 }
 
 QColor taskTypeColor() {
-  return QColor::fromRgba(0xFF1677FF);
+  return StatusPalette::of(StatusPalette::SignalBlue);
 }
 
 QColor taskCompleteColor() {
-  return QColor::fromRgba(0xFF00B578);
+  return StatusPalette::of(StatusPalette::SignalGreen);
 }
 
 QString taskPlaceText(const TaskInfo& task) {
@@ -111,8 +106,7 @@ QString taskPlaceText(const TaskInfo& task) {
 }
 
 QString taskSkuText(const TaskInfo& task) {
-  if (!task.skuCode || task.skuCode->isEmpty()) return QStringLiteral("-");
-  return *task.skuCode;
+  return valueOrDash(task.skuCode.value_or(QString()));
 }
 
 bool taskMatchesSearch(const TaskInfo& task, const QString& loweredQuery) {

@@ -4,22 +4,25 @@
 #include "features/tasks/presentation/task_table_columns.h"
 #include "l10n/s.h"
 
-TaskPageController::TaskPageController(QObject* parent) : QObject(parent) {
+TaskPageController::TaskPageController(std::unique_ptr<TaskCubit> cubit, QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)) {
   // The chips' labels are texts of the catalog.
   connect(&S::of(), &S::languageChanged, this, &TaskPageController::rebuild);
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &TaskPageController::rebuild);
+  connect(cubit_.get(), &TaskCubit::busyChanged, this, &TaskPageController::rebuild);
+  // Every failure shows as an error toast in place of the message on screen.
+  connect(cubit_.get(), &TaskCubit::failureRaised, this,
+          [this](const QString& text) { raiseMessage(text, MessageKind::Error, true); });
   rebuild();
 }
 
-void TaskPageController::setCubit(TaskCubit* cubit) {
-  if (cubit == cubit_) return;
-  if (cubit_) disconnect(cubit_, nullptr, this, nullptr);
-  cubit_ = cubit;
-  if (cubit_) {
-    connect(cubit_, &StateHolder::stateChanged, this, &TaskPageController::rebuild);
-    connect(cubit_, &TaskCubit::busyChanged, this, &TaskPageController::rebuild);
-  }
-  rebuild();
-  Q_EMIT cubitChanged();
+TaskPageController::~TaskPageController() {
+  TaskPageController::close();
+}
+
+void TaskPageController::close() {
+  cubit_->close();
+  StateHolder::close();
 }
 
 void TaskPageController::chooseFilter(const QString& statusWire) {
@@ -29,9 +32,9 @@ void TaskPageController::chooseFilter(const QString& statusWire) {
   Q_EMIT statusFilterChanged();
 }
 
-QString TaskPageController::body() const {
-  if (cubit_ && cubit_->failed()) return QStringLiteral("failure");
-  return listShown_ ? QStringLiteral("list") : QStringLiteral("loading");
+PagePhase::Kind TaskPageController::body() const {
+  if (cubit_ && cubit_->failed()) return PagePhase::Failure;
+  return listShown_ ? PagePhase::Ready : PagePhase::Loading;
 }
 
 QColor TaskPageController::typeColor() {

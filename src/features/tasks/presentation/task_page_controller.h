@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "core/widgets/table/entity_table_source.h"
 #include "features/tasks/presentation/task_chips_model.h"
 #include "features/tasks/presentation/task_cubit.h"
@@ -12,14 +15,15 @@
 
 // What the task page shows of its holder's list, for both layouts: the status filter (none when
 // the page opens; it survives reloads and resizes), the filtered tasks as cards and as the wide
-// table's rows, and the filter chips with their counts. Made by the page, which hands it the
-// holder. While the list loads again, the tasks loaded before stay (with the scroll position
-// and the table's search and page); the first load and a load after a failure show the loading
-// body.
-class TaskPageController : public QObject {
+// table's rows, and the filter chips with their counts. The page's holder, made by its binding
+// over the page's TaskCubit, whose failures it raises as error toasts. While the list loads again,
+// the tasks loaded before stay (with the scroll position and the table's search and page); the
+// first load and a load after a failure show the loading body.
+class TaskPageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(TaskCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  QML_UNCREATABLE("Made by the task page's binding")
+  Q_PROPERTY(TaskCubit* cubit READ cubit CONSTANT)
   // The status filter's wire value; empty for all tasks.
   Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY statusFilterChanged)
   // Whether the list holds any task at all (before the filter).
@@ -29,23 +33,24 @@ class TaskPageController : public QObject {
   Q_PROPERTY(TaskListModel* tasks READ tasks CONSTANT)
   Q_PROPERTY(TaskChipsModel* chips READ chips CONSTANT)
   Q_PROPERTY(EntityTableSource* table READ table CONSTANT)
-  // What the body shows: "loading", "failure" or "list".
-  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY shownChanged)
   Q_PROPERTY(QColor typeColor READ typeColor CONSTANT)
   Q_PROPERTY(QColor completeColor READ completeColor CONSTANT)
 
  public:
-  explicit TaskPageController(QObject* parent = nullptr);
+  explicit TaskPageController(std::unique_ptr<TaskCubit> cubit, QObject* parent = nullptr);
+  ~TaskPageController() override;
 
-  TaskCubit* cubit() const { return cubit_; }
-  void setCubit(TaskCubit* cubit);
+  TaskCubit* cubit() const { return cubit_.get(); }
+  // The page shows what its cubit shows.
+  bool showsLoadFailure() const override { return cubit_ && cubit_->showsLoadFailure(); }
   QString statusFilter() const { return statusFilter_; }
   bool hasTasks() const { return hasTasks_; }
   int revision() const { return revision_; }
   TaskListModel* tasks() { return &tasks_; }
   TaskChipsModel* chips() { return &chips_; }
   EntityTableSource* table() { return &table_; }
-  QString body() const;
+  PagePhase::Kind body() const;
   static QColor typeColor();
   static QColor completeColor();
 
@@ -59,15 +64,17 @@ class TaskPageController : public QObject {
   // again when the rows change.
   Q_INVOKABLE QVariantMap rowAt(int row, int revision) const;
 
+  // Closes the cubit with the page.
+  void close() override;
+
  Q_SIGNALS:
-  void cubitChanged();
   void statusFilterChanged();
   void shownChanged();
 
  private:
   void rebuild();
 
-  QPointer<TaskCubit> cubit_;
+  std::unique_ptr<TaskCubit> cubit_;
   // The tasks of the last list that was ready, and whether it is shown.
   QList<TaskInfo> all_;
   bool listShown_ = false;

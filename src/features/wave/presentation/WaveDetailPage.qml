@@ -27,7 +27,7 @@ Rectangle {
 
     Connections {
         target: controller.cubit
-        function onMessageRaised(key: string) {
+        function onMessageKeyRaised(key: string) {
             if (!App.snackBars)
                 return;
             App.snackBars.hideCurrent();
@@ -284,12 +284,7 @@ Rectangle {
         visible: !page.wide
         title: S.navWave
         backLabel: S.navWave
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms/wave");
-        }
+        entry: page.entry
 
         Item {
             StateView {

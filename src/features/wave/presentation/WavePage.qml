@@ -35,7 +35,7 @@ Rectangle {
 
     Connections {
         target: page.cubit
-        function onMessageRaised(key: string) {
+        function onMessageKeyRaised(key: string) {
             if (!App.snackBars)
                 return;
             App.snackBars.hideCurrent();
@@ -99,12 +99,7 @@ Rectangle {
         anchors.fill: parent
         title: S.navWave
         backLabel: S.navWms
-        customBack: true
-        router: page.entry ? page.entry.router : null
-        onBack: {
-            if (page.entry)
-                page.entry.router.go("/wms");
-        }
+        entry: page.entry
 
         Item {
             BusyIndicator {
@@ -114,6 +109,13 @@ Rectangle {
                 height: 40
                 visible: page.controller.body === "loading"
                 running: visible
+            }
+            // A load that failed offers to try again on the page.
+            ErrorState {
+                objectName: "waveFailure"
+                anchors.fill: parent
+                visible: page.controller.body === "none"
+                onRetry: page.controller.reload()
             }
 
             // Narrow: chips above the cards.

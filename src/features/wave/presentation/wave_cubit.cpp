@@ -49,7 +49,7 @@ void WaveCubit::publish(WaveState next) {
   std::optional<QString> message;
   if (const auto* failure = std::get_if<WaveFailureState>(&next)) message = failure->message;
   if (const auto* detail = std::get_if<WaveDetailReady>(&next)) message = detail->message;
-  if (state_.publish(std::move(next)) && message) Q_EMIT messageRaised(*message);
+  if (state_.publish(std::move(next)) && message) Q_EMIT messageKeyRaised(*message);
 }
 
 QCoro::Task<void> WaveCubit::load() {

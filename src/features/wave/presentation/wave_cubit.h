@@ -35,6 +35,7 @@ class WaveCubit : public StateHolder {
   const WaveState& state() const { return state_.get(); }
   bool loading() const { return std::holds_alternative<WaveLoading>(state()); }
   bool failed() const { return std::holds_alternative<WaveFailureState>(state()); }
+  bool showsLoadFailure() const override { return failed(); }
   bool hasMore() const;
   bool busy() const;
   // The number of the last page loaded into the list.
@@ -56,7 +57,7 @@ class WaveCubit : public StateHolder {
 
  Q_SIGNALS:
   // A state with this message (a failure or a detail's outcome) was published.
-  void messageRaised(const QString& key);
+  void messageKeyRaised(const QString& key);
 
  private:
   void publish(WaveState next);

@@ -23,7 +23,7 @@ void WaveDetailController::setEntry(PageEntry* entry) {
   if (cubit_) {
     connect(cubit_, &StateHolder::stateChanged, this, &WaveDetailController::show);
     // The page shows a message as it is raised; it is cleared once that has happened.
-    connect(cubit_, &WaveCubit::messageRaised, this, [this] {
+    connect(cubit_, &WaveCubit::messageKeyRaised, this, [this] {
       QMetaObject::invokeMethod(
           this,
           [this] {

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "core/utilities/format_utils.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
@@ -23,7 +24,7 @@ QVariant WaveMemberModel::roleData(const WavePickingInfo& member, int role) cons
       return member.number;
     case PartnerLineRole:
       return S::of().outboundConsignee() + QStringLiteral(": ") +
-             (member.partnerCode.isEmpty() ? QStringLiteral("—") : member.partnerCode);
+             valueOrDash(member.partnerCode, kEmDash);
     case StateTextRole:
       return member.state;
     case StateColorRole:

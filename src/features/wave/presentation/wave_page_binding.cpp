@@ -1,10 +1,10 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app_router/app_urls.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
 #include "core/async/detached.h"
+#include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"

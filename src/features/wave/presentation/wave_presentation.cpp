@@ -2,29 +2,24 @@
 
 #include <QUrl>
 
+#include "core/themes/status_palette.h"
 #include "l10n/s.h"
 
 namespace wave_presentation {
 
 namespace {
 
-// The standard material palette's grey, orange, green and red.
-constexpr QRgb kGrey = 0xFF9E9E9E;
-constexpr QRgb kOrange = 0xFFFF9800;
-constexpr QRgb kGreen = 0xFF4CAF50;
-constexpr QRgb kRed = 0xFFF44336;
-
 struct StatusLook {
   const QString& wire;
   QString (S::*label)() const;
-  QRgb colour;
+  StatusPalette::Color colour;
 };
 
 const StatusLook kStatuses[] = {
-    {wave_status::kDraft, &S::waveStatusDraft, kGrey},
-    {wave_status::kRunning, &S::waveStatusRunning, kOrange},
-    {wave_status::kCompleted, &S::waveStatusCompleted, kGreen},
-    {wave_status::kCancelled, &S::waveStatusCancelled, kRed},
+    {wave_status::kDraft, &S::waveStatusDraft, StatusPalette::Grey},
+    {wave_status::kRunning, &S::waveStatusRunning, StatusPalette::Orange},
+    {wave_status::kCompleted, &S::waveStatusCompleted, StatusPalette::Green},
+    {wave_status::kCancelled, &S::waveStatusCancelled, StatusPalette::Red},
 };
 
 const StatusLook* lookOf(const QString& status) {
@@ -54,7 +49,7 @@ QString statusLabel(const QString& status) {
 
 QColor statusColor(const QString& status) {
   const StatusLook* look = lookOf(status);
-  return QColor::fromRgba(look ? look->colour : kGrey);
+  return StatusPalette::of(look ? look->colour : StatusPalette::Grey);
 }
 
 QString actionLabel(const WaveInfo& wave) {
@@ -103,19 +98,20 @@ QString resultText(const WaveRunResult& result) {
 }
 
 QColor resultColor(const WaveRunResult& result) {
-  return QColor::fromRgba(result.failed == 0 ? kGreen : kOrange);
+  return StatusPalette::of(result.failed == 0 ? StatusPalette::Green : StatusPalette::Orange);
 }
 
 QColor memberStateColor(const QString& state) {
-  return QColor::fromRgba(state == QLatin1String("DONE") ? kGreen : kOrange);
+  return StatusPalette::of(state == QLatin1String("DONE") ? StatusPalette::Green
+                                                          : StatusPalette::Orange);
 }
 
 QColor pendingColor() {
-  return QColor::fromRgba(kOrange);
+  return StatusPalette::of(StatusPalette::Orange);
 }
 
 QColor completedColor() {
-  return QColor::fromRgba(kGreen);
+  return StatusPalette::of(StatusPalette::Green);
 }
 
 QString runLabel(const QString& status) {

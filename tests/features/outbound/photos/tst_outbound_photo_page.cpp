@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/app/stack_idle.h"
 #include "support/camera/fake_camera_facility.h"
 
 namespace {
@@ -136,7 +137,7 @@ class TestOutboundPhotoPage : public QObject {
       return centre.x() > 0 && centre.x() < screen.window->width();
     };
     QTRY_VERIFY(shootReady());
-    QTest::qWait(400);  // the page's entrance
+    QVERIFY(waitForStackIdle(screen.window));
     screen.click(screen.shown(QStringLiteral("captureShoot")));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundPhotoSaved());
     QCOMPARE(screen.photosOf(QStringLiteral("3004")), 1);

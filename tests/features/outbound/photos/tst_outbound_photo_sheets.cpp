@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/camera/camera_facility.h"
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/modal_requests.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/photos/outbound_photo_flows.h"
@@ -14,6 +14,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/app/stack_idle.h"
 #include "support/camera/fake_camera_facility.h"
 
 namespace {
@@ -102,7 +103,7 @@ class TestOutboundPhotoSheets : public QObject {
     QTRY_VERIFY(f.all(QStringLiteral("galleryPhoto")).size() >= 2);
     QCOMPARE(pager->height(), 420.0);
     QCOMPARE(pager->property("count").toInt(), 3);
-    QTest::qWait(300);  // the sheet's entrance
+    QVERIFY(waitForStackIdle(f.window.window));
     f.window.saveShot(QStringLiteral("outbound_gallery_%1_%2_%3.png")
                           .arg(width)
                           .arg(dark ? "dark" : "light", locale));
@@ -146,7 +147,7 @@ class TestOutboundPhotoSheets : public QObject {
     for (QQuickItem* item : f.all(QStringLiteral("cartonSubtitle")))
       subtitles << item->property("text").toString();
     QCOMPARE(subtitles, (QStringList{QStringLiteral("2 行 · 1250g"), QStringLiteral("1 行")}));
-    QTest::qWait(300);
+    QVERIFY(waitForStackIdle(f.window.window));
     f.window.saveShot(QStringLiteral("outbound_cartons_%1_%2_%3.png")
                           .arg(width)
                           .arg(dark ? "dark" : "light", locale));
@@ -162,10 +163,10 @@ class TestOutboundPhotoSheets : public QObject {
       return centre.x() > 0 && centre.x() < f.window.window->width();
     };
     QTRY_VERIFY(shootReady());
-    QTest::qWait(400);
+    QVERIFY(waitForStackIdle(f.window.window));
     f.window.click(f.overlayItem(QStringLiteral("captureShoot")));
     QTRY_COMPARE(f.window.app->snackBars()->text(), S::of().outboundCartonPhotoSaved());
-    QTest::qWait(400);  // the camera page's exit and the sheet's return
+    QVERIFY(waitForStackIdle(f.window.window));
     f.window.saveShot(QStringLiteral("outbound_cartons_saved_%1_%2_%3.png")
                           .arg(width)
                           .arg(dark ? "dark" : "light", locale));

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/snack_bar_queue.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/check_sheet_model.h"
@@ -381,22 +381,6 @@ class TestOutboundSheets : public QObject {
     QCOMPARE(countsAtOpening, (QList<qint64>{0, 0}));
     QCOMPARE(rig.steps.sheets.value(1).title, S::of().outboundCheckSheetTitle("OUT-7"));
     QTRY_COMPARE(rig.repository.actions, QStringList{"check"});
-  }
-
-  void splitSerials_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("serials");
-    QTest::newRow("mixed separators")
-        << QStringLiteral("SN1, SN2；SN3\nSN4") << QStringList{"SN1", "SN2", "SN3", "SN4"};
-    QTest::newRow("full-width space and comma")
-        << QStringLiteral("SN1\u3000SN2，SN3\tSN4") << QStringList{"SN1", "SN2", "SN3", "SN4"};
-    QTest::newRow("repeated") << QStringLiteral("SN1,,SN1") << QStringList{"SN1", "SN1"};
-    QTest::newRow("separators only") << QStringLiteral(" ,;，；\u3000\n ") << QStringList{};
-  }
-  void splitSerials() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, serials);
-    QCOMPARE(scr::splitSerials(text), serials);
   }
 
   void serialCapture_data() {

@@ -3,7 +3,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app_router/app_urls.h"
+#include "core/navigation/app_urls.h"
 #include "core/transport/http/api_exception.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"

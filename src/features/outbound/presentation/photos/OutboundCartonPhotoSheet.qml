@@ -120,7 +120,7 @@ Item {
                     anchors.centerIn: parent
                     visible: !row.busy
                     enabled: row.canShoot
-                    icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+                    icon.source: WidgetRules.icon("photo_camera")
                     ToolTip.visible: hovered
                     ToolTip.text: S.outboundPhoto
                     onClicked: {

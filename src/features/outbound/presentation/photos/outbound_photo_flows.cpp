@@ -2,10 +2,10 @@
 
 #include <QQmlEngine>
 
-#include "app_router/app_urls.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/captured_file.h"
+#include "core/navigation/app_urls.h"
 #include "core/utilities/logger.h"
 #include "core/widgets/sheet_bindings.h"
 #include "core/widgets/ui_steps.h"

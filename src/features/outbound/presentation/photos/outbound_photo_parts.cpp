@@ -2,17 +2,19 @@
 
 #include <QPointer>
 
-#include "app/erp_app.h"
 #include "core/camera/camera_facility.h"
+#include "core/navigation/page_navigator.h"
 #include "core/registry/service_registry.h"
+#include "core/widgets/app_window.h"
 #include "core/widgets/scan/camera_capture_page.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "l10n/s.h"
 
 OutboundPhotoParts OutboundPhotoParts::fromRegistry() {
   ServiceRegistry& registry = ServiceRegistry::current();
-  ERPApp* app = registry.find<ERPApp>();
-  QPointer<AppRouter> router = app ? app->router() : nullptr;
+  AppWindow* app = registry.find<AppWindow>();
+  QPointer<PageNavigator> router = app ? app->pages() : nullptr;
   QPointer<SnackBarQueue> snackBars = app ? app->snackBars() : nullptr;
   OutboundPhotoParts parts;
   parts.repository = registry.find<OutboundRepository>();

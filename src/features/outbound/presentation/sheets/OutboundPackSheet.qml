@@ -98,7 +98,7 @@ Item {
                         ToolButton {
                             objectName: "packRemoveCarton"
                             visible: content.model !== null && content.model.canRemove
-                            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/delete.svg"
+                            icon.source: WidgetRules.icon("delete")
                             onClicked: content.model.removeCarton(carton.index)
                         }
                     }
@@ -207,7 +207,7 @@ Item {
             Button {
                 objectName: "packAddCarton"
                 flat: true
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/add.svg"
+                icon.source: WidgetRules.icon("add")
                 text: S.outboundAddCarton
                 onClicked: content.model.addCarton()
             }

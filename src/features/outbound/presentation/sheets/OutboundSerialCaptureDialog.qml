@@ -80,7 +80,7 @@ Dialog {
                 objectName: "captureSnCamera"
                 Layout.alignment: Qt.AlignTop
                 focusPolicy: Qt.NoFocus
-                icon.source: "qrc:/TarvoltStyle/icons/material/outlined/photo_camera.svg"
+                icon.source: WidgetRules.icon("photo_camera")
                 ToolTip.visible: hovered
                 ToolTip.text: S.scanCameraScan
                 onClicked: captureModel.scanWithCamera()

@@ -2,15 +2,15 @@
 
 #include <QJSEngine>
 
-#include "app/erp_app.h"
-#include "app/snack_bar_queue.h"
-#include "app_router/app_urls.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/navigation/app_urls.h"
 #include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/app_window.h"
 #include "core/widgets/sheet_bindings.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/ui_steps.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
@@ -52,7 +52,7 @@ OutboundSheets::OutboundSheets(Parts parts, QObject* parent)
 
 OutboundSheets* OutboundSheets::create(QQmlEngine*, QJSEngine*) {
   ServiceRegistry& registry = ServiceRegistry::current();
-  ERPApp* app = registry.find<ERPApp>();
+  AppWindow* app = registry.find<AppWindow>();
   QPointer<ProductNameResolver> resolver = registry.find<ProductNameResolver>();
   Parts parts;
   parts.steps = app ? app->uiSteps() : nullptr;

@@ -1,30 +1,18 @@
 #include "features/outbound/presentation/sheets/serial_capture_model.h"
 
-#include <QRegularExpression>
-
-#include "app/erp_app.h"
-#include "app/snack_bar_queue.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/input/serial_numbers.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/snack_bar_queue.h"
+#include "core/widgets/ui_steps.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 
 namespace serial_capture_rules {
-
-QStringList splitSerials(const QString& text) {
-  // With Unicode properties \s also covers the full-width space a Chinese keyboard types.
-  static const QRegularExpression separator(QStringLiteral("[\\s,;，；]+"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-  QStringList serials;
-  for (const QString& piece : text.trimmed().split(separator)) {
-    const QString serial = piece.trimmed();
-    if (!serial.isEmpty()) serials << serial;
-  }
-  return serials;
-}
 
 QString appendScanned(const QString& text, const QString& code) {
   if (code.isEmpty()) return text;
@@ -35,8 +23,8 @@ QString appendScanned(const QString& text, const QString& code) {
 }  // namespace serial_capture_rules
 
 namespace {
-ERPApp* window() {
-  return ServiceRegistry::current().find<ERPApp>();
+AppWindow* window() {
+  return ServiceRegistry::current().find<AppWindow>();
 }
 }  // namespace
 
@@ -83,7 +71,7 @@ void OutboundSerialCaptureModel::scanWithCamera() {
 }
 
 QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
-  const QStringList serials = serial_capture_rules::splitSerials(text_);
+  const QStringList serials = input::splitSerialNumbers(text_);
   if (serials.isEmpty() || !repository_ || pickingId_ == 0) co_return;
   auto running = captures_.tryBegin();
   if (!running) co_return;

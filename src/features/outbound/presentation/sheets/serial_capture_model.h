@@ -15,11 +15,6 @@ class UiSteps;
 
 namespace serial_capture_rules {
 
-// The serial numbers in a typed or scanned text, in order and repeated as often as they occur:
-// split at runs of white space (the full-width space too), ASCII or full-width commas and
-// semicolons.
-QStringList splitSerials(const QString& text);
-
 // The text after the camera read `code`: the code alone in an empty field, else the text without
 // surrounding blanks, a space and the code. An empty code changes nothing.
 QString appendScanned(const QString& text, const QString& code);

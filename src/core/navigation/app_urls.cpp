@@ -1,4 +1,4 @@
-#include "app_router/app_urls.h"
+#include "core/navigation/app_urls.h"
 
 namespace {
 // The module's resources mirror src/.

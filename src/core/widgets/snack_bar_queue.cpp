@@ -1,4 +1,4 @@
-#include "app/snack_bar_queue.h"
+#include "core/widgets/snack_bar_queue.h"
 
 SnackBarQueue::SnackBarQueue(QObject* parent) : SnackBarQueue(OneShotTimer::system(), parent) {}
 
@@ -18,6 +18,15 @@ void SnackBarQueue::showMessage(const QString& text, Kind kind) {
 
 void SnackBarQueue::showToast(const QString& text, Kind kind) {
   show({text, kToastDuration, {}, kind});
+}
+
+void SnackBarQueue::showRaised(const QString& text, StateHolder::MessageKind kind, bool toast) {
+  static_assert(int(StateHolder::MessageKind::Error) == int(Kind::Error));
+  hideCurrent();
+  if (toast)
+    showToast(text, Kind(int(kind)));
+  else
+    showMessage(text, Kind(int(kind)));
 }
 
 void SnackBarQueue::hideCurrent() {

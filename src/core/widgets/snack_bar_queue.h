@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "core/async/one_shot_timer.h"
+#include "core/state/state_holder.h"
 
 // The window's snack bars, shown one at a time over every page: a message waits until the one
 // before it has gone, then stays for its own duration. The root object owns the one queue of the
-// window; anything may feed it (the live-notification listener hides the one on screen before it
-// shows the next title). QML draws `current` at the bottom of the window.
+// window; the page host shows the messages of every page's holder in it, and the window's own
+// announcements (live notifications, dropped operations) go to it too. LiveSnackBar draws
+// `current` at the bottom of the window.
 class SnackBarQueue : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -54,6 +56,9 @@ class SnackBarQueue : public QObject {
   // A toast of the given kind: it joins the queue and shows for the toast duration.
   Q_INVOKABLE void showToast(const QString& text,
                              SnackBarQueue::Kind kind = SnackBarQueue::Kind::Plain);
+  // A page's one-shot message (StateHolder::messageRaised): it takes the place of the message on
+  // screen, for the default time or, when `toast`, for the toast time.
+  Q_INVOKABLE void showRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
   // Takes the message on screen away at once; the next one waiting, if any, shows.
   Q_INVOKABLE void hideCurrent();
   // Takes every message away, shown or waiting.

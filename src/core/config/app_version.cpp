@@ -1,4 +1,4 @@
-#include "app/app_version.h"
+#include "core/config/app_version.h"
 
 #include "version/product_version.h"
 

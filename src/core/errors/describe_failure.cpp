@@ -1,0 +1,74 @@
+#include "core/errors/describe_failure.h"
+
+#include <QLoggingCategory>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "core/transport/http/api_exception.h"
+#include "core/utilities/diagnostics.h"
+
+#if defined(__GNUC__)
+#include <cxxabi.h>
+#endif
+
+namespace {
+
+// Warnings are on in every build, release builds included.
+Q_LOGGING_CATEGORY(failureLog, "tarvolt.failure", QtWarningMsg)
+
+QString typeName(const std::type_info* type) {
+  if (!type) return QStringLiteral("a failure of an unknown type");
+#if defined(__GNUC__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(
+      abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+  if (status == 0 && readable) return QString::fromUtf8(readable.get());
+#endif
+  return QString::fromUtf8(type->name());
+}
+
+}  // namespace
+
+QString failureTypeText(const std::exception_ptr& error) {
+  if (!error) return QStringLiteral("no failure");
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return typeName(&typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+  } catch (...) {
+#if defined(__GNUC__)
+    return typeName(abi::__cxa_current_exception_type());
+#else
+    return typeName(nullptr);
+#endif
+  }
+}
+
+QString describeFailure(const std::exception_ptr& error, const QString& what,
+                        const QString& fallback, const KnownFailures& known) {
+  if (!error) return fallback;
+  if (known) {
+    if (std::optional<QString> said = known(error)) return *said;
+  }
+  reportUnexpectedFailure(error, what);
+  return fallback;
+}
+
+void reportUnexpectedFailure(const std::exception_ptr& error, const QString& what) {
+  const QString line =
+      QStringLiteral("%1 failed unexpectedly: %2").arg(what, failureTypeText(error));
+  qCWarning(failureLog).noquote() << line;
+  if (const Diagnostics* diagnostics = Diagnostics::current()) diagnostics->fatalLine(line);
+}
+
+std::optional<QString> apiFailureMessage(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.message();
+  } catch (...) {
+    return std::nullopt;
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+// Reads the failures a caller expects (its feature's family, ApiException, ...): given the
+// failure, it answers the text or catalog key a page shows for it, or nothing for a failure it
+// does not know. Write it as one try/rethrow ladder ending in `catch (...) { return {}; }`.
+using KnownFailures = std::function<std::optional<QString>(const std::exception_ptr&)>;
+
+// What a page says of a failure. A failure `known` reads is answered as it says. Anything else
+// is unexpected: it is logged with its type and text at warning level under "tarvolt.failure"
+// (on in every build; `what` names the work that failed) and answered with `fallback`, a
+// catalog key or text in the caller's language.
+QString describeFailure(const std::exception_ptr& error, const QString& what,
+                        const QString& fallback, const KnownFailures& known = {});
+
+// Logs a failure nobody expected, with its type and text, at warning level under
+// "tarvolt.failure" (on in every build), and hands the line to the diagnostics, which report it;
+// `what` names the work that failed.
+void reportUnexpectedFailure(const std::exception_ptr& error, const QString& what);
+
+// The server's message of a failed call (an ApiException); nothing for any other failure. The
+// reader of callers that show the server's words and nothing else.
+std::optional<QString> apiFailureMessage(const std::exception_ptr& error);
+
+// The type and text of a failure for a log line: "std::runtime_error: disk full". A failure
+// that is no std::exception shows its type alone where the compiler can name it.
+QString failureTypeText(const std::exception_ptr& error);

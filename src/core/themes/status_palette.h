@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+
+// The fixed colours of statuses, tags, marks and charts: the same in both themes and for every
+// seed colour, so that a status looks the same on every page. A feature decides which colour a
+// status takes (in its rules, as a `StatusPalette::Color`) and hands QML the QColor; no other
+// place spells one of these values.
+//
+// Two families: the tag colours (status pills and chips, drawn on a 12-15 % tint of themselves)
+// and the signal colours (priorities, outcomes, unread marks, chart series).
+class StatusPalette : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  enum Color {
+    // Tag colours.
+    Orange,
+    DarkOrange,
+    Blue,
+    Indigo,
+    Purple,
+    Green,
+    DarkGreen,
+    Red,
+    Grey,
+    // Signal colours.
+    SignalRed,
+    SignalVolcano,
+    SignalOrange,
+    SignalGold,
+    SignalGreen,
+    SignalCyan,
+    SignalBlue,
+    SignalGeekBlue,
+    SignalViolet,
+    SignalMagenta,
+    SignalSlate,
+    SignalGrey,
+  };
+  Q_ENUM(Color)
+
+  explicit StatusPalette(QObject* parent = nullptr) : QObject(parent) {}
+
+  static QColor of(Color color);
+  // QML: `StatusPalette.color(StatusPalette.SignalRed)`, for marks that no status decides.
+  Q_INVOKABLE QColor color(StatusPalette::Color color) const { return of(color); }
+};
