@@ -85,7 +85,7 @@ struct ReplayProbe {
 // A repository whose queued operation is one server call through the application's HTTP client.
 struct CallProbe {
   explicit CallProbe(OutboxService& outbox, HttpClient& http) {
-    outbox.registerHandler("probe.call", [&http](QJsonObject) -> QCoro::Task<void> {
+    outbox.registerHandler("probe.call", [&http](QJsonObject, QString) -> QCoro::Task<void> {
       HttpRequestOptions call;
       call.method = QStringLiteral("GET");
       call.path = QStringLiteral("/app/v1/probe");

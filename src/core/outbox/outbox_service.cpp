@@ -191,7 +191,9 @@ QCoro::Task<bool> OutboxService::drain() {
         // Cannot be replayed by any handler, now or later.
         printLine(QStringLiteral("outbox: replay ") + op.kind +
                   QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-        const bool recorded = _record(op, [&] { _drop(row.seq, op, {op.kind, false, {}}); });
+        const bool recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, false, {}, number});
+        });
         if (!guard) co_return false;
         if (!recorded) {
           result = false;

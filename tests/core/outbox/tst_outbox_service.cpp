@@ -9,7 +9,6 @@
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client_error.h"
-#include "core/transport/http/idempotency_scope.h"
 #include "l10n/s.h"
 #include "support/outbox/outbox_fixture.h"
 
@@ -651,8 +650,8 @@ class TestOutboxService : public QObject {
     OutboxFixture f;
     auto outbox = f.makeService();
     QStringList keys;
-    outbox->registerHandler("x", [&](QJsonObject payload) -> QCoro::Task<void> {
-      keys << IdempotencyScope::current();
+    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      keys << key;
       f.replayed << payload.value("n").toString();
       co_return;
     });

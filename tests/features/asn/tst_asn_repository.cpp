@@ -41,7 +41,7 @@ struct RefusingTransport : KeyedTransport {
                                 TransportMeta meta) override {
     const auto refusal = refusals.constFind(method + QLatin1Char(' ') + path);
     if (refusal != refusals.constEnd()) {
-      calls << Call{method, path, body.value_or(QByteArray()), IdempotencyScope::current()};
+      calls << Call{method, path, body.value_or(QByteArray()), meta.idempotencyKey};
       throw *refusal;
     }
     co_return co_await KeyedTransport::unary(path, method, body, meta);

@@ -92,7 +92,8 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
   co_return AsnInfo::fromDto(reply);
 }
 
-QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines) {
+QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines,
+                                                   QString key) {
   AsnServiceV1ReceiveAsnRequest request;
   request.asnId = asnId;
   QList<AsnServiceV1ReceiveAsnLine> wireLines;
@@ -106,12 +107,14 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLi
     wireLines << line;
   }
   request.lines = wireLines;
-  QCoro::Task<AsnServiceV1ReceiveAsnResponse> call = api_.asnService().receive(request);
+  QCoro::Task<AsnServiceV1ReceiveAsnResponse> call =
+      api_.asnService().receive(request, CallOptions{std::move(key)});
   const AsnServiceV1ReceiveAsnResponse reply = co_await mapped(std::move(call));
   co_return reply.pickingId.value_or(0);
 }
 
-QCoro::Task<qint64> AsnRepositoryImpl::sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines) {
+QCoro::Task<qint64> AsnRepositoryImpl::sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines,
+                                                   QString key) {
   AsnServiceV1PutawayAsnRequest request;
   request.asnId = asnId;
   QList<AsnServiceV1PutawayAsnLine> wireLines;
@@ -123,16 +126,20 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendPutaway(qint64 asnId, QList<PutawayLi
     wireLines << line;
   }
   request.lines = wireLines;
-  QCoro::Task<AsnServiceV1PutawayAsnResponse> call = api_.asnService().putaway(request);
+  QCoro::Task<AsnServiceV1PutawayAsnResponse> call =
+      api_.asnService().putaway(request, CallOptions{std::move(key)});
   const AsnServiceV1PutawayAsnResponse reply = co_await mapped(std::move(call));
   co_return reply.pickingId.value_or(0);
 }
 
-QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception_ptr failure) {
+QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception_ptr failure,
+                                           QString key) {
   bool stored = false;
   for (const auto& [kind, payload] : records) {
     try {
-      co_await outbox_.enqueue(kind, payload);
+      // The receipt or putaway keeps the key its attempt carried; the others get their own.
+      QString recordKey = stored ? QString() : key;
+      co_await outbox_.enqueue(kind, payload, std::move(recordKey));
       stored = true;
     } catch (const OutboxNoOwnerError&) {
       // Signed out while the receipt was being stored: what is stored waits for its owner.
@@ -145,9 +152,11 @@ QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception
 
 QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCode,
                                                QList<ReceiveLineDraft> lines, bool queueOnOffline) {
+  // Every attempt and the queued record share one key.
+  const QString key = queueOnOffline ? outbox_.issueKey() : QString();
   std::exception_ptr failure;
   try {
-    co_return co_await sendReceive(asnId, lines);
+    co_return co_await sendReceive(asnId, lines, key);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -160,15 +169,26 @@ QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCo
                                                       warehouseCode, line.serialNos};
     records << Record{asn_outbox::kSerials, asn_outbox::serialsPayload(registration)};
   }
-  co_await queue(std::move(records), failure);
+  co_await queue(std::move(records), failure, key);
   co_return 0;
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::replayReceive(qint64 asnId, QList<ReceiveLineDraft> lines,
+                                                     QString key) {
+  co_return co_await sendReceive(asnId, std::move(lines), std::move(key));
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::replayPutaway(qint64 asnId, QList<PutawayLineDraft> lines,
+                                                     QString key) {
+  co_return co_await sendPutaway(asnId, std::move(lines), std::move(key));
 }
 
 QCoro::Task<qint64> AsnRepositoryImpl::putaway(qint64 asnId, QList<PutawayLineDraft> lines,
                                                bool queueOnOffline) {
+  const QString key = queueOnOffline ? outbox_.issueKey() : QString();
   std::exception_ptr failure;
   try {
-    co_return co_await sendPutaway(asnId, lines);
+    co_return co_await sendPutaway(asnId, lines, key);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -176,7 +196,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::putaway(qint64 asnId, QList<PutawayLineDr
     std::rethrow_exception(failure);
   // Named, not a braced temporary: GCC 12 mishandles such a temporary inside co_await.
   QList<Record> records{{asn_outbox::kPutaway, asn_outbox::putawayPayload(asnId, lines)}};
-  co_await queue(std::move(records), failure);
+  co_await queue(std::move(records), failure, key);
   co_return 0;
 }
 
@@ -224,20 +244,20 @@ QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations() {
   co_return out;
 }
 
-void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepository& repository,
+void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepositoryImpl& repository,
                                SerialRepository& serials) {
   outbox.registerHandler(
-      asn_outbox::kReceive, [&repository](QJsonObject payload) -> QCoro::Task<void> {
+      asn_outbox::kReceive, [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
         const asn_outbox::StoredReceipt receipt = asn_outbox::readReceivePayload(payload);
-        co_await repository.receive(receipt.asnId, QString(), receipt.lines, false);
+        co_await repository.replayReceive(receipt.asnId, receipt.lines, std::move(key));
       });
   outbox.registerHandler(
-      asn_outbox::kPutaway, [&repository](QJsonObject payload) -> QCoro::Task<void> {
+      asn_outbox::kPutaway, [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
         const asn_outbox::StoredPutaway putaway = asn_outbox::readPutawayPayload(payload);
-        co_await repository.putaway(putaway.asnId, putaway.lines, false);
+        co_await repository.replayPutaway(putaway.asnId, putaway.lines, std::move(key));
       });
   outbox.registerHandler(
-      asn_outbox::kSerials, [&serials](QJsonObject payload) -> QCoro::Task<void> {
+      asn_outbox::kSerials, [&serials](QJsonObject payload, QString) -> QCoro::Task<void> {
         const asn_outbox::SerialRegistration registration = asn_outbox::readSerialsPayload(payload);
         try {
           co_await serials.registerSerials(registration.asnId, registration.lotName,

@@ -41,18 +41,26 @@ class AsnRepositoryImpl final : public AsnRepository {
  private:
   using Record = std::pair<QString, QJsonObject>;
 
-  QCoro::Task<qint64> sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines);
-  QCoro::Task<qint64> sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines);
-  // After `failure` (the call's own): stores the records in order and throws
-  // AsnQueuedOfflineFailure; with nobody signed in nothing is stored and `failure` is thrown.
-  QCoro::Task<void> queue(QList<Record> records, std::exception_ptr failure);
+  // `key`: the operation's Idempotency-Key (empty: none).
+  QCoro::Task<qint64> sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines, QString key);
+  QCoro::Task<qint64> sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines, QString key);
+  // After `failure` (the call's own): stores the records in order, the first under `key` (the key
+  // its attempt was sent with), and throws AsnQueuedOfflineFailure; with nobody signed in nothing
+  // is stored and `failure` is thrown.
+  QCoro::Task<void> queue(QList<Record> records, std::exception_ptr failure, QString key);
 
+ public:
+  // A queued receipt or putaway sent again with its record's key; never queued again.
+  QCoro::Task<qint64> replayReceive(qint64 asnId, QList<ReceiveLineDraft> lines, QString key);
+  QCoro::Task<qint64> replayPutaway(qint64 asnId, QList<PutawayLineDraft> lines, QString key);
+
+ private:
   ApiClient& api_;
   OutboxService& outbox_;
 };
 
 // Registers the replay handlers of "asn.receive", "asn.putaway" and "asn.serials".
-void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepository& repository,
+void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepositoryImpl& repository,
                                SerialRepository& serials);
 
 std::unique_ptr<AsnRepository> createAsnRepositoryImpl(ServiceRegistry& registry);
