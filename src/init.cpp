@@ -23,6 +23,7 @@
 #include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
+#include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "features/dict/domain/dict_repository.h"
@@ -32,6 +33,7 @@
 #include "features/notifications/presentation/inbox_cubit.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
+#include "features/rma/data/rma_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
@@ -76,6 +78,8 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<InboxCubit>(createInboxCubit),
       outboxKey<WaveRepository>(createWaveRepositoryImpl),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<RmaRepository>(createRmaRepositoryImpl),
+      outboxKey<CycleCountRepository>(createCycleCountRepositoryImpl),
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),

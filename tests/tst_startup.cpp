@@ -72,7 +72,7 @@ const QStringList kKeyOrder = {"PreferenceStore",
 // while `hold` is set, waits for `gate` before each replay.
 struct ReplayProbe {
   explicit ReplayProbe(OutboxService& outbox) {
-    outbox.registerHandler("probe.replay", [](QJsonObject payload) -> QCoro::Task<void> {
+    outbox.registerHandler("probe.replay", [](QJsonObject payload, QString) -> QCoro::Task<void> {
       if (ReplayProbe::hold && ReplayProbe::gate) co_await qCoro(ReplayProbe::gate, &Gate::opened);
       ReplayProbe::replayed << payload.value("n").toString();
     });

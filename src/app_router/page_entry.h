@@ -121,6 +121,8 @@ class PageEntry : public PageHandle {
 
  private:
   void deleteWhenUnused();
+  // Makes the binding's holder; false when it made none or threw (reported).
+  bool makeHolder();
 
   Params p_;
   qint64 id_ = 0;

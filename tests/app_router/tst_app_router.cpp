@@ -101,6 +101,9 @@ class TestAppRouter : public QObject {
     row("rma detail") << "/wms/rma/detail" << QVariant(12) << 2
                       << QStringList{"wms", "rma", "rmaDetail"} << "12"
                       << "opened:12";
+    row("rma detail, no id") << "/wms/rma/detail" << none << 2 << QStringList{"wms", "rma", "rma"}
+                             << "0"
+                             << "loaded";
     row("loading") << "/wms/loading" << none << 2 << QStringList{"wms", "loading"} << "0"
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2
@@ -255,7 +258,6 @@ class TestAppRouter : public QObject {
     QTest::newRow("int") << QVariant(12) << "12";
     QTest::newRow("int64") << QVariant(qlonglong(9007199254740993)) << "9007199254740993";
     QTest::newRow("text") << QVariant("12") << "12";
-    QTest::newRow("none") << QVariant() << "0";
     QTest::newRow("text, not a number") << QVariant("abc") << "0";
     QTest::newRow("unsigned too large") << QVariant(quint64(1) << 63) << "0";
   }
@@ -517,6 +519,27 @@ class TestAppRouter : public QObject {
     router.go(QStringLiteral("/wms/asn/detail/5"));
     QVERIFY(router.top()->isPlaceholder());
     QVERIFY(!router.top()->holder());
+  }
+
+  // A binding whose collaborators are missing throws when it makes its holder: the page shows
+  // without one, and nothing reaches QML's reading of the holder.
+  void throwingBindingMakesNoHolder() {
+    PageBindings bindings;
+    bindings.add(QStringLiteral("scan"), {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                                          [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                            throw std::runtime_error("no repository");
+                                          },
+                                          {},
+                                          {},
+                                          {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    QCOMPARE(router.top()->holder(), nullptr);
   }
 
   // A page's back leads to its route's parent, whatever the identifier or query of its own

@@ -45,6 +45,9 @@ class AppUrls : public QObject {
     LoadingDetailPage,
     WavePage,
     WaveDetailPage,
+    RmaListPage,
+    RmaDetailPage,
+    CycleCountPage,
   };
   Q_ENUM(Document)
 

@@ -12,7 +12,6 @@
 #include "core/outbox/replay_failure.h"
 #include "core/preference/preference_store.h"
 #include "core/registry/service_registry.h"
-#include "core/transport/http/idempotency_scope.h"
 #include "core/utilities/console.h"
 
 const QString OutboxService::kStoreKey = QStringLiteral("OUTBOX_OPS_V1");
@@ -78,13 +77,23 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
   handlers_[kind] = std::move(handler);
 }
 
-QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
+QString OutboxService::issueKey() {
+  try {
+    _store();  // the stored ids first: a new key is never below them
+  } catch (const OutboxStoreError&) {
+    // A queue that cannot be read now does not stop the call: the key is still above every id
+    // issued by this run, and storing the operation reports the queue's failure if it comes to it.
+  }
+  return nextId(clock_());
+}
+
+QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QString key) {
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   _store();  // the stored ids first: a new id is never below them
   OutboxOp op;
   const qint64 micros = clock_();
-  op.id = nextId(micros);
+  op.id = key.isEmpty() ? nextId(micros) : std::move(key);
   op.kind = std::move(kind);
   op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
@@ -157,12 +166,15 @@ QCoro::Task<bool> OutboxService::drain() {
       after = row.seq;
       const OutboxOp& stored = row.op;
 
+      const QJsonDocument payload = QJsonDocument::fromJson(stored.payload.toUtf8());
+      // Named in the warnings about it.
+      const QString number = payload.isObject() ? outboxRecordNumber(payload.object()) : QString();
       const auto found = handlers_.find(stored.kind);
       if (found == handlers_.end()) {
         printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
                   QStringLiteral(", dropped"));
         const bool recorded = _record(stored, [&] {
-          _drop(row.seq, stored, {stored.kind, false, {}});
+          _drop(row.seq, stored, {stored.kind, false, {}, number});
         });
         if (!guard) co_return false;
         if (!recorded) {
@@ -175,7 +187,6 @@ QCoro::Task<bool> OutboxService::drain() {
 
       OutboxOp op = stored;
       op.attempts += 1;
-      const QJsonDocument payload = QJsonDocument::fromJson(op.payload.toUtf8());
       if (!payload.isObject()) {
         // Cannot be replayed by any handler, now or later.
         printLine(QStringLiteral("outbox: replay ") + op.kind +
@@ -195,12 +206,8 @@ QCoro::Task<bool> OutboxService::drain() {
       const Handler handler = found->second;
       std::exception_ptr error;
       try {
-        QCoro::Task<void> replay = [&] {
-          // The calls that the replay starts now carry the operation's id, so that a server
-          // that saw an earlier attempt answers it again instead of doing it twice.
-          const IdempotencyScope scope(op.id);
-          return handler(payload.object());
-        }();
+        // The operation's id is the key its first attempt was sent with.
+        QCoro::Task<void> replay = handler(payload.object(), op.id);
         co_await std::move(replay);
       } catch (...) {
         error = std::current_exception();
@@ -225,7 +232,9 @@ QCoro::Task<bool> OutboxService::drain() {
         }
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
-        recorded = _record(op, [&] { _drop(row.seq, op, {op.kind, true, failure.reason}); });
+        recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, true, failure.reason, number});
+        });
         if (!guard) co_return false;
       }
       if (!recorded) {

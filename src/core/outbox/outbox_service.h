@@ -67,9 +67,11 @@ class OutboxService : public QObject {
   Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
  public:
   // Performs one operation again from its decoded payload; completes when it succeeded and
-  // throws when it did not. It must not queue the operation again. The server calls that it
-  // starts before its first suspension carry the operation's Idempotency-Key (IdempotencyScope).
-  using Handler = std::function<QCoro::Task<void>(QJsonObject payload)>;
+  // throws when it did not. It must not queue the operation again. `key` is the operation's
+  // Idempotency-Key (its record's id, the key its first attempt was sent with): the handler
+  // sends its state-changing call with it (CallOptions), so that a server that saw an earlier
+  // attempt answers it again instead of performing it twice.
+  using Handler = std::function<QCoro::Task<void>(QJsonObject payload, QString key)>;
   using SessionSource = std::function<OutboxSession()>;
   // The current time in microseconds since the epoch.
   using MicrosClock = std::function<qint64()>;
@@ -90,10 +92,14 @@ class OutboxService : public QObject {
   QCoro::Task<void> init();
   // Stores the handler under `kind`, replacing an earlier one.
   void registerHandler(const QString& kind, Handler handler);
-  // Queues one operation with the signed-in user as its owner. Returns once it is committed;
-  // throws OutboxStoreError when it could not be, and OutboxNoOwnerError (writing nothing) when
-  // nobody is signed in.
-  QCoro::Task<void> enqueue(QString kind, QJsonObject payload);
+  // A new operation key: unique and increasing like the records' ids. A call that may be queued
+  // takes one before its first attempt, sends every attempt with it as its Idempotency-Key, and
+  // is queued under it, so that its replay carries the same key.
+  QString issueKey();
+  // Queues one operation with the signed-in user as its owner, its id being `key` (one from
+  // `issueKey`; empty: a new one). Returns once it is committed; throws OutboxStoreError when it
+  // could not be, and OutboxNoOwnerError (writing nothing) when nobody is signed in.
+  QCoro::Task<void> enqueue(QString kind, QJsonObject payload, QString key = {});
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
   // after it stay queued) or another drain was running. A store failure in reading is thrown.

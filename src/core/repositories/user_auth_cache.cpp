@@ -1,6 +1,7 @@
 #include "core/repositories/user_auth_cache.h"
 
 #include <QJsonObject>
+#include <utility>
 
 #include "core/async/clock.h"
 #include "core/async/co_guard.h"
@@ -149,6 +150,7 @@ void UserAuthCache::publishLoginState() {
 QCoro::Task<void> UserAuthCache::saveAccessToken(QString token) {
   CoGuard guard(this);
   ++generation_;
+  sessionExpired_ = false;
   accessToken_ = token;
   readAccessToken();
   co_await secrets_.write(kAccessToken, token);
@@ -165,6 +167,7 @@ QCoro::Task<void> UserAuthCache::saveAuthInfo(QString accessToken,
                                               std::optional<QString> refreshToken) {
   CoGuard guard(this);
   ++generation_;
+  sessionExpired_ = false;
   // Both tokens are in memory before anything is awaited, and the login state is published only
   // after both writes: an observer woken by the sign-in (the session manager refreshing a token
   // that is about to expire) must find the refresh token that belongs to the new access token.
@@ -262,6 +265,16 @@ QCoro::Task<void> UserAuthCache::clearAccessToken() {
 QCoro::Task<void> UserAuthCache::clearRefreshToken() {
   refreshToken_.clear();
   co_await secrets_.remove(kRefreshToken);
+}
+
+QCoro::Task<void> UserAuthCache::expireSession() {
+  // Only a session that was there can expire: a second refused call finds nobody signed in.
+  if (loginState()) sessionExpired_ = true;
+  co_await clearTokens();
+}
+
+bool UserAuthCache::takeSessionExpired() {
+  return std::exchange(sessionExpired_, false);
 }
 
 QCoro::Task<void> UserAuthCache::clearTokens() {

@@ -73,6 +73,12 @@ class UserAuthCache : public QObject {
   QCoro::Task<void> clearRefreshToken();
   // Sign-out, a request refused for authentication, a refused renewal.
   QCoro::Task<void> clearTokens();
+  // The session ended without the user asking (a request refused for authentication, a refused
+  // renewal): clearTokens, remembering why for the sign-in page.
+  QCoro::Task<void> expireSession();
+  // Whether the last sign-out was an expiry that nobody has been told of yet; clears it, so the
+  // sign-in page says it once. A sign-in clears it too.
+  bool takeSessionExpired();
 
   // Held by whoever renews the session: awaited before a call goes out, it settles a renewal that
   // the call's token is waiting for and says whether the call may go out now (false: the token
@@ -101,6 +107,7 @@ class UserAuthCache : public QObject {
   UserLoginCache* logins_;
   RenewalGate renewalGate_;
   quint64 generation_ = 0;
+  bool sessionExpired_ = false;
   std::optional<QDateTime> expiresAt_;
   std::optional<qint64> userId_;
   QString accessToken_;

@@ -150,7 +150,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
     outcome = Outcome::signedOut;
     retryPending_ = false;
     try {
-      co_await cache.clearTokens();
+      co_await cache.expireSession();
     } catch (...) {
       // Signed out in memory all the same; the store's failure is only worth a line.
       fatal(QStringLiteral("clearing the tokens after a refused renewal failed"),

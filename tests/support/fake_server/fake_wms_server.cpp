@@ -92,6 +92,8 @@ void FakeWmsServer::installRoutes() {
   installDashboardRoutes(*this);
   installLoadingRoutes(*this);
   installWaveRoutes(*this);
+  installRmaRoutes(*this);
+  installCycleCountRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {
@@ -159,6 +161,9 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
         return LoopbackReply::json(200, "{\"items\": [");
       case Fault::Kind::delay:
         return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
+      case Fault::Kind::applyThenDrop:
+        dispatch(request, encodedPath);
+        return LoopbackReply::drop();
     }
   }
   return toReply(dispatch(request, encodedPath));
@@ -193,6 +198,7 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
   const auto first = firstAnswers_.constFind(repeat);
   if (first != firstAnswers_.constEnd()) return *first;
   FakeResponse response = (*match.handler)(call);
-  if (!response.eventStream) firstAnswers_.insert(repeat, response);
+  // A server fault did not perform the operation: the next attempt with the key is a new one.
+  if (!response.eventStream && response.status < 500) firstAnswers_.insert(repeat, response);
   return response;
 }

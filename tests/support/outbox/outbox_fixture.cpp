@@ -145,7 +145,7 @@ std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {
 }
 
 OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::function<void()> then) {
-  return [this, kind, then](QJsonObject payload) -> QCoro::Task<void> {
+  return [this, kind, then](QJsonObject payload, QString) -> QCoro::Task<void> {
     replayed << kind + QLatin1Char(' ') +
                     QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
     if (then) then();
@@ -155,7 +155,7 @@ OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::functio
 
 OutboxService::Handler OutboxFixture::gated(const QString& kind, Gate* gate,
                                             std::function<void()> then) {
-  return [this, kind, gate, then](QJsonObject) -> QCoro::Task<void> {
+  return [this, kind, gate, then](QJsonObject, QString) -> QCoro::Task<void> {
     replayed << kind;
     co_await qCoro(gate, &Gate::opened);
     if (then) then();

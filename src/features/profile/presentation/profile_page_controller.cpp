@@ -226,7 +226,12 @@ QCoro::Task<void> ProfilePageController::deleteAvatarTask() {
   co_await runAction(std::move(remove), success, true);
 }
 
+bool ProfilePageController::nicknameAcceptable(const QString& nickname) const {
+  return !nickname.trimmed().isEmpty();
+}
+
 void ProfilePageController::saveInfo(const QString& nickname, const QString& realname) {
+  if (!nicknameAcceptable(nickname)) return;
   detached(saveInfoTask(nickname.trimmed(), realname.trimmed()),
            QStringLiteral("Saving the profile"));
 }

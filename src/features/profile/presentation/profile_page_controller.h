@@ -117,6 +117,8 @@ class ProfilePageController : public StateHolder {
   Q_INVOKABLE void changeAvatar();
   Q_INVOKABLE void deleteAvatar();
   // Saves the edit dialog's texts, trimmed.
+  // A nickname that is blank once trimmed is refused: the server would keep the old one.
+  Q_INVOKABLE bool nicknameAcceptable(const QString& nickname) const;
   Q_INVOKABLE void saveInfo(const QString& nickname, const QString& realname);
   // Validates the dialog's form; when it passes, starts the change, empties the form and
   // answers true (the dialog closes).

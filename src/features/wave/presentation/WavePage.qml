@@ -82,7 +82,10 @@ Rectangle {
             width: 24
             height: 24
             visible: page.controller.hasMore
-            running: visible
+            // Turns only while the next page is read and only while scrolled into view: out of
+            // sight or idle it would redraw the window at the display's rate for nothing.
+            running: page.controller.loadingMore && y < paged.contentY + paged.height
+                     && y + height > paged.contentY
         }
 
         Timer {

@@ -1,0 +1,169 @@
+#include "features/cyclecount/data/cycle_count_repository_impl.h"
+
+#include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/cycle_count.h"
+#include "core/async/detached.h"
+#include "core/errors/failure_mapping.h"
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/staged_call.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "features/cyclecount/domain/cycle_count_failure.h"
+
+const QString CycleCountRepositoryImpl::kSubmit = QStringLiteral("cc.submit");
+
+namespace {
+
+const QString kTaskId = QStringLiteral("taskId");
+const QString kCountedQty = QStringLiteral("countedQty");
+const QString kRemark = QStringLiteral("remark");
+
+template <class T>
+QCoro::Task<T> mapped(QCoro::Task<T> call) {
+  return mappedCall(std::move(call), &CycleCountRepositoryImpl::throwFailure);
+}
+
+// The whole number under `key`; absent when it is missing or not a whole JSON number.
+std::optional<qint64> wholeMember(const QJsonObject& payload, const QString& key) {
+  const QJsonValue value = payload.value(key);
+  if (!value.isDouble()) return std::nullopt;
+  const qint64 a = value.toInteger(0);
+  const qint64 b = value.toInteger(1);
+  if (a != b) return std::nullopt;
+  return a;
+}
+
+}  // namespace
+
+void CycleCountRepositoryImpl::throwFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    throwFailureForCategory<CycleCountUnauthorizedFailure, CycleCountRejectedFailure,
+                            CycleCountNetworkFailure, CycleCountUnknownFailure>(e.category());
+  }
+}
+
+QJsonObject CycleCountRepositoryImpl::payload(qint64 taskId, qint64 countedQty,
+                                              const QString& remark) {
+  QJsonObject out;
+  out.insert(kTaskId, taskId);
+  out.insert(kCountedQty, countedQty);
+  if (!remark.isEmpty()) out.insert(kRemark, remark);
+  return out;
+}
+
+QCoro::Task<QList<CountPlanInfo>> CycleCountRepositoryImpl::listPlans() {
+  PaginationPagingRequest request;
+  request.pageSize = kPlanPageSize;
+  QCoro::Task<CcServiceV1ListCycleCountPlansResponse> call =
+      api_.cycleCountService().listPlans(request);
+  const CcServiceV1ListCycleCountPlansResponse reply = co_await mapped(std::move(call));
+  QList<CountPlanInfo> out;
+  for (const CcServiceV1CycleCountPlan& plan :
+       reply.items.value_or(QList<CcServiceV1CycleCountPlan>()))
+    out << CountPlanInfo::fromDto(plan);
+  co_return out;
+}
+
+QCoro::Task<QList<CountTaskInfo>> CycleCountRepositoryImpl::listTasks(
+    qint64 planId, std::optional<QString> status) {
+  CcServiceV1ListCycleCountTasksRequest request;
+  request.planId = planId;
+  request.status = status;
+  QCoro::Task<CcServiceV1ListCycleCountTasksResponse> call =
+      api_.cycleCountService().listTasks(request);
+  const CcServiceV1ListCycleCountTasksResponse reply = co_await mapped(std::move(call));
+  QList<CountTaskInfo> out;
+  for (const CcServiceV1CycleCountTask& dto :
+       reply.items.value_or(QList<CcServiceV1CycleCountTask>())) {
+    CountTaskInfo task = CountTaskInfo::fromDto(dto);
+    // The server filters too; what it sends beyond the status asked for is not shown.
+    if (status && task.status != *status) continue;
+    out << task;
+  }
+  co_return out;
+}
+
+QCoro::Task<void> CycleCountRepositoryImpl::send(qint64 taskId, qint64 countedQty, QString remark) {
+  CcServiceV1SubmitCycleCountRequest request;
+  request.taskId = taskId;
+  request.countedQty = countedQty;
+  if (!remark.isEmpty()) request.remark = remark;
+  QCoro::Task<QJsonObject> call = api_.cycleCountService().submitCount(request);
+  co_await mapped(std::move(call));
+}
+
+bool CycleCountRepositoryImpl::countWaits(qint64 taskId) {
+  return outbox_.hasPending(kSubmit, [taskId](const QJsonObject& stored) {
+    return wholeMember(stored, kTaskId) == taskId;
+  });
+}
+
+void CycleCountRepositoryImpl::drainNow() {
+  if (!outbox_.online()) return;
+  QCoro::Task<void> drain = [](OutboxService& outbox) -> QCoro::Task<void> {
+    co_await outbox.drain();
+  }(outbox_);
+  detached(std::move(drain), QStringLiteral("count queue drain"));
+}
+
+QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 countedQty,
+                                                        QString remark, bool queueOnOffline) {
+  if (!queueOnOffline) {
+    co_await send(taskId, countedQty, remark);
+    co_return;
+  }
+  const QJsonObject stored = payload(taskId, countedQty, remark);
+  // Sent now, this count could reach the server before the older one waiting in the queue,
+  // which the replay would then lay over it.
+  if (countWaits(taskId)) {
+    bool queued = true;
+    try {
+      co_await outbox_.enqueue(kSubmit, stored);
+    } catch (const OutboxNoOwnerError&) {
+      queued = false;  // signed out meanwhile: the queue is not this user's to add to
+    }
+    if (queued) {
+      drainNow();
+      throw CycleCountQueuedBehindFailure();
+    }
+  }
+  std::exception_ptr failure;
+  try {
+    co_await send(taskId, countedQty, remark);
+    co_return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!outbox_staging::failureIs<CycleCountNetworkFailure>(failure))
+    std::rethrow_exception(failure);
+  // Every count is its own record: two counts of one task made offline both wait, in order.
+  try {
+    co_await outbox_.enqueue(kSubmit, stored);
+  } catch (const OutboxNoOwnerError&) {
+    std::rethrow_exception(failure);
+  }
+  throw CycleCountQueuedOfflineFailure();
+}
+
+void registerCycleCountOutboxHandler(OutboxService& outbox, CycleCountRepository& repository) {
+  // A payload that does not name a task and a quantity can never be sent: a rejection, so the
+  // outbox drops the record instead of keeping it in front of the others.
+  outbox.registerHandler(
+      CycleCountRepositoryImpl::kSubmit, [&repository](QJsonObject payload) -> QCoro::Task<void> {
+        const auto taskId = wholeMember(payload, kTaskId);
+        const auto counted = wholeMember(payload, kCountedQty);
+        const QJsonValue remark = payload.value(kRemark);
+        if (!taskId || !counted || (!remark.isUndefined() && !remark.isString()))
+          throw CycleCountRejectedFailure();
+        co_await repository.submitCount(*taskId, *counted, remark.toString(), false);
+      });
+}
+
+std::unique_ptr<CycleCountRepository> createCycleCountRepositoryImpl(ServiceRegistry& registry) {
+  auto repository = std::make_unique<CycleCountRepositoryImpl>(registry.get<ApiClient>(),
+                                                               registry.get<OutboxService>());
+  registerCycleCountOutboxHandler(registry.get<OutboxService>(), *repository);
+  return repository;
+}

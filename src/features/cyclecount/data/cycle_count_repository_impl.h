@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <exception>
+#include <memory>
+
+#include "features/cyclecount/domain/cycle_count_repository.h"
+
+class ApiClient;
+class OutboxService;
+class ServiceRegistry;
+
+// Count plans and tasks through the cycle-count service. Reads go to the server every time.
+// Each count is a record of its own in the offline queue: one that cannot get through is
+// queued, and while a count of a task waits there, a newer count of the same task is queued
+// behind it instead of being sent, so that the counts reach the server in the order they were
+// made and the newest stands. Such a count starts a drain at once when the network is there.
+class CycleCountRepositoryImpl final : public CycleCountRepository {
+ public:
+  static const QString kSubmit;  // "cc.submit"
+
+  CycleCountRepositoryImpl(ApiClient& api, OutboxService& outbox) : api_(api), outbox_(outbox) {}
+
+  QCoro::Task<QList<CountPlanInfo>> listPlans() override;
+  QCoro::Task<QList<CountTaskInfo>> listTasks(qint64 planId,
+                                              std::optional<QString> status) override;
+  QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark,
+                                bool queueOnOffline = true) override;
+
+  // Throws the cycle-count failure for a failed call; its category alone decides.
+  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
+  // The queued form of a count: "taskId" and "countedQty" as JSON integers, "remark" only when
+  // there is one.
+  static QJsonObject payload(qint64 taskId, qint64 countedQty, const QString& remark);
+
+ private:
+  QCoro::Task<void> send(qint64 taskId, qint64 countedQty, QString remark);
+  // Whether a count of the task waits in the signed-in user's queue.
+  bool countWaits(qint64 taskId);
+  void drainNow();
+
+  ApiClient& api_;
+  OutboxService& outbox_;
+};
+
+// Registers the replay handler of "cc.submit".
+void registerCycleCountOutboxHandler(OutboxService& outbox, CycleCountRepository& repository);
+
+std::unique_ptr<CycleCountRepository> createCycleCountRepositoryImpl(ServiceRegistry& registry);

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// One task in the wide list: a status mark, the SKU above the meta line, and a chevron for a
+// pending task, which a tap selects for the count panel. The selected task and the located SKU's
+// rows are tinted with the primary colour.
+ItemDelegate {
+    id: row
+
+    required property int index
+    required property string idText
+    required property string skuCode
+    required property string metaText
+    required property bool pending
+    required property bool counted
+    required property bool located
+    required property bool selected
+    required property int markTone
+
+    signal chosen(int row)
+
+    objectName: "countRow" + index
+    height: 56
+    padding: 0
+    Accessible.name: row.skuCode + " " + row.metaText
+    onClicked: {
+        if (row.pending)
+            row.chosen(row.index);
+    }
+
+    background: Rectangle {
+        color: row.selected || row.located ? Qt.rgba(Theme.colorScheme.primary.r,
+                                                      Theme.colorScheme.primary.g,
+                                                      Theme.colorScheme.primary.b, 0.10)
+                                           : "transparent"
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.semantic.hairline
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 10
+        AppIcon {
+            objectName: "countRowMark"
+            Layout.leftMargin: 12
+            size: 18
+            name: !row.counted ? "fact_check"
+                               : row.markTone === CountVarianceTone.Neutral ? "check_circle" : "warning_amber"
+            filled: row.counted && row.markTone === CountVarianceTone.Neutral
+            color: !row.counted ? Theme.semantic.textTertiary
+                                : row.markTone === CountVarianceTone.Neutral ? Theme.semantic.semanticSuccess
+                                                                             : Theme.semantic.semanticWarning
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: row.skuCode
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Theme.colorScheme.onSurface
+            }
+            Text {
+                objectName: "countRowMeta"
+                Layout.fillWidth: true
+                text: row.metaText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 11
+                color: Theme.semantic.textSecondary
+            }
+        }
+        AppIcon {
+            Layout.rightMargin: 8
+            visible: row.pending
+            name: "chevron_right"
+            size: 20
+            color: Theme.semantic.textTertiary
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// The line that narrows the task list to the pending tasks.
+RowLayout {
+    id: line
+
+    property CycleCountPageController controller
+
+    spacing: 8
+
+    Text {
+        Layout.fillWidth: true
+        text: S.countPendingOnly
+        font.pixelSize: 13
+        color: Theme.colorScheme.onSurface
+    }
+    Switch {
+        objectName: "countPendingOnly"
+        focusPolicy: Qt.NoFocus
+        checked: line.controller ? line.controller.pendingOnly : true
+        onToggled: {
+            line.controller.togglePendingOnly();
+            checked = Qt.binding(() => line.controller ? line.controller.pendingOnly : true);
+        }
+    }
+}

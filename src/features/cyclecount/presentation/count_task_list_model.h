@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include "core/widgets/keyed_list_model.h"
+#include "features/cyclecount/domain/count_models.h"
+
+// One task as a row of the count page: the task, whether its SKU is the one located and
+// whether it is the task in the count panel.
+struct CountTaskRow {
+  CountTaskInfo task;
+  bool located = false;
+  bool selected = false;
+  bool operator==(const CountTaskRow&) const = default;
+};
+
+// The tasks of the selected plan, one row per task, updated in place. The texts follow the
+// language; none of them names the book quantity of a blind task that is not yet counted.
+class CountTaskListModel : public KeyedListModel<CountTaskRow, qint64> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The cycle-count page's holder owns its list")
+
+ public:
+  enum Role {
+    IdTextRole = Qt::UserRole + 1,
+    SkuCodeRole,
+    MetaTextRole,
+    PendingRole,
+    CountedRole,
+    LocatedRole,
+    SelectedRole,
+    // CountVarianceTone::Tone of the status mark.
+    MarkToneRole,
+    MarkColorRole,
+  };
+
+  explicit CountTaskListModel(QObject* parent = nullptr);
+
+  QHash<int, QByteArray> roleNames() const override;
+  // Every role of a row, by role name; empty for a row that does not exist.
+  QVariantMap rowData(int row) const;
+
+ protected:
+  qint64 keyOf(const CountTaskRow& row) const override { return row.task.id; }
+  QVariant roleData(const CountTaskRow& row, int role) const override;
+};

@@ -1,0 +1,281 @@
+#include "features/cyclecount/presentation/cycle_count_page_controller.h"
+
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "l10n/s.h"
+
+namespace {
+
+StateHolder::MessageKind kindOf(const QString& key) {
+  if (key == CycleCountCubit::kSubmittedKey) return StateHolder::MessageKind::Success;
+  if (count_rules::isQueuedKey(key)) return StateHolder::MessageKind::Warning;
+  return StateHolder::MessageKind::Error;
+}
+
+}  // namespace
+
+CycleCountPageController::CycleCountPageController(std::unique_ptr<CycleCountCubit> cubit,
+                                                   QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)) {
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &CycleCountPageController::holderChanged);
+  connect(&S::of(), &S::languageChanged, this, [this] {
+    if (!isClosed()) Q_EMIT stateChanged();
+  });
+  rebuild();
+}
+
+CycleCountPageController::~CycleCountPageController() {
+  CycleCountPageController::close();
+}
+
+void CycleCountPageController::close() {
+  cubit_->close();
+  StateHolder::close();
+}
+
+const CycleCountReady* CycleCountPageController::ready() const {
+  return std::get_if<CycleCountReady>(&cubit_->state());
+}
+
+QList<CountPlanInfo> CycleCountPageController::activePlans() const {
+  return ready() ? count_rules::inProgress(ready()->plans) : QList<CountPlanInfo>();
+}
+
+void CycleCountPageController::holderChanged() {
+  if (isClosed()) return;
+  rebuild();
+  const CycleCountReady* r = ready();
+  if (r && r->message) {
+    const QString key = *r->message;
+    cubit_->clearMessage();
+    // Toasts wait their turn: "submitted" and a failed reading after it are both seen.
+    raiseMessage(S::of().byKey(count_rules::messageTextKey(key)), kindOf(key), true);
+  } else if (const auto* failure = std::get_if<CycleCountFailureState>(&cubit_->state())) {
+    raiseMessage(S::of().byKey(count_rules::messageTextKey(failure->message)),
+                 StateHolder::MessageKind::Error, true);
+  }
+}
+
+void CycleCountPageController::rebuild() {
+  if (isClosed()) return;
+  const QList<CountTaskInfo> all = ready() ? ready()->tasks : QList<CountTaskInfo>();
+  // The panel's task follows what was read of it; it stays when the list no longer holds it.
+  if (selected_)
+    for (const CountTaskInfo& task : all)
+      if (task.id == selected_->id) selected_ = task;
+  QList<CountTaskRow> rows;
+  rows.reserve(all.size());
+  for (const CountTaskInfo& task : all)
+    rows.append(
+        {task, locatedSku_ && task.skuCode == *locatedSku_, selected_ && selected_->id == task.id});
+  tasks_.setRows(rows);
+  Q_EMIT stateChanged();
+}
+
+CycleCountPageController::Phase CycleCountPageController::phase() const {
+  if (ready()) return Ready;
+  if (std::holds_alternative<CycleCountFailureState>(cubit_->state())) return Failure;
+  return Loading;
+}
+
+QString CycleCountPageController::failureText() const {
+  const auto* failure = std::get_if<CycleCountFailureState>(&cubit_->state());
+  return failure ? S::of().byKey(count_rules::messageTextKey(failure->message)) : QString();
+}
+
+bool CycleCountPageController::hasActivePlan() const {
+  return !activePlans().isEmpty();
+}
+
+QStringList CycleCountPageController::planLabels() const {
+  QStringList labels;
+  for (const CountPlanInfo& plan : activePlans()) labels << count_rules::planLabel(plan);
+  return labels;
+}
+
+int CycleCountPageController::selectedPlanIndex() const {
+  if (!ready() || !ready()->selectedPlan) return -1;
+  const QList<CountPlanInfo> plans = activePlans();
+  for (int i = 0; i < plans.size(); ++i)
+    if (plans.at(i).id == ready()->selectedPlan->id) return i;
+  return -1;
+}
+
+bool CycleCountPageController::planSelected() const {
+  return ready() && ready()->selectedPlan.has_value();
+}
+
+bool CycleCountPageController::pendingOnly() const {
+  return ready() ? ready()->pendingOnly : true;
+}
+
+bool CycleCountPageController::busy() const {
+  return ready() && ready()->busy;
+}
+
+bool CycleCountPageController::tasksEmpty() const {
+  return tasks_.count() == 0;
+}
+
+void CycleCountPageController::setLocateText(const QString& text) {
+  if (text == locateText_) return;
+  locateText_ = text;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+QString CycleCountPageController::selectedSku() const {
+  return selected_ ? selected_->skuCode : QString();
+}
+
+QString CycleCountPageController::selectedMeta() const {
+  return selected_ ? count_rules::taskMeta(*selected_) : QString();
+}
+
+bool CycleCountPageController::selectedBlind() const {
+  return selected_ && selected_->blind;
+}
+
+QString CycleCountPageController::selectedExpected() const {
+  return selected_ && !selected_->blind ? QString::number(selected_->expectedQty) : QString();
+}
+
+void CycleCountPageController::setCountedText(const QString& text) {
+  if (text == countedText_) return;
+  countedText_ = text;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+void CycleCountPageController::setRemarkText(const QString& text) {
+  if (text == remarkText_) return;
+  remarkText_ = text;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+bool CycleCountPageController::varianceVisible() const {
+  return selected_ && count_rules::variancePreview(*selected_, countedText_).has_value();
+}
+
+QString CycleCountPageController::varianceText() const {
+  if (!selected_) return {};
+  const auto variance = count_rules::variancePreview(*selected_, countedText_);
+  return variance ? count_rules::signedText(*variance) : QString();
+}
+
+CountVarianceTone::Tone CycleCountPageController::varianceTone() const {
+  if (!selected_) return CountVarianceTone::Neutral;
+  const auto variance = count_rules::variancePreview(*selected_, countedText_);
+  return variance ? count_rules::toneOf(*variance) : CountVarianceTone::Neutral;
+}
+
+QString CycleCountPageController::dialogSku() const {
+  return dialogTask_ ? dialogTask_->skuCode : QString();
+}
+
+QString CycleCountPageController::dialogLocation() const {
+  return dialogTask_ ? count_rules::locationText(*dialogTask_) : QString();
+}
+
+bool CycleCountPageController::dialogBlind() const {
+  return dialogTask_ && dialogTask_->blind;
+}
+
+QString CycleCountPageController::dialogBookLine() const {
+  return dialogTask_ ? count_rules::bookLine(*dialogTask_) : QString();
+}
+
+void CycleCountPageController::load() {
+  detached(cubit_->load(), QStringLiteral("cycle count load"));
+}
+
+void CycleCountPageController::choosePlan(int index) {
+  const QList<CountPlanInfo> plans = activePlans();
+  if (index < 0 || index >= plans.size()) return;
+  selected_.reset();
+  countedText_.clear();
+  remarkText_.clear();
+  rebuild();
+  detached(cubit_->selectPlan(plans.at(index)), QStringLiteral("cycle count plan"));
+}
+
+void CycleCountPageController::togglePendingOnly() {
+  detached(cubit_->togglePendingOnly(), QStringLiteral("cycle count filter"));
+}
+
+void CycleCountPageController::refresh() {
+  if (ready() && ready()->selectedPlan)
+    detached(cubit_->selectPlan(*ready()->selectedPlan), QStringLiteral("cycle count refresh"));
+}
+
+void CycleCountPageController::locate(const QString& code) {
+  const QList<CountTaskInfo> all = ready() ? ready()->tasks : QList<CountTaskInfo>();
+  const count_rules::Located found = count_rules::locate(all, code);
+  if (found.ignored) return;
+  raiseMessage(found.matched ? S::of().countSkuMatched() : S::of().countSkuMissed(),
+               found.matched ? MessageKind::Info : MessageKind::Warning);
+  if (found.matched)
+    locatedSku_ = code.trimmed();
+  else
+    locatedSku_.reset();
+  if (found.select) {
+    selected_ = found.select;
+    countedText_.clear();
+    remarkText_.clear();
+  }
+  rebuild();
+}
+
+void CycleCountPageController::selectRow(int row) {
+  if (row < 0 || row >= tasks_.count()) return;
+  const CountTaskInfo& task = tasks_.rows().at(row).task;
+  if (!task.isPending()) return;
+  selected_ = task;
+  countedText_.clear();
+  remarkText_.clear();
+  rebuild();
+}
+
+bool CycleCountPageController::openDialog(int row) {
+  if (row < 0 || row >= tasks_.count()) return false;
+  const CountTaskInfo& task = tasks_.rows().at(row).task;
+  if (!task.isPending()) return false;
+  dialogTask_ = task;
+  Q_EMIT stateChanged();
+  return true;
+}
+
+bool CycleCountPageController::submitDialog(const QString& countedText, const QString& remark) {
+  if (!dialogTask_ || busy()) return false;
+  const std::optional<qint64> counted = count_rules::countedQuantity(countedText);
+  if (!counted) {
+    raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
+    return false;
+  }
+  detached(submitTask(*dialogTask_, *counted, remark.trimmed()),
+           QStringLiteral("cycle count submission"));
+  return true;
+}
+
+void CycleCountPageController::submitPanel() {
+  if (!selected_ || busy()) return;
+  const std::optional<qint64> counted = count_rules::countedQuantity(countedText_);
+  if (!counted) {
+    raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
+    return;
+  }
+  detached(submitTask(*selected_, *counted, remarkText_.trimmed()),
+           QStringLiteral("cycle count submission"));
+}
+
+QCoro::Task<void> CycleCountPageController::submitTask(CountTaskInfo task, qint64 counted,
+                                                       QString remark) {
+  auto guard = CoGuard(this);
+  const bool taken = co_await cubit_->submitCount(task, counted, std::move(remark));
+  if (!guard || isClosed() || !taken) co_return;
+  // The panel lets go of the task only once its count was taken, and only if it still shows it.
+  if (selected_ && selected_->id == task.id) {
+    selected_.reset();
+    countedText_.clear();
+    remarkText_.clear();
+    rebuild();
+  }
+}

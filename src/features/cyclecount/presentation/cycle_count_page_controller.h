@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "core/state/state_holder.h"
+#include "features/cyclecount/presentation/count_task_list_model.h"
+#include "features/cyclecount/presentation/cycle_count_cubit.h"
+#include "features/cyclecount/presentation/cycle_count_rules.h"
+
+// The cycle-count page's holder, made by its binding over the page's CycleCountCubit: what both
+// layouts show (the plans in progress with the selected one, the filter, the task list with the
+// located SKU and the selected task, the count panel with its variance preview, the count
+// dialog's task) and what they do. The page's own state (locate text, located SKU, selected
+// task, the panel's fields) lives here, so a resize keeps it. The cubit's outcomes and the
+// page's own notices are raised as messages, each once.
+class CycleCountPageController : public StateHolder {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the cycle-count page's binding")
+  Q_PROPERTY(Phase phase READ phase NOTIFY stateChanged)
+  // The failed plan listing's text, with a retry beside it.
+  Q_PROPERTY(QString failureText READ failureText NOTIFY stateChanged)
+  // Some plan is in progress; otherwise the no-plan card is all the page shows.
+  Q_PROPERTY(bool hasActivePlan READ hasActivePlan NOTIFY stateChanged)
+  Q_PROPERTY(QStringList planLabels READ planLabels NOTIFY stateChanged)
+  Q_PROPERTY(int selectedPlanIndex READ selectedPlanIndex NOTIFY stateChanged)
+  Q_PROPERTY(bool planSelected READ planSelected NOTIFY stateChanged)
+  Q_PROPERTY(bool pendingOnly READ pendingOnly NOTIFY stateChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  Q_PROPERTY(bool tasksEmpty READ tasksEmpty NOTIFY stateChanged)
+  Q_PROPERTY(CountTaskListModel* tasks READ tasks CONSTANT)
+  Q_PROPERTY(QString locateText READ locateText WRITE setLocateText NOTIFY stateChanged)
+  // The count panel (wide layout).
+  Q_PROPERTY(bool hasSelectedTask READ hasSelectedTask NOTIFY stateChanged)
+  Q_PROPERTY(QString selectedSku READ selectedSku NOTIFY stateChanged)
+  Q_PROPERTY(QString selectedMeta READ selectedMeta NOTIFY stateChanged)
+  Q_PROPERTY(bool selectedBlind READ selectedBlind NOTIFY stateChanged)
+  // The book quantity of a task that is not blind; empty for a blind one.
+  Q_PROPERTY(QString selectedExpected READ selectedExpected NOTIFY stateChanged)
+  Q_PROPERTY(QString countedText READ countedText WRITE setCountedText NOTIFY stateChanged)
+  Q_PROPERTY(QString remarkText READ remarkText WRITE setRemarkText NOTIFY stateChanged)
+  Q_PROPERTY(bool varianceVisible READ varianceVisible NOTIFY stateChanged)
+  Q_PROPERTY(QString varianceText READ varianceText NOTIFY stateChanged)
+  Q_PROPERTY(CountVarianceTone::Tone varianceTone READ varianceTone NOTIFY stateChanged)
+  // The count dialog (narrow layout).
+  Q_PROPERTY(QString dialogSku READ dialogSku NOTIFY stateChanged)
+  Q_PROPERTY(QString dialogLocation READ dialogLocation NOTIFY stateChanged)
+  Q_PROPERTY(bool dialogBlind READ dialogBlind NOTIFY stateChanged)
+  Q_PROPERTY(QString dialogBookLine READ dialogBookLine NOTIFY stateChanged)
+
+ public:
+  enum Phase { Loading, Failure, Ready };
+  Q_ENUM(Phase)
+
+  explicit CycleCountPageController(std::unique_ptr<CycleCountCubit> cubit,
+                                    QObject* parent = nullptr);
+  ~CycleCountPageController() override;
+
+  CycleCountCubit* cubit() const { return cubit_.get(); }
+
+  Phase phase() const;
+  QString failureText() const;
+  bool hasActivePlan() const;
+  QStringList planLabels() const;
+  int selectedPlanIndex() const;
+  bool planSelected() const;
+  bool pendingOnly() const;
+  bool busy() const;
+  bool tasksEmpty() const;
+  CountTaskListModel* tasks() { return &tasks_; }
+  QString locateText() const { return locateText_; }
+  void setLocateText(const QString& text);
+  bool hasSelectedTask() const { return selected_.has_value(); }
+  QString selectedSku() const;
+  QString selectedMeta() const;
+  bool selectedBlind() const;
+  QString selectedExpected() const;
+  QString countedText() const { return countedText_; }
+  void setCountedText(const QString& text);
+  QString remarkText() const { return remarkText_; }
+  void setRemarkText(const QString& text);
+  bool varianceVisible() const;
+  QString varianceText() const;
+  CountVarianceTone::Tone varianceTone() const;
+  QString dialogSku() const;
+  QString dialogLocation() const;
+  bool dialogBlind() const;
+  QString dialogBookLine() const;
+  std::optional<QString> locatedSku() const { return locatedSku_; }
+
+  // Reads the plans (on opening and from the retry buttons).
+  Q_INVOKABLE void load();
+  // Works on the plan at `index` of planLabels; the selected task is let go.
+  Q_INVOKABLE void choosePlan(int index);
+  Q_INVOKABLE void togglePendingOnly();
+  // Reads the selected plan's tasks again (pull-to-refresh, F5).
+  Q_INVOKABLE void refresh();
+  // Finds the scanned SKU among the tasks and selects the first when it is pending.
+  Q_INVOKABLE void locate(const QString& code);
+  // A wide row was tapped: a pending task becomes the panel's, with empty fields.
+  Q_INVOKABLE void selectRow(int row);
+  // A narrow tile (or its button) was tapped: true when it is pending and the count dialog is
+  // to open for it.
+  Q_INVOKABLE bool openDialog(int row);
+  // The dialog's confirm: true when the quantity is valid and the count was started (the dialog
+  // closes); otherwise the page says why and the dialog stays.
+  Q_INVOKABLE bool submitDialog(const QString& countedText, const QString& remark);
+  // The panel's submit. Its task and fields are let go once the count was taken (sent or
+  // queued); a refused count keeps what was typed.
+  Q_INVOKABLE void submitPanel();
+
+  QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark);
+
+  void close() override;
+
+ private:
+  void holderChanged();
+  void rebuild();
+  const CycleCountReady* ready() const;
+  QList<CountPlanInfo> activePlans() const;
+
+  std::unique_ptr<CycleCountCubit> cubit_;
+  CountTaskListModel tasks_;
+  QString locateText_;
+  std::optional<QString> locatedSku_;
+  std::optional<CountTaskInfo> selected_;
+  std::optional<CountTaskInfo> dialogTask_;
+  QString countedText_;
+  QString remarkText_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "features/cyclecount/domain/count_models.h"
+
+// The decisions of the cycle-count page: wording, the counted-quantity rule, the variance and
+// its tone, locating a task by SKU, and how a counted task looks before it is read again.
+// How a variance (or a counted task) is coloured: no difference, short, over.
+class CountVarianceTone : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("An enumeration")
+ public:
+  enum Tone { Neutral, Negative, Positive };
+  Q_ENUM(Tone)
+};
+
+namespace count_rules {
+
+std::optional<CountPlanInfo> firstInProgress(const QList<CountPlanInfo>& plans);
+QList<CountPlanInfo> inProgress(const QList<CountPlanInfo>& plans);
+std::optional<CountPlanInfo> planById(const QList<CountPlanInfo>& plans, qint64 id);
+// "CC-0001 — 月度盘点 (3/12)".
+QString planLabel(const CountPlanInfo& plan);
+
+// The message keys that say the count was kept in the offline queue.
+bool isQueuedKey(const QString& key);
+// The catalog key of the text a message key is shown with; unknown keys as "countUnknown".
+QString messageTextKey(const QString& key);
+
+// The tasks with `taskId` shown as counted with `countedQty` (and the variance it makes), or
+// left out when only pending tasks are listed.
+QList<CountTaskInfo> markedCounted(const QList<CountTaskInfo>& tasks, qint64 taskId,
+                                   qint64 countedQty, bool pendingOnly);
+
+// The location: its name, or "#" and its id when it has none.
+QString locationText(const CountTaskInfo& task);
+// "A-01-02 · Book qty: 10 · Counted: 12 (+2)"; a blind task shows the blind tag instead of the
+// book quantity.
+QString taskMeta(const CountTaskInfo& task);
+// The book quantity line of the dialog and the panel ("Book qty: 10"); the blind tag for a blind
+// task that is not yet counted.
+QString bookLine(const CountTaskInfo& task);
+
+// A counted quantity as typed: a whole number of 0 or more (trimmed, 64 bits).
+std::optional<qint64> countedQuantity(const QString& text);
+// The variance the typed quantity would make; none for a blind task, for text that is no whole
+// number, and for a difference beyond 64 bits.
+std::optional<qint64> variancePreview(const CountTaskInfo& task, const QString& countedText);
+// "+2", "0", "-2".
+QString signedText(qint64 value);
+CountVarianceTone::Tone toneOf(qint64 variance);
+// The tone of a task's status mark: counted tasks by their variance, others neutral.
+CountVarianceTone::Tone markTone(const CountTaskInfo& task);
+// The narrow list's counted mark: orange with a variance, green without, grey for other states.
+QColor markColor(const CountTaskInfo& task);
+
+// What a scan of a SKU finds in the task list.
+struct Located {
+  bool ignored = true;  // the code was blank: nothing happens
+  bool matched = false;
+  // The first task with the SKU, in list order, when it is pending: it becomes the selected one.
+  std::optional<CountTaskInfo> select;
+};
+Located locate(const QList<CountTaskInfo>& tasks, const QString& code);
+
+}  // namespace count_rules

@@ -1,0 +1,248 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_setup.h"
+#include "features/cyclecount/data/cycle_count_repository_impl.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/stack_idle.h"
+
+namespace {
+
+// Types `text` into the focused item, key by key, as a keyboard-wedge scanner does.
+void typeKeys(QWindow* window, const QString& text) {
+  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+}
+
+const QString kTasks = QStringLiteral("cycleCountTasks");
+
+// The folder of the screen's outbox; made before the window that uses it.
+struct OutboxFolder {
+  QTemporaryDir dir;
+};
+
+// The application's window with the cycle-count repository over the demo server and an outbox
+// of its own.
+struct CountScreen : OutboxFolder, DemoAppWindow {
+  CountScreen(int width, int height, Brightness brightness = Brightness::Light,
+              const QString& locale = QStringLiteral("en_US"))
+      : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+          ServiceRegistry& r = c.registry();
+          OutboxOptions options;
+          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
+          awaitTask(initOutbox(r, std::move(options)));
+          r.registerLazySingleton<CycleCountRepository>(
+              [registry = &r] { return createCycleCountRepositoryImpl(*registry); });
+        }) {}
+
+  bool wide() const { return window->width() >= 900; }
+  // The item of that name that is on screen, or null.
+  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
+  QQuickItem* find(QQuickItem* item, const QString& name) const {
+    if (!item->isVisible() || item->opacity() == 0) return nullptr;
+    if (item->objectName() == name) {
+      const QRectF box = item->mapRectToScene(item->boundingRect());
+      if (QRectF(0, 0, window->width(), window->height()).intersects(box)) return item;
+    }
+    for (QQuickItem* child : item->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  }
+  // Every text on screen.
+  void texts(QQuickItem* item, QStringList& out) const {
+    if (!item->isVisible()) return;
+    for (const char* property : {"text", "placeholderText", "title"}) {
+      const QVariant v = item->property(property);
+      if (v.metaType().id() == QMetaType::QString) out << v.toString();
+    }
+    for (QQuickItem* child : item->childItems()) texts(child, out);
+  }
+  QStringList allTexts() const {
+    QStringList out;
+    texts(window->contentItem(), out);
+    return out;
+  }
+  QJsonObject task(qint64 id) {
+    return client.server().store().find(kTasks, id).value_or(QJsonObject());
+  }
+  QString snack() const { return app->snackBars()->text(); }
+  bool snackShows(const QString& text) {
+    return QTest::qWaitFor([&] { return snack() == text; });
+  }
+  QString scanName() const { return wide() ? "countScanWide" : "countScanNarrow"; }
+  QString rowName(int row) const {
+    return (wide() ? QStringLiteral("countRow%1") : QStringLiteral("countTile%1")).arg(row);
+  }
+  int rowCount() {
+    QQuickItem* list = shown(wide() ? "countRows" : "countTiles");
+    return list ? list->property("count").toInt() : -1;
+  }
+  // Scans a code into the scan field as a keyboard-wedge scanner does.
+  void scan(const QString& code) {
+    QQuickItem* field = shown(scanName());
+    QVERIFY(field);
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    typeKeys(window, code);
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(field->hasActiveFocus());
+  }
+  // Counts the task in `row`: the dialog on a narrow window, the panel on a wide one.
+  void count(int row, const QString& quantity) {
+    QQuickItem* item = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (item = shown(rowName(row))) != nullptr; }));
+    QVERIFY(waitForStackIdle(window));
+    if (wide()) {
+      click(item);
+      QQuickItem* qty = nullptr;
+      QVERIFY(
+          QTest::qWaitFor([&] { return (qty = shown("countPanelQty")) && qty->hasActiveFocus(); }));
+    } else {
+      QQuickItem* button = find(item, "countTileSubmit");
+      QVERIFY(button);
+      click(button);
+      QQuickItem* qty = nullptr;
+      QVERIFY(QTest::qWaitFor(
+          [&] { return (qty = shown("countDialogQty")) && qty->hasActiveFocus(); }));
+    }
+    typeKeys(window, quantity);
+    QTest::keyClick(window, Qt::Key_Return);
+  }
+  // Picks the plan at `index` of the selector.
+  void choosePlan(int index) {
+    QQuickItem* current = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (current = shown("countPlanCurrent")) != nullptr; }));
+    QVERIFY(waitForStackIdle(window));
+    click(current);
+    QQuickItem* choice = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      return (choice = shown(QStringLiteral("countPlanChoice%1").arg(index))) != nullptr;
+    }));
+    QVERIFY(waitForStackIdle(window));
+    click(choice);
+  }
+};
+
+}  // namespace
+
+// The cycle-count page in the application's window against the demo server.
+class TestCycleCountPage : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void countFlow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrow") << 420 << 800;
+    QTest::newRow("wide") << 1280 << 720;
+  }
+  // Scan a SKU, count a task; switch to the blind plan and count a blind task while the server
+  // cannot be reached: it waits in the queue and is sent once when the server is back.
+  void countFlow() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    CountScreen screen(width, height);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    // Plan CC-2026-0002, its four pending tasks.
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QTRY_VERIFY(screen.shown("countPlanCurrent"));
+    QVERIFY(screen.shown("countPlanCurrent")
+                ->property("text")
+                .toString()
+                .startsWith(QString::fromUtf8("CC-2026-0002 — Monthly count zone B (3/7)")));
+    QTRY_VERIFY(screen.shown(screen.scanName())->hasActiveFocus());
+
+    screen.scan(QStringLiteral("SKU-1001"));
+    QVERIFY(screen.snackShows(S::of().countSkuMatched()));
+    if (screen.wide()) {
+      QTRY_VERIFY(screen.shown("countPanelSku"));
+      QCOMPARE(screen.shown("countPanelSku")->property("text").toString(), QString("SKU-1001"));
+    }
+    screen.count(0, QStringLiteral("38"));
+    QVERIFY(screen.snackShows(S::of().countSubmitted()));
+    QTRY_COMPARE(screen.rowCount(), 3);
+    QCOMPARE(screen.task(9201).value("status").toString(), QString("COUNTED"));
+    QCOMPARE(screen.task(9201).value("countedQty").toString(), QString("38"));
+    QTRY_VERIFY(screen.shown("countPlanCurrent")->property("text").toString().endsWith("(4/7)"));
+
+    // The blind plan: no book quantity of a pending blind task anywhere on screen.
+    screen.choosePlan(1);
+    QTRY_COMPARE(screen.rowCount(), 3);
+    QQuickItem* first = nullptr;
+    QTRY_VERIFY((first = screen.shown(screen.rowName(0))));
+    if (screen.wide()) screen.click(first);
+    QVERIFY(waitForStackIdle(screen.window));
+    for (const QString& text : screen.allTexts()) QVERIFY2(!text.contains("37"), qPrintable(text));
+
+    screen.client.server().setReachable(false);
+    screen.count(0, QStringLiteral("36"));
+    QVERIFY(screen.snackShows(S::of().countQueuedOffline()));
+    auto& outbox = screen.client.registry().get<OutboxService>();
+    QCOMPARE(outbox.pendingCount(), 1);
+    QCOMPARE(screen.task(9208).value("status").toString(), QString("PENDING"));
+    screen.client.server().setReachable(true);
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(outbox.pendingCount(), 0);
+    QCOMPARE(
+        screen.client.server().callCount("POST", "/app/v1/cycle-count-tasks/9208:submit-count"), 1);
+    QCOMPARE(screen.task(9208).value("countedQty").toString(), QString("36"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A refused plan listing shows its failure with a retry on the page, which reads again.
+  void failedPlanListingOffersRetry() {
+    CountScreen screen(420, 800);
+    FakeWmsServer::Fault fault;
+    fault.status = 503;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/cycle-count-plans"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QQuickItem* retry = nullptr;
+    QTRY_VERIFY((retry = screen.shown("countFailureRetry")));
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.click(retry);
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Pictures to look at: the list and the count dialog or panel, in both layouts, both themes
+  // and both languages.
+  void pictures_data() { addLayoutThemeLocaleRows(); }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    CountScreen screen(width, width < 900 ? 800 : 720, dark ? Brightness::Dark : Brightness::Light,
+                       locale);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QQuickItem* pending = screen.shown("countPendingOnly");
+    QVERIFY(pending);
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.click(pending);
+    QTRY_COMPARE(screen.rowCount(), 7);
+    screen.scan(QStringLiteral("SKU-1001"));
+    const QString name =
+        QStringLiteral("cycle_count_%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.saveShot(name + "_list.png");
+    if (screen.wide()) {
+      QQuickItem* qty = screen.shown("countPanelQty");
+      QVERIFY(qty);
+      qty->forceActiveFocus();
+      typeKeys(screen.window, QStringLiteral("8"));
+    } else {
+      screen.click(screen.find(screen.shown("countTile0"), "countTileSubmit"));
+      QTRY_VERIFY(screen.shown("countDialogQty"));
+      typeKeys(screen.window, QStringLiteral("8"));
+    }
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.saveShot(name + "_count.png");
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestCycleCountPage)
+#include "tst_cycle_count_page.moc"

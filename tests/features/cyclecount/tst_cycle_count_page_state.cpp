@@ -1,0 +1,240 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "features/cyclecount/domain/cycle_count_failure.h"
+#include "features/cyclecount/fake_cycle_count_repository.h"
+#include "features/cyclecount/presentation/cycle_count_page_controller.h"
+#include "features/cyclecount/presentation/cycle_count_rules.h"
+#include "l10n/s.h"
+#include "support/session/await_task.h"
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+Q_DECLARE_METATYPE(CountTaskInfo)
+
+namespace {
+
+using Tone = CountVarianceTone::Tone;
+
+CountTaskInfo counted(CountTaskInfo task, qint64 qty) {
+  task.status = count_status::kCounted;
+  task.countedQty = qty;
+  task.varianceQty = qty - task.expectedQty;
+  return task;
+}
+
+// A page holder over a fake repository with one plan in progress whose tasks are given.
+struct Page {
+  explicit Page(QList<CountTaskInfo> tasks, bool pendingOnly = true) {
+    repo.plans = {countPlan(2, count_status::kInProgress)};
+    repo.tasks = std::move(tasks);
+    awaitTask(controller.cubit()->load());
+    if (!pendingOnly) awaitTask(controller.cubit()->togglePendingOnly());
+    QObject::connect(&controller, &StateHolder::messageRaised,
+                     [this](const QString& text) { messages << text; });
+  }
+  int rowOf(qint64 id) { return controller.tasks()->indexOfKey(id); }
+  FakeCycleCountRepository repo;
+  CycleCountPageController controller{std::make_unique<CycleCountCubit>(repo)};
+  QStringList messages;
+};
+
+// Every text the page can show of its rows, panel and dialog.
+QStringList shownTexts(CycleCountPageController& c) {
+  QStringList texts;
+  for (int row = 0; row < c.tasks()->count(); ++row)
+    for (const QVariant& v : c.tasks()->rowData(row)) texts << v.toString();
+  const QMetaObject* meta = c.metaObject();
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    const QVariant v = meta->property(i).read(&c);
+    if (v.metaType().id() == QMetaType::QString) texts << v.toString();
+    if (v.metaType().id() == QMetaType::QStringList) texts << v.toStringList();
+  }
+  return texts;
+}
+
+}  // namespace
+
+class TestCycleCountPageState : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { S::load(QStringLiteral("en_US")); }
+
+  void countedQuantity_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");  // -1: refused
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("blanks around") << " 7 " << qint64(7);
+    QTest::newRow("largest") << "9223372036854775807" << qint64(9223372036854775807);
+    QTest::newRow("negative") << "-1" << qint64(-1);
+    QTest::newRow("fraction") << "1.5" << qint64(-1);
+    QTest::newRow("letters") << "abc" << qint64(-1);
+    QTest::newRow("empty") << "" << qint64(-1);
+    QTest::newRow("beyond 64 bits") << "9223372036854775808" << qint64(-1);
+  }
+  void countedQuantity() {
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QCOMPARE(count_rules::countedQuantity(text).value_or(-1), value);
+  }
+
+  void metaLine_data() {
+    QTest::addColumn<CountTaskInfo>("task");
+    QTest::addColumn<QString>("meta");
+    CountTaskInfo a = countTask(2, 2, "SKU");
+    a.locationName = QStringLiteral("A-01-02");
+    CountTaskInfo unnamed = a;
+    unnamed.locationName.clear();
+    unnamed.locationId = 305;
+    CountTaskInfo blind = a;
+    blind.blind = true;
+    QTest::newRow("counted over") << counted(a, 12)
+                                  << QString::fromUtf8("A-01-02 · Book qty: 10 · Counted: 12 (+2)");
+    QTest::newRow("counted even") << counted(a, 10)
+                                  << QString::fromUtf8("A-01-02 · Book qty: 10 · Counted: 10");
+    QTest::newRow("pending") << a << QString::fromUtf8("A-01-02 · Book qty: 10");
+    QTest::newRow("no location name") << unnamed << QString::fromUtf8("#305 · Book qty: 10");
+    QTest::newRow("blind pending")
+        << blind << QString::fromUtf8("A-01-02 · Blind count (book qty hidden)");
+    QTest::newRow("blind counted short")
+        << counted(blind, 7)
+        << QString::fromUtf8("A-01-02 · Blind count (book qty hidden) · Counted: 7 (-3)");
+  }
+  void metaLine() {
+    QFETCH(CountTaskInfo, task);
+    QTEST(count_rules::taskMeta(task), "meta");
+  }
+
+  void variancePreview_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("blind");
+    QTest::addColumn<QString>("text");  // empty: no preview
+    QTest::addColumn<int>("tone");
+    QTest::newRow("short") << "8" << false << "-2" << int(CountVarianceTone::Negative);
+    QTest::newRow("even") << "10" << false << "0" << int(CountVarianceTone::Neutral);
+    QTest::newRow("over") << "12" << false << "+2" << int(CountVarianceTone::Positive);
+    QTest::newRow("not a number") << "1x" << false << "" << int(CountVarianceTone::Neutral);
+    QTest::newRow("blind") << "12" << true << "" << int(CountVarianceTone::Neutral);
+  }
+  // In the panel, for a book quantity of 10.
+  void variancePreview() {
+    QFETCH(QString, typed);
+    QFETCH(bool, blind);
+    QFETCH(QString, text);
+    Page page({countTask(21, 2, "SKU-A", 10, blind)});
+    page.controller.selectRow(0);
+    page.controller.setCountedText(typed);
+    QCOMPARE(page.controller.varianceVisible(), !text.isEmpty());
+    QCOMPARE(page.controller.varianceText(), text);
+    QTEST(int(page.controller.varianceTone()), "tone");
+  }
+
+  void locate_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");  // empty: nothing said
+    QTest::addColumn<QList<qint64>>("located");
+    QTest::addColumn<qint64>("selected");  // 0: none
+    QTest::newRow("only counted tasks")
+        << "SKU-C"
+        << "SKU located on a task" << QList<qint64>{23} << qint64(0);
+    QTest::newRow("no match") << "SKU-Z"
+                              << "SKU not in this plan" << QList<qint64>{} << qint64(0);
+    QTest::newRow("two pending, one SKU")
+        << " SKU-A "
+        << "SKU located on a task" << QList<qint64>{21, 24} << qint64(21);
+    QTest::newRow("blanks") << "   "
+                            << "" << QList<qint64>{23} << qint64(0);
+  }
+  // After a first scan of SKU-C (counted), the scan given.
+  void locate() {
+    QFETCH(QString, code);
+    QFETCH(QList<qint64>, located);
+    QFETCH(qint64, selected);
+    Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B"),
+               counted(countTask(23, 2, "SKU-C"), 9), countTask(24, 2, "SKU-A")},
+              false);
+    page.controller.locate(QStringLiteral("SKU-C"));
+    page.messages.clear();
+    page.controller.locate(code);
+    QTEST(page.messages.value(0), "message");
+    QList<qint64> shown;
+    for (const CountTaskRow& row : page.controller.tasks()->rows())
+      if (row.located) shown << row.task.id;
+    QCOMPARE(shown, located);
+    QCOMPARE(page.controller.hasSelectedTask(), selected != 0);
+    if (selected) {
+      const int row = page.rowOf(selected);
+      QVERIFY(page.controller.tasks()->rows().at(row).selected);
+    }
+  }
+
+  // A pending blind task shows its book quantity nowhere: rows, panel, dialog.
+  void blindTaskHidesBookQuantity() {
+    Page page({countTask(31, 2, "SKU-X", 9137, true), countTask(32, 2, "SKU-Y", 5)});
+    page.controller.locate(QStringLiteral("SKU-X"));
+    QVERIFY(page.controller.openDialog(page.rowOf(31)));
+    page.controller.setCountedText(QStringLiteral("12"));
+    QVERIFY(page.controller.hasSelectedTask());
+    QVERIFY(!page.controller.varianceVisible());
+    const QStringList texts = shownTexts(page.controller);
+    QVERIFY(texts.contains(S::of().countBlindTag()));
+    for (const QString& text : texts) QVERIFY2(!text.contains("9137"), qPrintable(text));
+  }
+
+  void panelAfterSubmission_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("accepted") << std::exception_ptr() << false;
+    QTest::newRow("queued") << std::make_exception_ptr(CycleCountQueuedOfflineFailure()) << false;
+    QTest::newRow("refused") << std::make_exception_ptr(CycleCountRejectedFailure()) << true;
+  }
+  // The panel lets go of its task and fields only once the count was taken.
+  void panelAfterSubmission() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(bool, kept);
+    Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B")});
+    page.repo.submitFailure = failure;
+    page.repo.submitGate = std::make_shared<AnswerGate>();
+    page.controller.selectRow(0);
+    page.controller.setCountedText(QStringLiteral("4"));
+    page.controller.setRemarkText(QStringLiteral("r"));
+    page.controller.submitPanel();
+    // Not before the outcome.
+    QVERIFY(page.controller.hasSelectedTask());
+    QCOMPARE(page.controller.countedText(), QStringLiteral("4"));
+    page.repo.submitGate->open();
+    QTRY_VERIFY(!page.controller.busy());
+    QTRY_COMPARE(page.controller.hasSelectedTask(), kept);
+    QCOMPARE(page.controller.countedText(), kept ? QStringLiteral("4") : QString());
+    QCOMPARE(page.controller.remarkText(), kept ? QStringLiteral("r") : QString());
+    QCOMPARE(page.repo.calls.filter("submit"), QStringList{"submit 21 4 r"});
+  }
+
+  // An invalid quantity is refused on the spot and nothing is sent; a dialog confirm is off
+  // while a count runs.
+  void invalidQuantitySendsNothing() {
+    Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B")});
+    page.controller.selectRow(0);
+    page.controller.setCountedText(QStringLiteral("-1"));
+    page.controller.submitPanel();
+    QVERIFY(page.controller.openDialog(1));
+    QVERIFY(!page.controller.submitDialog(QStringLiteral("1.5"), {}));
+    QCOMPARE(page.messages, QStringList(2, S::of().quantityInvalid()));
+    QVERIFY(page.repo.calls.filter("submit").isEmpty());
+  }
+
+  // Each message is said once: "submitted" once, then nothing more on later updates.
+  void messagesAreSaidOnce() {
+    Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B")});
+    QVERIFY(page.controller.openDialog(0));
+    QVERIFY(page.controller.submitDialog(QStringLiteral("0"), QStringLiteral(" ")));
+    QTRY_VERIFY(!page.controller.busy());
+    page.controller.togglePendingOnly();
+    page.controller.refresh();
+    QTest::qWait(10);
+    QCOMPARE(page.messages, QStringList{S::of().countSubmitted()});
+    QCOMPARE(page.repo.calls.filter("submit"), QStringList{"submit 21 0 "});
+  }
+};
+
+QTEST_MAIN(TestCycleCountPageState)
+#include "tst_cycle_count_page_state.moc"
