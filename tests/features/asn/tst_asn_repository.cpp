@@ -258,6 +258,21 @@ class TestAsnRepository : public QObject {
     QVERIFY(rig.stored().isEmpty());
   }
 
+  // A status the enumeration does not know fails in the reader, unmapped, so the holder ends its
+  // loading state with the unknown failure.
+  void unknownStatusFailsInTheReader() {
+    Rig rig;
+    rig.transport.answers["GET /app/v1/asns/5"] = parse(R"({"id":"5","status":"ASN_PAUSED"})");
+    bool readerFailed = false;
+    try {
+      (void)awaitTask(rig.repository->getById(5));
+    } catch (const AsnFailure&) {
+    } catch (const std::exception&) {
+      readerFailed = true;
+    }
+    QVERIFY(readerFailed);
+  }
+
   // Reads and declarations never queue; receipts and putaways queue exactly one record when the
   // call did not get through, and store nothing when the server refused.
   void failures_data() {
