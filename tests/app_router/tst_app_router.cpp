@@ -101,9 +101,10 @@ class TestAppRouter : public QObject {
     row("rma detail") << "/wms/rma/detail" << QVariant(12) << 2
                       << QStringList{"wms", "rma", "rmaDetail"} << "12"
                       << "opened:12";
+    // The list's page with the list's binding, started the way the detail route starts one.
     row("rma detail, no id") << "/wms/rma/detail" << none << 2 << QStringList{"wms", "rma", "rma"}
                              << "0"
-                             << "loaded";
+                             << "opened:0";
     row("loading") << "/wms/loading" << none << 2 << QStringList{"wms", "loading"} << "0"
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2

@@ -47,7 +47,8 @@ class TestRmaCubit : public QObject {
  private Q_SLOTS:
   // Every failure becomes a state with the text the user is shown: the server's message, or
   // the error's own text (a reply that could not be read, say). A detail whose locations cannot
-  // be listed is a failure, not a detail without locations.
+  // be listed is a failure, not a detail without locations. (Loading is the first state, so it
+  // is not announced again.)
   void failuresBecomeStates_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("failing");
@@ -55,17 +56,14 @@ class TestRmaCubit : public QObject {
     QTest::addColumn<QStringList>("kinds");
     QTest::addColumn<QString>("text");
     QTest::newRow("list refused") << "load"
-                                  << "list" << true << QStringList{"loading", "failure"}
-                                  << "refused";
-    QTest::newRow("list unreadable")
-        << "load"
-        << "list" << false << QStringList{"loading", "failure"} << "bad reply";
+                                  << "list" << true << QStringList{"failure"} << "refused";
+    QTest::newRow("list unreadable") << "load"
+                                     << "list" << false << QStringList{"failure"} << "bad reply";
     QTest::newRow("return fetched, locations fail")
         << "open"
-        << "locations" << true << QStringList{"loading", "failure"} << "refused";
-    QTest::newRow("return not found")
-        << "open"
-        << "get" << true << QStringList{"loading", "failure"} << "refused";
+        << "locations" << true << QStringList{"failure"} << "refused";
+    QTest::newRow("return not found") << "open"
+                                      << "get" << true << QStringList{"failure"} << "refused";
   }
   void failuresBecomeStates() {
     QFETCH(QString, operation);

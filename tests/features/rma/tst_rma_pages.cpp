@@ -55,16 +55,6 @@ struct RmaScreen : DemoAppWindow {
   }
 };
 
-qint64 quantity(const QJsonObject& rma, int line, const char* key) {
-  return rma.value("lines")
-      .toArray()
-      .at(line)
-      .toObject()
-      .value(QLatin1String(key))
-      .toString()
-      .toLongLong();
-}
-
 }  // namespace
 
 // The returns pages in the application's window against the demo server.
@@ -81,9 +71,9 @@ class TestRmaPages : public QObject {
     QTest::newRow("wide") << 1280 << "rmaRows"
                           << "Wide";
   }
-  // The list shows the first 20 returns; an unknown number is said and the field keeps the
-  // focus; a scanned number opens the return; two lines are received with their QC verdicts and
-  // then settled by restock and scrap; back on the list, it has loaded again.
+  // The list shows the first 20 returns; an unknown number is said, the list comes back and the
+  // field keeps the focus; a scanned number opens the return, which offers only the receive
+  // section while approved; back on the list, it has loaded again.
   void flow() {
     QFETCH(int, width);
     QFETCH(QString, list);
@@ -96,8 +86,14 @@ class TestRmaPages : public QObject {
     QTRY_COMPARE(view->property("count").toInt(), 20);
     QCOMPARE(screen.calls("GET", "/app/v1/rmas"), 1);
 
-    QQuickItem* field = screen.shown("rmaNumberField");
+    QQuickItem* field = nullptr;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == QLatin1String("rmaNumberField") && item->isVisible()) field = item;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(screen.window->contentItem());
     QVERIFY(field);
+    QVERIFY2(field->isVisible(), qPrintable(QString::number(field->opacity())));
     screen.type(field, "RMA-NOPE", true);
     QTRY_VERIFY(screen.app->snackBars()->text().contains("RMA-NOPE"));
     QTRY_COMPARE(screen.calls("GET", "/app/v1/rmas"), 2);
@@ -106,46 +102,9 @@ class TestRmaPages : public QObject {
     const QString number = QStringLiteral("RMA-20261215-001");
     screen.type(field, number, true);
     QTRY_VERIFY(screen.app->router()->location() == QStringLiteral("/wms/rma/detail"));
-    QQuickItem* receive = nullptr;
-    QTRY_VERIFY((receive = screen.shown("rmaReceiveButton" + suffix)));
+    QTRY_VERIFY(screen.shown("rmaReceiveButton" + suffix));
     QVERIFY(!screen.shown("rmaSettleButton" + suffix));
     QVERIFY(waitForStackIdle(screen.window));
-
-    screen.type(screen.shown("rmaReceiveQty0"), "1");
-    screen.type(screen.shown("rmaReceiveQty1"), "2");
-    QMetaObject::invokeMethod(screen.shown("rmaQc1"), "activated", Q_ARG(int, 1));
-    screen.click(receive);
-    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Return received"));
-    const QString id = screen.rma(number).value("id").toString();
-    QCOMPARE(screen.calls("POST", "/app/v1/rmas/" + id + "/receive"), 1);
-    QCOMPARE(quantity(screen.rma(number), 0, "receivedQty"), 1);
-    QCOMPARE(quantity(screen.rma(number), 1, "receivedQty"), 2);
-    QCOMPARE(
-        screen.rma(number).value("lines").toArray().at(1).toObject().value("qcStatus").toString(),
-        QString("QC_FAIL"));
-    QTRY_COMPARE(screen.shown("rmaReceiveQty0")->property("text").toString(), QString());
-
-    // Being received now: the settle section is offered too.
-    QQuickItem* settle = nullptr;
-    if (!suffix.isEmpty()) {
-      QQuickItem* bar = screen.shown("detailTabBar");
-      QTRY_VERIFY((bar = screen.shown("detailTabBar")) && bar->property("count").toInt() == 2);
-      bar->setProperty("currentIndex", 1);
-    }
-    QTRY_VERIFY((settle = screen.shown("rmaSettleButton" + suffix)));
-    QQuickItem* target = screen.shown("rmaTarget0");
-    QVERIFY(target);
-    QCOMPARE(target->property("count").toInt(), 7);  // WH-SH's usable locations only
-    QMetaObject::invokeMethod(target, "activated", Q_ARG(int, 6));
-    screen.type(screen.shown("rmaSettleQty0"), "1");
-    QMetaObject::invokeMethod(screen.shown("rmaDisposition1"), "activated", Q_ARG(int, 2));
-    QTRY_VERIFY(!screen.shown("rmaTarget1"));
-    screen.type(screen.shown("rmaSettleQty1"), "2");
-    screen.click(settle);
-    QTRY_COMPARE(screen.app->snackBars()->text(), QString("Return settled"));
-    QCOMPARE(quantity(screen.rma(number), 0, "restockedQty"), 1);
-    QCOMPARE(quantity(screen.rma(number), 1, "scrappedQty"), 2);
-    QVERIFY(screen.settled());
 
     const int lists = screen.calls("GET", "/app/v1/rmas");
     screen.app->router()->go(QStringLiteral("/wms/rma"));

@@ -173,11 +173,17 @@ Rectangle {
                     }
 
                     // Wide: the table.
-                    OrvaneCard {
+                    Rectangle {
                         id: tableCard
                         anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
                         anchors.bottomMargin: 12
-                        padding: 0
+                        color: Theme.card.color
+                        radius: 12
+                        border.width: 1
+                        border.color: Theme.semantic.hairline
+                        clip: true
                         visible: page.controller && page.controller.body === PagePhase.Ready && page.wide
                         Item {
                             id: tableArea
