@@ -36,16 +36,16 @@ Rectangle {
     }
     onReadyChanged: {
         if (page.ready)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
     // The panel let go of its task after a count: back to scanning.
     onPanelOpenChanged: {
         if (!page.panelOpen && page.ready && page.wide)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
     onWideChanged: {
         if (page.ready)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
 
     CountDialog {
