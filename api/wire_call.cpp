@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "api/path_segment.h"
+
 namespace wire {
 
 QString percentEncode(QStringView text) {
@@ -25,7 +27,7 @@ Call& Call::param(const char* name, const std::optional<qint64>& value) {
 }
 
 Call& Call::param(const char* name, const std::optional<QString>& value) {
-  if (!value || value->isEmpty() || *value == QLatin1String(".") || *value == QLatin1String(".."))
+  if (!value || !isPathSegment(*value))
     throw WireError(WireError::Kind::InvalidArgument,
                     QStringLiteral("Path parameter %1 must name one segment, got \"%2\"")
                         .arg(QLatin1String(name), value.value_or(QString())));
@@ -54,6 +56,11 @@ Call& Call::query(const char* name, const std::optional<bool>& value) {
 
 Call& Call::body(QByteArray json) {
   body_ = std::move(json);
+  return *this;
+}
+
+Call& Call::options(const CallOptions& options) {
+  meta_.idempotencyKey = options.idempotencyKey;
   return *this;
 }
 

@@ -39,6 +39,7 @@ class Call {
   }
 
   Call& body(QByteArray json);
+  Call& options(const CallOptions& options);
 
   QString fullPath() const;
   const std::optional<QByteArray>& bodyText() const { return body_; }

@@ -27,10 +27,7 @@ while IFS= read -r hit; do
   echo "$hit" >&2
   layering=1
 done < <(
-  # The session manager still includes the sign-in feature's repository interface and failures
-  # until it is handed the renewal and the failure rule as functions.
-  grep -rn -E '#include "(features|app_router|app)/' src/core --include='*.cpp' --include='*.h' |
-    grep -v '^src/core/session/session_manager\.cpp:' || true
+  grep -rn -E '#include "(features|app_router|app)/' src/core --include='*.cpp' --include='*.h' || true
   grep -rn -E '#include "app/' src/features --include='*.cpp' --include='*.h' || true
 )
 if [[ $layering -ne 0 ]]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the CTest suite inside a private D-Bus session with a throw-away unlocked keyring, so the
 # secret-store tests talk to a real Secret Service and never to the user's own keyring.
+# With "--run <program> [arguments]" it runs that program in the same session instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ -z "${TARVOLT_TEST_SESSION:-}" ]]; then
@@ -13,6 +14,13 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 if command -v gnome-keyring-daemon >/dev/null; then
   eval "$(printf 'throwaway-%s' "$RANDOM$RANDOM" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
   export GNOME_KEYRING_CONTROL
+fi
+# "--run <program> [arguments]" runs that program in the session instead of the suite (the
+# start-up benchmark starts the program, which reads the keyring).
+if [[ "${1:-}" == "--run" ]]; then
+  shift
+  "$@"
+  exit $?
 fi
 # The Windows-only host code is tested under wine (build/wine.env names it): its prefix is made
 # once in the build tree, with no graphics driver. The wine server and the prefix's own

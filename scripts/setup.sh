@@ -2,6 +2,8 @@
 # Installs the Debian packages that are missing (quietly, only when needed), then configures and
 # builds the project into ./build: everything, or only the targets named as arguments (run.sh
 # builds just the client and the demo server). Used by run.sh and test.sh.
+# BUILD_TYPE (Debug when unset) is the build type of a tree configured here for the first time;
+# BUILD_DIR (build when unset) is the tree: `BUILD_TYPE=Release BUILD_DIR=build-release`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,11 +27,12 @@ if ((${#missing[@]})); then
 fi
 
 build_type=${BUILD_TYPE:-Debug}
+build_dir=${BUILD_DIR:-build}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
+if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build build --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

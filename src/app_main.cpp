@@ -8,18 +8,15 @@
 #include "app_router/create_app_router.h"
 #include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
-#include "core/connectivity/connectivity_bloc.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/session/session_manager.h"
 #include "core/sse/sse_client.h"
 #include "core/themes/app_theme_cubit.h"
 #include "core/themes/theme_controller.h"
 #include "core/themes/theme_services.h"
 #include "core/utilities/diagnostics.h"
-#include "features/auth/domain/auth_repository.h"
 #include "features/notifications/presentation/inbox_cubit.h"
 #include "init.h"
 
@@ -85,12 +82,6 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
 QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
   co_await app_init::init(std::move(env));
   ServiceRegistry& registry = ServiceRegistry::current();
-  // A renewal that failed for want of the network is tried again as soon as it returns.
-  auto* sessionManager =
-      new SessionManager(registry.get<UserAuthCache>(), registry.get<AuthRepository>(),
-                         &registry.get<ConnectivityBloc>());
-  sessionManager->setParent(engine);
-  sessionManager->start();
   // Start-up has ended: the window may be shown from here on.
   // Parsing refuses an address that is not usable: no client is made then.
   if (const auto target = ErrorReportTarget::parse(sentryAddress())) {

@@ -9,6 +9,7 @@
 #include "core/registry/service_registry.h"
 #include "core/repositories/init.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/session/session_manager.h"
 #include "core/sse/sse_client.h"
 #include "core/transport/http/global_error_notifier.h"
 #include "core/transport/http/http_client.h"
@@ -17,7 +18,9 @@
 #include "core/utilities/diagnostics.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_repository.h"
+#include "features/asn/data/asn_repository_impl.h"
 #include "features/auth/data/auth_repository_impl.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
@@ -30,6 +33,7 @@
 #include "features/notifications/presentation/inbox_cubit.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/profile/data/profile_repository_impl.h"
+#include "features/rma/data/rma_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
@@ -74,10 +78,12 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       lazyKey<InboxCubit>(createInboxCubit),
       outboxKey<WaveRepository>(createWaveRepositoryImpl),
       lazyKey<TaskRepository>(createTaskRepositoryImpl),
+      lazyKey<RmaRepository>(createRmaRepositoryImpl),
       outboxKey<CycleCountRepository>(createCycleCountRepositoryImpl),
       lazyKey<LoadingRepository>(createLoadingRepositoryImpl),
       lazyKey<ConsumableRepository>(createConsumableRepositoryImpl),
       lazyKey<SerialRepository>(createSerialRepositoryImpl),
+      outboxKey<AsnRepository>(createAsnRepositoryImpl),
       lazyKey<MfaRepository>(createMfaRepositoryImpl),
       lazyKey<SseClient>(
           [](ServiceRegistry& r) { return std::make_unique<SseClient>(&r.get<UserAuthCache>()); }),
@@ -119,8 +125,21 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   // time-outs are read (and a fault in them found) here, before the first screen, whichever of
   // them exist.
   registry.get<ApiClient>();
+  // The session's due renewal starts before anything calls out: the first drain, the event stream
+  // and the first page find it running and wait for it instead of sending an expired token.
+  _initSession(registry);
   // Every handler is in place: operations stored by an earlier run find theirs at the first drain.
   startOutboxReplayer(registry);
+}
+
+void _initSession(ServiceRegistry& registry) {
+  // A renewal that failed for want of the network is tried again as soon as it returns.
+  auto manager = std::make_unique<SessionManager>(
+      registry.get<UserAuthCache>(), authSessionRenewal(registry.get<AuthRepository>()),
+      &registry.get<ConnectivityBloc>());
+  SessionManager& started = *manager;
+  registry.registerSingleton(std::move(manager));
+  started.start();
 }
 
 void _initErrorWidget() {

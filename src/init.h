@@ -6,6 +6,8 @@
 #include "core/bootstrap/startup_environment.h"
 #include "core/bootstrap/startup_registration.h"
 
+class ServiceRegistry;
+
 namespace app_init {
 
 // The application's registry keys in registration order (the platform stores, the caches and the
@@ -20,10 +22,15 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env);
 QCoro::Task<void> init(StartupEnvironment env);
 QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys);
 
-// The HTTP client and `keys` in order, then the outbox: its pending count from the
-// stored queue, the repositories that register outbox handlers made, and the replayer started on
-// the connectivity state so that operations stored by an earlier run find their handlers.
+// The HTTP client and `keys` in order, then the outbox: its pending count from the stored queue,
+// the repositories that register outbox handlers made, the session manager, and the replayer
+// started on the connectivity state so that operations stored by an earlier run find their
+// handlers.
 QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outboxDatabasePath);
+
+// The session manager (a registry key): the renewal a stored session is due for starts now, and
+// every call that would carry an expired token waits for it.
+void _initSession(ServiceRegistry& registry);
 
 // From now on a page that fails to build prints its failure to the console (also in release
 // builds), reports it, and is replaced by the error placeholder with the failure's text.

@@ -1,3 +1,4 @@
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "init.h"
 #include "l10n/s.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/loopback/loopback_server.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
@@ -29,23 +31,48 @@ const QByteArray kGoodEnv =
     "AES_KEY=TarvoltDemoKey16\nSENTRY_DSN=\nCONNECTION_TIMEOUT=10\nRECEIVE_TIMEOUT=30\n";
 
 // The registry keys in the order start-up registers them.
-const QStringList kKeyOrder = {
-    "PreferenceStore",    "SecretStore",          "CameraFacility",         "UserAuthCache",
-    "UserLoginCache",     "UserPreferenceCache",  "LanguageListRepository", "HttpClient",
-    "ApiClient",          "GlobalErrorNotifier",  "AuthRepository",         "DashboardRepository",
-    "DictRepository",     "WmsRepository",        "AsnRepository",          "ApprovalRepository",
-    "OutboundRepository", "ProfileRepository",    "InboxRepository",        "InboxCubit",
-    "WaveRepository",     "CycleCountRepository", "TaskRepository",         "RmaRepository",
-    "LoadingRepository",  "ConsumableRepository", "SerialRepository",       "MfaRepository",
-    "SseClient",          "ProductNameResolver",  "ReturnRefreshNotifier",  "ConnectivityBloc",
-    "OutboxService",      "Diagnostics"};
+const QStringList kKeyOrder = {"PreferenceStore",
+                               "SecretStore",
+                               "CameraFacility",
+                               "UserAuthCache",
+                               "UserLoginCache",
+                               "UserPreferenceCache",
+                               "LanguageListRepository",
+                               "HttpClient",
+                               "ApiClient",
+                               "GlobalErrorNotifier",
+                               "AuthRepository",
+                               "DashboardRepository",
+                               "DictRepository",
+                               "WmsRepository",
+                               "AsnRepository",
+                               "ApprovalRepository",
+                               "OutboundRepository",
+                               "ProfileRepository",
+                               "InboxRepository",
+                               "InboxCubit",
+                               "WaveRepository",
+                               "CycleCountRepository",
+                               "TaskRepository",
+                               "RmaRepository",
+                               "LoadingRepository",
+                               "ConsumableRepository",
+                               "SerialRepository",
+                               "MfaRepository",
+                               "SseClient",
+                               "ProductNameResolver",
+                               "ReturnRefreshNotifier",
+                               "ConnectivityBloc",
+                               "OutboxService",
+                               "SessionManager",
+                               "Diagnostics"};
 
 // Stands in for a repository that queues operations: made by start-up once the outbox exists, it
 // registers its handler the way such repositories do. The handler records what it replays and,
 // while `hold` is set, waits for `gate` before each replay.
 struct ReplayProbe {
   explicit ReplayProbe(OutboxService& outbox) {
-    outbox.registerHandler("probe.replay", [](QJsonObject payload) -> QCoro::Task<void> {
+    outbox.registerHandler("probe.replay", [](QJsonObject payload, QString) -> QCoro::Task<void> {
       if (ReplayProbe::hold && ReplayProbe::gate) co_await qCoro(ReplayProbe::gate, &Gate::opened);
       ReplayProbe::replayed << payload.value("n").toString();
     });
@@ -53,6 +80,18 @@ struct ReplayProbe {
   static inline QStringList replayed;
   static inline bool hold = false;
   static inline Gate* gate = nullptr;
+};
+
+// A repository whose queued operation is one server call through the application's HTTP client.
+struct CallProbe {
+  explicit CallProbe(OutboxService& outbox, HttpClient& http) {
+    outbox.registerHandler("probe.call", [&http](QJsonObject) -> QCoro::Task<void> {
+      HttpRequestOptions call;
+      call.method = QStringLiteral("GET");
+      call.path = QStringLiteral("/app/v1/probe");
+      co_await http.request(call);
+    });
+  }
 };
 
 // A test asset folder and stores in memory.
@@ -161,6 +200,60 @@ class TestStartup : public QObject {
     QTRY_COMPARE(ReplayProbe::replayed, QStringList({"first", "second", "third"}));
     QTRY_COMPARE(outbox.pendingCount(), 0);
     QCOMPARE(OutboxDatabaseProbe(f.environment.outboxDatabasePath).ops().size(), 0);
+  }
+
+  // A restart with queued work after the access token expired: the due renewal goes out first and
+  // the replay waits for it, so the server never sees the expired token and nobody is signed out.
+  void expiredTokenRenewedBeforeTheFirstReplay() {
+    const qint64 user = 7;
+    const QString expired =
+        makeTestJwt({{"uid", user}, {"exp", QDateTime::currentSecsSinceEpoch() - 60}});
+    const QString fresh =
+        makeTestJwt({{"uid", user}, {"exp", QDateTime::currentSecsSinceEpoch() + 3600}});
+    LoopbackServer server;
+    server.setHandler([fresh](const LoopbackRequest& request) {
+      if (request.path() == "/app/v1/refresh-token")
+        return LoopbackReply::json(
+            200, QJsonDocument(QJsonObject{{"access_token", fresh}, {"refresh_token", "r2"}})
+                     .toJson(QJsonDocument::Compact));
+      if (request.header("Authorization") == "Bearer " + fresh.toUtf8())
+        return LoopbackReply::json(200, "{}");
+      return LoopbackReply::json(401, R"({"message":"token expired"})");
+    });
+    Fixture f(QByteArray(kGoodEnv).replace("http://127.0.0.1:9", server.baseUrl().toUtf8()));
+    {
+      ScopedTestRegistry earlier;
+      OutboxService outbox({f.environment.outboxDatabasePath}, [user] {
+        return OutboxSession{true, user};
+      });
+      awaitTask(outbox.init());
+      awaitTask(outbox.enqueue("probe.call", {}));
+    }
+    f.environment.makeSecretStore = [expired] {
+      auto secrets = std::make_unique<MemorySecretStore>();
+      secrets->values = {{"ACCESS_TOKEN", expired}, {"REFRESH_TOKEN", "r1"}};
+      return secrets;
+    };
+
+    QCOMPARE(f.start({outboxKey<CallProbe>([](ServiceRegistry& r) {
+      return std::make_unique<CallProbe>(r.get<OutboxService>(), r.get<HttpClient>());
+    })}),
+             QString());
+    OutboxService& outbox = f.registry->get<OutboxService>();
+    QTRY_COMPARE(outbox.pendingCount(), 0);
+    UserAuthCache& session = f.registry->get<UserAuthCache>();
+    QVERIFY(session.loginState());
+    QCOMPARE(session.accessToken(), fresh);
+    QStringList sent;
+    for (const LoopbackRequest& request : server.requests()) {
+      const QByteArray bearer = request.header("Authorization");
+      sent << QString::fromUtf8(request.path() + ' ' +
+                                (bearer == "Bearer " + expired.toUtf8() ? "expired"
+                                 : bearer == "Bearer " + fresh.toUtf8() ? "fresh"
+                                                                        : "none"));
+    }
+    // The renewal itself names the session it renews; nothing else carries the expired token.
+    QCOMPARE(sent, QStringList({"/app/v1/refresh-token expired", "/app/v1/probe fresh"}));
   }
 
   void configurationFailures_data() {

@@ -381,7 +381,7 @@ def emit_family(schema, family):
     if has_clients:
         h.append('#include <QJsonObject>')
         h.append('#include <qcoro/qcorotask.h>')
-        h.append("\nclass ClientTransport;")
+        h.append('#include "api/client_transport.h"')
     h.append("")
 
     cpp.append(HEADER_NOTE.format(family))
@@ -467,8 +467,18 @@ def method_signature(call, qualified=None, named=True):
         arg = "QJsonObject" + (" request" if named else "")
     else:
         arg = cpp_type_name(call.request) + (" request" if named else "")
+    if writes(call):
+        # A state-changing call takes its options (the Idempotency-Key) after the request.
+        options = "CallOptions" + (" options" if named or qualified else "")
+        if not qualified:
+            options += " = {}"
+        arg = f"{arg}, {options}" if arg else options
     prefix = f"{qualified}::" if qualified else ""
     return f"QCoro::Task<{reply}> {prefix}{call.member}({arg})"
+
+
+def writes(call):
+    return call.verb != "GET"
 
 
 def emit_client(schema, client, h, cpp):
@@ -499,6 +509,8 @@ def emit_client(schema, client, h, cpp):
                 chain.append(f".path({c_string(piece)})")
         for q in call.query:
             chain.append(f".query({c_string(q)}, request.{field_member(schema, call, q)})")
+        if writes(call):
+            chain.append(".options(options)")
         cpp.append("  call" + "".join(chain) + ";")
         if sends_body:
             if call.request == "json":

@@ -12,7 +12,12 @@ ApplicationWindow {
     property SnackBarQueue snackBars: null
     property ModalRequests modals: null
 
+    // A sheet or dialog of the window closes before the page under it goes.
     function back() {
+        if (window.modals && window.modals.current) {
+            window.modals.current.dismiss();
+            return true;
+        }
         return window.router !== null && window.router.maybePop();
     }
 
@@ -65,6 +70,7 @@ ApplicationWindow {
     }
 
     ModalHost {
+        id: modalHost
         modals: window.modals
     }
 
@@ -73,5 +79,6 @@ ApplicationWindow {
     LiveSnackBar {
         parent: window.Overlay.overlay
         queue: window.snackBars
+        sheetButtonsHeight: modalHost.sheetButtonsHeight
     }
 }

@@ -14,6 +14,7 @@
 #include "core/registry/service_registry.h"
 #include "core/utilities/console.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/remote_image.h"
 #include "style/tarvolt_style.h"
 
 namespace {
@@ -61,6 +62,8 @@ void app_entry::prepareEngine(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   QCoro::Qml::registerTypes();
   tarvolt_style::install(engine);
+  // Pictures from the server's addresses are loaded through it, raster formats only.
+  remote_image::install(engine);
 }
 
 QUrl app_entry::mainDocument() {

@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QPointer>
 
 #include "app/live_notification_listener.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_store_notice.h"
 #include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
 #include "core/widgets/app_window.h"
@@ -76,6 +78,15 @@ void ERPApp::announceDroppedOperations(OutboxService* outbox) {
   connect(outbox, &OutboxService::operationDropped, this, [this](const OutboxDropNotice& notice) {
     snackBars_->showToast(outboxDropWarning(notice), SnackBarQueue::Kind::Warning);
   });
+  // What the queue's file went through, also before the window existed (a damaged file found at
+  // start-up).
+  const auto showStoreNotices = [this, outbox = QPointer(outbox)] {
+    if (!outbox) return;
+    for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
+      snackBars_->showToast(outboxStoreWarning(notice), SnackBarQueue::Kind::Warning);
+  };
+  connect(outbox, &OutboxService::storeNoticeRaised, this, showStoreNotices);
+  showStoreNotices();
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -67,7 +67,9 @@ class ERPApp : public QObject {
       std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
   // Shows a warning toast for each queued operation that a replay had to drop (the server refused
   // it, or it can no longer be sent), so nobody believes offline work went through when it did
-  // not. Start-up calls it with the application's queue.
+  // not; and one for each notice about the queue's file (replays stalled because the file cannot
+  // be written, operations set aside from a damaged file), those raised before included.
+  // Start-up calls it with the application's queue.
   void announceDroppedOperations(OutboxService* outbox);
   // Follows the platform's application state; exposed for tests.
   void onApplicationStateChanged(Qt::ApplicationState state);

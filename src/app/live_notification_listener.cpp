@@ -19,12 +19,14 @@ void LiveNotificationListener::follow(NotificationCubit* notifications) {
 void LiveNotificationListener::onState(const NotificationState& state) {
   const std::optional<quint64> before = previous_;
   if (state.items.isEmpty()) {
+    // Signed out: a title that arrived just before must not greet the sign-in page.
     previous_.reset();
+    snackBars_->dropLive();
     return;
   }
   const AppNotification& newest = state.items.first();
   previous_ = newest.serial;
   if (before == newest.serial) return;
   snackBars_->hideCurrent();
-  snackBars_->show({newest.title, duration_, {}});
+  snackBars_->show({newest.title, duration_, {}, SnackBarQueue::Kind::Plain, true});
 }

@@ -13,7 +13,7 @@ class SnackBarQueue;
 // arrival when its list is not empty and its newest notification is not the newest of the state
 // before (told apart by arrival serial, so equal titles are two arrivals). The snack bar on
 // screen is hidden first; the title stays for `duration`. An emptied list (sign-out) shows
-// nothing.
+// nothing and takes away the titles still shown or waiting.
 class LiveNotificationListener : public QObject {
   Q_OBJECT
  public:

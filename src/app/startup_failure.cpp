@@ -46,7 +46,8 @@ QString startup_failure::message(std::exception_ptr failure, const StartupEnviro
 
 QQuickWindow* startup_failure::showWindow(QQmlEngine& engine, const QString& message) {
   QQmlComponent component(&engine, AppUrls::url(AppUrls::StartupFailureWindow));
-  QObject* made = component.createWithInitialProperties({{QStringLiteral("message"), message}});
+  QObject* made = component.createWithInitialProperties(
+      {{QStringLiteral("message"), message}, {QStringLiteral("closeText"), S::of().cameraClose()}});
   auto* window = qobject_cast<QQuickWindow*>(made);
   if (!window) {
     delete made;

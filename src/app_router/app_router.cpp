@@ -1,5 +1,7 @@
 #include "app_router/app_router.h"
 
+#include <QSet>
+
 #include <qcoro/qcorosignal.h>
 
 #include "core/async/co_guard.h"
@@ -110,11 +112,19 @@ QList<PageEntry*> AppRouter::chainEntries(const MatchResult& match, int from,
 }
 
 void AppRouter::go(const QString& location, const QVariant& extra) {
+  // The pages that exist now: one of them that this navigation brings back to the top is shown
+  // again, not made anew.
+  PageEntry* shownBefore = top();
+  QSet<PageEntry*> existing(root_->pages().cbegin(), root_->pages().cend());
+  for (PageStack* branch : branches_)
+    existing.unite(QSet<PageEntry*>(branch->pages().cbegin(), branch->pages().cend()));
   const Resolved r = resolve(location);
   if (!r.ok)
     setRoot({makeNotFoundEntry(r.location, false)});
   else
     apply(r.location, extra);
+  if (PageEntry* shown = top(); shown && shown != shownBefore && existing.contains(shown))
+    shown->shownAgain();
   const QString now = this->location();
   if (now != lastLocation_) {
     lastLocation_ = now;

@@ -3,6 +3,7 @@
 #include <QUrlQuery>
 
 #include "app_router/app_router.h"
+#include "core/errors/describe_failure.h"
 #include "core/navigation/app_urls.h"
 
 PageEntry::PageEntry(AppRouter* router, Params params)
@@ -111,10 +112,7 @@ QObject* PageEntry::holder() {
   if (closed_ || !p_.binding) return nullptr;
   if (p_.kind == Kind::Page) {
     // A page without a route: its binding's holder, started by the page.
-    if (!p_.binding->makeHolder) return nullptr;
-    ownedHolder_ = p_.binding->makeHolder(*this);
-    if (ownedHolder_)
-      connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+    if (!p_.binding->makeHolder || !makeHolder()) return nullptr;
     return ownedHolder_.get();
   }
   if (p_.kind != Kind::Route) return nullptr;
@@ -128,12 +126,33 @@ QObject* PageEntry::holder() {
       connect(shared, &StateHolder::messageRaised, this, &PageEntry::messageRaised);
     return sharedHolder_.data();
   }
-  ownedHolder_ = p_.binding->makeHolder(*this);
-  if (!ownedHolder_) return nullptr;
-  connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  if (!makeHolder()) return nullptr;
   const bool starts = shown.holder == HolderKind::Loaded || shown.holder == HolderKind::OpenById;
   if (starts && p_.binding->startHolder) p_.binding->startHolder(*ownedHolder_, *this);
   return ownedHolder_.get();
+}
+
+void PageEntry::shownAgain() {
+  if (closed_ || p_.kind != Kind::Route || !ownedHolder_ || !p_.binding || !p_.binding->startHolder)
+    return;
+  if (!ownedHolder_->showsLoadFailure()) return;
+  if (RouteTable::instance().route(p_.shows).holder == HolderKind::Made) return;
+  p_.binding->startHolder(*ownedHolder_, *this);
+}
+
+bool PageEntry::makeHolder() {
+  // QML reads the holder: nothing the binding throws may cross into it. A page whose holder
+  // cannot be made shows without one.
+  try {
+    ownedHolder_ = p_.binding->makeHolder(*this);
+  } catch (...) {
+    reportUnexpectedFailure(std::current_exception(),
+                            QStringLiteral("Making the holder of page %1").arg(name()));
+    ownedHolder_.reset();
+  }
+  if (!ownedHolder_) return false;
+  connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  return true;
 }
 
 void PageEntry::setLocation(const QString& location) {

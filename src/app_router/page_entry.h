@@ -107,6 +107,9 @@ class PageEntry : public PageHandle {
   // Router side.
   void setLocation(const QString& location);
   void close(const QVariant& result = {});
+  // The page is shown again by a navigation that kept it: a holder that shows a failed load is
+  // started anew.
+  void shownAgain();
 
  Q_SIGNALS:
   void locationChanged();
@@ -118,6 +121,8 @@ class PageEntry : public PageHandle {
 
  private:
   void deleteWhenUnused();
+  // Makes the binding's holder; false when it made none or threw (reported).
+  bool makeHolder();
 
   Params p_;
   qint64 id_ = 0;

@@ -58,11 +58,13 @@ RouteTable::RouteTable() {
   add({.name = "cycleCount", .pattern = "count", .parent = wms, .holder = H::Made});
   add({.name = "tasks", .pattern = "tasks", .parent = wms, .holder = H::Loaded});
   const int rma = add({.name = "rma", .pattern = "rma", .parent = wms, .holder = H::Loaded});
+  // Without the return's id there is nothing to fetch: the list is shown instead.
   add({.name = "rmaDetail",
        .pattern = "detail",
        .parent = rma,
        .holder = H::OpenById,
-       .id = I::Extra});
+       .id = I::Extra,
+       .extraFallback = rma});
   const int loading =
       add({.name = "loading", .pattern = "loading", .parent = wms, .holder = H::Loaded});
   add({.name = "loadingCreate", .pattern = "new", .parent = loading, .holder = H::Made});

@@ -8,6 +8,19 @@ import Tarvolt
 T.ItemDelegate {
     id: control
 
+    // Enter and Return press the focused control as Space does.
+    Keys.onReturnPressed: control.pressByKey()
+    Keys.onEnterPressed: control.pressByKey()
+
+    // As Space does: a checkable control toggles, then the click is announced.
+    function pressByKey() {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

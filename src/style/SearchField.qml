@@ -46,7 +46,7 @@ T.TextField {
         text: control.placeholderText
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.family: control.font.family
+        // The application's font, whose fallback list a copied family name would lose.
         font.pixelSize: Theme.searchBar.hintSize
         color: Theme.searchBar.hintColor
         visible: control.text === "" && control.preeditText === ""

@@ -6,7 +6,8 @@ import Tarvolt
 
 // A filled text field of corner radius 10 and 12 of padding. The placeholder is the field's
 // label: inside as a hint while the field is empty and unfocused, floating above the text
-// otherwise. The outline shows when focused (primary) and in the error colour when the page says
+// otherwise. An idle field in the light theme has a hairline outline; the outline shows when
+// focused (primary) and in the error colour when the page says
 // the field is wrong (`hasError`, for example after a submit) or the text is not acceptable to the
 // validator. A masked field shows a bullet per character. A right click opens the edit menu.
 T.TextField {
@@ -19,6 +20,10 @@ T.TextField {
     // Set by the page while it shows an error message for the field.
     property bool hasError: false
     readonly property bool error: control.hasError || (control.text !== "" && !control.acceptableInput)
+    // The light fill hardly differs from a light page, so an idle field there is outlined with a
+    // hairline; the dark fill stands out by itself.
+    readonly property color idleBorderColor: Theme.isDark ? Theme.input.enabledBorderColor
+                                                          : Theme.semantic.hairline
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, placeholder.implicitWidth) + leftPadding + rightPadding
@@ -61,7 +66,7 @@ T.TextField {
         text: control.placeholderText
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.family: control.font.family
+        // The application's font, whose fallback list a copied family name would lose.
         font.pixelSize: control.floating ? 12 : Theme.input.hintSize
         color: control.error ? Theme.input.errorBorderColor
                              : control.floating && control.activeFocus ? Theme.input.focusedBorderColor
@@ -80,6 +85,6 @@ T.TextField {
         border.color: control.error ? (control.activeFocus ? Theme.input.focusedErrorBorderColor
                                                            : Theme.input.errorBorderColor)
                                     : control.activeFocus ? Theme.input.focusedBorderColor
-                                                          : Theme.input.enabledBorderColor
+                                                          : control.idleBorderColor
     }
 }

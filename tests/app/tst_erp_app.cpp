@@ -3,6 +3,7 @@
 #include "app/erp_app.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/outbox/outbox_drop_notice.h"
+#include "core/outbox/outbox_store_notice.h"
 #include "core/transport/http/api_exception.h"
 #include "support/log_capture.h"
 #include "support/outbox/outbox_fixture.h"
@@ -101,6 +102,40 @@ class TestERPApp : public QObject {
     QVERIFY(expected.contains(QStringLiteral("picking is cancelled")));
     QCOMPARE(app.snackBars()->text(), expected);
     QCOMPARE(app.snackBars()->kind(), SnackBarQueue::Kind::Warning);
+    app.snackBars()->hideCurrent();
+    QVERIFY(!app.snackBars()->showing());
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+  }
+
+  // What the queue's file went through shows as warning toasts: a damaged file found before the
+  // window existed, and replays stalled by a file that cannot be written (once, however many
+  // drains find it so).
+  void queueFileNoticesShowAsWarnings() {
+    OutboxFixture f;
+    {
+      QFile damaged(f.databasePath);
+      QVERIFY(damaged.open(QIODevice::WriteOnly));
+      damaged.write("this is not an SQLite file");
+    }
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    outbox->registerHandler("x", f.recorder("x"));
+    int routers = 0, resumes = 0;
+    ERPApp app(plainParts(&routers, &resumes));
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    app.announceDroppedOperations(outbox.get());
+    QCOMPARE(app.snackBars()->text(),
+             (outboxStoreWarning({OutboxStoreNotice::Kind::setAside, -1})));
+    QCOMPARE(app.snackBars()->kind(), SnackBarQueue::Kind::Warning);
+    app.snackBars()->hideCurrent();
+
+    awaitTask(outbox->enqueue("x", {}));
+    f.probe().failWrites(true);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    const QString stalled = outboxStoreWarning({OutboxStoreNotice::Kind::stalled, -1});
+    QVERIFY(stalled.contains(QStringLiteral("cannot be written")));
+    QCOMPARE(app.snackBars()->text(), stalled);
     app.snackBars()->hideCurrent();
     QVERIFY(!app.snackBars()->showing());
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));

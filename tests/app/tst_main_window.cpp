@@ -11,6 +11,7 @@
 #include "core/preference/keychain_secret_store.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
+#include "l10n/s.h"
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
@@ -179,20 +180,22 @@ class TestMainWindow : public QObject {
   }
 
   // The failure window shows its message; the known causes are told in words of the catalog, in
-  // the stored language.
+  // the stored language. Its Close button, Esc and Enter close it.
   void startupFailureWindowShowsTheMessage_data() {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("shown");  // the start of the text shown
+    QTest::addColumn<int>("closeKey");   // 0: a click on Close
     QTest::newRow("configuration") << "config"
-                                   << "AES_KEY length 15";
+                                   << "AES_KEY length 15" << int(Qt::Key_Escape);
     QTest::newRow("another copy runs") << "running"
-                                       << "Tarvolt WMS is already running.";
+                                       << "Tarvolt WMS is already running." << int(Qt::Key_Return);
     QTest::newRow("no keyring answers") << "keyring"
-                                        << "The system keyring did not answer";
+                                        << "The system keyring did not answer" << 0;
   }
   void startupFailureWindowShowsTheMessage() {
     QFETCH(QString, cause);
     QFETCH(QString, shown);
+    QFETCH(int, closeKey);
     const auto restore = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
     StartupEnvironment env;
     env.makePreferenceStore = [] {
@@ -216,6 +219,17 @@ class TestMainWindow : public QObject {
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(), message);
     QVERIFY(text->isVisible() && text->width() > 0 && text->height() > 0);
+
+    QQuickItem* close = itemNamed(window->contentItem(), "startupFailureClose");
+    QVERIFY(close && close->isVisible());
+    QCOMPARE(close->childItems().value(0)->property("text").toString(), S::of().cameraClose());
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (closeKey != 0)
+      QTest::keyClick(window, Qt::Key(closeKey));
+    else
+      clickItem(close);
+    QTRY_VERIFY(!window->isVisible());
   }
 };
 

@@ -40,6 +40,7 @@ class TestToasts : public QObject {
     for (const auto& [text, kind] : expected) {
       QCOMPARE(b.queue->text(), text);
       QCOMPARE(b.queue->kind(), kind);
+      QVERIFY(b.queue->toast());  // drawn centred
       QVERIFY(b.timer->isActive());
       QCOMPARE(b.timer->interval(), 2500ms);
       b.timer->fire();
@@ -90,9 +91,45 @@ class TestToasts : public QObject {
     QCOMPARE(b.queue->text(), QStringLiteral("three"));
     b.timer->fire();
     QCOMPARE(b.queue->text(), QStringLiteral("Wave W-1 released"));
+    QVERIFY(!b.queue->toast());
     QCOMPARE(b.timer->interval(), 3000ms);
     b.timer->fire();
     QVERIFY(!b.queue->showing());
+  }
+
+  // Sign-out takes the live titles away, on screen or waiting; the toasts keep their turns.
+  void signOutDropsLiveTitles_data() {
+    QTest::addColumn<bool>("secondTitle");
+    QTest::addColumn<QStringList>("left");
+    // The title shows, the toasts wait behind it.
+    QTest::newRow("a title on screen") << false << QStringList{"saved", "refused"};
+    // The second title hid the first: a toast shows, the title waits behind the toasts.
+    QTest::newRow("a title waiting") << true << QStringList{"saved", "refused"};
+  }
+  void signOutDropsLiveTitles() {
+    QFETCH(bool, secondTitle);
+    QFETCH(QStringList, left);
+    Bars b;
+    LiveNotificationListener listener(b.queue.get(), 3000ms);
+    NotificationState live;
+    live.items.prepend(AppNotification{QStringLiteral("Wave W-1 released"), 1});
+    listener.onState(live);
+    b.queue->showToast(QStringLiteral("saved"));
+    b.queue->showToast(QStringLiteral("refused"));
+    if (secondTitle) {
+      live.items.prepend(AppNotification{QStringLiteral("ASN 7 arrived"), 2});
+      listener.onState(live);
+      QCOMPARE(b.queue->waiting(), 2);
+    }
+
+    listener.onState(NotificationState{});
+    QStringList shown;
+    while (b.queue->showing()) {
+      shown << b.queue->text();
+      QCOMPARE(b.timer->interval(), 2500ms);
+      b.timer->fire();
+    }
+    QCOMPARE(shown, left);
   }
 };
 

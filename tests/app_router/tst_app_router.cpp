@@ -101,6 +101,9 @@ class TestAppRouter : public QObject {
     row("rma detail") << "/wms/rma/detail" << QVariant(12) << 2
                       << QStringList{"wms", "rma", "rmaDetail"} << "12"
                       << "opened:12";
+    row("rma detail, no id") << "/wms/rma/detail" << none << 2 << QStringList{"wms", "rma", "rma"}
+                             << "0"
+                             << "loaded";
     row("loading") << "/wms/loading" << none << 2 << QStringList{"wms", "loading"} << "0"
                    << "loaded";
     row("loading create") << "/wms/loading/new" << none << 2
@@ -255,7 +258,6 @@ class TestAppRouter : public QObject {
     QTest::newRow("int") << QVariant(12) << "12";
     QTest::newRow("int64") << QVariant(qlonglong(9007199254740993)) << "9007199254740993";
     QTest::newRow("text") << QVariant("12") << "12";
-    QTest::newRow("none") << QVariant() << "0";
     QTest::newRow("text, not a number") << QVariant("abc") << "0";
     QTest::newRow("unsigned too large") << QVariant(quint64(1) << 63) << "0";
   }
@@ -266,6 +268,34 @@ class TestAppRouter : public QObject {
     f.router->go(QStringLiteral("/wms/rma/detail"), extra);
     QCOMPARE(f.router->top()->idText(), id);
     QCOMPARE(f.holderOfTop()->startState(), "opened:" + id);
+  }
+
+  // A list page that shows a failed load is started anew when a navigation brings it back while
+  // it is still on its branch's stack (opened again from a dashboard tile); one that loaded stays
+  // as it is.
+  void pageShowingAFailureReloadsWhenShownAgain_data() {
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("loads");
+    QTest::newRow("failed") << true << 2;
+    QTest::newRow("loaded") << false << 1;
+  }
+  void pageShowingAFailureReloadsWhenShownAgain() {
+    QFETCH(bool, failed);
+    QFETCH(int, loads);
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/wave"));
+    QPointer<FakeHolder> list = f.holderOfTop();
+    QVERIFY(list);
+    QCOMPARE(list->loads, 1);
+    list->failedLoad = failed;
+    f.router->go(QStringLiteral("/"));
+    QCOMPARE(list->loads, 1);
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(f.holderOfTop(), list.data());
+    QCOMPARE(list->loads, loads);
+    // Already shown: going to it again changes nothing.
+    f.router->go(QStringLiteral("/wms/wave"));
+    QCOMPARE(list->loads, loads);
   }
 
   // Each branch keeps its stack, pages and holders while another branch is shown; a "go" keeps
@@ -489,6 +519,27 @@ class TestAppRouter : public QObject {
     router.go(QStringLiteral("/wms/asn/detail/5"));
     QVERIFY(router.top()->isPlaceholder());
     QVERIFY(!router.top()->holder());
+  }
+
+  // A binding whose collaborators are missing throws when it makes its holder: the page shows
+  // without one, and nothing reaches QML's reading of the holder.
+  void throwingBindingMakesNoHolder() {
+    PageBindings bindings;
+    bindings.add(QStringLiteral("scan"), {QUrl(QStringLiteral("qrc:/test/scan.qml")),
+                                          [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                            throw std::runtime_error("no repository");
+                                          },
+                                          {},
+                                          {},
+                                          {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &bindings;
+    AppRouter router(options);
+    router.go(QStringLiteral("/"));
+    std::optional<QVariant> result;
+    auto pushed = capture(router.pushForResult(QStringLiteral("/scan")), &result);
+    QCOMPARE(router.top()->holder(), nullptr);
   }
 
   // A page's back leads to its route's parent, whatever the identifier or query of its own

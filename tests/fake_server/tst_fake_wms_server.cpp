@@ -140,7 +140,8 @@ class TestFakeWmsServer : public QObject {
     const Answer page = call("GET", "/app/v1/stock-pickings?" + q.toString(), token);
     QCOMPARE(page.status, 200);
     QCOMPARE(page.json.value("items").toArray().size(), 2);
-    QCOMPARE(page.json.value("total").toString(), QString("13"));
+    // The sample pickings, the packed ones to load and the members of the waves.
+    QCOMPARE(page.json.value("total").toString(), QString("162"));
 
     const QString productQuery =
         QUrl::toPercentEncoding(R"({"code":"SKU-2001"})", QByteArray(), "");
@@ -167,7 +168,16 @@ class TestFakeWmsServer : public QObject {
     connect(stream, &QNetworkReply::readyRead, this, [&] { streamed += stream->readAll(); });
     QTRY_COMPARE(server->openEventStreams(), 1);
 
-    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":check", token).status, 400);
+    // A draft cannot be checked; a confirmed picking can, as the client's card offers.
+    const QString draft = call("GET", "/app/v1/stock-pickings/by-number/OUT-20261214-001", token)
+                              .json["id"]
+                              .toString();
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + draft + ":check", token).status, 400);
+    const QString confirmed =
+        call("GET", "/app/v1/stock-pickings/by-number/OUT-20261214-003", token)
+            .json["id"]
+            .toString();
+    QCOMPARE(call("POST", "/app/v1/stock-pickings/" + confirmed + ":check", token).status, 200);
     QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":pick", token).status, 200);
     QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":pick", token).status, 400);
     QCOMPARE(call("GET", "/app/v1/stock-pickings/" + id, token).json.value("derivedState"),
@@ -179,6 +189,66 @@ class TestFakeWmsServer : public QObject {
     QTRY_VERIFY(streamed.contains(": keep-alive"));
     stream->abort();
     stream->deleteLater();
+  }
+
+  // Packing again replaces the cartons; the consumables used are taken from stock on the first
+  // pack only.
+  void packReplacesCartonsAndDeductsOnce() {
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    const QString id = call("GET", "/app/v1/stock-pickings/by-number/OUT-20261214-004", token)
+                           .json["id"]
+                           .toString();
+    const QJsonObject box = server->store().all("consumables").first().toObject();
+    const qint64 before = box.value("quantity").toString().toLongLong();
+    const QJsonObject pack{
+        {"cartons", QJsonArray{QJsonObject{{"boxNo", "BOX-001"}, {"lines", QJsonArray{}}}}},
+        {"consumables",
+         QJsonArray{QJsonObject{{"consumableId", box.value("id")}, {"quantity", "2"}}}}};
+    for (int time = 0; time < 2; ++time)
+      QCOMPARE(call("POST", "/app/v1/stock-pickings/" + id + ":pack", token, pack).status, 200);
+    const QJsonArray cartons = call("GET", "/app/v1/stock-pickings/" + id + "/cartons", token)
+                                   .json.value("items")
+                                   .toArray();
+    QCOMPARE(cartons.size(), 1);
+    const auto after = server->store().find("consumables", FakeStore::idOf(box));
+    QCOMPARE(after->value("quantity").toString().toLongLong(), before - 2);
+  }
+
+  // Every member of every wave is a picking the outbound page finds by its number, in the
+  // member's state; running a wave moves its pickings on too.
+  void waveMembersArePickings() {
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    int members = 0;
+    for (const QJsonValue& w : server->store().all("waves")) {
+      for (const QJsonValue& m : w.toObject().value("pickings").toArray()) {
+        const QJsonObject member = m.toObject();
+        const QString number = member.value("pickingNumber").toString();
+        const Answer found = call("GET",
+                                  "/app/v1/stock-pickings/by-number/" +
+                                      QString::fromLatin1(QUrl::toPercentEncoding(number)),
+                                  token);
+        QVERIFY2(found.status == 200, qPrintable(number));
+        QCOMPARE(found.json.value("derivedState"), member.value("derivedState"));
+        ++members;
+      }
+    }
+    QVERIFY(members > 100);
+    const QJsonObject draft = server->store().all("waves").at(0).toObject();
+    QCOMPARE(draft.value("status").toString(), QString("WAVE_DRAFT"));
+    QCOMPARE(call("POST", "/app/v1/waves/" + draft.value("id").toString() + ":run", token).status,
+             200);
+    const QString first =
+        draft.value("pickings").toArray().first().toObject().value("pickingNumber").toString();
+    QCOMPARE(server->store().findBy("stockPickings", "pickingNumber", first)->value("derivedState"),
+             QJsonValue("DONE"));
+  }
+
+  // A taken port is an error the caller can report, not an abort.
+  void takenPortThrows() {
+    FakeWmsServer::Options options;
+    options.aesKey = kKey;
+    options.port = quint16(QUrl(server->baseUrl()).port());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, FakeWmsServer{options});
   }
 
   void faultsAndUnreachable() {

@@ -74,6 +74,13 @@ class TestInventoryDemoRoutes : public QObject {
     const SerialInfo captured = awaitTask(serials.getByNumber(QStringLiteral("SN-NEW-1")));
     QCOMPARE(captured.pickingId, 3003);
     QCOMPARE(captured.status, std::optional<QString>("SERIAL_PICKED"));
+    // A number the server does not know is refused, and nothing of the request is captured.
+    const auto refused = apiFailureOf(
+        serials.captureOutbound(3003, {QStringLiteral("SN-SPK-0001"), QStringLiteral("NO-SUCH")}));
+    QVERIFY(refused && refused->statusCode() == 400);
+    QVERIFY(refused->message().contains(QStringLiteral("NO-SUCH")));
+    QCOMPARE(awaitTask(serials.getByNumber(QStringLiteral("SN-SPK-0001"))).status,
+             std::optional<QString>("SERIAL_IN_STOCK"));
   }
 };
 

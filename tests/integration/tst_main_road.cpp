@@ -107,11 +107,13 @@ class TestMainRoad : public QObject {
       return OutboxSession{tokens->hasLogin(), tokens->userId()};
     });
     awaitTask(outbox.init());
-    outbox.registerHandler("outbound.pick", [&pickings](QJsonObject payload) -> QCoro::Task<void> {
-      InventoryServiceV1PickStockPickingRequest request;
-      request.id = payload.value("id").toString().toLongLong();
-      co_await pickings.pick(std::move(request));
-    });
+    outbox.registerHandler("outbound.pick",
+                           [&pickings](QJsonObject payload, QString key) -> QCoro::Task<void> {
+                             InventoryServiceV1PickStockPickingRequest request;
+                             request.id = payload.value("id").toString().toLongLong();
+                             const CallOptions options{key};
+                             co_await pickings.pick(std::move(request), options);
+                           });
 
     server->setReachable(false);
     InventoryServiceV1PickStockPickingRequest pick;

@@ -207,7 +207,7 @@ class TestStyleGallery : public QObject {
   }
 
   // A field that the page marks wrong, or whose text the validator refuses, has the error
-  // outline; a plain one has none until it is focused.
+  // outline; a plain one has the idle outline of the theme until it is focused.
   void fieldErrorOutline() {
     Snippet s(
         "Column { TextField { objectName: 'marked'; hasError: true }\n"
@@ -223,7 +223,7 @@ class TestStyleGallery : public QObject {
     }
     auto* plain = s.item("plain")->property("background").value<QQuickItem*>();
     QCOMPARE(plain->property("border").value<QObject*>()->property("color").value<QColor>(),
-             t.input.enabledBorderColor);
+             s.theme->isDark() ? t.input.enabledBorderColor : t.semantic.hairline);
   }
 
   // Right click on a field opens cut, copy, paste and select all; they act on the field and the

@@ -7,7 +7,8 @@
 
 // Collects, for its lifetime, the lines written under one family of logging categories (the
 // logger's by default; "tarvolt.console" for the plain console lines) through Qt's message
-// handler. Captures nest; other messages go to the handler that was there before.
+// handler, at every level whatever the build turns on by default. Captures nest; other messages go
+// to the handler that was there before.
 class LogCapture {
  public:
   explicit LogCapture(QByteArray categoryPrefix = Logger::kCategoryPrefix);
@@ -21,6 +22,9 @@ class LogCapture {
     return false;
   }
   QStringList lines;
+
+  const QByteArray& prefix() const { return prefix_; }
+  const LogCapture* outer() const { return outer_; }
 
  private:
   static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -1,9 +1,18 @@
 #include "app/shell/shell_banner.h"
 
+#include <algorithm>
+
 #include "core/connectivity/connectivity_bloc.h"
 
-ShellBanner::ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent)
-    : QObject(parent), connectivity_(connectivity), pendingSource_(pendingSource) {
+ShellBanner::ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent,
+                         std::chrono::milliseconds countInterval)
+    : QObject(parent),
+      connectivity_(connectivity),
+      pendingSource_(pendingSource),
+      countInterval_(std::clamp(countInterval, std::chrono::milliseconds(0),
+                                std::chrono::milliseconds(10000))) {
+  countTimer_.setSingleShot(true);
+  connect(&countTimer_, &QTimer::timeout, this, &ShellBanner::update);
   if (connectivity)
     connect(connectivity, &ConnectivityBloc::stateChanged, this, &ShellBanner::update);
   if (pendingSource) {
@@ -31,6 +40,15 @@ void ShellBanner::update() {
                           : 0;
   const Kind kind = kindFor(offline, pending);
   if (kind == kind_ && pending == pendingCount_) return;
+  if (kind == kind_ && shown_.isValid()) {
+    const auto since = std::chrono::milliseconds(shown_.elapsed());
+    if (since < countInterval_) {
+      if (!countTimer_.isActive()) countTimer_.start(countInterval_ - since);
+      return;
+    }
+  }
+  countTimer_.stop();
+  shown_.start();
   kind_ = kind;
   pendingCount_ = pending;
   Q_EMIT changed();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 
 class ConnectivityBloc;
 
@@ -13,6 +16,11 @@ class ConnectivityBloc;
 //
 // The pending count is read from any object with an int property `pendingCount` that has a
 // notify signal (the offline queue's service); without one the count is 0.
+//
+// A change of kind shows at once. A drain changes the count once per operation, thousands of times
+// a second, and each change would repaint the window: a count that changes within
+// `countInterval` of the last one shown waits for the end of that interval, and only the latest
+// count is shown then.
 class ShellBanner : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -24,7 +32,10 @@ class ShellBanner : public QObject {
   enum class Kind { None, Offline, Pending };
   Q_ENUM(Kind)
 
-  ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent = nullptr);
+  static constexpr std::chrono::milliseconds kCountInterval{250};
+
+  ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource, QObject* parent = nullptr,
+              std::chrono::milliseconds countInterval = kCountInterval);
 
   static Kind kindFor(bool offline, int pendingCount);
 
@@ -41,6 +52,10 @@ class ShellBanner : public QObject {
   QPointer<ConnectivityBloc> connectivity_;
   QPointer<QObject> pendingSource_;
   QMetaProperty pendingProperty_;
+  std::chrono::milliseconds countInterval_;
+  // Since the count shown last changed; invalid before the first change.
+  QElapsedTimer shown_;
+  QTimer countTimer_;
   Kind kind_ = Kind::None;
   int pendingCount_ = 0;
 };

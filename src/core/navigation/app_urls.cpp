@@ -71,6 +71,10 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/wave/presentation/WavePage.qml");
     case WaveDetailPage:
       return inModule("features/wave/presentation/WaveDetailPage.qml");
+    case RmaListPage:
+      return inModule("features/rma/presentation/RmaListPage.qml");
+    case RmaDetailPage:
+      return inModule("features/rma/presentation/RmaDetailPage.qml");
     case CycleCountPage:
       return inModule("features/cyclecount/presentation/CycleCountPage.qml");
   }

@@ -45,6 +45,8 @@ class AppUrls : public QObject {
     LoadingDetailPage,
     WavePage,
     WaveDetailPage,
+    RmaListPage,
+    RmaDetailPage,
     CycleCountPage,
   };
   Q_ENUM(Document)

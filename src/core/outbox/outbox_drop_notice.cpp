@@ -4,6 +4,10 @@
 
 #include "l10n/s.h"
 
+QString outboxRecordNumber(const QJsonObject& payload) {
+  return payload.value(QLatin1String("number")).toString().trimmed();
+}
+
 QString outboxOperationName(const QString& kind) {
   using Name = QString (S::*)() const;
   static const QHash<QString, Name> names = {
@@ -27,7 +31,9 @@ QString outboxOperationName(const QString& kind) {
 
 QString outboxDropWarning(const OutboxDropNotice& notice) {
   const S& s = S::of();
-  const QString operation = outboxOperationName(notice.kind);
+  QString operation = outboxOperationName(notice.kind);
+  if (const QString number = notice.number.trimmed(); !number.isEmpty())
+    operation += QLatin1Char(' ') + number;
   if (!notice.refusedByServer) return s.outboxDropUnsendable(operation);
   const QString reason = notice.reason.trimmed();
   return s.outboxDropRefused(operation, reason.isEmpty() ? s.outboxDropNoReason() : reason);

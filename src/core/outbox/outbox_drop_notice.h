@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 
@@ -13,15 +14,21 @@ struct OutboxDropNotice {
   bool refusedByServer = false;
   // The server's reason, as it worded it; empty when it gave none.
   QString reason;
+  // The number of the record it acted on (picking, wave, notice) when its payload names one.
+  QString number = {};
 
   bool operator==(const OutboxDropNotice&) const = default;
 };
 
 Q_DECLARE_METATYPE(OutboxDropNotice)
 
+// The number of the record a stored payload names ("number"), for the warnings about it; empty
+// when it names none.
+QString outboxRecordNumber(const QJsonObject& payload);
+
 // The operation's name in the current language; a kind without a name is shown as it is.
 QString outboxOperationName(const QString& kind);
 
-// The warning shown for a dropped operation, in the current language: what was not done and,
-// when the server refused it, the server's reason.
+// The warning shown for a dropped operation, in the current language: what was not done, on which
+// record when the payload named it, and, when the server refused it, the server's reason.
 QString outboxDropWarning(const OutboxDropNotice& notice);

@@ -1,17 +1,20 @@
 #include "core/outbox/outbox_replayer.h"
 
+#include <algorithm>
+
 #include "core/async/clock.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/outbox/online_flags.h"
 #include "core/outbox/outbox_service.h"
 
-OutboxReplayer::OutboxReplayer(OutboxService& outbox, std::chrono::milliseconds retryDelay,
-                               QObject* parent)
-    : QObject(parent), outbox_(outbox) {
+OutboxReplayer::OutboxReplayer(OutboxService& outbox, OutboxRetryPace pace, QObject* parent)
+    : QObject(parent), outbox_(outbox), pace_(pace), nextDelay_(pace.first) {
   retry_.setSingleShot(true);
-  retry_.setInterval(clampTimerInterval(retryDelay.count()));
   connect(&retry_, &QTimer::timeout, this, &OutboxReplayer::onRetry);
+  // An operation stored while nothing is scheduled (the queue was empty, the server went away
+  // since) starts the pace.
+  connect(&outbox_, &OutboxService::pendingCountChanged, this, &OutboxReplayer::onPendingCount);
 }
 
 void OutboxReplayer::start(OnlineFlags* onlineFlags) {
@@ -23,12 +26,25 @@ void OutboxReplayer::start(OnlineFlags* onlineFlags) {
 }
 
 void OutboxReplayer::signedIn() {
+  resetPace();
   if (outbox_.online()) drainDetached();
+}
+
+void OutboxReplayer::serverAnswered() {
+  // The replays' own answers come while a drain runs.
+  if (draining_ || earlyDrain_ || outbox_.isBusy() || outbox_.pendingCount() == 0) return;
+  drainDetached(true);
 }
 
 void OutboxReplayer::onFlag(bool online) {
   outbox_.setOnline(online);
-  if (online) drainDetached();
+  if (!online) return;
+  resetPace();
+  drainDetached();
+}
+
+void OutboxReplayer::onPendingCount(int count) {
+  if (count > 0 && !draining_ && !retry_.isActive()) armRetry();
 }
 
 void OutboxReplayer::onRetry() {
@@ -36,14 +52,37 @@ void OutboxReplayer::onRetry() {
   if (outbox_.online()) drainDetached();
 }
 
-void OutboxReplayer::drainDetached() {
+void OutboxReplayer::armRetry() {
+  retry_.start(clampTimerInterval(nextDelay_.count()));
+  nextDelay_ = std::min(nextDelay_ * 2, pace_.cap);
+}
+
+void OutboxReplayer::resetPace() {
+  nextDelay_ = pace_.first;
+}
+
+void OutboxReplayer::drainDetached(bool early) {
+  earlyDrain_ = early;
   detached(_drainWithRetry(), QStringLiteral("outbox drain"));
 }
 
 QCoro::Task<void> OutboxReplayer::_drainWithRetry() {
   CoGuard guard(this);
-  const bool drained = co_await outbox_.drain();
-  if (!guard) co_return;
+  draining_ = true;
   retry_.stop();
-  if (!drained) retry_.start();
+  bool drained = false;
+  try {
+    drained = co_await outbox_.drain();
+  } catch (...) {
+    if (guard) draining_ = false;
+    throw;
+  }
+  if (!guard) co_return;
+  draining_ = false;
+  if (drained) {
+    resetPace();
+    earlyDrain_ = false;
+  }
+  // Kept operations, and those stored while the drain ran, are tried again on the pace.
+  if (!drained || outbox_.pendingCount() > 0) armRetry();
 }

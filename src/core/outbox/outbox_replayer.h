@@ -8,15 +8,23 @@
 class OutboxService;
 class OnlineFlags;
 
+// How often the replayer tries again while the queue holds the signed-in user's operations: the
+// first retry `first` after a drain that kept some (or after the first one was stored), each next
+// one twice as long, at most `cap`.
+struct OutboxRetryPace {
+  std::chrono::milliseconds first = std::chrono::seconds(5);
+  std::chrono::milliseconds cap = std::chrono::minutes(2);
+};
+
 // Decides when the offline queue is drained: at once when started, whenever the online flag turns
-// true, when someone signs in, and after a drain that kept operations (or found another drain
-// running) once the retry delay has passed, if still online. An operation that keeps failing is
-// retried without limit.
+// true, when someone signs in, when another call to the server has succeeded, and on a paced
+// schedule while the signed-in user's operations wait (if online). The pace starts again from
+// its first step after a drain that went through, a return of the connection and a sign-in. An
+// operation that keeps failing is retried without limit.
 class OutboxReplayer : public QObject {
   Q_OBJECT
  public:
-  explicit OutboxReplayer(OutboxService& outbox,
-                          std::chrono::milliseconds retryDelay = std::chrono::seconds(30),
+  explicit OutboxReplayer(OutboxService& outbox, OutboxRetryPace pace = {},
                           QObject* parent = nullptr);
 
   // Follows `onlineFlags` (replacing an earlier subscription) and drains at once, whatever the
@@ -24,18 +32,33 @@ class OutboxReplayer : public QObject {
   void start(OnlineFlags* onlineFlags);
   // Someone signed in: their queued work need not wait for the next connectivity change.
   void signedIn();
+  // A call to the server got its answer: the server is there, so waiting operations go now
+  // rather than at their next retry. When such a drain keeps operations, the next answers wait
+  // for the paced retry, so a server that answers other calls and fails these is not asked at
+  // the pace of those calls.
+  void serverAnswered();
 
   // One drain with the retry rule. A store failure is thrown and arms no retry.
   QCoro::Task<void> _drainWithRetry();
 
   bool retryArmed() const { return retry_.isActive(); }
+  // The delay the next retry is armed with.
+  std::chrono::milliseconds nextRetryDelay() const { return nextDelay_; }
 
  private:
   void onFlag(bool online);
-  void drainDetached();
+  void onPendingCount(int count);
+  void drainDetached(bool early = false);
   void onRetry();
+  void armRetry();
+  void resetPace();
 
   OutboxService& outbox_;
+  OutboxRetryPace pace_;
+  std::chrono::milliseconds nextDelay_;
   QMetaObject::Connection subscription_;
   QTimer retry_;
+  bool draining_ = false;
+  // The last drain was started by an answer to another call.
+  bool earlyDrain_ = false;
 };

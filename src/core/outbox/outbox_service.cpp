@@ -12,7 +12,6 @@
 #include "core/outbox/replay_failure.h"
 #include "core/preference/preference_store.h"
 #include "core/registry/service_registry.h"
-#include "core/transport/http/idempotency_scope.h"
 #include "core/utilities/console.h"
 
 const QString OutboxService::kStoreKey = QStringLiteral("OUTBOX_OPS_V1");
@@ -78,13 +77,23 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
   handlers_[kind] = std::move(handler);
 }
 
-QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload) {
+QString OutboxService::issueKey() {
+  try {
+    _store();  // the stored ids first: a new key is never below them
+  } catch (const OutboxStoreError&) {
+    // A queue that cannot be read now does not stop the call: the key is still above every id
+    // issued by this run, and storing the operation reports the queue's failure if it comes to it.
+  }
+  return nextId(clock_());
+}
+
+QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QString key) {
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   _store();  // the stored ids first: a new id is never below them
   OutboxOp op;
   const qint64 micros = clock_();
-  op.id = nextId(micros);
+  op.id = key.isEmpty() ? nextId(micros) : std::move(key);
   op.kind = std::move(kind);
   op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
@@ -128,6 +137,9 @@ QCoro::Task<bool> OutboxService::drain() {
     }
   } reset{this, guard};
 
+  // After a replay whose outcome was lost, nothing goes out until the file takes writes again.
+  if (stalled_ && !_writableAgain()) co_return false;
+
   // Operations queued while this drain runs wait for the next one, after those kept now.
   const qint64 upTo = _store().lastSeq();
   if (upTo == 0) co_return true;
@@ -154,24 +166,38 @@ QCoro::Task<bool> OutboxService::drain() {
       after = row.seq;
       const OutboxOp& stored = row.op;
 
+      const QJsonDocument payload = QJsonDocument::fromJson(stored.payload.toUtf8());
+      // Named in the warnings about it.
+      const QString number = payload.isObject() ? outboxRecordNumber(payload.object()) : QString();
       const auto found = handlers_.find(stored.kind);
       if (found == handlers_.end()) {
         printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
                   QStringLiteral(", dropped"));
-        _drop(row.seq, stored, {stored.kind, false, {}});
+        const bool recorded = _record(stored, [&] {
+          _drop(row.seq, stored, {stored.kind, false, {}, number});
+        });
         if (!guard) co_return false;
+        if (!recorded) {
+          result = false;
+          finished = true;
+          break;
+        }
         continue;
       }
 
       OutboxOp op = stored;
       op.attempts += 1;
-      const QJsonDocument payload = QJsonDocument::fromJson(op.payload.toUtf8());
       if (!payload.isObject()) {
         // Cannot be replayed by any handler, now or later.
         printLine(QStringLiteral("outbox: replay ") + op.kind +
                   QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-        _drop(row.seq, op, {op.kind, false, {}});
+        const bool recorded = _record(op, [&] { _drop(row.seq, op, {op.kind, false, {}}); });
         if (!guard) co_return false;
+        if (!recorded) {
+          result = false;
+          finished = true;
+          break;
+        }
         continue;
       }
 
@@ -180,35 +206,41 @@ QCoro::Task<bool> OutboxService::drain() {
       const Handler handler = found->second;
       std::exception_ptr error;
       try {
-        QCoro::Task<void> replay = [&] {
-          // The calls that the replay starts now carry the operation's id, so that a server
-          // that saw an earlier attempt answers it again instead of doing it twice.
-          const IdempotencyScope scope(op.id);
-          return handler(payload.object());
-        }();
+        // The operation's id is the key its first attempt was sent with.
+        QCoro::Task<void> replay = handler(payload.object(), op.id);
         co_await std::move(replay);
       } catch (...) {
         error = std::current_exception();
       }
       if (!guard) co_return false;
 
+      bool recorded = true;
       if (!error) {
-        _store().remove(row.seq);
-        _countChange(op, -1);
+        recorded = _record(op, [&] {
+          _store().remove(row.seq);
+          _countChange(op, -1);
+        });
       } else {
         const ReplayFailure failure = classifyReplayFailure(error);
         if (!failure.rejection) {
           printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
                     failure.text + QStringLiteral("), kept"));
-          _store().setAttempts(row.seq, op.attempts);
+          _record(op, [&] { _store().setAttempts(row.seq, op.attempts); });
           result = false;
           finished = true;
           break;
         }
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
-        _drop(row.seq, op, {op.kind, true, failure.reason});
+        recorded = _record(op, [&] {
+          _drop(row.seq, op, {op.kind, true, failure.reason, number});
+        });
         if (!guard) co_return false;
+      }
+      if (!recorded) {
+        result = false;
+        finished = true;
+        break;
       }
 
       if (slice.elapsed() >= options_.drainSlice.count()) {
@@ -228,6 +260,37 @@ void OutboxService::_drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice
   Q_EMIT operationDropped(notice);
 }
 
+bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
+              QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
+              QStringLiteral("); nothing more is sent until the queue can be written"));
+    if (!stalled_) {
+      stalled_ = true;
+      _raise({OutboxStoreNotice::Kind::stalled, -1});
+    }
+    return false;
+  }
+  stalled_ = false;
+  return true;
+}
+
+bool OutboxService::_writableAgain() {
+  try {
+    _store().checkWritable(QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())));
+    return true;
+  } catch (const OutboxStoreError&) {
+    return false;
+  }
+}
+
+void OutboxService::_raise(const OutboxStoreNotice& notice) {
+  notices_.append(notice);
+  Q_EMIT storeNoticeRaised();
+}
+
 void OutboxService::sessionChanged() {
   // Called from a signal: a store failure ends here.
   try {
@@ -244,6 +307,10 @@ OutboxStore& OutboxService::_store() {
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
   // A new file after a damaged one: the count is read anew.
   if (!store_->open(now).isEmpty()) countedFor_.reset();
+  if (const auto aside = store_->takeSetAside()) {
+    countedFor_.reset();
+    _raise({OutboxStoreNotice::Kind::setAside, aside->operations});
+  }
   if (!earlierQueueChecked_) {
     earlierQueueChecked_ = true;
     _moveEarlierQueue(*store_);

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -10,9 +11,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_op.h"
+#include "core/outbox/outbox_store_notice.h"
 
 class OutboxStore;
 
@@ -64,9 +67,11 @@ class OutboxService : public QObject {
   Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
  public:
   // Performs one operation again from its decoded payload; completes when it succeeded and
-  // throws when it did not. It must not queue the operation again. The server calls that it
-  // starts before its first suspension carry the operation's Idempotency-Key (IdempotencyScope).
-  using Handler = std::function<QCoro::Task<void>(QJsonObject payload)>;
+  // throws when it did not. It must not queue the operation again. `key` is the operation's
+  // Idempotency-Key (its record's id, the key its first attempt was sent with): the handler
+  // sends its state-changing call with it (CallOptions), so that a server that saw an earlier
+  // attempt answers it again instead of performing it twice.
+  using Handler = std::function<QCoro::Task<void>(QJsonObject payload, QString key)>;
   using SessionSource = std::function<OutboxSession()>;
   // The current time in microseconds since the epoch.
   using MicrosClock = std::function<qint64()>;
@@ -87,13 +92,23 @@ class OutboxService : public QObject {
   QCoro::Task<void> init();
   // Stores the handler under `kind`, replacing an earlier one.
   void registerHandler(const QString& kind, Handler handler);
-  // Queues one operation with the signed-in user as its owner. Returns once it is committed;
-  // throws OutboxStoreError when it could not be, and OutboxNoOwnerError (writing nothing) when
-  // nobody is signed in.
-  QCoro::Task<void> enqueue(QString kind, QJsonObject payload);
+  // A new operation key: unique and increasing like the records' ids. A call that may be queued
+  // takes one before its first attempt, sends every attempt with it as its Idempotency-Key, and
+  // is queued under it, so that its replay carries the same key.
+  QString issueKey();
+  // Queues one operation with the signed-in user as its owner, its id being `key` (one from
+  // `issueKey`; empty: a new one). Returns once it is committed; throws OutboxStoreError when it
+  // could not be, and OutboxNoOwnerError (writing nothing) when nobody is signed in.
+  QCoro::Task<void> enqueue(QString kind, QJsonObject payload, QString key = {});
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
-  // after it stay queued) or another drain was running. A store failure is thrown.
+  // after it stay queued) or another drain was running. A store failure in reading is thrown.
+  //
+  // When the outcome of a replay cannot be written (the file is read-only, locked by another
+  // program, the disk is full), the drain stops before it sends anything further, answers false
+  // and raises a `stalled` notice once; every later drain first checks that the file takes a
+  // write and sends nothing (answering false) until it does. The operation whose outcome was
+  // lost is then sent again, with its key, so a server that honours the key does not do it twice.
   QCoro::Task<bool> drain();
   // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
   // (false while nobody is signed in), so that a feature does not queue the same action twice.
@@ -108,11 +123,19 @@ class OutboxService : public QObject {
   // Someone signed in or out: the pending count follows the user.
   void sessionChanged();
 
+  // The notices about the queue's file raised since the last call, in order; raised before
+  // anybody listened (a damaged file found at start-up) they wait here.
+  QList<OutboxStoreNotice> takeStoreNotices() { return std::exchange(notices_, {}); }
+  // Replay outcomes cannot be written at present.
+  bool stalled() const { return stalled_; }
+
  Q_SIGNALS:
   void pendingCountChanged(int count);
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
+  // A notice about the queue's file waits in takeStoreNotices().
+  void storeNoticeRaised();
 
  private:
   struct CountBasis {
@@ -128,6 +151,12 @@ class OutboxService : public QObject {
   // `op` was stored (+1) or removed (-1).
   void _countChange(const OutboxOp& op, int delta);
   void _drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice);
+  // Runs `change`, which records what became of a replay; false (the drain then stops) when the
+  // store would not take it.
+  bool _record(const OutboxOp& op, const std::function<void()>& change);
+  // Whether the store takes a write again after a stall.
+  bool _writableAgain();
+  void _raise(const OutboxStoreNotice& notice);
 
   QString nextId(qint64 nowMicros);
   void setPendingCount(int count);
@@ -143,6 +172,8 @@ class OutboxService : public QObject {
   int pendingCount_ = 0;
   // Whose operations pendingCount counts; absent until first counted.
   std::optional<CountBasis> countedFor_;
+  QList<OutboxStoreNotice> notices_;
+  bool stalled_ = false;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/transport/http/http_client.h"
 
 QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions options) {
   auto owned = std::make_unique<OutboxService>(std::move(options), [&registry] {
@@ -23,11 +24,14 @@ QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions 
 
 OutboxReplayer& startOutboxReplayer(ServiceRegistry& registry) {
   OutboxService& outbox = registry.get<OutboxService>();
-  auto* replayer = new OutboxReplayer(outbox, std::chrono::seconds(30), &outbox);
+  auto* replayer = new OutboxReplayer(outbox, OutboxRetryPace{}, &outbox);
   QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, replayer,
                    [replayer](bool signedIn) {
                      if (signedIn) replayer->signedIn();
                    });
+  // Any other call that succeeds shows that the server is back.
+  if (HttpClient* client = registry.find<HttpClient>())
+    QObject::connect(client, &HttpClient::answered, replayer, &OutboxReplayer::serverAnswered);
   replayer->start(OnlineFlags::fromConnectivity(&registry.get<ConnectivityBloc>(), replayer));
   return *replayer;
 }

@@ -1,6 +1,7 @@
 #include "core/outbox/outbox_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <atomic>
 
+#include "core/outbox/outbox_log_check.h"
 #include "core/utilities/console.h"
 
 namespace {
@@ -142,6 +144,7 @@ QString OutboxStore::defaultPath() {
 QString OutboxStore::open(const QDateTime& now) {
   if (open_ && !damaged_) return {};
   QString keptAs;
+  if (!open_) checkLog(now);
   if (damaged_) {
     closeConnection();
     keptAs = keepAside(now);
@@ -195,11 +198,16 @@ void OutboxStore::closeConnection() {
   open_ = false;
 }
 
-QString OutboxStore::keepAside(const QDateTime& now) {
+QString OutboxStore::asideName(const QDateTime& now) const {
   const QString base =
       path_ + QStringLiteral(".unreadable-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString target = base;
   for (int n = 2; QFileInfo::exists(target); ++n) target = base + QStringLiteral("-%1").arg(n);
+  return target;
+}
+
+QString OutboxStore::keepAside(const QDateTime& now) {
+  const QString target = asideName(now);
   if (!QDir().rename(path_, target))
     throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
                            " could not be moved aside");
@@ -211,7 +219,53 @@ QString OutboxStore::keepAside(const QDateTime& now) {
             damage_ + QStringLiteral("), kept as ") + target +
             QStringLiteral("; a new queue was started"));
   damaged_ = false;
+  setAside_ = SetAside{target, countOpsIn(target)};
   return target;
+}
+
+void OutboxStore::checkLog(const QDateTime& now) {
+  QFile log(path_ + QStringLiteral("-wal"));
+  if (!log.exists() || log.size() <= 32 || !log.open(QIODevice::ReadOnly)) return;
+  const int lost = lostLogCommits(log.readAll());
+  log.close();
+  if (lost == 0) return;
+  // SQLite would read the database without the damaged part of its log and say nothing; the
+  // files as they are stay for support, and the queue goes on with what can be read.
+  const QString target = asideName(now);
+  const bool kept = QFile::copy(path_, target) &&
+                    QFile::copy(path_ + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+  printLine(QStringLiteral("outbox: the write-ahead log of ") + path_ +
+            QStringLiteral(" is damaged: %1 committed changes cannot be read").arg(lost) +
+            (kept ? QStringLiteral("; the files were copied to ") + target
+                  : QStringLiteral("; the files could not be copied aside")));
+  setAside_ = SetAside{target, lost};
+}
+
+int OutboxStore::countOpsIn(const QString& path) const {
+  const QString name = connectionName_ + QStringLiteral("-aside");
+  int count = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ops")) && q.next())
+        count = q.value(0).toInt();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return count;
+}
+
+void OutboxStore::checkWritable(const QDateTime& now) {
+  inTransaction([&] {
+    QSqlQuery& q = prepared(Statement::setFact);
+    q.bindValue(0, QStringLiteral("written_at"));
+    q.bindValue(1, QString::number(now.toMSecsSinceEpoch()));
+    exec(q);
+  });
 }
 
 void OutboxStore::fail(const QSqlError& error, bool damageIfCantOpen) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/outbox/outbox_op.h"
 
@@ -60,12 +61,27 @@ class OutboxStore {
   // A statement found the file damaged; the next `open` keeps it aside and starts anew.
   bool damaged() const { return damaged_; }
 
-  // Opens the database unless it is open and sound, making its tables. A file that cannot be
-  // read as a database, or that a statement found damaged, is renamed to
+  // What the last `open` set aside: the name it was kept under and how many queued operations
+  // it held that were not sent (negative: that could not be read).
+  struct SetAside {
+    QString keptAs;
+    int operations = -1;
+  };
+
+  // Opens the database unless it is open and sound, making its tables. A write-ahead log whose
+  // damage would silently lose committed operations is first copied, with its database, to
+  // "<path>.unreadable-<now>" (the database then opens with what can be read). A file that cannot
+  // be read as a database, or that a statement found damaged, is renamed to
   // "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its log files) and a new database is
   // started; answers that name then, else an empty text. Throws OutboxStoreError when no
   // database can be opened (the file locked by another program, no space, no folder).
   QString open(const QDateTime& now);
+  // What the last `open` that set something aside set aside; taken once.
+  std::optional<SetAside> takeSetAside() { return std::exchange(setAside_, std::nullopt); }
+
+  // Writes and commits a fact of its own, to learn whether the file takes writes now; throws
+  // OutboxStoreError when it does not (read-only, locked by another program, disk full).
+  void checkWritable(const QDateTime& now);
 
   // Appends `op` (one committed insert) and answers its place.
   qint64 append(const OutboxOp& op);
@@ -97,6 +113,12 @@ class OutboxStore {
   void openConnection();
   void closeConnection();
   QString keepAside(const QDateTime& now);
+  // The name a copy set aside now is kept under (free of earlier ones).
+  QString asideName(const QDateTime& now) const;
+  // Copies the database and its damaged log aside when the log would lose commits.
+  void checkLog(const QDateTime& now);
+  // The operations a database set aside at `path` holds; negative when it cannot be read.
+  int countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
   // (or, with `damageIfCantOpen`, when something that is no database stands at the path).
   [[noreturn]] void fail(const QSqlError& error, bool damageIfCantOpen);
@@ -122,4 +144,5 @@ class OutboxStore {
   bool damaged_ = false;
   // What was found wrong with the file, for the console line.
   QString damage_;
+  std::optional<SetAside> setAside_;
 };

@@ -1,5 +1,7 @@
 #include "core/outbox/staged_call.h"
 
+#include "core/outbox/outbox_store.h"
+
 namespace outbox_staging {
 
 std::optional<qint64> positiveId(const QJsonObject& payload, const QString& key) {
@@ -10,10 +12,29 @@ std::optional<qint64> positiveId(const QJsonObject& payload, const QString& key)
   return id;
 }
 
-QJsonObject idPayload(qint64 id) {
+QJsonObject idPayload(qint64 id, const QString& number) {
   QJsonObject payload;
   payload.insert(QStringLiteral("id"), id);
+  if (!number.isEmpty()) payload.insert(QStringLiteral("number"), number);
   return payload;
+}
+
+QString stepKey(const QString& operationKey, int step) {
+  return operationKey + QLatin1Char('.') + QString::number(step);
+}
+
+bool isWaiting(OutboxService& outbox, const Operation& operation) {
+  const QJsonValue id = operation.payload.value(QLatin1String("id"));
+  // A record that names no id cannot be matched: nothing counts as the same record.
+  if (id.isUndefined()) return false;
+  try {
+    return outbox.hasPending(operation.kind, [&id](const QJsonObject& stored) {
+      return stored.value(QLatin1String("id")) == id;
+    });
+  } catch (const OutboxStoreError&) {
+    // A queue that cannot be read now holds nothing this call could be sent before.
+    return false;
+  }
 }
 
 }  // namespace outbox_staging

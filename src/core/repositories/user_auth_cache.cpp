@@ -1,11 +1,15 @@
 #include "core/repositories/user_auth_cache.h"
 
 #include <QJsonObject>
+#include <utility>
 
+#include "core/async/clock.h"
 #include "core/async/co_guard.h"
+#include "core/async/detached.h"
 #include "core/preference/preference_store.h"
 #include "core/preference/secret_store.h"
 #include "core/repositories/user_login_cache.h"
+#include "core/utilities/console.h"
 #include "core/utilities/jwt_utils.h"
 #include "core/utilities/logger.h"
 #include "core/utilities/uuid.h"
@@ -43,7 +47,10 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
 
 UserAuthCache::UserAuthCache(PreferenceStore& preferences, SecretStore& secrets,
                              UserLoginCache* logins, QObject* parent)
-    : QObject(parent), preferences_(preferences), secrets_(secrets), logins_(logins) {}
+    : QObject(parent), preferences_(preferences), secrets_(secrets), logins_(logins) {
+  rewrite_.setSingleShot(true);
+  connect(&rewrite_, &QTimer::timeout, this, &UserAuthCache::onRewrite);
+}
 
 QCoro::Task<void> UserAuthCache::init() {
   CoGuard guard(this);
@@ -143,6 +150,7 @@ void UserAuthCache::publishLoginState() {
 QCoro::Task<void> UserAuthCache::saveAccessToken(QString token) {
   CoGuard guard(this);
   ++generation_;
+  sessionExpired_ = false;
   accessToken_ = token;
   readAccessToken();
   co_await secrets_.write(kAccessToken, token);
@@ -159,6 +167,7 @@ QCoro::Task<void> UserAuthCache::saveAuthInfo(QString accessToken,
                                               std::optional<QString> refreshToken) {
   CoGuard guard(this);
   ++generation_;
+  sessionExpired_ = false;
   // Both tokens are in memory before anything is awaited, and the login state is published only
   // after both writes: an observer woken by the sign-in (the session manager refreshing a token
   // that is about to expire) must find the refresh token that belongs to the new access token.
@@ -174,15 +183,54 @@ QCoro::Task<bool> UserAuthCache::saveRenewedAuthInfo(quint64 generation, QString
                                                      std::optional<QString> refreshToken) {
   CoGuard guard(this);
   // A renewal that outlived its session (signed out, or someone else signed in) must not bring
-  // that session back. The check is repeated after each write: a sign-out meanwhile has already
-  // cleared the memory and queued its own deletes behind these writes.
+  // that session back.
   if (generation != generation_) co_return false;
   setTokens(accessToken, refreshToken);
-  co_await secrets_.write(kAccessToken, accessToken);
+  rewrite_.stop();
+  const bool stored = co_await storeRenewedTokens();
   if (!guard || generation != generation_) co_return false;
-  co_await secrets_.write(kRefreshToken, refreshToken.value_or(QString()));
-  if (!guard) co_return false;
-  co_return generation == generation_;
+  if (!stored) {
+    rewriteGeneration_ = generation;
+    rewrite_.start(clampTimerInterval(rewriteDelay_.count()));
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> UserAuthCache::storeRenewedTokens() {
+  CoGuard guard(this);
+  const quint64 generation = generation_;
+  const QString access = accessToken_;
+  const QString refresh = refreshToken_;
+  try {
+    co_await secrets_.write(kAccessToken, access);
+    // A sign-out meanwhile has already cleared the memory and queued its own deletes behind this
+    // write: the refresh token is not written back.
+    if (!guard || generation != generation_) co_return true;
+    co_await secrets_.write(kRefreshToken, refresh);
+  } catch (...) {
+    if (!guard) co_return false;
+    printLine(QStringLiteral("session: the renewed tokens could not be stored (") +
+              currentExceptionText() +
+              QStringLiteral("); the session goes on with them in memory "
+                             "and they are stored again later"));
+    co_return false;
+  }
+  co_return true;
+}
+
+void UserAuthCache::onRewrite() {
+  if (rewriteGeneration_ != generation_ || !hasLogin()) return;
+  detached(
+      [](QPointer<UserAuthCache> self) -> QCoro::Task<void> {
+        const quint64 generation = self->generation_;
+        const bool stored = co_await self->storeRenewedTokens();
+        if (!self || generation != self->generation_) co_return;
+        if (stored)
+          printLine(QStringLiteral("session: the renewed tokens are stored"));
+        else
+          self->rewrite_.start(clampTimerInterval(self->rewriteDelay_.count()));
+      }(QPointer(this)),
+      QStringLiteral("storing the renewed tokens"));
 }
 
 QCoro::Task<void> UserAuthCache::clearAccessToken() {
@@ -217,6 +265,16 @@ QCoro::Task<void> UserAuthCache::clearAccessToken() {
 QCoro::Task<void> UserAuthCache::clearRefreshToken() {
   refreshToken_.clear();
   co_await secrets_.remove(kRefreshToken);
+}
+
+QCoro::Task<void> UserAuthCache::expireSession() {
+  // Only a session that was there can expire: a second refused call finds nobody signed in.
+  if (loginState()) sessionExpired_ = true;
+  co_await clearTokens();
+}
+
+bool UserAuthCache::takeSessionExpired() {
+  return std::exchange(sessionExpired_, false);
 }
 
 QCoro::Task<void> UserAuthCache::clearTokens() {

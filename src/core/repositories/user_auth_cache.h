@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -55,14 +57,28 @@ class UserAuthCache : public QObject {
   // Sign-in: both tokens, access token first; a new session generation.
   QCoro::Task<void> saveAuthInfo(QString accessToken, std::optional<QString> refreshToken);
   // A renewal's tokens, kept only while the session it was started in (`generation`) is still the
-  // current one; false when they were dropped.
+  // current one; false when they were dropped. The server has granted them, so a store that
+  // cannot keep them now (a keyring that does not answer in time) does not end the session: they
+  // stay in memory, the failure is logged and the write is tried again every
+  // `tokenRewriteDelay` until it goes through or the session ends.
+
   QCoro::Task<bool> saveRenewedAuthInfo(quint64 generation, QString accessToken,
                                         std::optional<QString> refreshToken);
+
+  void setTokenRewriteDelay(std::chrono::milliseconds delay) { rewriteDelay_ = delay; }
+  // Renewed tokens are waiting to be written again.
+  bool tokenRewritePending() const { return rewrite_.isActive(); }
 
   QCoro::Task<void> clearAccessToken();
   QCoro::Task<void> clearRefreshToken();
   // Sign-out, a request refused for authentication, a refused renewal.
   QCoro::Task<void> clearTokens();
+  // The session ended without the user asking (a request refused for authentication, a refused
+  // renewal): clearTokens, remembering why for the sign-in page.
+  QCoro::Task<void> expireSession();
+  // Whether the last sign-out was an expiry that nobody has been told of yet; clears it, so the
+  // sign-in page says it once. A sign-in clears it too.
+  bool takeSessionExpired();
 
   // Held by whoever renews the session: awaited before a call goes out, it settles a renewal that
   // the call's token is waiting for and says whether the call may go out now (false: the token
@@ -82,16 +98,24 @@ class UserAuthCache : public QObject {
   void readAccessToken();
   void setTokens(const QString& accessToken, const std::optional<QString>& refreshToken);
   void publishLoginState();
+  // Writes the tokens held now; false (logged) when the store failed.
+  QCoro::Task<bool> storeRenewedTokens();
+  void onRewrite();
 
   PreferenceStore& preferences_;
   SecretStore& secrets_;
   UserLoginCache* logins_;
   RenewalGate renewalGate_;
   quint64 generation_ = 0;
+  bool sessionExpired_ = false;
   std::optional<QDateTime> expiresAt_;
   std::optional<qint64> userId_;
   QString accessToken_;
   QString refreshToken_;
   QString deviceId_;
   bool loginState_ = false;
+  QTimer rewrite_;
+  std::chrono::milliseconds rewriteDelay_{std::chrono::seconds(30)};
+  // The session whose renewed tokens wait to be written.
+  quint64 rewriteGeneration_ = 0;
 };

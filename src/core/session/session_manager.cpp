@@ -7,36 +7,14 @@
 #include "core/async/detached.h"
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
-#include "features/auth/domain/auth_failure.h"
-#include "features/auth/domain/auth_repository.h"
 
-namespace {
-
-// The renewal could not reach the server, or the server could not answer: the session is not
-// at fault and is kept.
-bool isTransient(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const NetworkFailure&) {
-    return true;
-  } catch (const ApiException& e) {
-    return e.category() == ApiExceptionCategory::network ||
-           e.category() == ApiExceptionCategory::server;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
-SessionManager::SessionManager(UserAuthCache& session, AuthRepository& auth,
+SessionManager::SessionManager(UserAuthCache& session, SessionRenewal renewal,
                                ConnectivityBloc* connectivity, std::shared_ptr<Clock> clock,
                                SessionTimings timings, QObject* parent)
     : QObject(parent),
       session_(session),
-      auth_(auth),
+      renewal_(std::move(renewal)),
       connectivity_(connectivity),
       clock_(std::move(clock)),
       timings_(timings) {
@@ -142,10 +120,10 @@ QCoro::Task<void> SessionManager::doRefresh() {
   bool transient = false;
   QString failureText;
   try {
-    co_await auth_.refresh();
+    co_await renewal_.renew();
   } catch (...) {
     failed = true;
-    transient = isTransient(std::current_exception());
+    transient = renewal_.isTransient && renewal_.isTransient(std::current_exception());
     failureText = currentExceptionText();
   }
   if (!guard) co_return;
@@ -172,7 +150,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
     outcome = Outcome::signedOut;
     retryPending_ = false;
     try {
-      co_await cache.clearTokens();
+      co_await cache.expireSession();
     } catch (...) {
       // Signed out in memory all the same; the store's failure is only worth a line.
       fatal(QStringLiteral("clearing the tokens after a refused renewal failed"),

@@ -5,12 +5,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/async/clock.h"
 
-class AuthRepository;
 class ConnectivityBloc;
 class UserAuthCache;
 
@@ -27,12 +28,22 @@ struct SessionTimings {
   std::chrono::milliseconds retryDelay{std::chrono::seconds(30)};
 };
 
+// How the session is renewed, given by whoever knows the server's sign-in calls.
+struct SessionRenewal {
+  // Renews the tokens with the refresh token the cache holds and stores the new ones in it;
+  // throws when the renewal did not happen.
+  std::function<QCoro::Task<void>()> renew;
+  // Whether a renewal's failure leaves the session as it was: the network or the server was
+  // down, not the session refused. Anything else ends the session.
+  std::function<bool(const std::exception_ptr&)> isTransient;
+};
+
 // Keeps a signed-in session alive: renews the tokens a margin before the access token expires.
 // A renewal that fails because the network or the server is down keeps the session and is tried
 // again (after `retryDelay`, and at once when connectivity returns) until it succeeds or the
 // server refuses it; any other failure signs the user out. A renewal whose session ended while it
-// ran (sign-out, another sign-in) changes nothing. Follows the login state of `session` and
-// renews through `auth`; both must outlive the manager. One timer at most is pending, one renewal
+// ran (sign-out, another sign-in) changes nothing. Follows the login state of `session`, which
+// must outlive the manager, and renews through `renewal`. One timer at most is pending, one renewal
 // at most runs.
 //
 // It also holds the cache's renewal gate: a call that would carry an access token that has
@@ -42,7 +53,7 @@ class SessionManager : public QObject {
 
  public:
   // `connectivity` may be null: then only the retry timer tries again.
-  SessionManager(UserAuthCache& session, AuthRepository& auth,
+  SessionManager(UserAuthCache& session, SessionRenewal renewal,
                  ConnectivityBloc* connectivity = nullptr,
                  std::shared_ptr<Clock> clock = Clock::system(), SessionTimings timings = {},
                  QObject* parent = nullptr);
@@ -76,7 +87,7 @@ class SessionManager : public QObject {
   bool accessTokenExpired() const;
 
   UserAuthCache& session_;
-  AuthRepository& auth_;
+  SessionRenewal renewal_;
   QPointer<ConnectivityBloc> connectivity_;
   std::shared_ptr<Clock> clock_;
   SessionTimings timings_;

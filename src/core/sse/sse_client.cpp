@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
 #include "core/async/one_shot_timer.h"
 #include "core/config/environments.h"
 #include "core/repositories/user_auth_cache.h"
@@ -31,7 +33,7 @@ SseClient::~SseClient() {
 }
 
 void SseClient::start() {
-  if (reply_) return;
+  if (reply_ || awaitingToken_) return;
   _connect();
 }
 
@@ -44,6 +46,7 @@ void SseClient::resumeReconnect() {
 
 SseClient::State SseClient::state() const {
   if (reply_) return open_ ? State::open : State::connecting;
+  if (awaitingToken_) return State::connecting;
   if (reconnectTimer_->isActive()) return State::waiting;
   return State::idle;
 }
@@ -76,18 +79,45 @@ void SseClient::_onLoginStateChanged() {
     publishState();
     return;
   }
-  if (!reply_) _connect();
+  if (!reply_ && !awaitingToken_) _connect();
 }
 
 void SseClient::_connect() {
   reconnectTimer_->stop();
   releaseReply();
-  const QString token = cache_->accessToken();
-  if (token.isEmpty()) {
+  if (cache_->accessToken().isEmpty()) {
     debug(QStringLiteral("sse: no token, skip connect"));
     publishState();
     return;
   }
+  detached(connectWhenTokenUsable(), QStringLiteral("sse connect"));
+}
+
+QCoro::Task<void> SseClient::connectWhenTokenUsable() {
+  CoGuard guard(this);
+  // Passes at once unless the token has expired and its renewal is due: then the stream waits
+  // for the renewal, like every other call.
+  awaitingToken_ = true;
+  const quint64 waiting = ++generation_;
+  publishState();
+  const bool usable = co_await cache_->awaitUsableAccessToken();
+  if (!guard || waiting != generation_ || !awaitingToken_) co_return;
+  awaitingToken_ = false;
+  if (cache_->accessToken().isEmpty()) {
+    publishState();
+    co_return;
+  }
+  if (!usable) {
+    // The renewal is kept for a retry: the expired token would only be refused.
+    debug(QStringLiteral("sse: the session could not be renewed yet"));
+    _scheduleReconnect();
+    co_return;
+  }
+  sendRequest();
+}
+
+void SseClient::sendRequest() {
+  const QString token = cache_->accessToken();
   QString address;
   try {
     address = streamUrl(Environments::sseUrl(), cache_->deviceId());
@@ -109,6 +139,9 @@ void SseClient::_connect() {
   request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
   debug(QStringLiteral("sse: connecting ") + address);
   reply_ = network_.get(request);
+  // The network layer stops reading from the connection once this much waits unread, so a
+  // flood costs at most this much before the parser sees it.
+  reply_->setReadBufferSize(kReadBufferBytes);
   open_ = false;
   ++generation_;
   connect(reply_, &QNetworkReply::metaDataChanged, this, &SseClient::onMetaData);
@@ -146,6 +179,8 @@ void SseClient::onFinished() {
   const quint64 current = generation_;
   readAvailable();
   if (current != generation_) return;
+  // It ended without a stream error: the next attempt starts from the first delay.
+  backoff_ = durations_.firstBackoff;
   _scheduleReconnect();
 }
 
@@ -155,8 +190,9 @@ bool SseClient::takeAnswer() {
   const int status = attribute.toInt();
   if (status >= 300 && status < 400 && !reply_->isFinished()) return false;
   if (status == 200) {
+    // The back-off is kept until the stream ends well: a server that opens streams and then
+    // sends garbage is not asked again every first delay.
     open_ = true;
-    backoff_ = durations_.firstBackoff;
     // A block cut off when the previous stream broke is dropped, never joined to this one's.
     parser_.reset();
     publishState();
@@ -187,19 +223,21 @@ void SseClient::readAvailable() {
 }
 
 void SseClient::releaseReply() {
+  if (awaitingToken_) {
+    awaitingToken_ = false;
+    ++generation_;
+  }
   if (!reply_) return;
   QNetworkReply* reply = reply_;
   reply_ = nullptr;
   open_ = false;
   ++generation_;
+  // Nothing of it reaches this client any more. It is aborted at once, so a stream that floods
+  // the connection stops being read now, not one turn later; it is deleted on the next turn,
+  // since this is often one of its own signals.
   disconnect(reply, nullptr, this, nullptr);
-  // Often called from one of the reply's own signals, where aborting at once makes the network
-  // stack report the error a second time: the reply is aborted on the next turn instead. Nothing
-  // of it reaches this client any more.
-  QTimer::singleShot(0, reply, [reply] {
-    reply->abort();
-    reply->deleteLater();
-  });
+  if (!reply->isFinished()) reply->abort();
+  reply->deleteLater();
 }
 
 void SseClient::publishState() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -16,7 +17,8 @@ class UserAuthCache;
 
 // Delays of the reconnect timer. The defaults are the product's; tests shorten them.
 struct SseDurations {
-  // The first delay after a failure, and the delay again after a stream opened.
+  // The first delay after a failure, and the delay again after a stream that ended without a
+  // stream error.
   std::chrono::milliseconds firstBackoff{std::chrono::seconds(2)};
   // The delay doubles after each failure up to this.
   std::chrono::milliseconds maxBackoff{std::chrono::seconds(60)};
@@ -26,9 +28,13 @@ struct SseDurations {
 
 // Keeps the signed-in user's live event stream open: connects when the user signs in, lets go
 // when they sign out, reconnects with a growing delay when the stream fails or ends, and hands
-// every event out through `events`. The stream has its own network access, apart from the
-// application's HTTP transport: no base address, no interceptor, no time-outs; the bearer token
-// is added here. At most one attempt or one open stream exists at any time.
+// every event out through `events`. A stream that breaks with a stream error (bytes that are not
+// UTF-8, a line over the parser's cap) counts as a failed connection, whatever status it opened
+// with. The reply keeps at most `kReadBufferBytes` unread, so an endless line costs no more than
+// the parser's cap before the stream is given up; a token known to have expired is not sent: the
+// connection waits for the session's renewal first. The stream has its own network access, apart
+// from the application's HTTP transport: no base address, no interceptor, no time-outs; the bearer
+// token is added here. At most one attempt or one open stream exists at any time.
 class SseClient : public QObject {
   Q_OBJECT
  public:
@@ -39,6 +45,9 @@ class SseClient : public QObject {
     waiting,     // the reconnect timer is armed
   };
   Q_ENUM(State)
+
+  // What the network layer may hold for the client between two reads.
+  static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
   // Follows the cache's login state from now on; does not connect by itself.
   // `reconnectTimer` is the timer that waits between attempts (a real one when none is given).
@@ -70,6 +79,9 @@ class SseClient : public QObject {
  private:
   void _onLoginStateChanged();
   void _connect();
+  // Connects once the session's renewal gate lets the token go out.
+  QCoro::Task<void> connectWhenTokenUsable();
+  void sendRequest();
   void _scheduleReconnect();
   void onMetaData();
   void onReadyRead();
@@ -87,6 +99,8 @@ class SseClient : public QObject {
   QNetworkAccessManager network_;
   QNetworkReply* reply_ = nullptr;
   bool open_ = false;
+  // Waiting for the session's renewal before the request goes out.
+  bool awaitingToken_ = false;
   // Bumped for every request and every release, so a slot that listened to `events` and replaced
   // or closed the stream is noticed by the loop that is still handing out the old stream's events.
   quint64 generation_ = 0;

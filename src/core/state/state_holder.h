@@ -35,6 +35,11 @@ class StateHolder : public QObject {
   // page leaves; application-wide holders close when they are destroyed.
   virtual void close() { closed_ = true; }
 
+  // The page shows that its load failed. A page that is shown again (navigated to while it was
+  // still on its stack) is then started anew, as when it was first made, instead of staying on the
+  // failure.
+  virtual bool showsLoadFailure() const { return false; }
+
  Q_SIGNALS:
   void stateChanged();
   // A message in the current language, shown in place of the one on screen: for the snack

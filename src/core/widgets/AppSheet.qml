@@ -20,6 +20,9 @@ Popup {
     property bool finished: false
     property var result: null
     property bool makingWay: false
+    // The height of the button row at the sheet's bottom (a 48 button, 16 above, 24 below),
+    // which the window's snack bars keep clear.
+    property real buttonRowHeight: 88
 
     signal ended(bool answered, var result)
 

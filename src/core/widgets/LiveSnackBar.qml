@@ -9,12 +9,14 @@ Item {
     id: host
 
     property SnackBarQueue queue: null
+    // Kept clear while a sheet shows, so the bar lies above the sheet's buttons.
+    property real sheetButtonsHeight: 0
 
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
-    // Above the bottom navigation bar while one shows.
-    anchors.bottomMargin: host.queue ? host.queue.bottomInset : 0
+    // Above the bottom navigation bar while one shows, and above an open sheet's buttons.
+    anchors.bottomMargin: Math.max(host.queue ? host.queue.bottomInset : 0, host.sheetButtonsHeight)
     height: bar.height + 2 * Theme.snackBar.insetVertical
     z: 100
 
@@ -41,6 +43,7 @@ Item {
             bar.lastText = host.queue.text;
             bar.lastColor = host.queue.color;
             bar.lastKind = host.queue.kind;
+            bar.lastToast = host.queue.toast;
         }
     }
 
@@ -53,6 +56,7 @@ Item {
         property string lastText: ""
         property color lastColor
         property int lastKind: SnackBarQueue.Plain
+        property bool lastToast: false
 
         x: Theme.snackBar.insetHorizontal
         y: Theme.snackBar.insetVertical
@@ -76,6 +80,8 @@ Item {
             anchors.rightMargin: 16
             text: bar.lastText
             textFormat: Text.PlainText
+            // A toast is centred; other messages read from the left.
+            horizontalAlignment: bar.lastToast ? Text.AlignHCenter : Text.AlignLeft
             wrapMode: Text.Wrap
             font.pixelSize: Theme.snackBar.contentSize
             color: Theme.snackBar.contentColor

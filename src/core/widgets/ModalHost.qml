@@ -11,6 +11,12 @@ Item {
     property ModalRequests modals: null
     readonly property ModalRequest request: modals ? modals.current : null
     property var shown: null
+    // While a sheet shows, the height at the bottom of the window that its button row takes: the
+    // snack bars rise above it, so they never cover Cancel or Confirm.
+    readonly property real sheetButtonsHeight: {
+        const sheet = host.shown as AppSheet;
+        return sheet && sheet.visible && !sheet.makingWay ? sheet.buttonRowHeight : 0;
+    }
 
     anchors.fill: parent
 
@@ -98,6 +104,9 @@ Item {
             closePolicy: Popup.CloseOnEscape
             title: request ? request.title : ""
 
+            // The confirming button has the focus, so Enter confirms and Esc cancels.
+            onOpened: acceptButton.forceActiveFocus()
+
             function choose(value) {
                 dialog.answered = true;
                 dialog.answer = value;
@@ -120,6 +129,7 @@ Item {
                     onClicked: dialog.choose(false)
                 }
                 Button {
+                    id: acceptButton
                     objectName: "confirmAccept"
                     highlighted: true
                     text: dialog.request ? dialog.request.confirmText : ""

@@ -1,10 +1,12 @@
 import QtQuick
 import Tarvolt
+import TarvoltStyle
 
 // The kit's card: a card-coloured surface with corner radius 12 and a hairline border, `margin`
 // around it (12 at the sides and 4 above and below by default) and the content inside `padding`.
 // An `interactive` card reacts to a tap (`tapped`) and a long press (`longPressed`) with a ripple
-// over the whole card; a plain one is inert.
+// over the whole card, and takes the keyboard focus, where Enter and Space tap it; a plain one is
+// inert.
 Item {
     id: card
 
@@ -16,6 +18,18 @@ Item {
 
     signal tapped
     signal longPressed
+
+    function press() {
+        ripple.cx = surface.width / 2;
+        ripple.cy = surface.height / 2;
+        rippleAnimation.restart();
+        card.tapped();
+    }
+
+    activeFocusOnTab: card.interactive
+    Keys.onReturnPressed: card.press()
+    Keys.onEnterPressed: card.press()
+    Keys.onSpacePressed: card.press()
 
     implicitWidth: inner.childrenRect.width + 2 * padding + 2 * marginHorizontal
     implicitHeight: inner.childrenRect.height + 2 * padding + 2 * marginVertical
@@ -90,5 +104,10 @@ Item {
             anchors.fill: parent
             anchors.margins: card.padding
         }
+    }
+    FocusRing {
+        anchors.fill: surface
+        shapeRadius: surface.radius
+        shown: card.interactive && card.activeFocus
     }
 }

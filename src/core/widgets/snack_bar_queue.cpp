@@ -17,7 +17,7 @@ void SnackBarQueue::showMessage(const QString& text, Kind kind) {
 }
 
 void SnackBarQueue::showToast(const QString& text, Kind kind) {
-  show({text, kToastDuration, {}, kind});
+  show({text, kToastDuration, {}, kind, false, true});
 }
 
 void SnackBarQueue::showRaised(const QString& text, StateHolder::MessageKind kind, bool toast) {
@@ -41,6 +41,15 @@ void SnackBarQueue::clear() {
   timer_->stop();
   queue_.clear();
   Q_EMIT currentChanged();
+}
+
+void SnackBarQueue::dropLive() {
+  if (queue_.isEmpty()) return;
+  const bool shownWasLive = queue_.first().live;
+  queue_.removeIf([](const Message& m) { return m.live; });
+  if (!shownWasLive) return;
+  timer_->stop();
+  startCurrent();
 }
 
 void SnackBarQueue::startCurrent() {

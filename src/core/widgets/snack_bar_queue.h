@@ -23,6 +23,7 @@ class SnackBarQueue : public QObject {
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
   Q_PROPERTY(QString text READ text NOTIFY currentChanged)
   Q_PROPERTY(Kind kind READ kind NOTIFY currentChanged)
+  Q_PROPERTY(bool toast READ toast NOTIFY currentChanged)
   // Invalid: the colour of the message's kind in the theme.
   Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
   // The height at the bottom of the window that the bar keeps clear: the bottom navigation bar
@@ -43,6 +44,10 @@ class SnackBarQueue : public QObject {
     std::chrono::milliseconds duration{kDefaultDuration};
     QColor color;
     Kind kind = Kind::Plain;
+    // The title of a live notification: it belongs to the session that received it.
+    bool live = false;
+    // A toast, whose text is centred.
+    bool toast = false;
   };
 
   explicit SnackBarQueue(QObject* parent = nullptr);
@@ -63,11 +68,14 @@ class SnackBarQueue : public QObject {
   Q_INVOKABLE void hideCurrent();
   // Takes every message away, shown or waiting.
   Q_INVOKABLE void clear();
+  // Takes the live notifications' titles away, shown or waiting (at sign-out); the others stay.
+  void dropLive();
 
   bool showing() const { return !queue_.isEmpty(); }
   QString text() const { return showing() ? queue_.first().text : QString(); }
   QColor color() const { return showing() ? queue_.first().color : QColor(); }
   Kind kind() const { return showing() ? queue_.first().kind : Kind::Plain; }
+  bool toast() const { return showing() && queue_.first().toast; }
   int waiting() const { return showing() ? int(queue_.size()) - 1 : 0; }
 
   qreal bottomInset() const { return bottomInset_; }

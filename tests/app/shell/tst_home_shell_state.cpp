@@ -102,6 +102,27 @@ class TestHomeShellState : public QObject {
     QCOMPARE(changed.count(), 4);
   }
 
+  // A drain counts down once per operation: the banner shows the first count at once, then at
+  // most one count per interval, always ending on the latest; a change of kind is never held.
+  void bannerCountIsThrottledDuringADrain() {
+    Shell s;
+    ShellBanner banner(s.connectivity.get(), &s.pending, nullptr, 200ms);
+    QSignalSpy changed(&banner, &ShellBanner::changed);
+    s.pending.set(1000);
+    QCOMPARE(banner.pendingCount(), 1000);
+    for (int left = 999; left > 0; --left) s.pending.set(left);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(banner.pendingCount(), 1000);
+    QTRY_COMPARE(banner.pendingCount(), 1);
+    QCOMPARE(changed.count(), 2);
+
+    s.pending.set(0);
+    QCOMPARE(banner.kind(), ShellBanner::Kind::None);
+    QCOMPARE(changed.count(), 3);
+    QTest::qWait(300);
+    QCOMPARE(changed.count(), 3);
+  }
+
   void bannerWithoutSourcesShowsNothing() {
     ShellBanner banner(nullptr, nullptr);
     QCOMPARE(banner.kind(), ShellBanner::Kind::None);
@@ -184,8 +205,7 @@ class TestHomeShellState : public QObject {
     QCOMPARE(changed.count(), 1);
 
     QVERIFY(live.signOut());
-    QCOMPARE(bars->text(), QStringLiteral("Wave W-0012 released"));
-    QTRY_VERIFY(!bars->showing());
+    QVERIFY(!bars->showing());
     QCOMPARE(changed.count(), 2);
   }
 };

@@ -82,7 +82,8 @@ Figures measure(const QString& path, int count) {
     OutboxService outbox({path}, [] { return OutboxSession{true, 7}; });
     awaitTask(outbox.init());
     const int queued = outbox.pendingCount();
-    outbox.registerHandler("asn.receive", [](QJsonObject) -> QCoro::Task<void> { co_return; });
+    outbox.registerHandler("asn.receive",
+                           [](QJsonObject, QString) -> QCoro::Task<void> { co_return; });
     QElapsedTimer lastTurn;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {

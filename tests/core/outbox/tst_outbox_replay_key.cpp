@@ -12,8 +12,9 @@
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/demo_client.h"
 
-// A replayed operation reaches the server with its id as the Idempotency-Key, so that a replay
-// repeated after a crash is not performed twice.
+// A replayed operation reaches the server with its id as the Idempotency-Key (the outbox hands it
+// to the handler, which passes it in the call's options), so that a replay repeated after a crash
+// is not performed twice.
 class TestOutboxReplayKey : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -26,8 +27,10 @@ class TestOutboxReplayKey : public QObject {
 
     OutboxFixture f;
     auto outbox = f.makeService();
-    outbox->registerHandler("outbound.pick", [&](QJsonObject) -> QCoro::Task<void> {
-      co_await transport.unary("/app/v1/stock-pickings/1:pick", "POST", QByteArray("{}"), meta);
+    outbox->registerHandler("outbound.pick", [&](QJsonObject, QString key) -> QCoro::Task<void> {
+      TransportMeta keyed = meta;
+      keyed.idempotencyKey = key;
+      co_await transport.unary("/app/v1/stock-pickings/1:pick", "POST", QByteArray("{}"), keyed);
     });
     awaitTask(outbox->enqueue("outbound.pick", {{"id", "1"}}));
     const QString id = f.storedRecords().at(0).toObject().value("id").toString();
@@ -49,20 +52,22 @@ class TestOutboxReplayKey : public QObject {
     StockPickingServiceClient& pickings = demo.api().stockPickingService();
     const qint64 id = 3001;  // OUT-20261214-001, a draft
     const QString confirmPath = QStringLiteral("/app/v1/stock-pickings/%1:confirm").arg(id);
-    auto confirm = [&pickings](QJsonObject payload) -> QCoro::Task<void> {
+    auto confirm = [&pickings](QJsonObject payload, QString key) -> QCoro::Task<void> {
       InventoryServiceV1ConfirmStockPickingRequest request;
       request.id = payload.value("id").toString().toLongLong();
-      co_await pickings.confirm(std::move(request));
+      const CallOptions options{key};
+      co_await pickings.confirm(std::move(request), options);
     };
 
     auto dying = f.makeService();
     bool answered = false;
     Gate never;
-    dying->registerHandler("outbound.confirm", [&](QJsonObject payload) -> QCoro::Task<void> {
-      co_await confirm(payload);
-      answered = true;
-      co_await qCoro(&never, &Gate::opened);
-    });
+    dying->registerHandler("outbound.confirm",
+                           [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+                             co_await confirm(payload, key);
+                             answered = true;
+                             co_await qCoro(&never, &Gate::opened);
+                           });
     awaitTask(dying->enqueue("outbound.confirm", {{"id", QString::number(id)}}));
     auto running = dying->drain();
     QTRY_VERIFY(answered);

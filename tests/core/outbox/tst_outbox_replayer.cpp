@@ -19,7 +19,7 @@ namespace {
 
 // A queue with one operation whose replay fails until `reachable` is set.
 struct ReplayerFixture : OutboxFixture {
-  explicit ReplayerFixture(std::chrono::milliseconds retryDelay = 20ms) {
+  explicit ReplayerFixture(OutboxRetryPace pace = {20ms, 20ms}) {
     outbox = makeService();
     outbox->registerHandler("x", recorder("x", [this] {
                               if (!reachable)
@@ -27,7 +27,7 @@ struct ReplayerFixture : OutboxFixture {
                                                    ApiExceptionCategory::network);
                             }));
     awaitTask(outbox->enqueue("x", {}));
-    replayer = std::make_unique<OutboxReplayer>(*outbox, retryDelay);
+    replayer = std::make_unique<OutboxReplayer>(*outbox, pace);
   }
   bool reachable = false;
   std::unique_ptr<OutboxService> outbox;
@@ -76,6 +76,86 @@ class TestOutboxReplayer : public QObject {
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
   }
 
+  // Each retry that keeps the operation doubles the next delay up to the cap; the connection's
+  // return, a sign-in and a drain that went through start the pace again.
+  void retriesArePacedAndStartAgain_data() {
+    QTest::addColumn<QString>("event");
+    QTest::newRow("connection returns") << "online";
+    QTest::newRow("sign-in") << "signIn";
+    QTest::newRow("drain went through") << "success";
+  }
+  void retriesArePacedAndStartAgain() {
+    QFETCH(QString, event);
+    ReplayerFixture f({1h, 3h});
+    f.replayer->start(&f.flags);
+    QVERIFY(f.replayer->retryArmed());
+    QVERIFY(f.replayer->nextRetryDelay() == 2h);
+    awaitTask(f.replayer->_drainWithRetry());
+    QVERIFY(f.replayer->nextRetryDelay() == 3h);
+    awaitTask(f.replayer->_drainWithRetry());
+    QVERIFY(f.replayer->nextRetryDelay() == 3h);
+
+    if (event == "online") {
+      f.flags.push(true);
+    } else if (event == "signIn") {
+      f.replayer->signedIn();
+    } else {
+      f.reachable = true;
+      awaitTask(f.replayer->_drainWithRetry());
+      QVERIFY(!f.replayer->retryArmed());
+      QVERIFY(f.replayer->nextRetryDelay() == 1h);
+      f.reachable = false;
+      awaitTask(f.outbox->enqueue("x", {}));
+    }
+    QTRY_VERIFY(!f.outbox->isBusy());
+    // The drain that the event started (or the operation stored after the success) armed the
+    // first step again.
+    QVERIFY(f.replayer->retryArmed());
+    QVERIFY(f.replayer->nextRetryDelay() == 2h);
+  }
+
+  // An operation stored while nothing was scheduled (the queue had drained) is retried on the
+  // pace, without a connectivity change or a sign-in.
+  void operationStoredLaterIsRetriedOnThePace() {
+    ReplayerFixture f;
+    f.reachable = true;
+    f.replayer->start(&f.flags);
+    QCOMPARE(f.outbox->pendingCount(), 0);
+    QVERIFY(!f.replayer->retryArmed());
+    f.reachable = false;
+    awaitTask(f.outbox->enqueue("x", {}));
+    QVERIFY(f.replayer->retryArmed());
+    QTRY_VERIFY(f.replayed.size() >= 2);  // a paced retry, still failing
+    f.reachable = true;
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    QVERIFY(!f.replayer->retryArmed());
+  }
+
+  // Another call's answer drains at once; one such drain that keeps the operation leaves the
+  // next answers to the paced retry.
+  void anotherCallAnsweredDrainsAtOnce() {
+    ReplayerFixture f({1h, 1h});
+    f.replayer->start(&f.flags);
+    QCOMPARE(f.replayed.size(), 1);
+    f.replayer->serverAnswered();
+    QCOMPARE(f.replayed.size(), 2);
+    f.replayer->serverAnswered();
+    QCOMPARE(f.replayed.size(), 2);
+    QVERIFY(f.replayer->retryArmed());
+
+    f.reachable = true;
+    f.flags.push(true);  // a paced or connectivity drain lets the answers in again
+    QCOMPARE(f.outbox->pendingCount(), 0);
+    f.reachable = false;
+    awaitTask(f.outbox->enqueue("x", {}));
+    f.reachable = true;
+    f.replayer->serverAnswered();
+    QCOMPARE(f.replayed.size(), 4);
+    QCOMPARE(f.outbox->pendingCount(), 0);
+    f.replayer->serverAnswered();  // nothing waits: nothing to send
+    QCOMPARE(f.replayed.size(), 4);
+  }
+
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;
@@ -88,7 +168,7 @@ class TestOutboxReplayer : public QObject {
   }
 
   void signingInDrainsOnlyWhileOnline() {
-    ReplayerFixture f(30s);
+    ReplayerFixture f({30s, 30s});
     f.reachable = true;
     f.signOut();
     f.replayer->start(&f.flags);
@@ -103,7 +183,7 @@ class TestOutboxReplayer : public QObject {
   }
 
   void startAgainReplacesTheSubscription() {
-    ReplayerFixture f(30s);
+    ReplayerFixture f({30s, 30s});
     OnlineFlags other;
     f.replayer->start(&other);
     f.replayer->start(&f.flags);
@@ -166,7 +246,7 @@ class TestOutboxReplayer : public QObject {
     auto monitor = std::make_unique<FakeConnectivityMonitor>(QList{ConnectionKind::none});
     FakeConnectivityMonitor* network = monitor.get();
     ConnectivityBloc connectivity(std::move(monitor));
-    OutboxReplayer replayer(*outbox);  // the product's 30-second retry never fires here
+    OutboxReplayer replayer(*outbox, {30s, 30s});  // no retry fires here
     replayer.start(OnlineFlags::fromConnectivity(&connectivity, &replayer));
     QCOMPARE(f.replayed, QStringList{"op {\"n\":1}"});
     QTRY_VERIFY(!outbox->online());

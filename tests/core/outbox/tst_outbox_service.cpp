@@ -4,10 +4,12 @@
 #include <QtTest>
 
 #include "core/errors/feature_failure.h"
+#include "core/outbox/outbox_log_check.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client_error.h"
+#include "core/transport/http/idempotency_scope.h"
 #include "l10n/s.h"
 #include "support/outbox/outbox_fixture.h"
 
@@ -607,6 +609,9 @@ class TestOutboxService : public QObject {
     }
     auto outbox = f.makeService();
     awaitTask(outbox->init());
+    // Nothing could be read from it: the user is told, without a count.
+    QCOMPARE(outbox->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, -1}}));
 
     const QString keptAs =
         f.databasePath + ".unreadable-" +
@@ -630,6 +635,90 @@ class TestOutboxService : public QObject {
     awaitTask(next->init());
     QCOMPARE(next->pendingCount(), 1);
     QCOMPARE(f.console.lines.size(), 1);  // said once
+  }
+
+  // When a replay's outcome cannot be written (a read-only file, another program holding the
+  // lock), the drain stops before it sends anything further and later drains send nothing; the
+  // user is told once. Once the file takes writes the queue goes on: only the operation whose
+  // outcome was lost goes out again, with its key.
+  void unwritableStoreStopsTheDrain_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("read-only") << false;
+    QTest::newRow("locked by another program") << true;
+  }
+  void unwritableStoreStopsTheDrain() {
+    QFETCH(bool, locked);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QStringList keys;
+    outbox->registerHandler("x", [&](QJsonObject payload) -> QCoro::Task<void> {
+      keys << IdempotencyScope::current();
+      f.replayed << payload.value("n").toString();
+      co_return;
+    });
+    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    QSignalSpy notices(outbox.get(), &OutboxService::storeNoticeRaised);
+    const auto fault = [&](bool on) {
+      if (!locked)
+        f.probe().failWrites(on);
+      else
+        f.probe().exec(on ? "BEGIN IMMEDIATE" : "ROLLBACK");
+    };
+
+    fault(true);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed, QStringList{"a"});
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed, QStringList{"a"});
+    QVERIFY(outbox->stalled());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(outbox->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::stalled, -1}}));
+    QCOMPARE(outbox->pendingCount(), 3);
+
+    fault(false);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{"a", "a", "b", "c"}));
+    QCOMPARE(keys[0], keys[1]);
+    QVERIFY(!outbox->stalled());
+    QCOMPARE(outbox->pendingCount(), 0);
+    QCOMPARE(notices.size(), 1);
+  }
+
+  // Damage in the write-ahead log that would lose committed operations without a word (SQLite
+  // reads the log only up to the first bad frame) is told: the files are copied aside as they
+  // were, the queue goes on with what can be read, and the notice says how many were set aside.
+  void damagedLogIsToldAndKept() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    const QString image = f.crashImage();
+    QFile log(image + "-wal");
+    QVERIFY(log.open(QIODevice::ReadWrite));
+    const QByteArray sound = log.readAll();
+    QCOMPARE(lostLogCommits(sound), 0);
+    // One byte of the last commit's page.
+    log.seek(log.size() - 100);
+    log.write("\x5a");
+    log.close();
+    f.console.lines.clear();
+
+    auto next = f.makeService(image);
+    QSignalSpy notices(next.get(), &OutboxService::storeNoticeRaised);
+    awaitTask(next->init());
+    QCOMPARE(next->pendingCount(), 2);
+    QCOMPARE(next->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, 1}}));
+    const QString keptAs =
+        image + ".unreadable-" +
+        QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
+    QVERIFY(QFileInfo::exists(keptAs));
+    QFile kept(keptAs + "-wal");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(lostLogCommits(kept.readAll()), 1);
+    QCOMPARE(f.console.lines.size(), 1);
+    QVERIFY2(f.console.lines[0].contains("1 committed changes cannot be read"),
+             qPrintable(f.console.lines[0]));
   }
 
   void storeFailuresReachTheCaller() {

@@ -5,8 +5,10 @@
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/session/session_manager.h"
 #include "core/transport/http/api_exception.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_failure.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/session/fake_auth_repository.h"
 #include "support/session/memory_preference_store.h"
@@ -39,6 +41,7 @@ struct SessionFixture {
   FakeAuthRepository& repo() {
     return static_cast<FakeAuthRepository&>(registry->get<AuthRepository>());
   }
+  SessionRenewal renewal() { return authSessionRenewal(repo()); }
 
   MemoryPreferenceStore prefs;
   MemorySecretStore secrets;
@@ -74,7 +77,7 @@ class TestSessionManager : public QObject {
     QFETCH(qint64, timerMs);
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(token, QStringLiteral("r1")));
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
     manager.start();
 
     if (refreshesAtOnce) {
@@ -95,7 +98,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     awaitTask(f.cache().saveAuthInfo(expiringIn(62), QStringLiteral("r1")));
     // Same rule, shorter durations: the 2 s that would be left become 20 ms.
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {61980ms, 10ms});
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock, {61980ms, 10ms});
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::optional(20ms));
     QTRY_COMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
@@ -120,7 +123,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = failure;
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), refreshToken));
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     manager.start();
     QTRY_VERIFY(!f.cache().loginState());
@@ -128,6 +131,37 @@ class TestSessionManager : public QObject {
     QVERIFY(f.secrets.values.isEmpty());
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);
     QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
+  }
+
+  // The server granted a renewal but the keyring cannot keep the new tokens (it answered too late):
+  // the session goes on with them in memory, the failure is logged, and they are written again
+  // once the keyring works.
+  void storeFailureAfterRenewalKeepsTheSession() {
+    SessionFixture f;
+    awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
+    f.cache().setTokenRewriteDelay(20ms);
+    f.secrets.failWrites = true;
+    LogCapture console{"tarvolt.console"};
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
+    QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
+    QSignalSpy ended(&manager, &SessionManager::renewalEnded);
+    manager.start();
+    QTRY_COMPARE(ended.size(), 1);
+    QVERIFY(f.cache().loginState());
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(f.cache().accessToken(), expiringIn(3600));
+    QCOMPARE(f.cache().refreshToken(), QStringLiteral("r-renewed"));
+    QVERIFY(!manager.retryPending());
+    QVERIFY(manager.pendingRefreshDelay().has_value());
+    QVERIFY2(console.contains("renewed tokens could not be stored"),
+             qPrintable(console.lines.join('\n')));
+    QVERIFY(f.cache().tokenRewritePending());
+
+    f.secrets.failWrites = false;
+    QTRY_COMPARE(f.secrets.values.value("REFRESH_TOKEN"), QStringLiteral("r-renewed"));
+    QCOMPARE(f.secrets.values.value("ACCESS_TOKEN"), expiringIn(3600));
+    QVERIFY(!f.cache().tokenRewritePending());
+    QVERIFY(f.cache().loginState());
   }
 
   void networkFailureKeepsTheSession_data() {
@@ -145,7 +179,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = failure;
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(f.cache(), f.repo(), &f.connectivity, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), &f.connectivity, f.clock);
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     manager.start();
     QTRY_VERIFY(manager.retryPending());
@@ -170,7 +204,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = std::make_exception_ptr(NetworkFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {60s, 0ms, 0ms, 20ms});
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock, {60s, 0ms, 0ms, 20ms});
     manager.start();
     QTRY_VERIFY(f.repo().refreshTokensUsed.size() >= 3);
     QVERIFY(f.cache().loginState());
@@ -199,7 +233,7 @@ class TestSessionManager : public QObject {
     if (refused) f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
     // No spacing: the second session's renewal is due while the first one still runs.
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock, {60s, 1s, 0ms, 30s});
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock, {60s, 1s, 0ms, 30s});
     manager.start();
     QCOMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
     QTest::qWait(20);
@@ -236,7 +270,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().next = {expiringIn(renewedLifetime), QStringLiteral("r-renewed")};
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
     manager.start();
     QTRY_COMPARE(f.repo().refreshTokensUsed.size(), 1);
     QTRY_COMPARE(manager.pendingRefreshDelay(), std::optional(std::chrono::milliseconds(nextMs)));
@@ -256,7 +290,7 @@ class TestSessionManager : public QObject {
     SessionFixture f;
     f.repo().failure = std::make_exception_ptr(NetworkFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(61), QStringLiteral("r1")));
-    SessionManager manager(f.cache(), f.repo(), &f.connectivity, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), &f.connectivity, f.clock);
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::optional(1000ms));
     // Still fresh: a call goes straight out.
@@ -275,7 +309,7 @@ class TestSessionManager : public QObject {
 
   void signOutCancelsAndSignInSchedulesAgain() {
     SessionFixture f;
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
     manager.start();
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);  // signed out: idle
 
@@ -292,7 +326,7 @@ class TestSessionManager : public QObject {
   // came with it, and the user stays signed in.
   void signInWithShortTokenRenewsWithItsRefreshToken() {
     SessionFixture f;
-    SessionManager manager(f.cache(), f.repo(), nullptr, f.clock);
+    SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock);
     manager.start();
     QSignalSpy changes(&f.cache(), &UserAuthCache::loginStateChanged);
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r-from-sign-in")));

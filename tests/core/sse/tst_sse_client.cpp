@@ -1,3 +1,4 @@
+#include <qcoro/qcorosignal.h>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -5,7 +6,9 @@
 #include "core/sse/sse_client.h"
 #include "support/async/manual_timer.h"
 #include "support/log_capture.h"
+#include "support/loopback/endless_source.h"
 #include "support/loopback/loopback_server.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/sse/live_session.h"
 
 using namespace std::chrono_literals;
@@ -209,6 +212,62 @@ class TestSseClient : public QObject {
     f.server.push("data: next\n\n");
     QTRY_COMPARE(f.events.size(), 2);
     QCOMPARE(f.events.last(), (SseMessage{QStringLiteral("message"), QStringLiteral("next")}));
+  }
+
+  // A stream that opens and then sends one line without end: each connection holds no more than
+  // the parser's cap and the reply's small buffer, is given up as soon as the line is over the
+  // cap, and counts as a failed connection, so the attempts slow down although each opened with
+  // 200. The memory is given back once the stream is gone.
+  void endlessLineCostsBoundedMemoryAndBacksOff() {
+    Fixture f;
+    EndlessSource source(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\ndata: ",
+        "x");
+    Environments::setValuesForTesting({{QStringLiteral("SSE_URL"), source.baseUrl() + "/events"}});
+    f.session.signIn();
+    // Measured from the second connection on: the first one also pays for setting up the
+    // network access, once.
+    QTRY_VERIFY_WITH_TIMEOUT(f.delays.size() >= 1, 20000);
+    const qint64 before = process_memory::residentBytes();
+    const bool peakReset = process_memory::resetPeak();
+    QTRY_VERIFY_WITH_TIMEOUT(f.delays.size() >= 4, 20000);
+    QCOMPARE(f.delays.mid(0, 4), (QList<qint64>{10, 20, 40, 80}));
+    f.session.signOut();
+    QTRY_COMPARE(f.client->state(), SseClient::State::idle);
+    const qint64 budget = 16 * SseParser::kMaxBytes;
+    if (peakReset) {
+      const qint64 growth = process_memory::peakBytes() - before;
+      qInfo("peak memory growth %lld KiB over %d connections, %lld KiB sent", growth / 1024,
+            source.connections(), source.bytesSent() / 1024);
+      QVERIFY2(growth < budget, qPrintable(QString::number(growth)));
+    }
+    QTest::qWait(50);
+    const qint64 after = process_memory::residentBytes() - before;
+    QVERIFY2(after < budget, qPrintable(QString::number(after)));
+  }
+
+  // A token known to have expired is not sent: the stream waits for the session's renewal and
+  // goes out with the renewed token.
+  void expiredTokenWaitsForTheRenewal() {
+    Fixture f;
+    f.server.enqueue(openStream());
+    Gate renewed;
+    const QString fresh = LiveSession::tokenFor(7, QStringLiteral("fresh"));
+    f.session.cache.setRenewalGate([&]() -> QCoro::Task<bool> {
+      co_await qCoro(&renewed, &Gate::opened);
+      co_await f.session.cache.saveRenewedAuthInfo(f.session.cache.sessionGeneration(), fresh,
+                                                   QStringLiteral("refresh-fresh"));
+      co_return true;
+    });
+    f.session.signIn(7, QStringLiteral("expired"));
+    QCOMPARE(f.client->state(), SseClient::State::connecting);
+    QTest::qWait(30);
+    QCOMPARE(f.server.requestCount(), 0);
+    renewed.open();
+    QTRY_COMPARE(f.client->state(), SseClient::State::open);
+    QCOMPARE(f.server.requestCount(), 1);
+    QCOMPARE(f.server.requests().first().header("Authorization"), "Bearer " + fresh.toUtf8());
+    f.session.cache.setRenewalGate({});
   }
 
   void signOutLetsGoInEveryState_data() {

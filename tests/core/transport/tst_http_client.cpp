@@ -14,6 +14,7 @@
 #include "core/transport/http/http_client.h"
 #include "core/transport/http/http_client_transport.h"
 #include "support/log_capture.h"
+#include "support/loopback/endless_source.h"
 #include "support/loopback/loopback_blackhole.h"
 #include "support/loopback/loopback_server.h"
 #include "support/session/await_task.h"
@@ -304,6 +305,49 @@ class TestHttpClient : public QObject {
     const auto failure = failureOf(client.request(get(QStringLiteral("/big"))));
     QCOMPARE(!failure, accepted);
     if (failure) QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+  }
+
+  // The cap acts on an answer as it arrives, both ways one can be too large: a declared length over
+  // it ends the call before any of the body comes, and bytes that keep coming without a length
+  // end it once they pass it. Neither is held in memory first.
+  void oversizedAnswerEndsAsItArrives_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("stallAfterHead");
+    QTest::newRow("declared length over the cap, no body yet")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+               "Content-Length: 1073741824\r\n\r\n")
+        << true;
+    QTest::newRow("no length, bytes without end")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+               "Connection: close\r\n\r\n")
+        << false;
+  }
+  void oversizedAnswerEndsAsItArrives() {
+    QFETCH(QByteArray, head);
+    QFETCH(bool, stallAfterHead);
+    constexpr qint64 kCap = 1024 * 1024;
+    EndlessSource source(head, "[1,", stallAfterHead);
+    HttpClientOptions options{source.baseUrl(), 2s, 10s, 5};
+    options.maxAnswerBytes = kCap;
+    HttpClient client(options);
+    const qint64 before = process_memory::residentBytes();
+    const bool peakReset = process_memory::resetPeak();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto failure = failureOf(client.request(get(QStringLiteral("/big"))));
+    QVERIFY(failure);
+    QCOMPARE(failure->category(), ApiExceptionCategory::unknown);
+    QVERIFY2(failure->message().contains(QStringLiteral("larger than")),
+             qPrintable(failure->message()));
+    // Well before the receive time-out.
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+    if (peakReset) {
+      const qint64 growth = process_memory::peakBytes() - before;
+      qInfo("peak memory growth %lld KiB, %lld KiB sent", growth / 1024, source.bytesSent() / 1024);
+      QVERIFY2(growth < 16 * kCap, qPrintable(QString::number(growth)));
+    }
   }
 
   void headers_data() {

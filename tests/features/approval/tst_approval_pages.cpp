@@ -10,6 +10,7 @@
 #include "core/themes/theme_controller.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_models.h"
+#include "features/approval/presentation/approval_presentation.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "l10n/s.h"
@@ -118,6 +119,69 @@ struct Pages {
     router().push(QStringLiteral("/approval/detail/%1").arg(info.id), QVariant::fromValue(info));
   }
 
+  // Every shown table row: its reference text, and what its cells show of a record: the ids the
+  // cells read, the status tag, the step tag and whether the decision buttons show.
+  struct TableRowSeen {
+    QString ref;
+    QStringList cellIds;
+    QString status;
+    QString step;
+    bool decisions = false;
+    QQuickItem* approve = nullptr;
+  };
+  QList<TableRowSeen> tableRows() const {
+    QList<TableRowSeen> out;
+    for (int i = 0; i < 50; ++i) {
+      QQuickItem* row = shown(QStringLiteral("tableRow%1").arg(i));
+      if (!row) break;
+      TableRowSeen seen;
+      seen.ref = row->property("cells").toList().value(2).toString();
+      collectCells(row, seen);
+      out << seen;
+    }
+    return out;
+  }
+  static void collectCells(QQuickItem* item, TableRowSeen& seen) {
+    for (QQuickItem* child : item->childItems()) {
+      const QVariant info = child->property("info");
+      if (info.isValid()) {
+        const QVariantMap map = info.toMap();
+        seen.cellIds << map.value("idText").toString();
+        const int column = child->property("column").toInt();
+        if (column == 4) seen.status = map.value("statusLabel").toString();
+        if (column == 0) seen.step = map.value("stepText").toString();
+      }
+      if (child->objectName() == QLatin1String("approvalApproveButton") && child->isVisible()) {
+        seen.decisions = true;
+        seen.approve = child;
+      }
+      collectCells(child, seen);
+    }
+  }
+  // Every shown row's cells read the record the row's reference belongs to, and show its status,
+  // step and decisions.
+  QString rowsMismatch() {
+    const QList<TableRowSeen> rows = tableRows();
+    if (rows.isEmpty()) return QStringLiteral("no rows");
+    for (const TableRowSeen& row : rows) {
+      const auto record = client.server().store().findBy(kApprovals, "bizRef", row.ref);
+      if (!record) return row.ref + QStringLiteral(": no such record");
+      const QString id = record->value("id").toString();
+      QStringList cellIds = row.cellIds;
+      cellIds.removeDuplicates();
+      if (cellIds != QStringList{id})
+        return row.ref + QStringLiteral(": cells read ") + cellIds.join(',');
+      const ApprovalInfo info = recordOf(id.toLongLong());
+      if (row.status != approval_presentation::statusLabel(info.status))
+        return row.ref + QStringLiteral(": status ") + row.status;
+      if (row.step != approval_presentation::stepText(info))
+        return row.ref + QStringLiteral(": step ") + row.step;
+      if (row.decisions != info.isPending())
+        return row.ref + QStringLiteral(": decisions shown ") + QString::number(row.decisions);
+    }
+    return {};
+  }
+
   DemoClient client;
   ERPApp* app = nullptr;
   std::unique_ptr<MainWindow> main;
@@ -147,6 +211,46 @@ class TestApprovalPages : public QObject {
     QTRY_VERIFY(p.shown(table ? "approvalTable" : "approvalCards"));
     QVERIFY(!p.shown(table ? "approvalCards" : "approvalTable"));
     if (table) QTRY_VERIFY(p.shown("tableRow0"));
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+  }
+
+  // The wide table's status, step tag and decisions follow the row's own record when the rows are
+  // replaced (a filter chip, a reload after a decision, a language switch), and a decision on
+  // row N goes to row N's record, ids beyond 32 and 53 bits included.
+  void tableCellsFollowTheirRows() {
+    Pages p(1280);
+    QJsonArray huge;
+    const qint64 ids[] = {2147483649, 9007199254740993, 9007199254740995};
+    for (int i = 0; i < 3; ++i) {
+      QJsonObject r = *p.client.server().store().find(kApprovals, 5001 + i);
+      r.insert("id", QString::number(ids[i]));
+      r.insert("bizRef", QStringLiteral("AP-2026-%1").arg(i + 1));
+      r.insert("status", i == 1 ? "APPROVED" : "PENDING");
+      r.insert("currentStep", 1);
+      r.insert("totalSteps", i == 2 ? 2 : 1);  // one decision approves, but for the step tag
+      huge.append(r);
+    }
+    p.client.server().store().load({{kApprovals, huge}});
+    QTRY_VERIFY(p.shown("tableRow0"));
+    QTRY_COMPARE(p.rowsMismatch(), QString());
+
+    p.click(p.shown("approvalFilter1"));  // pending only: the rows move up
+    QTRY_VERIFY(p.tableRows().value(1).ref == "AP-2026-1");
+    QTRY_COMPARE(p.rowsMismatch(), QString());
+
+    const QList<Pages::TableRowSeen> rows = p.tableRows();
+    QCOMPARE(rows[0].ref, QStringLiteral("AP-2026-3"));
+    QVERIFY(rows[1].approve);
+    // Pressed by its signal: the cell sits in a row that may still be moving into place.
+    QMetaObject::invokeMethod(rows[1].approve, "clicked");
+    QVERIFY(p.confirmComment(QStringLiteral("ok")));
+    QTRY_COMPARE(p.statusOf(2147483649), QString("APPROVED"));
+    QCOMPARE(p.statusOf(9007199254740995), QString("PENDING"));
+    QTRY_VERIFY(p.tableRows().value(1).ref != "AP-2026-1");
+    QTRY_COMPARE(p.rowsMismatch(), QString());
+
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    QTRY_COMPARE(p.rowsMismatch(), QString());
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 

@@ -7,6 +7,7 @@
 #include "core/session/session_manager.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client.h"
+#include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "l10n/s.h"
 #include "support/app/main_window.h"
@@ -100,14 +101,17 @@ class TestLoginPage : public QObject {
 
   void signOutLeavesTheAccountAndNoPassword_data() {
     QTest::addColumn<SignOut>("path");
-    QTest::newRow("profile's sign-out") << SignOut::profile;
-    QTest::newRow("renewal refused") << SignOut::refusedRenewal;
-    QTest::newRow("a call refused with 401") << SignOut::refusedCall;
+    QTest::addColumn<bool>("expired");
+    QTest::newRow("profile's sign-out") << SignOut::profile << false;
+    QTest::newRow("renewal refused") << SignOut::refusedRenewal << true;
+    QTest::newRow("a call refused with 401") << SignOut::refusedCall << true;
   }
   // Whatever ends the session, the sign-in page that opens then offers the account but not the
-  // password: on a shared terminal the next person must not sign in as the previous one.
+  // password: on a shared terminal the next person must not sign in as the previous one. When the
+  // session ended without the user's sign-out, the page says that it expired, once.
   void signOutLeavesTheAccountAndNoPassword() {
     QFETCH(SignOut, path);
+    QFETCH(bool, expired);
     AppRouter::Options options;
     options.hasLogin = [this] { return tokens->hasLogin(); };
     AppRouter router(options);
@@ -129,7 +133,8 @@ class TestLoginPage : public QObject {
       case SignOut::refusedRenewal:
         client->server().scriptFault(QStringLiteral("/app/v1/refresh-token"), refused);
         // A margin longer than the token's life: the renewal is due at once.
-        manager = std::make_unique<SessionManager>(*tokens, auth, nullptr, Clock::system(),
+        manager = std::make_unique<SessionManager>(*tokens, authSessionRenewal(auth), nullptr,
+                                                   Clock::system(),
                                                    SessionTimings{std::chrono::hours(2)});
         manager->start();
         break;
@@ -156,6 +161,13 @@ class TestLoginPage : public QObject {
     QCOMPARE(form->property("username").toString(), QString("picker"));
     QCOMPARE(form->property("password").toString(), QString());
     QVERIFY(!client->secrets.values.contains(QStringLiteral("LAST_LOGIN_PASSWORD")));
+    const QString notice = S::of().loginSessionExpired();
+    const bool said = visibleItem(main.window, [&](QQuickItem* i) {
+                        return i->objectName() == QLatin1String("loginSessionExpired") &&
+                               i->property("text").toString() == notice;
+                      }) != nullptr;
+    QCOMPARE(said, expired);
+    QVERIFY(!tokens->takeSessionExpired());  // told once: the next visit is quiet
   }
 };
 

@@ -145,6 +145,33 @@ class TestDashboardPage : public QObject {
     screen.click(screen.shown(QStringLiteral("entryTile6")));
     QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
   }
+
+  // Tab reaches the entry tiles; Enter or Space on one goes to its screen.
+  void tilesOpenFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void tilesOpenFromTheKeyboard() {
+    QFETCH(int, key);
+    DashboardScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"));
+    QVERIFY(screen.window);
+    QTRY_VERIFY(screen.shown(QStringLiteral("entryTile0")));
+    screen.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    auto focused = [&] {
+      QQuickItem* item = screen.window->activeFocusItem();
+      return item ? item->objectName() : QString();
+    };
+    for (int tabs = 0; tabs < 40 && focused() != QLatin1String("entryTile0"); ++tabs)
+      QTest::keyClick(screen.window, Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("entryTile0"));
+    for (int tabs = 0; tabs < 6; ++tabs) QTest::keyClick(screen.window, Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("entryTile6"));
+    QTest::keyClick(screen.window, Qt::Key(key));
+    QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
 };
 
 QTEST_MAIN(TestDashboardPage)

@@ -9,6 +9,7 @@
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dashboard/domain/dashboard_failure.h"
 #include "support/api/recording_transport.h"
+#include "support/saturating_rows.h"
 
 Q_DECLARE_METATYPE(ApiExceptionCategory)
 Q_DECLARE_METATYPE(DashboardFailure::Kind)
@@ -115,6 +116,21 @@ class TestDashboardRepository : public QObject {
     using Entries = QList<std::pair<int, qint64>>;
     QCOMPARE(aging.entries(),
              (Entries{{30, 12}, {0, Q_INT64_C(9007199254740993)}, {180, 5}, {45, 2}, {60, 0}}));
+  }
+
+  // A bucket's sum of server quantities stays within the 64-bit range.
+  void agingSumSaturates_data() { addSaturatingSumRows(); }
+  void agingSumSaturates() {
+    QFETCH(QList<qint64>, figures);
+    QFETCH(qint64, sum);
+    QJsonArray rows;
+    for (qint64 quantity : figures)
+      rows.append(QJsonObject{{"bucketDays", 30}, {"quantity", QString::number(quantity)}});
+    Fixture f;
+    f.transport.reply = QJsonObject{{"rows", rows}};
+    const StockAging aging = runNow(f.repository.stockAging());
+    using Entries = QList<std::pair<int, qint64>>;
+    QCOMPARE(aging.entries(), (Entries{{30, sum}}));
   }
 
   void trendInReplyOrder() {

@@ -8,6 +8,7 @@
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
 #include "support/app/stack_idle.h"
+#include "support/scan/wedge_scan.h"
 
 namespace {
 
@@ -119,6 +120,48 @@ class TestLoadingPages : public QObject {
     QVERIFY(screen.listReads() > 1);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
     QTRY_VERIFY(screen.shown("loadingList"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A keyboard-wedge scanner types each number and Enter into the field that has the focus from
+  // the start, on the creation page and in the add dialog: a refused number stays selected and
+  // the next one replaces it, an accepted one empties the field; "." names no picking.
+  void scannerTypesOneNumberAfterAnother() {
+    LoadingScreen screen(1280);
+    screen.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    screen.app->router()->go(QStringLiteral("/wms/loading/new"));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("loadingScanField")));
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-101"));
+    QTRY_VERIFY(screen.shown("loadingWarehouseText"));
+    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    QVERIFY(field->hasActiveFocus());
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-201"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingWarehouseMismatch());
+    screen.app->snackBars()->clear();
+    wedgeScan(screen.window, QStringLiteral("."));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingPickingNotFound());
+    QCOMPARE(screen.shownText("loadingScanField"), QStringLiteral("."));
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-102"));
+    QTRY_COMPARE(screen.shownText("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
+    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    QVERIFY(field->hasActiveFocus());
+
+    screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
+    QTRY_VERIFY(screen.shown("loadingAddLinesButton"));
+    screen.settle();
+    screen.click(screen.shown("loadingAddLinesButton"));
+    QTRY_VERIFY((field = screen.shown("addPickingScan")) && field->hasActiveFocus());
+    screen.app->snackBars()->clear();
+    wedgeScan(screen.window, QStringLiteral(".."));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingPickingNotFound());
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-103"));
+    QTRY_VERIFY(screen.shown("addPickingRow"));
+    QTRY_COMPARE(field->property("text").toString(), QString());
+    QVERIFY(field->hasActiveFocus());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

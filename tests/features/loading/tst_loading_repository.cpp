@@ -1,5 +1,6 @@
 #include <QJsonDocument>
 #include <QtTest>
+#include <limits>
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/loading.h"
@@ -52,6 +53,29 @@ class TestLoadingRepository : public QObject {
     const ScannedPicking picking = ScannedPicking::fromDto(InventoryServiceV1StockPicking());
     QCOMPARE(picking, ScannedPicking());
     QVERIFY(picking.pickingType.isEmpty() && picking.state.isEmpty());
+  }
+
+  // A list's boxes add up within the range of their count, whatever the server sends.
+  void totalBoxesSaturate_data() {
+    QTest::addColumn<QList<int>>("boxes");
+    QTest::addColumn<int>("total");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    QTest::newRow("plain") << QList<int>{3, 4} << 7;
+    QTest::newRow("largest and 2") << QList<int>{kMax, 2} << kMax;
+    QTest::newRow("back from the top") << QList<int>{kMax, 2, -3} << kMax - 3;
+    QTest::newRow("below the bottom") << QList<int>{kMin, -1} << kMin;
+  }
+  void totalBoxesSaturate() {
+    QFETCH(QList<int>, boxes);
+    QFETCH(int, total);
+    LoadingListInfo list;
+    for (int count : boxes) {
+      LoadingLineInfo line;
+      line.boxCount = count;
+      list.lines.append(line);
+    }
+    QCOMPARE(list.totalBoxes(), total);
   }
 
   void fullRecordIsRead() {

@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrlQuery>
@@ -140,9 +142,12 @@ class TestMfaPage : public QObject {
     QTRY_VERIFY(f.shown("mfaCodeField"));
     QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), QString());
 
+    // Pasted with blanks around it, the code stays whole and Enter sends it.
     f.shown("mfaCodeField")->forceActiveFocus();
-    f.typeText(code);
-    f.click("mfaCodeOk");
+    QGuiApplication::clipboard()->setText(" " + code + " ");
+    QTest::keyClick(f.main->window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), code);
+    QTest::keyClick(f.main->window, Qt::Key_Return);
     QTRY_VERIFY(f.shown("mfaBackupCodesCard"));
     QVERIFY(!f.shown("mfaEnrollCard"));
     QCOMPARE(f.controller()->backupCodes().size(), 10);

@@ -104,6 +104,27 @@ class TestMfaPageController : public QObject {
              (QStringList{"op-1", sent}));
   }
 
+  // What the field keeps: blanks around a pasted code go before the length limit applies.
+  void codeFieldText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("pasted with blanks") << " 842498 "
+                                        << "842498";
+    QTest::newRow("tab and newline") << "\t842498\n"
+                                     << "842498";
+    QTest::newRow("too long") << "8424981"
+                              << "842498";
+    QTest::newRow("short") << " 84"
+                           << "84";
+  }
+  void codeFieldText() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    Fixture f;
+    QCOMPARE(f.c().codeFieldText(typed), kept);
+    QVERIFY(f.c().codeFieldText(kept) == kept);
+  }
+
   void noCodeWithoutPendingEnrolment() {
     Fixture f;
     awaitTask(f.c().reloadTask());
@@ -142,19 +163,21 @@ class TestMfaPageController : public QObject {
     QCOMPARE(f.c().errorText(), QString());
   }
 
-  // The server took the code but issued no codes: the card stays and the status is not re-read.
+  // The server took the code but issued no codes: the enrolment stands, so the status is read
+  // again and shows it enabled, with the success and the codes' failure.
   void codesFailingAfterConfirmation() {
     Fixture f;
     f.enrolmentPending();
     f.repository.failures["generateBackupCodes"] =
         apiFailure(503, "HTTP 503 Service Unavailable", ApiExceptionCategory::server);
     awaitTask(f.c().confirmEnrollTask("654321"));
-    QCOMPARE(f.repository.count("getStatus"), 1);
+    QCOMPARE(f.repository.calls, (QStringList{"getStatus", "startEnroll", "confirmEnroll",
+                                              "generateBackupCodes", "getStatus"}));
     QVERIFY(!f.c().loading());
-    QVERIFY(f.c().enrollPending());
-    QVERIFY(!f.c().enabled());
+    QVERIFY(!f.c().enrollPending());
+    QVERIFY(f.c().enabled());
     QVERIFY(!f.c().hasBackupCodes());
-    QCOMPARE(f.c().successText(), QString());
+    QCOMPARE(f.c().successText(), S::of().mfaEnrollSuccess());
     QCOMPARE(f.c().errorText(), S::of().mfaServer());
   }
 
@@ -202,7 +225,8 @@ class TestMfaPageController : public QObject {
     QCOMPARE(f.published, published);
   }
 
-  // The error stays above the codes issued later; starting an enrolment is what clears it.
+  // An error stays until the next step the user starts, which clears it: it never stands above
+  // the outcome of a later step.
   void errorTextLifetime() {
     Fixture f;
     f.repository.status.enabled = true;
@@ -213,9 +237,15 @@ class TestMfaPageController : public QObject {
     QVERIFY(!f.c().loading());
     f.repository.failures.clear();
     awaitTask(f.c().reloadTask());
+    QCOMPARE(f.c().errorText(), QString());
+    f.repository.failures["generateBackupCodes"] =
+        apiFailure(503, "HTTP 503 Service Unavailable", ApiExceptionCategory::server);
+    awaitTask(f.c().generateBackupCodesTask());
+    QCOMPARE(f.c().errorText(), S::of().mfaServer());
+    f.repository.failures.clear();
     awaitTask(f.c().generateBackupCodesTask());
     QVERIFY(f.c().hasBackupCodes());
-    QCOMPARE(f.c().errorText(), QString("账户已锁定"));
+    QCOMPARE(f.c().errorText(), QString());
 
     Fixture g;
     g.repository.failures["getStatus"] =

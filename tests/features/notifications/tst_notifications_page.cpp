@@ -157,6 +157,22 @@ class TestNotificationsPage : public QObject {
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
   }
 
+  // A first page that fills the view asks for nothing more until the list is scrolled near its
+  // end: the rule measures the laid-out list, not an estimate made before the tiles existed.
+  void narrowFullViewWaitsForAScroll() {
+    Scene s(400, 760);
+    QVERIFY(s.main->window);
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QTRY_COMPARE(s.inbox->count(), 20);
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = s.find("notificationList")));
+    QTest::qWait(500);  // the page's entrance and every layout pass
+    QCOMPARE(s.repository.pagesAsked, QList<int>{1});
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 2}));
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
+  }
+
   // An empty inbox can still be pulled down to load it again.
   void emptyNarrowListPullsToRefresh() {
     Scene s(400, 760, QStringLiteral("zh_CN"), 0);
@@ -174,8 +190,8 @@ class TestNotificationsPage : public QObject {
     QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 1}));
   }
 
-  // Tapping an unread tile marks it read and opens its sheet with the mark-read button; the
-  // mark-all button ends disabled once nothing is unread.
+  // Tapping an unread tile marks it read and opens its sheet with the mark-read button, which
+  // then marks nothing twice; the mark-all button ends disabled once nothing is unread.
   void narrowTapAndMarkAll() {
     Scene s(400, 760);
     QVERIFY(s.main->window);
@@ -193,7 +209,9 @@ class TestNotificationsPage : public QObject {
     s.shoot(QStringLiteral("notifications_sheet_400.png"));
     s.click(markRead);
     QTRY_VERIFY(!s.find("sheetMarkRead"));
-    QTRY_COMPARE(s.repository.marks.size(), 2);
+    // The tile marked the entry already: the sheet's button sends nothing more.
+    QTest::qWait(100);
+    QCOMPARE(s.repository.marks, QList<QList<qint64>>{{100}});
 
     QQuickItem* markAll = s.find("narrowMarkAllRead");
     QVERIFY(markAll && markAll->isEnabled());

@@ -106,7 +106,8 @@ class TestNotificationsPageController : public QObject {
 
   // Narrow tiles: an unread one is marked read and opens with the mark-read button; a read one
   // opens with "cancel" and sends nothing; while entries are being marked, a tile does nothing.
-  // The sheet's mark-read answer marks the entry (ignored while the first mark still runs).
+  // The sheet's mark-read answer marks an entry still unread: the tile's mark went first, so
+  // the call is sent once.
   void tileTaps_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("busy");
@@ -115,7 +116,7 @@ class TestNotificationsPageController : public QObject {
     QTest::addColumn<QList<QList<qint64>>>("marks");
     QTest::newRow("unread") << 0 << false << "" << 1 << QList<QList<qint64>>{{100}};
     QTest::newRow("unread, sheet's button too")
-        << 0 << false << "markRead" << 1 << QList<QList<qint64>>{{100}, {100}};
+        << 0 << false << "markRead" << 1 << QList<QList<qint64>>{{100}};
     QTest::newRow("read") << 1 << false << "" << 1 << QList<QList<qint64>>{};
     QTest::newRow("while busy") << 0 << true << "" << 0 << QList<QList<qint64>>{{98}};
   }

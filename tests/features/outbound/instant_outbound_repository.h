@@ -24,7 +24,8 @@ class InstantOutboundRepository : public OutboundRepository {
   QMap<QString, OutboundPicking> pickings;
   QStringList lookedUp;
   QStringList actions;
-  // What the last pack sent.
+  // What the last pack sent, and to which picking.
+  qint64 packedId = 0;
   std::optional<QList<PackCartonDraft>> packedCartons;
   std::optional<QList<PackConsumableDraft>> packedConsumables;
 
@@ -45,17 +46,19 @@ class InstantOutboundRepository : public OutboundRepository {
   QCoro::Task<qint64> uploadPhoto(QString) override { co_return 0; }
   QCoro::Task<void> bindPickingPhoto(qint64, qint64) override { co_return; }
   QCoro::Task<void> bindCartonPhoto(qint64, qint64) override { co_return; }
-  QCoro::Task<void> confirm(qint64, bool) override { return record("confirm"); }
-  QCoro::Task<void> pick(qint64, bool) override { return record("pick"); }
-  QCoro::Task<void> check(qint64, bool) override { return record("check"); }
-  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>> cartons,
-                         std::optional<QList<PackConsumableDraft>> consumables, bool) override {
+  QCoro::Task<void> confirm(qint64, QString, ReplayKey) override { return record("confirm"); }
+  QCoro::Task<void> pick(qint64, QString, ReplayKey) override { return record("pick"); }
+  QCoro::Task<void> check(qint64, QString, ReplayKey) override { return record("check"); }
+  QCoro::Task<void> pack(qint64 id, QString, std::optional<QList<PackCartonDraft>> cartons,
+                         std::optional<QList<PackConsumableDraft>> consumables,
+                         ReplayKey) override {
+    packedId = id;
     packedCartons = std::move(cartons);
     packedConsumables = std::move(consumables);
     return record("pack");
   }
-  QCoro::Task<void> validate(qint64, bool) override { return record("validate"); }
-  QCoro::Task<void> cancel(qint64, bool) override { return record("cancel"); }
+  QCoro::Task<void> validate(qint64, QString, ReplayKey) override { return record("validate"); }
+  QCoro::Task<void> cancel(qint64, QString, ReplayKey) override { return record("cancel"); }
 
  private:
   QCoro::Task<void> record(const char* action) {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "features/outbound/presentation/outbound_card_rules.h"
+#include "support/saturating_rows.h"
 
 using namespace outbound_card_rules;
 
@@ -138,6 +139,21 @@ class TestOutboundCardRules : public QObject {
     // A picking without moves matches nothing.
     QCOMPARE(verifySku(picking("DRAFT"), QStringLiteral("SKU-1"), QStringLiteral("SKU-1")),
              (VerifyOutcome{QStringLiteral("outboundSkuMissed"), std::nullopt}));
+  }
+
+  // The planned total of a picking's lines stays within the 64-bit range.
+  void plannedTotalSaturates_data() { addSaturatingSumRows(); }
+  void plannedTotalSaturates() {
+    QFETCH(QList<qint64>, figures);
+    QFETCH(qint64, sum);
+    QList<OutboundMove> moves;
+    for (qint64 quantity : figures) {
+      OutboundMove move;
+      move.productCode = QStringLiteral("A");
+      move.plannedQuantity = quantity;
+      moves.append(move);
+    }
+    QCOMPARE(plannedTotal(picking("DRAFT", moves)), sum);
   }
 
   void chipAndTotals() {

@@ -65,15 +65,19 @@ class FakeOutboundRepository : public OutboundRepository {
   QCoro::Task<void> bindCartonPhoto(qint64 cartonId, qint64) override {
     co_await step("bindCartonPhoto", cartonId);
   }
-  QCoro::Task<void> confirm(qint64 id, bool) override { co_await step("confirm", id); }
-  QCoro::Task<void> pick(qint64 id, bool) override { co_await step("pick", id); }
-  QCoro::Task<void> check(qint64 id, bool) override { co_await step("check", id); }
-  QCoro::Task<void> pack(qint64 id, std::optional<QList<PackCartonDraft>> cartons,
-                         std::optional<QList<PackConsumableDraft>>, bool) override {
+  QCoro::Task<void> confirm(qint64 id, QString, ReplayKey) override {
+    co_await step("confirm", id);
+  }
+  QCoro::Task<void> pick(qint64 id, QString, ReplayKey) override { co_await step("pick", id); }
+  QCoro::Task<void> check(qint64 id, QString, ReplayKey) override { co_await step("check", id); }
+  QCoro::Task<void> pack(qint64 id, QString, std::optional<QList<PackCartonDraft>> cartons,
+                         std::optional<QList<PackConsumableDraft>>, ReplayKey) override {
     co_await step("pack", id, cartons ? cartons->size() : -1);
   }
-  QCoro::Task<void> validate(qint64 id, bool) override { co_await step("validate", id); }
-  QCoro::Task<void> cancel(qint64 id, bool) override { co_await step("cancel", id); }
+  QCoro::Task<void> validate(qint64 id, QString, ReplayKey) override {
+    co_await step("validate", id);
+  }
+  QCoro::Task<void> cancel(qint64 id, QString, ReplayKey) override { co_await step("cancel", id); }
 
  private:
   // Plain arguments only: GCC 12 may destroy a class-type temporary argument of a co_await
@@ -145,7 +149,8 @@ class TestOutboundCubit : public QObject {
   void actionOutcomes_data() {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("failingOp");
-    QTest::addColumn<int>("failure");  // 0 queued, 1 rejected, 2 network, 3 outside the family
+    // 0 queued, 1 rejected, 2 network, 3 outside the family, 4 the same action already waits
+    QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("workingState");
     QTest::addColumn<QStringList>("calls");
@@ -153,6 +158,11 @@ class TestOutboundCubit : public QObject {
     const int validate = int(OutboundAction::validate);
     QTest::newRow("queued offline") << pick << "pick" << 0 << "outboundQueuedOffline"
                                     << "CONFIRMED" << QStringList{"pick 7"};
+    QTest::newRow("pick already waiting") << pick << "pick" << 4 << "outboundAlreadyWaiting"
+                                          << "CONFIRMED" << QStringList{"pick 7"};
+    QTest::newRow("pack already waiting")
+        << int(OutboundAction::pack) << "pack" << 4 << "outboundPackAlreadyWaiting"
+        << "CONFIRMED" << QStringList{"pack 2 7"};
     QTest::newRow("refused") << int(OutboundAction::check) << "check" << 1 << "outboundRejected"
                              << "CONFIRMED" << QStringList{"check 7"};
     QTest::newRow("unexpected error") << pick << "pick" << 3 << "outboundUnknown"
@@ -174,7 +184,8 @@ class TestOutboundCubit : public QObject {
     Rig rig;
     const std::exception_ptr errors[] = {
         error(OutboundQueuedOfflineFailure()), error(OutboundRejectedFailure()),
-        error(OutboundNetworkFailure()), error(std::runtime_error("bad reply"))};
+        error(OutboundNetworkFailure()), error(std::runtime_error("bad reply")),
+        error(OutboundAlreadyWaitingFailure())};
     if (!failingOp.isEmpty()) rig.repository.failures[failingOp] = errors[failure];
     rig.repository.recent = {picking(9, "PICKED")};
     const QList<PackCartonDraft> cartons{PackCartonDraft{"A", 1, {}}, PackCartonDraft{"B", {}, {}}};
@@ -203,21 +214,24 @@ class TestOutboundCubit : public QObject {
     QVERIFY(repository.calls.isEmpty());
   }
 
-  // A look-up that ends while an action runs leaves the buttons locked; a second action does
-  // not start meanwhile.
+  // A look-up that ends while an action runs leaves the buttons locked and the running action
+  // named (its button shows progress); a second action does not start meanwhile.
   void lookupEndingMidActionKeepsBusy() {
     Rig rig;
     AnswerGate gate;
     rig.repository.held["confirm"] = &gate;
     QCoro::Task<void> acting = rig.cubit.act(OutboundAction::confirm);
     QVERIFY(readyOf(rig.cubit).busy);
+    QCOMPARE(readyOf(rig.cubit).running, QStringLiteral("confirm"));
     awaitTask(rig.cubit.lookupByNumber("OUT-7"));
     QVERIFY(readyOf(rig.cubit).busy);
     awaitTask(rig.cubit.act(OutboundAction::pick));
     QVERIFY(!rig.repository.calls.contains("pick 7"));
+    QCOMPARE(readyOf(rig.cubit).running, QStringLiteral("confirm"));
     gate.open();
     awaitTask(std::move(acting));
     QVERIFY(!readyOf(rig.cubit).busy);
+    QCOMPARE(readyOf(rig.cubit).running, QString());
     QCOMPARE(readyOf(rig.cubit).message, QStringLiteral("outboundConfirmed"));
   }
 
@@ -232,6 +246,34 @@ class TestOutboundCubit : public QObject {
     awaitTask(std::move(acting));
     QCOMPARE(published.size(), 0);
     QVERIFY(readyOf(rig.cubit).busy);
+  }
+
+  // A sheet's confirmation acts on the picking the sheet was opened for; the page keeps the
+  // picking it works on now.
+  void actionOnTheSheetsPicking() {
+    Rig rig;
+    rig.repository.byId = picking(5, "PACKED");
+    const QList<PackCartonDraft> cartons{PackCartonDraft{"A", 1, {}}};
+    awaitTask(rig.cubit.act(OutboundAction::pack, cartons, std::nullopt, picking(5, "CHECKED")));
+    QCOMPARE(rig.repository.calls, (QStringList{"pack 1 5", "getById 5", "listOutbound 20"}));
+    const OutboundReady& state = readyOf(rig.cubit);
+    QCOMPARE(state.working->id, qint64(7));
+    QCOMPARE(state.message, QStringLiteral("outboundPacked"));
+  }
+
+  // An upload that started is bound to its picking even when the page (and its holder) went
+  // away meanwhile.
+  void photoBoundAfterThePageLeft() {
+    FakeOutboundRepository repository;
+    auto cubit = std::make_unique<OutboundCubit>(repository);
+    awaitTask(cubit->lookupByNumber("OUT-7"));
+    AnswerGate gate;
+    repository.held["uploadPhoto"] = &gate;
+    QCoro::Task<void> capturing = cubit->capturePhoto("x.jpg");
+    cubit.reset();
+    gate.open();
+    awaitTask(std::move(capturing));
+    QVERIFY(repository.calls.contains("bindPickingPhoto 55 7"));
   }
 
   void photoCapture_data() {

@@ -1,13 +1,19 @@
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "api/app/service/v1/api_client.h"
+#include "core/outbox/online_flags.h"
+#include "core/outbox/outbox_replayer.h"
 #include "core/outbox/outbox_setup.h"
+#include "core/transport/http/http_client.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_failure.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
+
+using namespace std::chrono_literals;
 
 // The outbound repository against the demo server, through the real HTTP stack and outbox.
 class TestOutboundDemo : public QObject {
@@ -47,28 +53,29 @@ class TestOutboundDemo : public QObject {
     const OutboundPicking draft = awaitTask(repository->getByNumber("OUT-20261214-001"));
     QCOMPARE(draft.state, QStringLiteral("DRAFT"));
 
-    awaitTask(repository->confirm(draft.id));
+    awaitTask(repository->confirm(draft.id, draft.pickingNumber));
     QCOMPARE(stateOf(draft.id), QStringLiteral("CONFIRMED"));
-    awaitTask(repository->pick(draft.id));
+    awaitTask(repository->pick(draft.id, draft.pickingNumber));
     QCOMPARE(stateOf(draft.id), QStringLiteral("PICKED"));
-    awaitTask(repository->check(draft.id));
+    awaitTask(repository->check(draft.id, draft.pickingNumber));
     QCOMPARE(stateOf(draft.id), QStringLiteral("CHECKED"));
-    awaitTask(repository->pack(draft.id, QList<PackCartonDraft>{{"B1", 900, {{"SKU-1001", 1}}}},
+    awaitTask(repository->pack(draft.id, draft.pickingNumber,
+                               QList<PackCartonDraft>{{"B1", 900, {{"SKU-1001", 1}}}},
                                std::nullopt));
     QCOMPARE(stateOf(draft.id), QStringLiteral("PACKED"));
     const QList<StockCartonInfo> cartons = awaitTask(repository->listCartons(draft.id));
     QCOMPARE(cartons.size(), 1);
     QCOMPARE(cartons[0].boxNo, QStringLiteral("B1"));
     QCOMPARE(cartons[0].grossWeightG, qint64(900));
-    awaitTask(repository->validate(draft.id));
+    awaitTask(repository->validate(draft.id, draft.pickingNumber));
     QCOMPARE(stateOf(draft.id), QStringLiteral("DONE"));
 
     const OutboundPicking confirmed = awaitTask(repository->getByNumber("OUT-20261214-002"));
-    awaitTask(repository->cancel(confirmed.id));
+    awaitTask(repository->cancel(confirmed.id, confirmed.pickingNumber));
     QCOMPARE(stateOf(confirmed.id), QStringLiteral("CANCELLED"));
     bool refused = false;
     try {
-      awaitTask(repository->pick(confirmed.id));
+      awaitTask(repository->pick(confirmed.id, confirmed.pickingNumber));
     } catch (const OutboundRejectedFailure&) {
       refused = true;
     }
@@ -98,7 +105,7 @@ class TestOutboundDemo : public QObject {
     client->server().setReachable(false);
     bool queued = false;
     try {
-      awaitTask(repository->check(picked.id));
+      awaitTask(repository->check(picked.id, picked.pickingNumber));
     } catch (const OutboundQueuedOfflineFailure&) {
       queued = true;
     }
@@ -113,12 +120,92 @@ class TestOutboundDemo : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
   }
 
+  // The server packs and its answer is lost: the pack is queued under the key its attempt
+  // carried, and the replay with that key gets the first answer instead of a second carton.
+  void packAppliedWithoutAnswerIsNotRepeated() {
+    const OutboundPicking picked = awaitTask(repository->getByNumber("OUT-20261214-004"));
+    const QString path = QStringLiteral("/app/v1/stock-pickings/%1:pack").arg(picked.id);
+    FakeWmsServer::Fault lost;
+    lost.kind = FakeWmsServer::Fault::Kind::applyThenDrop;
+    lost.times = 1;
+    client->server().scriptFault(path, lost);
+    bool queued = false;
+    try {
+      awaitTask(repository->pack(picked.id, picked.pickingNumber,
+                                 QList<PackCartonDraft>{{"B1", std::nullopt, {{"SKU-1001", 1}}}},
+                                 std::nullopt));
+    } catch (const OutboundQueuedOfflineFailure&) {
+      queued = true;
+    }
+    QVERIFY(queued);
+    QCOMPARE(awaitTask(repository->listCartons(picked.id)).size(), 1);
+    QVERIFY(awaitTask(outbox->drain()));
+    QCOMPARE(client->server().callCount("POST", path), 2);
+    QCOMPARE(awaitTask(repository->listCartons(picked.id)).size(), 1);
+    QCOMPARE(stateOf(picked.id), QStringLiteral("PACKED"));
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  // Two actions queued while the server is away are both sent, once each, by the first retry
+  // after it is back; with a long pace, another call's answer sends them at once.
+  void queuedActionsGoOnceTheServerIsBack() {
+    const OutboundPicking draft = awaitTask(repository->getByNumber("OUT-20261214-001"));
+    const OutboundPicking picked = awaitTask(repository->getByNumber("OUT-20261214-004"));
+    for (const bool paced : {true, false}) {
+      OutboxReplayer replayer(*outbox,
+                              paced ? OutboxRetryPace{50ms, 50ms} : OutboxRetryPace{1h, 1h});
+      QObject::connect(&client->registry().get<HttpClient>(), &HttpClient::answered, &replayer,
+                       &OutboxReplayer::serverAnswered);
+      OnlineFlags flags;
+      client->server().setReachable(false);
+      const OutboundPicking& first = paced ? draft : picked;
+      QVERIFY_THROWS_EXCEPTION(OutboundQueuedOfflineFailure,
+                               awaitTask(paced ? repository->confirm(first.id, first.pickingNumber)
+                                               : repository->check(first.id, first.pickingNumber)));
+      QVERIFY_THROWS_EXCEPTION(
+          OutboundQueuedOfflineFailure,
+          awaitTask(repository->cancel(paced ? 3002 : 3003, QStringLiteral("OUT-X"))));
+      replayer.start(&flags);  // fails: the server is away
+      QCOMPARE(outbox->pendingCount(), 2);
+      client->server().setReachable(true);
+      if (!paced) (void)awaitTask(repository->getById(first.id));
+      QTRY_COMPARE(outbox->pendingCount(), 0);
+    }
+    const QString confirm = QStringLiteral("/app/v1/stock-pickings/%1:confirm").arg(draft.id);
+    const QString check = QStringLiteral("/app/v1/stock-pickings/%1:check").arg(picked.id);
+    QCOMPARE(client->server().callCount("POST", confirm), 1);
+    QCOMPARE(client->server().callCount("POST", check), 1);
+    QCOMPARE(client->server().callCount("POST", "/app/v1/stock-pickings/3002:cancel"), 1);
+    QCOMPARE(client->server().callCount("POST", "/app/v1/stock-pickings/3003:cancel"), 1);
+    QCOMPARE(stateOf(draft.id), QStringLiteral("CONFIRMED"));
+    QCOMPARE(stateOf(picked.id), QStringLiteral("CHECKED"));
+  }
+
+  // A replay the server refuses is dropped with a warning that names the picking and quotes the
+  // server's reason.
+  void refusedReplayNamesThePickingAndTheReason() {
+    const OutboundPicking draft = awaitTask(repository->getByNumber("OUT-20261214-001"));
+    client->server().setReachable(false);
+    QVERIFY_THROWS_EXCEPTION(OutboundQueuedOfflineFailure,
+                             awaitTask(repository->pick(draft.id, draft.pickingNumber)));
+    client->server().setReachable(true);
+    QSignalSpy dropped(outbox, &OutboxService::operationDropped);
+    QVERIFY(awaitTask(outbox->drain()));
+    QCOMPARE(dropped.size(), 1);
+    const auto notice = dropped[0][0].value<OutboxDropNotice>();
+    QCOMPARE(notice.number, draft.pickingNumber);
+    QCOMPARE(notice.reason, QStringLiteral("OUT-20261214-001 is draft: cannot pick"));
+    const QString warning = outboxDropWarning(notice);
+    QVERIFY2(warning.contains(draft.pickingNumber), qPrintable(warning));
+    QVERIFY2(warning.contains(notice.reason), qPrintable(warning));
+  }
+
   // The demo server's fault switch: a 503 for one action queues it too.
   void faultSwitchQueuesTheAction() {
     client->server().setActionFault("validate", true);
     bool queued = false;
     try {
-      awaitTask(repository->validate(3006));
+      awaitTask(repository->validate(3006, "OUT-20261214-006"));
     } catch (const OutboundQueuedOfflineFailure&) {
       queued = true;
     }

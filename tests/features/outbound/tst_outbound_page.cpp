@@ -14,6 +14,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -148,13 +149,17 @@ class TestOutboundPage : public QObject {
  private Q_SLOTS:
   void confirmPickAndValidate_data() {
     QTest::addColumn<int>("width");
-    QTest::newRow("narrow") << 420;
-    QTest::newRow("wide") << 1280;
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("narrow, clicks") << 420 << false;
+    QTest::newRow("wide, clicks") << 1280 << false;
+    QTest::newRow("wide, Tab and Enter") << 1280 << true;
   }
   // A draft picking is scanned, confirmed, picked and validated from its card against the demo
   // server; each button works only in its state, and none opens a flow that is not there yet.
+  // Pressed with the keyboard, a button hands the focus back to the scan field.
   void confirmPickAndValidate() {
     QFETCH(int, width);
+    QFETCH(bool, keyboard);
     OutboundScreen screen(width);
     QVERIFY(screen.window);
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
@@ -173,8 +178,14 @@ class TestOutboundPage : public QObject {
       QQuickItem* button = nullptr;
       QTRY_VERIFY((button = itemNamed(screen.card(), QLatin1String(step.button), true)) &&
                   button->isEnabled());
-      screen.click(button);
+      if (keyboard) {
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(screen.window, Qt::Key_Return);
+      } else {
+        screen.click(button);
+      }
       QTRY_COMPARE(screen.stateOnServer(3001), QLatin1String(step.after));
+      QVERIFY(screen.scanField()->hasActiveFocus());
       QTRY_COMPARE(screen.controller()->workingState(), QLatin1String(step.after));
     }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundValidated());
@@ -226,6 +237,16 @@ class TestOutboundPage : public QObject {
     screen.scan(QStringLiteral("OUT-20261214-001"));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
     QCOMPARE(screen.listCalls(), lists + 1);
+
+    // "." and ".." are numbers no picking has: the not-found text, and no fault reported.
+    LogCapture log;
+    for (const QString& number : {QStringLiteral("."), QStringLiteral("..")}) {
+      screen.app->snackBars()->clear();
+      screen.scan(number);
+      QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundNotFound());
+      QVERIFY(field->hasActiveFocus());
+    }
+    QVERIFY2(!log.contains(QStringLiteral("failed")), qPrintable(log.lines.join('\n')));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -424,7 +445,8 @@ class TestOutboundPage : public QObject {
     QVERIFY(screen.press(QStringLiteral("outboundCaptureSnButton")));
     QQuickItem* text = nullptr;
     QTRY_VERIFY((text = screen.shown(QStringLiteral("captureSnText"))) && text->hasActiveFocus());
-    for (const char key : QByteArray("SN-A1, SN-A2")) QTest::keyClick(screen.window, key);
+    for (const char key : QByteArray("SN-SPK-0001, SN-SPK-0007"))
+      QTest::keyClick(screen.window, key);
     QVERIFY(screen.press(QStringLiteral("captureSnConfirm")));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
     QTRY_VERIFY(!screen.shown(QStringLiteral("captureSnText")));

@@ -8,6 +8,7 @@
 #include "features/outbound/domain/outbound_failure.h"
 #include "support/api/keyed_transport.h"
 #include "support/outbox/outbox_fixture.h"
+#include "support/saturating_rows.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -47,6 +48,7 @@ QList<PackCartonDraft> twoCartons() {
 const QByteArray kTwoCartonsBody =
     R"({"cartons":[{"boxNo":"C1","grossWeightG":"1200","lines":[{"productCode":"SKU-A","quantity":"3"},{"productCode":"SKU-B","quantity":"1"}]},{"boxNo":"C2","lines":[{"productCode":"SKU-A","quantity":"2"}]}],"consumables":[{"consumableId":"9007199254740993","quantity":"2"}]})";
 const QString kId42 = R"({"id":42})";
+const QString kId42WithNumber = R"({"id":42,"number":"OUT-1"})";
 const QString kIdAsText = R"({"id":"42"})";
 const QString kIdFraction = R"({"id":4.5})";
 const QString kPackNoId = R"({"cartons":[]})";
@@ -84,11 +86,12 @@ struct NamedAction {
 
 QList<NamedAction> simpleActions() {
   return {
-      {"outbound.confirm", ":confirm", [](auto& r, qint64 id) { return r.confirm(id); }},
-      {"outbound.pick", ":pick", [](auto& r, qint64 id) { return r.pick(id); }},
-      {"outbound.check", ":check", [](auto& r, qint64 id) { return r.check(id); }},
-      {"outbound.validate", ":validate", [](auto& r, qint64 id) { return r.validate(id); }},
-      {"outbound.cancel", ":cancel", [](auto& r, qint64 id) { return r.cancel(id); }},
+      {"outbound.confirm", ":confirm", [](auto& r, qint64 id) { return r.confirm(id, "OUT-1"); }},
+      {"outbound.pick", ":pick", [](auto& r, qint64 id) { return r.pick(id, "OUT-1"); }},
+      {"outbound.check", ":check", [](auto& r, qint64 id) { return r.check(id, "OUT-1"); }},
+      {"outbound.validate", ":validate",
+       [](auto& r, qint64 id) { return r.validate(id, "OUT-1"); }},
+      {"outbound.cancel", ":cancel", [](auto& r, qint64 id) { return r.cancel(id, "OUT-1"); }},
   };
 }
 
@@ -146,6 +149,19 @@ class TestOutboundRepository : public QObject {
     QVERIFY(packQtyTotals({}).empty());
   }
 
+  // One product's quantities over several cartons stay within the 64-bit range.
+  void packTotalsSaturate_data() { addSaturatingSumRows(); }
+  void packTotalsSaturate() {
+    QFETCH(QList<qint64>, figures);
+    QFETCH(qint64, sum);
+    QList<PackCartonDraft> cartons;
+    for (qint64 quantity : figures)
+      cartons.append(
+          PackCartonDraft{QString::number(cartons.size() + 1), std::nullopt, {{"A", quantity}}});
+    const std::vector<std::pair<QString, qint64>> expected = {{"A", sum}};
+    QCOMPARE(packQtyTotals(cartons), expected);
+  }
+
   void failureByCategoryAndStatus_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("category");
@@ -168,7 +184,8 @@ class TestOutboundRepository : public QObject {
     QVERIFY(rig.stored().isEmpty());
   }
 
-  // Only a call that did not get through is queued, as one {"id":…} record of the action's kind.
+  // Only a call that did not get through is queued, as one {"id":…,"number":…} record of the
+  // action's kind, under the key its attempt was sent with.
   void actionsQueueOnlyWhenUnreachable_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("category");
@@ -195,23 +212,54 @@ class TestOutboundRepository : public QObject {
       QCOMPARE(rig.transport.lines(),
                QStringList{QStringLiteral("POST /app/v1/stock-pickings/42") + action.path});
       QCOMPARE(rig.transport.calls[0].body, QByteArray("{}"));
+      QVERIFY(!rig.transport.calls[0].idempotencyKey.isEmpty());
       const QList<OutboxOp> ops = rig.stored();
       QCOMPARE(ops.size(), queued ? 1 : 0);
       if (queued) {
         QCOMPARE(ops[0].kind, QString::fromLatin1(action.kind));
-        QCOMPARE(ops[0].payload, kId42);
+        QCOMPARE(ops[0].payload, kId42WithNumber);
+        QCOMPARE(ops[0].id, rig.transport.calls[0].idempotencyKey);
       }
     }
   }
 
-  void sameActionIsNotQueuedTwice() {
+  // While a pick or a pack of a picking waits, another of the same picking is neither sent nor
+  // stored (the waiting pack's cartons stay what the server will get); other pickings and other
+  // kinds go on as usual. Every attempt carries a key of its own.
+  void repeatWhileOneWaitsIsRefused() {
     Rig rig;
     rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
-    for (int i = 0; i < 2; ++i)
-      QCOMPARE(failureName([&] { return rig.repository->pick(42); }),
-               "OutboundQueuedOfflineFailure");
-    QCOMPARE(failureName([&] { return rig.repository->pick(43); }), "OutboundQueuedOfflineFailure");
-    QCOMPARE(rig.stored().size(), 2);
+    const QList<PackCartonDraft> first{{"C1", std::nullopt, {{"SKU-A", 1}}}};
+    QCOMPARE(failureName([&] { return rig.repository->pick(42, "OUT-1"); }),
+             "OutboundQueuedOfflineFailure");
+    QCOMPARE(failureName([&] { return rig.repository->pack(42, "OUT-1", first, std::nullopt); }),
+             "OutboundQueuedOfflineFailure");
+    auto payloads = [&rig] {
+      QStringList out;
+      for (const OutboxOp& op : rig.stored()) out << op.payload;
+      return out;
+    };
+    const QStringList before = payloads();
+
+    QCOMPARE(failureName([&] { return rig.repository->pick(42, "OUT-1"); }),
+             "OutboundAlreadyWaitingFailure");
+    QCOMPARE(failureName([&] {
+               return rig.repository->pack(42, "OUT-1", twoCartons(),
+                                           QList<PackConsumableDraft>{{kHugeId, 2}});
+             }),
+             "OutboundAlreadyWaitingFailure");
+    QCOMPARE(rig.transport.calls.size(), 2);
+    QCOMPARE(payloads(), before);
+
+    QCOMPARE(failureName([&] { return rig.repository->pick(43, "OUT-2"); }),
+             "OutboundQueuedOfflineFailure");
+    QCOMPARE(failureName([&] { return rig.repository->check(42, "OUT-1"); }),
+             "OutboundQueuedOfflineFailure");
+    QCOMPARE(rig.stored().size(), 4);
+    QStringList keys;
+    for (const KeyedTransport::Call& call : rig.transport.calls) keys << call.idempotencyKey;
+    keys.removeDuplicates();
+    QCOMPARE(keys.size(), 4);
   }
 
   void packRequests_data() {
@@ -230,9 +278,10 @@ class TestOutboundRepository : public QObject {
     Rig rig;
     rig.transport.answers["GET /app/v1/stock-pickings/42"] = pickingJson(42, "CHECKED");
     if (withDrafts)
-      awaitTask(rig.repository->pack(42, twoCartons(), QList<PackConsumableDraft>{{kHugeId, 2}}));
+      awaitTask(rig.repository->pack(42, "OUT-1", twoCartons(),
+                                     QList<PackConsumableDraft>{{kHugeId, 2}}));
     else
-      awaitTask(rig.repository->pack(42, std::nullopt, std::nullopt));
+      awaitTask(rig.repository->pack(42, "OUT-1", std::nullopt, std::nullopt));
     QTEST(rig.transport.lines(), "calls");
     QTEST(rig.transport.calls.last().body, "body");
   }
@@ -244,10 +293,11 @@ class TestOutboundRepository : public QObject {
     Rig rig;
     rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
     QCOMPARE(failureName([&] {
-               return rig.repository->pack(kHugeId, twoCartons(),
+               return rig.repository->pack(kHugeId, "OUT-9", twoCartons(),
                                            QList<PackConsumableDraft>{{kHugeId, 2}});
              }),
              "OutboundQueuedOfflineFailure");
+    const QString firstAttemptKey = rig.transport.calls[0].idempotencyKey;
     OutboxOp old;
     old.id = QStringLiteral("zzzzzzzzzzz");
     old.kind = QStringLiteral("outbound.pack");
@@ -266,7 +316,8 @@ class TestOutboundRepository : public QObject {
                           "GET /app/v1/stock-pickings/42", "POST /app/v1/stock-pickings/42:pack"}));
     QCOMPARE(rig.transport.calls[0].body, kTwoCartonsBody);
     QCOMPARE(rig.transport.calls[2].body, kDefaultCartonBody);
-    QVERIFY(!rig.transport.calls[0].idempotencyKey.isEmpty());
+    QCOMPARE(rig.transport.calls[0].idempotencyKey, firstAttemptKey);
+    QVERIFY(rig.transport.calls[1].idempotencyKey.isEmpty());  // the read
     QCOMPARE(rig.transport.calls[2].idempotencyKey, QStringLiteral("zzzzzzzzzzz"));
     QVERIFY(rig.stored().isEmpty());
   }
@@ -274,7 +325,7 @@ class TestOutboundRepository : public QObject {
   void simpleActionReplaysOnceWithoutQueueingAgain() {
     Rig rig;
     rig.transport.failure = ApiException(503, "x", ApiExceptionCategory::server);
-    QCOMPARE(failureName([&] { return rig.repository->validate(kHugeId); }),
+    QCOMPARE(failureName([&] { return rig.repository->validate(kHugeId, "OUT-9"); }),
              "OutboundQueuedOfflineFailure");
     rig.restart();
     rig.transport.calls.clear();

@@ -147,10 +147,21 @@ class TestProfilePage : public QObject {
     f.click(f.shown("editInfoButton"));
     QTRY_VERIFY(f.overlayItem("nicknameField"));
     QQuickItem* nickname = f.overlayItem("nicknameField");
+    // A blank nickname would change nothing: the dialog refuses it.
+    nickname->setProperty("text", QString());
+    f.type("nicknameField", "  ");
+    QTRY_VERIFY(nickname->property("hasError").toBool());
+    QVERIFY(!f.overlayItem("editInfoConfirm")->isEnabled());
+    QTest::keyClick(f.main->window, Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(f.overlayItem("nicknameField"));
     nickname->setProperty("text", QString());
     f.type("nicknameField", "Xiao Li");
+    QVERIFY(!nickname->property("hasError").toBool());
     f.saveShot("edit_dialog");
-    f.click(f.overlayItem("editInfoConfirm"));
+    // Enter in the last field saves, as the button does.
+    f.overlayItem("realnameField")->forceActiveFocus();
+    QTest::keyClick(f.main->window, Qt::Key_Return);
     QTRY_VERIFY(f.textShown("Xiao Li"));
 
     QTRY_VERIFY(f.shown("mobileRow") && f.shown("mobileRow")->isEnabled());

@@ -7,6 +7,7 @@
 #include "core/repositories/user_auth_cache.h"
 #include "core/repositories/user_login_cache.h"
 #include "core/themes/app_theme_cubit.h"
+#include "core/widgets/remote_image.h"
 #include "features/profile/domain/profile_failure.h"
 #include "features/profile/presentation/contact_binding_form.h"
 #include "features/profile/presentation/password_change_form.h"
@@ -261,9 +262,32 @@ class TestProfilePageController : public QObject {
   void avatarSourceChangesWithEveryLoad() {
     QCOMPARE(profile_rules::avatarSource(std::nullopt, 3), QString());
     QCOMPARE(profile_rules::avatarSource(QString("http://h/avatars/7"), 1),
-             QString("http://h/avatars/7#r1"));
+             remote_image::viewSource(QUrl("http://h/avatars/7"), "r1").toString());
     QCOMPARE(profile_rules::avatarSource(QString("http://h/avatars/7?sig=x"), 2),
-             QString("http://h/avatars/7?sig=x#r2"));
+             remote_image::viewSource(QUrl("http://h/avatars/7?sig=x"), "r2").toString());
+    QVERIFY(profile_rules::avatarSource(QString("http://h/avatars/7"), 1) !=
+            profile_rules::avatarSource(QString("http://h/avatars/7"), 2));
+  }
+
+  // The avatar's address comes from the server: only a web address is loaded; any other is
+  // refused and shows as a broken picture.
+  void avatarOnlyFromTheWeb_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("https") << "https://files.example/a/7.png" << true << false;
+    QTest::newRow("local file") << "file:///home/user/secret.png" << false << true;
+    QTest::newRow("resource") << "qrc:/Tarvolt/features/auth/presentation/logo.png" << false
+                              << true;
+    QTest::newRow("data") << "data:image/svg+xml;base64,PHN2Zy8+" << false << true;
+    QTest::newRow("none") << "" << false << false;
+  }
+  void avatarOnlyFromTheWeb() {
+    QFETCH(QString, address);
+    QFETCH(bool, loaded);
+    QFETCH(bool, refused);
+    QCOMPARE(!profile_rules::avatarSource(address, 1).isEmpty(), loaded);
+    QCOMPARE(profile_rules::avatarRefused(address), refused);
   }
 
   void countdownAfterASentCode() {

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "support/app/item_search.h"
 #include "support/app/route_page_window.h"
+#include "support/scan/wedge_scan.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -82,6 +83,33 @@ class TestSerialPage : public QObject {
       QMetaObject::invokeMethod(link, "clicked");
       QTRY_COMPARE(page.router->location(), QStringLiteral("/wms/asn/detail/15"));
     }
+  }
+
+  // A keyboard-wedge scanner types each number and Enter into the field that has the focus from
+  // the start: the second number replaces the first instead of running on from it.
+  void scansOneNumberAfterAnother_data() { looksUpAndLinks_data(); }
+  void scansOneNumberAfterAnother() {
+    QFETCH(int, width);
+    const bool wide = width >= 900;
+    ScopedTestRegistry registry;
+    registry->registerSingleton<SerialRepository>(std::make_unique<OneSerial>());
+    RoutePageWindow page(QStringLiteral("serial"), width);
+    QVERIFY(page.window());
+    page.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(page.window()));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY(
+        (field = itemNamed(page.root(), wide ? "serialFieldWide" : "serialFieldNarrow", true)));
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    wedgeScan(page.window(), QStringLiteral("SN/0"));
+    QTRY_VERIFY(itemNamed(page.root(), wide ? "serialErrorWide" : "serialErrorNarrow", true));
+    QVERIFY(field->hasActiveFocus());
+    wedgeScan(page.window(), QStringLiteral("SN/1"));
+    QTRY_VERIFY(itemNamed(page.root(), wide ? "serialArchiveCard" : "serialRecordCard", true));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("SN/1"));
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
   }
 };
 

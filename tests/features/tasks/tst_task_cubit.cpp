@@ -73,8 +73,8 @@ class TestTaskCubit : public QObject {
     QCOMPARE(published.kinds, QStringList{"ready"});
   }
 
-  // A load or a step that fails replaces the list with the failure's text and raises it once
-  // for the toast: the server's message, or the error's own text.
+  // A failed load replaces the list with the failure's text; a refused step keeps the list. Both
+  // raise the text once for the toast: the server's message, or the error's own text.
   void failuresShowTheirText_data() {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<std::exception_ptr>("error");
@@ -101,9 +101,14 @@ class TestTaskCubit : public QObject {
       awaitTask(cubit.load());
     else
       awaitTask(cubit.claim(5));
-    QVERIFY(cubit.failed());
-    QCOMPARE(cubit.failureText(), text);
-    QVERIFY(cubit.tasks().isEmpty());
+    if (failing == "list") {
+      QVERIFY(cubit.failed());
+      QCOMPARE(cubit.failureText(), text);
+      QVERIFY(cubit.tasks().isEmpty());
+    } else {
+      QVERIFY(cubit.ready());
+      QCOMPARE(cubit.tasks().size(), 1);
+    }
     QCOMPARE(raised.size(), 1);
     QCOMPARE(raised.at(0).at(0).toString(), text);
     // Nothing is retried or queued.

@@ -136,6 +136,38 @@ class TestTaskPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A step the server refuses (someone else claimed the task meanwhile) is told in a toast; the
+  // list stays on screen.
+  void refusedStepKeepsTheList_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("narrow: cards") << 500 << "taskAction";
+    QTest::newRow("wide: table") << 1280 << "tableAction";
+  }
+  void refusedStepKeepsTheList() {
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    TaskScreen screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
+    QVERIFY(!id.isEmpty());
+    QJsonObject taken = *screen.client.server().store().find(kTasks, id.toLongLong());
+    taken.insert(QStringLiteral("status"), QStringLiteral("TASK_ASSIGNED"));
+    QVERIFY(screen.client.server().store().update(kTasks, taken));
+    const int rows = screen.shownItems(button).size();
+
+    screen.click(screen.actionOf(id));
+    QTRY_VERIFY(screen.app->snackBars()->text().contains(
+        taken.value(QStringLiteral("taskNumber")).toString()));
+    QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
+    QTest::qWait(50);
+    QVERIFY(screen.shownItems("taskFailure").isEmpty());
+    QCOMPARE(screen.shownItems(button).size(), rows);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A failed load says why in a toast and offers a retry, which brings the list.
   void failureToastAndRetry() {
     TaskScreen screen(500);

@@ -27,14 +27,14 @@ class FakeWaveRepository : public WaveRepository {
     if (getError) std::rethrow_exception(getError);
     co_return waves.value(id);
   }
-  QCoro::Task<WaveRunResult> run(qint64 id, bool) override {
+  QCoro::Task<WaveRunResult> run(qint64 id, QString, ReplayKey) override {
     calls << QStringLiteral("run %1").arg(id);
     const int call = actionCalls++;
     if (holdActions) co_await heldActions.answer(call);
     if (runError) std::rethrow_exception(runError);
     co_return runResult;
   }
-  QCoro::Task<void> cancel(qint64 id, bool) override {
+  QCoro::Task<void> cancel(qint64 id, QString, ReplayKey) override {
     calls << QStringLiteral("cancel %1").arg(id);
     const int call = actionCalls++;
     if (holdActions) co_await heldActions.answer(call);

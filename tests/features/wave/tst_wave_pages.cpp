@@ -240,6 +240,24 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A failed load offers a retry on the page, which loads the list again.
+  void failedLoadOffersARetry() {
+    WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
+    FakeWmsServer::Fault fault;
+    fault.status = 503;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/waves"), fault);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.shown("waveFailure"));
+    QQuickItem* retry = screen.shown("retryButton");
+    QVERIFY(retry);
+    QVERIFY(QMetaObject::invokeMethod(retry, "clicked"));
+    QTRY_VERIFY(screen.shown("waveCards"));
+    QVERIFY(!screen.shown("waveFailure"));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // Both pages in both layouts, themes and languages; with TARVOLT_SCREENSHOT_DIR set, each is
   // saved as a picture to look at.
   void pictures_data() { addLayoutThemeLocaleRows(); }

@@ -34,7 +34,6 @@ const QByteArray kWaveWithMembers = R"({
 const QByteArray kListReply =
     R"({"items":[{"id":"1","waveNumber":"W-1"},{"id":"2"}],"total":"99"})";
 const QByteArray kRunReply = R"({"succeeded":4,"failed":1,"failures":[{"pickingNumber":"P"}]})";
-const QString kId42 = R"({"id":42})";
 const QString kIdAsText = R"({"id":"42"})";
 const QString kIdFraction = R"({"id":4.5})";
 
@@ -61,7 +60,7 @@ struct Rig {
 using Call = std::function<QCoro::Task<void>(WaveRepositoryImpl&)>;
 
 QCoro::Task<void> runIgnoringResult(WaveRepositoryImpl& r, qint64 id) {
-  co_await r.run(id);
+  co_await r.run(id, QStringLiteral("WV-1"));
 }
 
 QCoro::Task<void> getIgnoringResult(WaveRepositoryImpl& r, qint64 id) {
@@ -118,10 +117,10 @@ class TestWaveRepository : public QObject {
     const QList<WaveInfo> page = awaitTask(rig.repository->listWaves(3));
     QCOMPARE(page.size(), 2);
     QCOMPARE(page[0].number, QStringLiteral("W-1"));
-    QCOMPARE(awaitTask(rig.repository->run(7)), (WaveRunResult{4, 1}));
+    QCOMPARE(awaitTask(rig.repository->run(7, "WV-7")), (WaveRunResult{4, 1}));
     // An empty reply is no run at all.
-    QCOMPARE(awaitTask(rig.repository->run(8)), (WaveRunResult{0, 0}));
-    awaitTask(rig.repository->cancel(9));
+    QCOMPARE(awaitTask(rig.repository->run(8, "WV-8")), (WaveRunResult{0, 0}));
+    awaitTask(rig.repository->cancel(9, "WV-9"));
     QCOMPARE(rig.transport.lines(),
              (QStringList{"GET /app/v1/waves?page=3&pageSize=20", "POST /app/v1/waves/7:run",
                           "POST /app/v1/waves/8:run", "POST /app/v1/waves/9:cancel"}));
@@ -168,7 +167,7 @@ class TestWaveRepository : public QObject {
     }
     const QList<std::pair<QString, Call>> actions = {
         {"wave.run", [](WaveRepositoryImpl& r) { return runIgnoringResult(r, 42); }},
-        {"wave.cancel", [](WaveRepositoryImpl& r) { return r.cancel(42); }}};
+        {"wave.cancel", [](WaveRepositoryImpl& r) { return r.cancel(42, "WV-1"); }}};
     for (const auto& [kind, call] : actions) {
       Rig rig;
       rig.transport.failure = failure;
@@ -177,7 +176,8 @@ class TestWaveRepository : public QObject {
       QCOMPARE(ops.size(), queues ? 1 : 0);
       if (queues) {
         QCOMPARE(ops[0].kind, kind);
-        QCOMPARE(ops[0].payload, kId42);
+        QCOMPARE(ops[0].payload, QStringLiteral(R"({"id":42,"number":"WV-1"})"));
+        QCOMPARE(ops[0].id, rig.transport.calls[0].idempotencyKey);
       }
     }
   }
@@ -189,6 +189,11 @@ class TestWaveRepository : public QObject {
     rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
     QCOMPARE(failureName([&] { return runIgnoringResult(*rig.repository, 9007199254740993); }),
              "WaveQueuedOfflineFailure");
+    // While it waits, the same run is neither sent nor stored again.
+    QCOMPARE(failureName([&] { return runIgnoringResult(*rig.repository, 9007199254740993); }),
+             "WaveAlreadyWaitingFailure");
+    QCOMPARE(rig.transport.calls.size(), 1);
+    const QString key = rig.transport.calls[0].idempotencyKey;
     rig.restart();
     rig.transport.calls.clear();
     QVERIFY(!awaitTask(rig.outbox->drain()));
@@ -197,6 +202,8 @@ class TestWaveRepository : public QObject {
     QVERIFY(awaitTask(rig.outbox->drain()));
     QCOMPARE(rig.transport.lines(),
              QStringList(2, QStringLiteral("POST /app/v1/waves/9007199254740993:run")));
+    QCOMPARE(rig.transport.calls[0].idempotencyKey, key);
+    QCOMPARE(rig.transport.calls[1].idempotencyKey, key);
     QVERIFY(rig.stored().isEmpty());
   }
 

@@ -7,7 +7,6 @@
 
 #include "api/client_transport.h"
 #include "core/transport/http/api_exception.h"
-#include "core/transport/http/idempotency_scope.h"
 
 // A ClientTransport that records every call with its Idempotency-Key and answers from a table
 // keyed by "METHOD path" (an empty object otherwise), or fails every call with `failure` while
@@ -23,8 +22,8 @@ class KeyedTransport : public ClientTransport {
   };
 
   QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
-                                TransportMeta) override {
-    calls << Call{method, path, body.value_or(QByteArray()), IdempotencyScope::current()};
+                                TransportMeta meta) override {
+    calls << Call{method, path, body.value_or(QByteArray()), meta.idempotencyKey};
     if (failure) throw *failure;
     co_return answers.value(method + QLatin1Char(' ') + path, QJsonObject());
   }

@@ -5,27 +5,27 @@
 #include <QTest>
 #include <functional>
 
-// Waits until the window is at rest: every page stack has ended its transition (a page still
-// sliding in takes no input) and every popup, sheet or dialog that shows has ended its entrance
-// or exit. In place of fixed waits before a click or a picture: it returns as soon as the window
-// is idle, and gives false when it is not within `timeoutMs`.
+// Whether the window is at rest: no page stack in a transition (a page still sliding in takes
+// no input) and no popup, sheet or dialog in its entrance or exit. The whole visual tree is
+// searched, the shells' nested page stacks and the overlay's popups included.
 inline bool windowIdle(QQuickWindow* window) {
   bool idle = true;
-  const std::function<void(QObject*)> visit = [&](QObject* object) {
+  const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
     if (!idle) return;
-    if (object->inherits("QQuickStackView") && object->property("busy").toBool()) idle = false;
-    if (object->inherits("QQuickPopup") && object->property("visible").toBool() &&
-        !object->property("opened").toBool())
+    if (item->inherits("QQuickStackView") && item->property("busy").toBool()) idle = false;
+    // A shown popup's item lies in the overlay; the popup itself is its QObject parent.
+    QObject* owner = item->parent();
+    if (owner && owner->inherits("QQuickPopup") && owner->property("visible").toBool() &&
+        !owner->property("opened").toBool())
       idle = false;
-    for (QObject* child : object->children()) visit(child);
+    for (QQuickItem* child : item->childItems()) visit(child);
   };
-  // Pages and popups hang below the content item; the window's overlay holds the open popups.
   visit(window->contentItem());
-  if (QQuickItem* overlay = window->property("overlay").value<QQuickItem*>()) visit(overlay);
-  visit(window);
   return idle;
 }
 
+// Waits until the window is at rest, in place of fixed waits before a click or a picture: it
+// returns as soon as the window is idle, and gives false when it is not within `timeoutMs`.
 inline bool waitForStackIdle(QQuickWindow* window, int timeoutMs = 5000) {
   // One turn first, so that a transition that a change just asked for has begun.
   QTest::qWait(0);

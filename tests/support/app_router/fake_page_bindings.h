@@ -15,6 +15,9 @@ class FakeHolder : public StateHolder {
   const QString& route() const { return route_; }
   void say(const QString& text, MessageKind kind, bool toast) { raiseMessage(text, kind, toast); }
   int loads = 0;
+  // Stands for a page that shows its load failed.
+  bool failedLoad = false;
+  bool showsLoadFailure() const override { return failedLoad; }
   // The identifier it was told to open, when it was.
   std::optional<qint64> openedId;
   // What the router did: "made", "loaded" or "opened:<id>".

@@ -109,10 +109,18 @@ bool FakeStore::update(const QString& collection, const QJsonObject& record) {
   return false;
 }
 
-QJsonObject FakeStore::insert(const QString& collection, QJsonObject record) {
+qsizetype FakeStore::removeBy(const QString& collection, const QString& key, const QString& value) {
+  return collections_[collection].removeIf(
+      [&](const QJsonObject& r) { return r.value(key).toVariant().toString() == value; });
+}
+
+QJsonObject FakeStore::insert(const QString& collection, QJsonObject record, bool oldest) {
   record.insert(QStringLiteral("id"), QString::number(nextId()));
   record.insert(QStringLiteral("createdAt"), now());
-  collections_[collection] << record;
+  if (oldest)
+    collections_[collection].prepend(record);
+  else
+    collections_[collection] << record;
   return record;
 }
 

@@ -21,8 +21,11 @@ class FakeStore {
                                     const QString& value) const;
   // Replaces the record with the same id; returns false when there is none.
   bool update(const QString& collection, const QJsonObject& record);
-  // Adds a record with a new id (and createdAt) and returns it.
-  QJsonObject insert(const QString& collection, QJsonObject record);
+  // Removes the records whose `key` has the text `value`; answers how many went.
+  qsizetype removeBy(const QString& collection, const QString& key, const QString& value);
+  // Adds a record with a new id (and createdAt) and returns it; `oldest` puts it before every
+  // record there (last in the newest-first lists).
+  QJsonObject insert(const QString& collection, QJsonObject record, bool oldest = false);
   qint64 nextId() { return ++lastId_; }
 
   // A list page as the server answers it: {"items": [...], "total": "<n>"}. Reads the paging

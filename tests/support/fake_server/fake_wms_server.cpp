@@ -83,6 +83,8 @@ void FakeWmsServer::installRoutes() {
   installTaskRoutes(*this);
   installProfileRoutes(*this);
   installConsumableRoutes(*this);
+  // Before the serial records, which name the first notices.
+  installAsnRoutes(*this);
   installSerialRoutes(*this);
   installApprovalRoutes(*this);
   installMfaRoutes(*this);
@@ -90,6 +92,7 @@ void FakeWmsServer::installRoutes() {
   installDashboardRoutes(*this);
   installLoadingRoutes(*this);
   installWaveRoutes(*this);
+  installRmaRoutes(*this);
   installCycleCountRoutes(*this);
 }
 
@@ -158,6 +161,9 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
         return LoopbackReply::json(200, "{\"items\": [");
       case Fault::Kind::delay:
         return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
+      case Fault::Kind::applyThenDrop:
+        dispatch(request, encodedPath);
+        return LoopbackReply::drop();
     }
   }
   return toReply(dispatch(request, encodedPath));
@@ -192,6 +198,7 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
   const auto first = firstAnswers_.constFind(repeat);
   if (first != firstAnswers_.constEnd()) return *first;
   FakeResponse response = (*match.handler)(call);
-  if (!response.eventStream) firstAnswers_.insert(repeat, response);
+  // A server fault did not perform the operation: the next attempt with the key is a new one.
+  if (!response.eventStream && response.status < 500) firstAnswers_.insert(repeat, response);
   return response;
 }

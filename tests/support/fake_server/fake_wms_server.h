@@ -44,9 +44,10 @@ class FakeWmsServer : public QObject {
   FakeRouter& router() { return router_; }
 
   // A scripted fault for requests whose path starts with `pathPrefix`, for the next `times`
-  // requests (-1: until cleared).
+  // requests (-1: until cleared). `applyThenDrop` performs the call and then resets the
+  // connection instead of answering: the answer is lost after the server acted.
   struct Fault {
-    enum class Kind { status, delay, drop, malformed };
+    enum class Kind { status, delay, drop, malformed, applyThenDrop };
     Kind kind = Kind::status;
     int status = 500;
     int delayMs = 0;
@@ -100,6 +101,7 @@ void installPickingRoutes(FakeWmsServer& server);
 void installTaskRoutes(FakeWmsServer& server);
 void installProfileRoutes(FakeWmsServer& server);
 void installConsumableRoutes(FakeWmsServer& server);
+void installAsnRoutes(FakeWmsServer& server);
 void installSerialRoutes(FakeWmsServer& server);
 void installApprovalRoutes(FakeWmsServer& server);
 void installMfaRoutes(FakeWmsServer& server);
@@ -107,4 +109,5 @@ void installNotificationRoutes(FakeWmsServer& server);
 void installDashboardRoutes(FakeWmsServer& server);
 void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
+void installRmaRoutes(FakeWmsServer& server);
 void installCycleCountRoutes(FakeWmsServer& server);

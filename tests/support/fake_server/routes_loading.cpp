@@ -7,14 +7,28 @@ namespace {
 const QString kLists = QStringLiteral("loadingLists");
 const QString kPickings = QStringLiteral("stockPickings");
 
+// A packed picking with its moves, as every picking the server lists has: one or two products of
+// the sample catalogue.
 QJsonObject packedPicking(const char* id, const char* number, const char* warehouse,
                           const char* partner) {
+  static const char* const kProducts[] = {"SKU-1001", "SKU-1002", "SKU-2001", "SKU-3001"};
+  const qint64 pickingId = QByteArray(id).toLongLong();
+  QJsonArray moves;
+  for (int m = 0; m < 1 + int(pickingId % 2); ++m) {
+    moves.append(QJsonObject{{"id", QString::number(pickingId * 10 + m)},
+                             {"pickingId", QLatin1String(id)},
+                             {"productCode", QLatin1String(kProducts[(pickingId + m) % 4])},
+                             {"plannedQuantity", QString::number(2 + (pickingId + m) % 5)},
+                             {"state", QStringLiteral("PACKED")},
+                             {"tenantId", QStringLiteral("1")}});
+  }
   return {{"id", QLatin1String(id)},
           {"pickingNumber", QLatin1String(number)},
           {"pickingType", QStringLiteral("OUTGOING")},
           {"derivedState", QStringLiteral("PACKED")},
           {"fromWarehouseCode", QLatin1String(warehouse)},
           {"partnerCode", QLatin1String(partner)},
+          {"moves", moves},
           {"tenantId", QStringLiteral("1")}};
 }
 

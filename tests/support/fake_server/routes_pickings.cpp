@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <algorithm>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -20,7 +21,7 @@ const QList<Transition>& transitions() {
   static const QList<Transition> list = {
       {"confirm", {"DRAFT"}, "CONFIRMED", "已确认"},
       {"pick", {"CONFIRMED"}, "PICKED", "已拣货"},
-      {"check", {"PICKED"}, "CHECKED", "已复核"},
+      {"check", {"CONFIRMED", "PICKED"}, "CHECKED", "已复核"},
       {"pack", {"CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "PACKED", "已打包"},
       {"validate", {"CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "DONE", "已完成"},
       {"cancel", {"DRAFT", "CONFIRMED", "PICKED", "CHECKED", "PACKED"}, "CANCELLED", "已取消"},
@@ -40,8 +41,29 @@ QJsonObject withState(QJsonObject picking, const QString& state) {
   return picking;
 }
 
+// An int64 field, given as decimal text (as the wire has it) or as a number.
+qint64 int64Of(const QJsonValue& v) {
+  return v.isString() ? v.toString().toLongLong() : v.toInteger();
+}
+
+// A pack replaces the picking's cartons. The consumables used are taken from their stock on the
+// first pack only: packing again re-arranges the same goods, as the client tells the user.
 FakeResponse storePack(FakeStore& store, const QJsonObject& picking, const QJsonObject& body) {
   const QString pickingId = picking.value(QStringLiteral("id")).toString();
+  const bool firstPack = store.removeBy(kCartons, QStringLiteral("pickingId"), pickingId) == 0;
+  if (firstPack) {
+    for (const QJsonValue& v : body.value(QStringLiteral("consumables")).toArray()) {
+      const QJsonObject usage = v.toObject();
+      auto consumable = store.find(QStringLiteral("consumables"),
+                                   int64Of(usage.value(QStringLiteral("consumableId"))));
+      if (!consumable) continue;
+      const qint64 onHand = int64Of(consumable->value(QStringLiteral("quantity")));
+      const qint64 used = int64Of(usage.value(QStringLiteral("quantity")));
+      consumable->insert(QStringLiteral("quantity"),
+                         QString::number(std::max<qint64>(0, onHand - used)));
+      store.update(QStringLiteral("consumables"), *consumable);
+    }
+  }
   for (const QJsonValue& v : body.value(QStringLiteral("cartons")).toArray()) {
     QJsonObject carton = v.toObject();
     carton.insert(QStringLiteral("pickingId"), pickingId);

@@ -120,32 +120,32 @@ void installSerialRoutes(FakeWmsServer& server) {
   });
 
   // Capture on shipment: each number is tied to the picking and marked picked, so a look-up
-  // shows it; numbers the server did not know are recorded with the picking's first product.
+  // shows it. Numbers the server does not know are refused, and then nothing is captured.
   r.add("POST", "/app/v1/serials:capture-outbound", [&store](FakeCall& c) {
     const QJsonObject body = bodyOf(c);
     const QString pickingId = body.value(QStringLiteral("pickingId")).toString();
     const auto picking = store.find(kPickings, pickingId.toLongLong());
     if (!picking) return FakeResponse::notFound(QStringLiteral("picking"));
-    const QString sku = picking->value(QStringLiteral("moves"))
-                            .toArray()
-                            .at(0)
-                            .toObject()
-                            .value(QStringLiteral("productCode"))
-                            .toString();
-    int captured = 0;
+    QList<QJsonObject> records;
+    QStringList unknown;
     for (const QJsonValue& v : body.value(QStringLiteral("serialNos")).toArray()) {
       const QString number = v.toString();
       if (number.isEmpty()) continue;
-      auto record = store.findBy(kSerials, QStringLiteral("serialNo"), number);
-      if (!record) {
-        record = store.insert(
-            kSerials, {{"serialNo", number},
-                       {"skuCode", sku},
-                       {"warehouseCode", picking->value(QStringLiteral("fromWarehouseCode"))}});
-      }
-      record->insert(QStringLiteral("pickingId"), pickingId);
-      record->insert(QStringLiteral("status"), QStringLiteral("SERIAL_PICKED"));
-      store.update(kSerials, *record);
+      if (auto record = store.findBy(kSerials, QStringLiteral("serialNo"), number))
+        records << *record;
+      else
+        unknown << number;
+    }
+    if (!unknown.isEmpty()) {
+      return FakeResponse::error(
+          400, QStringLiteral("SERIAL_NOT_FOUND"),
+          QStringLiteral("序列号不存在：%1").arg(unknown.join(QStringLiteral(", "))));
+    }
+    int captured = 0;
+    for (QJsonObject& record : records) {
+      record.insert(QStringLiteral("pickingId"), pickingId);
+      record.insert(QStringLiteral("status"), QStringLiteral("SERIAL_PICKED"));
+      store.update(kSerials, record);
       ++captured;
     }
     return FakeResponse::json({{"captured", captured}});

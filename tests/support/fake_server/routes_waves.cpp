@@ -5,6 +5,7 @@
 namespace {
 
 const QString kWaves = QStringLiteral("waves");
+const QString kPickings = QStringLiteral("stockPickings");
 // How many more runs a member fails; kept in the stored record only.
 const QString kFailuresLeft = QStringLiteral("failuresLeft");
 
@@ -12,8 +13,9 @@ QJsonObject line(const char* sku, int qty) {
   return {{"skuCode", QLatin1String(sku)}, {"totalQty", QString::number(qty)}};
 }
 
-// A member picking. Numbers of the sample pickings open on the outbound page; the others show
-// the wave's own numbering (one with a slash and a blank, as some partners' numbers have).
+// A member picking. The first wave's first members are sample pickings; the others show the
+// wave's own numbering (one with a slash and a blank, as some partners' numbers have) and are
+// stored as pickings of their own.
 QJsonObject member(const QString& number, const QString& partner, const QString& state,
                    QJsonArray lines, int failuresLeft = 0, const QString& error = {}) {
   QJsonObject picking{{"pickingNumber", number},
@@ -23,6 +25,53 @@ QJsonObject member(const QString& number, const QString& partner, const QString&
                       {kFailuresLeft, failuresLeft}};
   if (!error.isEmpty()) picking.insert(QStringLiteral("errorMessage"), error);
   return picking;
+}
+
+// The picking behind a member, so that the outbound page finds it by its number; older than the
+// sample pickings, so the recent lists still start with those.
+void storeMemberPicking(FakeStore& store, const QJsonObject& member) {
+  const QString number = member.value(QStringLiteral("pickingNumber")).toString();
+  if (store.findBy(kPickings, QStringLiteral("pickingNumber"), number)) return;
+  const QString state = member.value(QStringLiteral("derivedState")).toString();
+  QJsonArray moves;
+  for (const QJsonValue& v : member.value(QStringLiteral("lines")).toArray()) {
+    const QJsonObject line = v.toObject();
+    moves.append(QJsonObject{{"id", QString::number(store.nextId())},
+                             {"productCode", line.value(QStringLiteral("skuCode"))},
+                             {"plannedQuantity", line.value(QStringLiteral("totalQty"))},
+                             {"state", state},
+                             {"sourceLocationId", QStringLiteral("101")},
+                             {"destinationLocationId", QStringLiteral("105")},
+                             {"tenantId", QStringLiteral("1")}});
+  }
+  store.insert(kPickings,
+               {{"pickingNumber", number},
+                {"pickingType", QStringLiteral("OUTGOING")},
+                {"derivedState", state},
+                {"fromWarehouseCode", QStringLiteral("WH-SH")},
+                {"partnerCode", member.value(QStringLiteral("partnerCode"))},
+                {"sourceLocationId", QStringLiteral("101")},
+                {"destinationLocationId", QStringLiteral("105")},
+                {"moves", moves},
+                {"tenantId", QStringLiteral("1")}},
+               true);
+}
+
+// A member's new state reaches its picking (and the picking's moves).
+void followMember(FakeStore& store, const QJsonObject& member) {
+  auto picking = store.findBy(kPickings, QStringLiteral("pickingNumber"),
+                              member.value(QStringLiteral("pickingNumber")).toString());
+  if (!picking) return;
+  const QJsonValue state = member.value(QStringLiteral("derivedState"));
+  picking->insert(QStringLiteral("derivedState"), state);
+  QJsonArray moves;
+  for (const QJsonValue& m : picking->value(QStringLiteral("moves")).toArray()) {
+    QJsonObject move = m.toObject();
+    move.insert(QStringLiteral("state"), state);
+    moves.append(move);
+  }
+  picking->insert(QStringLiteral("moves"), moves);
+  store.update(kPickings, *picking);
 }
 
 // Forty-five waves over all four statuses: drafts to run (some with members that fail their
@@ -61,6 +110,7 @@ void seedWaves(FakeStore& store) {
         state = QStringLiteral("DONE");
       }
       pickings.append(member(number, partner, state, lines, failuresLeft, error));
+      storeMemberPicking(store, pickings.last().toObject());
     }
     store.insert(
         kWaves,
@@ -152,6 +202,7 @@ void installWaveRoutes(FakeWmsServer& server) {
           picking.remove(QStringLiteral("errorMessage"));
           ++succeeded;
         }
+        followMember(store, picking);
       }
       pickings.append(picking);
     }
@@ -181,8 +232,10 @@ void installWaveRoutes(FakeWmsServer& server) {
     QJsonArray pickings;
     for (const QJsonValue& value : found->value(QStringLiteral("pickings")).toArray()) {
       QJsonObject picking = value.toObject();
-      if (isOpen(picking))
+      if (isOpen(picking)) {
         picking.insert(QStringLiteral("derivedState"), QStringLiteral("CONFIRMED"));
+        followMember(store, picking);
+      }
       pickings.append(picking);
     }
     QJsonObject updated = *found;

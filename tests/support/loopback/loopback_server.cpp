@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+#include <stdexcept>
 
 #include <sys/socket.h>
 
@@ -179,8 +180,12 @@ struct LoopbackServer::Connection {
 };
 
 LoopbackServer::LoopbackServer(QObject* parent, quint16 port) : QObject(parent) {
+  // A port that is taken is the caller's to report (the demo server prints it and exits).
   if (!server_.listen(QHostAddress::LocalHost, port)) {
-    qFatal("loopback server cannot listen: %s", qPrintable(server_.errorString()));
+    throw std::runtime_error(QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                                 .arg(port)
+                                 .arg(server_.errorString())
+                                 .toStdString());
   }
   port_ = server_.serverPort();
   connect(&server_, &QTcpServer::newConnection, this, &LoopbackServer::onNewConnection);

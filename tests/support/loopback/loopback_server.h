@@ -86,7 +86,8 @@ struct LoopbackReply {
 class LoopbackServer : public QObject {
   Q_OBJECT
  public:
-  // Listens on `port` (0: a free one chosen by the system).
+  // Listens on `port` (0: a free one chosen by the system); throws std::runtime_error naming the
+  // port when it cannot.
   explicit LoopbackServer(QObject* parent = nullptr, quint16 port = 0);
   ~LoopbackServer() override;
 

@@ -100,13 +100,16 @@ qint64 OutboxDatabaseProbe::changeMark() {
 }
 
 void OutboxDatabaseProbe::failWrites(bool fail) {
-  for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
-    const QString name = QStringLiteral("probe_fail_") + QString::fromLatin1(change).toLower();
-    exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-    if (fail)
-      exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON ops BEGIN"
-                          " SELECT RAISE(ABORT, 'injected write failure'); END")
-               .arg(name, QLatin1String(change)));
+  for (const char* table : {"ops", "dropped", "facts"}) {
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+      const QString name = QStringLiteral("probe_fail_%1_%2")
+                               .arg(QLatin1String(table), QString::fromLatin1(change).toLower());
+      exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+      if (fail)
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN"
+                            " SELECT RAISE(ABORT, 'injected write failure'); END")
+                 .arg(name, QLatin1String(change), QLatin1String(table)));
+    }
   }
 }
 
@@ -142,7 +145,7 @@ std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {
 }
 
 OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::function<void()> then) {
-  return [this, kind, then](QJsonObject payload) -> QCoro::Task<void> {
+  return [this, kind, then](QJsonObject payload, QString) -> QCoro::Task<void> {
     replayed << kind + QLatin1Char(' ') +
                     QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
     if (then) then();
@@ -152,7 +155,7 @@ OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::functio
 
 OutboxService::Handler OutboxFixture::gated(const QString& kind, Gate* gate,
                                             std::function<void()> then) {
-  return [this, kind, gate, then](QJsonObject) -> QCoro::Task<void> {
+  return [this, kind, gate, then](QJsonObject, QString) -> QCoro::Task<void> {
     replayed << kind;
     co_await qCoro(gate, &Gate::opened);
     if (then) then();

@@ -42,7 +42,7 @@ class OutboxDatabaseProbe {
   // Changes whenever another connection committed a change to the file.
   qint64 changeMark();
 
-  // While set, every insert, update and delete of a queued operation is refused.
+  // While set, every insert, update and delete is refused, as in a file opened read-only.
   void failWrites(bool fail);
   // While set, the queue's table is not there, so reads fail too.
   void failReads(bool fail);

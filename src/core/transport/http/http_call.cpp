@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
+#include <utility>
 
 #include "core/async/clock.h"
 #include "core/transport/http/http_client.h"
@@ -68,6 +70,13 @@ HttpResponse responseOf(QNetworkReply* reply, QByteArray body) {
   return response;
 }
 
+// What the reply may hold unread; the body is taken from it as it comes.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+QString tooLargeMessage(qint64 cap) {
+  return QStringLiteral("the answer is larger than %1 bytes").arg(cap);
+}
+
 QString statusMessage(const HttpResponse& response) {
   QString text = QStringLiteral("HTTP ") + QString::number(response.statusCode.value_or(0));
   if (!response.reasonPhrase.isEmpty())
@@ -97,12 +106,16 @@ HttpCall::HttpCall(QNetworkReply* reply, const HttpClientOptions& options,
             QStringLiteral("receive timed out: the answer is too slow"));
   });
   connect(reply, &QNetworkReply::requestSent, this, &HttpCall::onProgress);
-  connect(reply, &QNetworkReply::metaDataChanged, this, &HttpCall::onProgress);
-  connect(reply, &QNetworkReply::readyRead, this, &HttpCall::onProgress);
+  connect(reply, &QNetworkReply::metaDataChanged, this, &HttpCall::onMetaData);
+  connect(reply, &QNetworkReply::readyRead, this, [this] {
+    onProgress();
+    takeBody();
+  });
   connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
     if (sent > 0) onProgress();
   });
-  connect(reply, &QNetworkReply::downloadProgress, this, &HttpCall::onDownloadProgress);
+  // The network layer stops reading from the connection while this much waits unread.
+  reply->setReadBufferSize(kReadBufferBytes);
   connect(reply, &QNetworkReply::redirected, this, &HttpCall::onRedirected);
   connect(reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
   if (options.connectTimeout.count() > 0) {
@@ -147,11 +160,26 @@ void HttpCall::onProgress() {
     receiveTimer_.start(clampTimerInterval(receiveTimeout_.count()));
 }
 
-void HttpCall::onDownloadProgress(qint64 received, qint64 total) {
-  if (received > maxAnswerBytes_ || total > maxAnswerBytes_) {
-    abortAs(HttpErrorKind::unknown,
-            QStringLiteral("the answer is larger than %1 bytes").arg(maxAnswerBytes_));
-  }
+void HttpCall::onMetaData() {
+  onProgress();
+  if (done_ || !reply_) return;
+  const QVariant declared = reply_->header(QNetworkRequest::ContentLengthHeader);
+  if (declared.isValid() && declared.toLongLong() > maxAnswerBytes_)
+    abortAs(HttpErrorKind::unknown, tooLargeMessage(maxAnswerBytes_));
+}
+
+bool HttpCall::takeBody() {
+  if (done_ || !reply_ || abortKind_) return false;
+  const qint64 room = maxAnswerBytes_ - body_.size();
+  // One byte more than there is room for tells an answer over the cap from one that fills it;
+  // never more than is there, since a read reserves what it is asked for.
+  const qint64 wanted = std::min(std::max<qint64>(room, 0) + 1, reply_->bytesAvailable());
+  if (wanted > 0) body_ += reply_->read(wanted);
+  if (body_.size() <= maxAnswerBytes_) return true;
+  body_.clear();
+  body_.squeeze();
+  abortAs(HttpErrorKind::unknown, tooLargeMessage(maxAnswerBytes_));
+  return false;
 }
 
 void HttpCall::onRedirected(const QUrl& target) {
@@ -197,8 +225,11 @@ void HttpCall::onFinished() {
                              ? QStringLiteral("the connection closed before the answer came")
                              : reply->errorString();
     if (!text.isEmpty()) result_.message = text;
+  } else if (!takeBody()) {
+    result_.kind = HttpErrorKind::unknown;
+    result_.message = tooLargeMessage(maxAnswerBytes_);
   } else {
-    result_.response = responseOf(reply, reply->readAll());
+    result_.response = responseOf(reply, std::exchange(body_, {}));
     const int statusCode = *result_.response->statusCode;
     if (statusCode < 200 || statusCode > 299) {
       result_.kind = HttpErrorKind::badResponse;

@@ -24,7 +24,8 @@ struct HttpClientOptions;
 // One request in flight. Owns the time-outs that the network layer does not have: the connect
 // time-out runs until the request has gone out; the receive time-out then runs until the answer
 // is complete and starts again with every piece of it that arrives; three receive time-outs
-// bound the whole call. A zero duration means none. An answer over the size cap is cut off.
+// bound the whole call. A zero duration means none. An answer over the size cap is cut off: at
+// once when its declared length is over it, else as soon as the bytes that came are.
 // Redirects are followed only within the origin of the first address, so neither the bearer
 // token nor the body ever reaches another host. `finished` is emitted once, after the result is
 // set.
@@ -49,7 +50,10 @@ class HttpCall : public QObject {
  private:
   void abortAs(HttpErrorKind kind, const QString& message);
   void onProgress();
-  void onDownloadProgress(qint64 received, qint64 total);
+  void onMetaData();
+  // Takes what the reply holds into the body; false when the answer went over the cap (the call
+  // is aborted then).
+  bool takeBody();
   void onRedirected(const QUrl& target);
   void onFinished();
 
@@ -60,6 +64,9 @@ class HttpCall : public QObject {
   QTimer totalTimer_;
   std::chrono::milliseconds receiveTimeout_;
   qint64 maxAnswerBytes_;
+  // The answer read so far: the reply holds at most a small buffer, so the cap acts on the bytes
+  // as they come instead of after the network layer has buffered all of them.
+  QByteArray body_;
   std::optional<HttpErrorKind> abortKind_;
   QString abortMessage_;
   std::optional<int> refusedRedirectStatus_;

@@ -141,6 +141,7 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   }
   if (result.ok) {
     for (const auto& interceptor : *interceptors) interceptor->onResponse(*result.response);
+    if (self) Q_EMIT self->answered();
     co_return std::move(*result.response);
   }
   HttpClientError error{std::move(options), std::move(result.response), result.kind,
@@ -168,7 +169,7 @@ std::unique_ptr<HttpClient> createHttpClient(TokenHooks tokens,
 
 TokenHooks sessionTokenHooks(UserAuthCache& session) {
   return TokenHooks{[&session] { return session.accessToken(); },
-                    [&session] { return session.clearTokens(); },
+                    [&session] { return session.expireSession(); },
                     [&session] { return session.awaitUsableAccessToken(); }};
 }
 

@@ -53,6 +53,10 @@ class HttpClient : public QObject {
   // The base address and the path joined as text, with exactly one "/" between them.
   static QUrl joinUrl(const QString& baseUrl, const QString& path);
 
+ Q_SIGNALS:
+  // A request got its 2xx answer: the server is reachable.
+  void answered();
+
  private:
   using Interceptors = std::vector<std::shared_ptr<HttpInterceptor>>;
   HttpCall* start(const HttpRequestOptions& request, QPointer<HttpCancelToken> cancel);

@@ -1,7 +1,6 @@
 #include "core/transport/http/http_client_transport.h"
 
 #include "core/transport/http/http_client.h"
-#include "core/transport/http/idempotency_scope.h"
 
 HttpClientTransport::HttpClientTransport(HttpClient& client, Logger logger)
     : client_(client), logger_(std::move(logger)) {}
@@ -15,9 +14,8 @@ QCoro::Task<QJsonValue> HttpClientTransport::unary(QString path, QString method,
   request.method = std::move(method);
   request.path = std::move(path);
   request.body = std::move(body);
-  // Read before the first suspension: the scope covers only the synchronous start of the call.
-  if (const QString key = IdempotencyScope::current(); !key.isEmpty())
-    request.setHeader(IdempotencyScope::kHeader, key.toUtf8());
+  if (!meta.idempotencyKey.isEmpty())
+    request.setHeader("Idempotency-Key", meta.idempotencyKey.toUtf8());
   const HttpResponse response = co_await client_.request(std::move(request));
   co_return response.data;
 }

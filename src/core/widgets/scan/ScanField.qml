@@ -5,8 +5,9 @@ import TarvoltStyle
 
 // The input for warehouse codes: typed (or sent by a hardware scanner, which types and ends with
 // Enter) and confirmed with Enter, or read with the camera. Enter submits the text as it is: the
-// field neither trims nor clears it and keeps the focus, so code after code can be scanned; the
-// page decides what to do with the text. A code read by the camera replaces the text and is
+// field does not trim it and keeps the focus, so code after code can be scanned; the page decides
+// what to do with the text. After a submit the text is selected, so the next scan replaces the
+// last code instead of being appended to it. A code read by the camera replaces the text and is
 // submitted once, as if typed.
 TextField {
     id: field
@@ -14,8 +15,35 @@ TextField {
     property string label
     // The router that shows the scan page; the application's when not given.
     property AppRouter router: null
+    // Set where scanning is the page's job: the field takes the focus whenever it is shown.
+    property bool focusOnShow: false
+    // Whether the camera button is offered.
+    property bool camera: true
+    // The code last submitted, which `clearSubmitted` empties.
+    property string submittedCode
 
     signal submitted(string code)
+
+    // Empties the field after the page took the last code, unless the next scan is already being
+    // typed over it.
+    function clearSubmitted() {
+        if (field.text === field.submittedCode)
+            field.clear();
+    }
+
+    // Gives the field the focus, so the next scan goes into it.
+    function takeFocus() {
+        if (field.visible && field.enabled)
+            field.forceActiveFocus();
+    }
+
+    function submit(code) {
+        field.submittedCode = code;
+        field.submitted(code);
+        // The page may have emptied or replaced the text meanwhile.
+        if (field.text === code)
+            field.selectAll();
+    }
 
     function openCamera() {
         const router = field.router ? field.router : App.router;
@@ -28,14 +56,29 @@ TextField {
             if (typeof result !== "string" || result === "")
                 return;
             field.text = result;
-            field.submitted(result);
+            field.submit(result);
         });
     }
 
     placeholderText: field.label
     leftPadding: 44
-    rightPadding: 48
-    onAccepted: field.submitted(field.text)
+    rightPadding: field.camera ? 48 : Theme.input.contentPadding
+    onAccepted: field.submit(field.text)
+    onVisibleChanged: {
+        if (field.focusOnShow && field.visible)
+            showFocus.restart();
+    }
+    Component.onCompleted: {
+        if (field.focusOnShow)
+            showFocus.restart();
+    }
+
+    // Once the page shown has settled.
+    Timer {
+        id: showFocus
+        interval: 0
+        onTriggered: field.takeFocus()
+    }
 
     AppIcon {
         x: 12
@@ -47,6 +90,7 @@ TextField {
 
     ToolButton {
         objectName: "scanFieldCamera"
+        visible: field.camera
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter

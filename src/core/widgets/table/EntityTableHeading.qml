@@ -27,9 +27,13 @@ Item {
     width: columnWidth
     height: 44
 
+    // Every heading after the first is inset by 12 at its start (at its end when numeric); the
+    // first has no inset.
+    readonly property real inset: heading.column === 0 ? 0 : 12
+
     Row {
         id: content
-        x: heading.numeric ? heading.width - width - 12 : 12
+        x: heading.numeric ? heading.width - width - heading.inset : heading.inset
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
 
@@ -37,7 +41,8 @@ Item {
             id: text
             objectName: "headingLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, heading.width - 24 - heading.iconsWidth))
+            width: Math.min(implicitWidth,
+                            Math.max(0, heading.width - 2 * heading.inset - heading.iconsWidth))
             text: heading.label
             maximumLineCount: 1
             elide: Text.ElideRight

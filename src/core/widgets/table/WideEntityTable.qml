@@ -107,7 +107,12 @@ Item {
                                         onFilterRequested: (column, anchor) => {
                                             tableController.openFilter(column);
                                             filterPopup.column = column;
-                                            filterPopup.popup(anchor, 0, anchor.height);
+                                            // Opened at a place of the window, not of the
+                                            // heading: a tick that adds the chip line moves the
+                                            // table down, and the list stays under the pointer.
+                                            const at = anchor.mapToItem(root.Overlay.overlay, 0,
+                                                                        anchor.height);
+                                            filterPopup.popup(root.Overlay.overlay, at.x, at.y);
                                         }
                                     }
                                 }
@@ -125,11 +130,19 @@ Item {
                                 objectName: "tableRow" + index
                                 width: rows.width
                                 height: 52
+                                activeFocusOnTab: root.tappableRows
+                                Keys.onReturnPressed: root.rowTapped(rowItem.sourceRow)
+                                Keys.onEnterPressed: root.rowTapped(rowItem.sourceRow)
+                                Keys.onSpacePressed: root.rowTapped(rowItem.sourceRow)
 
                                 Rectangle {
                                     anchors.fill: parent
                                     visible: root.tappableRows && rowHover.hovered
                                     color: Theme.semantic.fillGray
+                                }
+                                FocusRing {
+                                    anchors.margins: 2
+                                    shown: rowItem.activeFocus
                                 }
                                 Row {
                                     Repeater {

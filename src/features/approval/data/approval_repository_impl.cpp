@@ -72,12 +72,12 @@ QCoro::Task<QList<ApprovalInfo>> ApprovalRepositoryImpl::listRequests(ApprovalFi
 // The requests are named locals: GCC 12 destroys some temporaries of a co_await expression twice.
 template <class Request>
 QCoro::Task<void> ApprovalRepositoryImpl::decide(
-    QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request), qint64 id,
+    QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request, CallOptions), qint64 id,
     std::optional<QString> comment) {
   Request request;
   request.comment = nonEmpty(std::move(comment));
   request.id = id;
-  QCoro::Task<QJsonObject> reply = (client_.*call)(std::move(request));
+  QCoro::Task<QJsonObject> reply = (client_.*call)(std::move(request), CallOptions{});
   co_await mapped(std::move(reply));
 }
 

@@ -27,8 +27,9 @@ class ApprovalRepositoryImpl final : public ApprovalRepository {
  private:
   // Approve or reject: the request with the comment (when not empty) and the id.
   template <class Request>
-  QCoro::Task<void> decide(QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request),
-                           qint64 id, std::optional<QString> comment);
+  QCoro::Task<void> decide(
+      QCoro::Task<QJsonObject> (ApprovalRequestServiceClient::*call)(Request, CallOptions),
+      qint64 id, std::optional<QString> comment);
 
   ApprovalRequestServiceClient& client_;
 };

@@ -13,6 +13,12 @@ Dialog {
 
     signal confirmed(string idText, bool approving, string comment)
 
+    function confirm() {
+        const comment = field.text;
+        dialog.close();
+        dialog.confirmed(dialog.idText, dialog.approving, comment);
+    }
+
     function ask(requestId, approve) {
         dialog.idText = requestId;
         dialog.approving = approve;
@@ -34,6 +40,7 @@ Dialog {
         objectName: "approvalCommentField"
         width: parent ? parent.width : 0
         placeholderText: S.approvalComment
+        onAccepted: dialog.confirm()
     }
 
     footer: DialogButtonBox {
@@ -48,11 +55,7 @@ Dialog {
             objectName: "approvalCommentConfirm"
             highlighted: true
             text: S.confirm
-            onClicked: {
-                const comment = field.text;
-                dialog.close();
-                dialog.confirmed(dialog.idText, dialog.approving, comment);
-            }
+            onClicked: dialog.confirm()
         }
     }
 }

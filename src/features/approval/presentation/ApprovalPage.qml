@@ -309,10 +309,7 @@ Item {
             property int row
             property string text
             property bool numeric
-            readonly property var info: {
-                page.pageController.tableRevision;
-                return page.pageController.tableRow(cell.row);
-            }
+            readonly property var info: page.pageController.tableRow(cell.row, page.pageController.tableRevision)
 
             alignEnd: numeric
 

@@ -47,6 +47,7 @@ class ApprovalCubit : public StateHolder {
   bool loading() const;
   bool ready() const { return std::holds_alternative<ApprovalReady>(state()); }
   bool failed() const { return std::holds_alternative<ApprovalFailureState>(state()); }
+  bool showsLoadFailure() const override { return failed(); }
   bool acting() const;
   int filterIndex() const;
 

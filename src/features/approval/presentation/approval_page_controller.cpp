@@ -183,7 +183,8 @@ const ApprovalInfo* ApprovalPageController::find(const QString& idText) const {
   return nullptr;
 }
 
-QVariantMap ApprovalPageController::tableRow(int row) const {
+QVariantMap ApprovalPageController::tableRow(int row, int revision) const {
+  Q_UNUSED(revision);
   if (row < 0 || row >= items_.size()) return {};
   const ApprovalInfo& info = items_.at(row);
   return {{QStringLiteral("idText"), QString::number(info.id)},

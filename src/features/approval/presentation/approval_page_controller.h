@@ -79,8 +79,9 @@ class ApprovalPageController : public QObject {
   // The failed list's retry: all requests again.
   Q_INVOKABLE void retry();
   // A row of the wide table, by its index in the table's rows: idText, statusLabel,
-  // statusColor, stepText, pending.
-  Q_INVOKABLE QVariantMap tableRow(int row) const;
+  // statusColor, stepText, pending. A cell passes `tableRevision` as `revision`: an argument is a
+  // dependency its binding keeps, so the cell reads its row again when the rows are replaced.
+  Q_INVOKABLE QVariantMap tableRow(int row, int revision) const;
   // The decisions on a request named by its id text; the comment is trimmed. A refused one shows
   // the warning toast.
   Q_INVOKABLE void approve(const QString& idText, const QString& comment);

@@ -180,6 +180,15 @@ Item {
             }
         }
         Label {
+            objectName: "loginSessionExpired"
+            Layout.fillWidth: true
+            visible: page.cubit !== null && page.cubit.sessionExpired
+            text: S.loginSessionExpired
+            color: Theme.colorScheme.error
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+        }
+        Label {
             Layout.fillWidth: true
             visible: (page.cubit && page.cubit.failed) || form.failedUnexpectedly
             text: S.loginFailed

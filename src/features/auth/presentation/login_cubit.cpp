@@ -3,8 +3,11 @@
 #include "core/async/co_guard.h"
 #include "features/auth/domain/auth_repository.h"
 
-LoginCubit::LoginCubit(AuthRepository& repository, UserLoginCache* lastLogin, QObject* parent)
-    : StateHolder(parent), repository_(repository), lastLogin_(lastLogin) {}
+LoginCubit::LoginCubit(AuthRepository& repository, UserLoginCache* lastLogin, bool sessionExpired,
+                       QObject* parent)
+    : StateHolder(parent), repository_(repository), lastLogin_(lastLogin) {
+  state_.publish(LoginInitial{sessionExpired});
+}
 
 QCoro::Task<void> LoginCubit::login(LoginCredentials credentials) {
   CoGuard guard(this);

@@ -5,6 +5,9 @@
 #include "features/auth/domain/auth_failure.h"
 
 struct LoginInitial {
+  // The page opened because the session expired (not the user's sign-out): it says so until
+  // the next attempt.
+  bool sessionExpired = false;
   bool operator==(const LoginInitial&) const = default;
 };
 struct LoginLoading {

@@ -11,14 +11,15 @@ namespace {
 // visit; the page loads it when it is shown.
 const PageBindingRegistration consumablePage(
     QStringLiteral("consumable"),
-    PageBinding{AppUrls::url(AppUrls::ConsumablePage),
-                [](PageEntry&) -> std::unique_ptr<StateHolder> {
-                  return std::make_unique<ConsumablePageController>(
-                      locate<ConsumableRepository>(),
-                      RequestGenerations::sessionOf(&locate<UserAuthCache>()));
-                },
-                {},
-                {},
-                {}});
+    PageBinding{
+        AppUrls::url(AppUrls::ConsumablePage),
+        [](PageEntry&) -> std::unique_ptr<StateHolder> {
+          return std::make_unique<ConsumablePageController>(
+              locate<ConsumableRepository>(),
+              RequestGenerations::sessionOf(ServiceRegistry::current().find<UserAuthCache>()));
+        },
+        {},
+        {},
+        {}});
 
 }  // namespace

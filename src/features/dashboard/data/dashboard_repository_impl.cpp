@@ -6,6 +6,7 @@
 #include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "core/utilities/saturating_sum.h"
 #include "features/dashboard/domain/dashboard_failure.h"
 
 namespace {
@@ -68,8 +69,10 @@ QCoro::Task<StockAging> DashboardRepositoryImpl::stockAging() {
       co_await mapped(api_.stockQuantService().getStockAging({}));
   StockAging aging;
   for (const InventoryServiceV1StockAgingRow& row :
-       reply.rows.value_or(QList<InventoryServiceV1StockAgingRow>()))
-    aging[row.bucketDays.value_or(kOldestBucket)] += row.quantity.value_or(0);
+       reply.rows.value_or(QList<InventoryServiceV1StockAgingRow>())) {
+    qint64& bucket = aging[row.bucketDays.value_or(kOldestBucket)];
+    bucket = saturatingAdd(bucket, row.quantity.value_or(0));
+  }
   co_return aging;
 }
 

@@ -162,12 +162,25 @@ Rectangle {
                                 objectName: "entryTile" + index
                                 width: grid.tileWidth
                                 height: grid.tileWidth / page.controller.tileAspect(grid.cells)
+                                activeFocusOnTab: true
+                                // A label cut short shows whole in a tool tip.
+                                ToolTip.visible: tileTouch.containsMouse && tileLabel.truncated
+                                ToolTip.delay: 500
+                                ToolTip.text: tileLabel.text
+                                Keys.onReturnPressed: page.goTo(tile.route)
+                                Keys.onEnterPressed: page.goTo(tile.route)
+                                Keys.onSpacePressed: page.goTo(tile.route)
 
                                 Rectangle {
                                     anchors.fill: parent
                                     radius: 10
                                     color: Theme.colorScheme.onSurface
                                     opacity: tileTouch.pressed ? 0.08 : tileTouch.containsMouse ? 0.04 : 0
+                                }
+                                FocusRing {
+                                    anchors.margins: 0
+                                    shapeRadius: 10
+                                    shown: tile.activeFocus
                                 }
                                 Column {
                                     anchors.centerIn: parent
@@ -187,6 +200,7 @@ Rectangle {
                                         }
                                     }
                                     Text {
+                                        id: tileLabel
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         text: S.fmt.byKey(tile.labelKey, [])

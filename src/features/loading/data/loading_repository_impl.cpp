@@ -3,6 +3,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/loading.h"
 #include "api/app/service/v1/stock_picking.h"
+#include "api/path_segment.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
 
@@ -49,6 +50,10 @@ QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::createLoadingList(
 }
 
 QCoro::Task<ScannedPicking> LoadingRepositoryImpl::lookupPicking(QString number) {
+  // "." and ".." cannot be sent as a number; no picking is named so.
+  if (!wire::isPathSegment(number))
+    throw ApiException(404, QStringLiteral("no picking numbered \"%1\"").arg(number),
+                       ApiExceptionCategory::business);
   InventoryServiceV1GetStockPickingByNumberRequest request;
   request.number = number;
   const InventoryServiceV1StockPicking reply =

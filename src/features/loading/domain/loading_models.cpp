@@ -2,6 +2,7 @@
 
 #include "api/app/service/v1/loading.h"
 #include "api/app/service/v1/stock_picking.h"
+#include "core/utilities/saturating_sum.h"
 
 LoadingLineInfo LoadingLineInfo::fromDto(const LoadingServiceV1LoadingListLine& dto) {
   LoadingLineInfo line;
@@ -15,7 +16,7 @@ LoadingLineInfo LoadingLineInfo::fromDto(const LoadingServiceV1LoadingListLine& 
 
 int LoadingListInfo::totalBoxes() const {
   int total = 0;
-  for (const LoadingLineInfo& line : lines) total += line.boxCount;
+  for (const LoadingLineInfo& line : lines) total = saturatingAdd(total, line.boxCount);
   return total;
 }
 

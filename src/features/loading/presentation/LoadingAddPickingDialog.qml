@@ -39,7 +39,7 @@ Dialog {
     Connections {
         target: dialog.form
         function onAccepted() {
-            scanField.clear();
+            scanField.clearSubmitted();
         }
     }
 
@@ -52,6 +52,7 @@ Dialog {
             objectName: "addPickingScan"
             Layout.fillWidth: true
             label: S.loadingScanPicking
+            focusOnShow: true
             onSubmitted: code => {
                 if (dialog.form)
                     dialog.form.scan(code);

@@ -27,7 +27,7 @@ Rectangle {
     Connections {
         target: page.controller ? page.controller.basket : null
         function onAccepted() {
-            scanField.clear();
+            scanField.clearSubmitted();
         }
     }
 
@@ -66,13 +66,10 @@ Rectangle {
                                 Layout.fillWidth: true
                                 label: S.loadingScanPicking
                                 router: page.entry ? page.entry.router : null
+                                focusOnShow: true
                                 onSubmitted: code => {
-                                    if (code.trim() === "")
-                                        return;
-                                    // The warehouse's scanner types into the focused field only
-                                    // after the user chose it again.
-                                    page.forceActiveFocus();
-                                    page.controller.basket.scan(code);
+                                    if (page.controller)
+                                        page.controller.basket.scan(code);
                                 }
                             }
                             Text {

@@ -68,6 +68,8 @@ Rectangle {
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
+        // 10 between the buttons, as on the outbound card, with the column's 4.
+        Layout.topMargin: 6
         Layout.preferredHeight: 48
         enabled: !page.controller.busy
     }

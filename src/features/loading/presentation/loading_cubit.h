@@ -20,6 +20,9 @@ class LoadingCubit : public StateHolder {
   explicit LoadingCubit(LoadingRepository& repository, QObject* parent = nullptr);
 
   const LoadingListState& state() const { return state_.get(); }
+  bool showsLoadFailure() const override {
+    return std::holds_alternative<LoadingListFailure>(state());
+  }
 
   // Reads the lists with the filter `status` (absent or empty: all).
   QCoro::Task<void> load(std::optional<QString> status = std::nullopt);

@@ -30,6 +30,8 @@ class LoadingListController : public StateHolder {
   ~LoadingListController() override;
 
   LoadingCubit* cubit() const { return cubit_.get(); }
+  // The page shows what its cubit shows.
+  bool showsLoadFailure() const override { return cubit_ && cubit_->showsLoadFailure(); }
   PagePhase::Kind body() const;
   QString failureText() const;
   static QStringList chipLabels();

@@ -56,8 +56,14 @@ Item {
             objectName: "mfaCodeField"
             Layout.fillWidth: true
             placeholderText: S.mfaCodeHint
-            maximumLength: page.controller ? page.controller.codeLength : 6
             inputMethodHints: Qt.ImhDigitsOnly
+            // Trimmed before the length limit, so a pasted code with blanks around it stays whole.
+            onTextEdited: {
+                const kept = page.controller ? page.controller.codeFieldText(codeField.text)
+                                             : codeField.text;
+                if (kept !== codeField.text)
+                    codeField.text = kept;
+            }
             onAccepted: page.controller.submitCode(codeField.text)
         }
         FilledButton {

@@ -60,6 +60,10 @@ void MfaPageController::startEnroll() {
   detached(startEnrollTask(), QStringLiteral("Starting the enrolment"));
 }
 
+QString MfaPageController::codeFieldText(const QString& typed) const {
+  return mfa_rules::codeFieldText(typed);
+}
+
 bool MfaPageController::submitCode(const QString& fieldText) {
   const std::optional<QString> code = mfa_rules::submittableCode(fieldText);
   if (!code || !shown() || inFlight_.any() || !state().pending) return false;
@@ -99,19 +103,19 @@ QCoro::Task<bool> MfaPageController::loadingCall(std::function<QCoro::Task<Chang
   co_return !failed;
 }
 
-QCoro::Task<void> MfaPageController::readStatus() {
+QCoro::Task<void> MfaPageController::readStatus(bool clearError) {
   std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
     const MfaStatus status = co_await repository().getStatus();
     co_return [status](MfaPageState& s) { s.status = status; };
   };
-  co_await loadingCall(std::move(call), QStringLiteral("reading the status"));
+  co_await loadingCall(std::move(call), QStringLiteral("reading the status"), clearError);
 }
 
 QCoro::Task<void> MfaPageController::reloadTask() {
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
-  co_await readStatus();
+  co_await readStatus(true);
 }
 
 QCoro::Task<void> MfaPageController::startEnrollTask() {
@@ -131,23 +135,27 @@ QCoro::Task<void> MfaPageController::confirmEnrollTask(QString code) {
   if (!running) co_return;
   CoGuard guard(this);
   const QString operationId = state().pending->operationId;
-  // Codes follow the confirmation at once; when they fail, the enrolment card stays and the
-  // status is not read again.
-  std::function<QCoro::Task<Change>()> call = [this, operationId, code]() -> QCoro::Task<Change> {
-    QPointer<MfaPageController> self(this);
+  // Codes follow the confirmation at once. The enrolment stands once the server took the code,
+  // so the status is read again whether or not the codes came; a failure to issue them stays
+  // shown beside the success.
+  std::function<QCoro::Task<Change>()> confirm = [this, operationId,
+                                                  code]() -> QCoro::Task<Change> {
     co_await repository().confirmEnroll(operationId, code);
-    if (!self || !self->shown()) co_return Change();
-    const MfaBackupCodes codes = co_await repository().generateBackupCodes();
-    co_return [codes](MfaPageState& s) {
+    co_return [](MfaPageState& s) {
       s.pending.reset();
-      s.backupCodes = codes;
       s.successKey = QStringLiteral("mfaEnrollSuccess");
     };
   };
   const bool confirmed =
-      co_await loadingCall(std::move(call), QStringLiteral("confirming the enrolment"));
+      co_await loadingCall(std::move(confirm), QStringLiteral("confirming the enrolment"), true);
   if (!guard || !confirmed) co_return;
-  co_await readStatus();
+  std::function<QCoro::Task<Change>()> issue = [this]() -> QCoro::Task<Change> {
+    const MfaBackupCodes codes = co_await repository().generateBackupCodes();
+    co_return [codes](MfaPageState& s) { s.backupCodes = codes; };
+  };
+  co_await loadingCall(std::move(issue), QStringLiteral("issuing backup codes"), false);
+  if (!guard || !shown()) co_return;
+  co_await readStatus(false);
 }
 
 QCoro::Task<void> MfaPageController::generateBackupCodesTask() {
@@ -158,7 +166,7 @@ QCoro::Task<void> MfaPageController::generateBackupCodesTask() {
     const MfaBackupCodes codes = co_await repository().generateBackupCodes();
     co_return [codes](MfaPageState& s) { s.backupCodes = codes; };
   };
-  co_await loadingCall(std::move(call), QStringLiteral("issuing backup codes"));
+  co_await loadingCall(std::move(call), QStringLiteral("issuing backup codes"), true);
 }
 
 QCoro::Task<void> MfaPageController::disableTask() {
@@ -187,7 +195,7 @@ QCoro::Task<void> MfaPageController::disableTask() {
     };
   };
   const bool disabled =
-      co_await loadingCall(std::move(call), QStringLiteral("disabling multi-factor sign-in"));
+      co_await loadingCall(std::move(call), QStringLiteral("disabling multi-factor sign-in"), true);
   if (!guard || !disabled) co_return;
-  co_await readStatus();
+  co_await readStatus(false);
 }

@@ -62,6 +62,8 @@ class MfaPageController : public StateHolder {
   // The code field's text: sent only when, trimmed, it has exactly six characters. Answers
   // whether it was sent.
   Q_INVOKABLE bool submitCode(const QString& fieldText);
+  // What the code field keeps of what was typed or pasted.
+  Q_INVOKABLE QString codeFieldText(const QString& typed) const;
   Q_INVOKABLE void generateBackupCodes();
   Q_INVOKABLE void disable();
 
@@ -82,13 +84,13 @@ class MfaPageController : public StateHolder {
 
   MfaRepository& repository();
   void update(const Change& change);
-  // One step of an operation: loading on (and the error cleared when asked), the call, then
-  // loading off with the call's change or its failure. Answers whether it succeeded and the page
-  // is still shown.
+  // One step of an operation: loading on (and the error cleared when it is the operation's
+  // first step), the call, then loading off with the call's change or its failure. Answers
+  // whether it succeeded and the page is still shown.
   QCoro::Task<bool> loadingCall(std::function<QCoro::Task<Change>()> call, QString what,
-                                bool clearError = false);
-  // Reads the status; the caller holds the running scope.
-  QCoro::Task<void> readStatus();
+                                bool clearError);
+  // Reads the status; the caller holds the running scope. `clearError` as for `loadingCall`.
+  QCoro::Task<void> readStatus(bool clearError);
   bool shown() const { return !isClosed(); }
 
   Parts parts_;

@@ -12,6 +12,10 @@ std::optional<QString> submittableCode(const QString& fieldText) {
   return code;
 }
 
+QString codeFieldText(const QString& typed) {
+  return typed.trimmed().left(kCodeLength);
+}
+
 namespace {
 
 QString categoryKey(ApiExceptionCategory category) {

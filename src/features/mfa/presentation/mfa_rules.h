@@ -15,6 +15,10 @@ inline constexpr int kCodeLength = 6;
 // characters (letters too: the server judges them), else nothing.
 std::optional<QString> submittableCode(const QString& fieldText);
 
+// What the code field keeps of what was typed or pasted: the text without blanks around it, cut
+// to the code's length (cut after trimming, so a pasted " 842498 " stays whole).
+QString codeFieldText(const QString& typed);
+
 // What the page shows for a failure: the server's own message, or a catalog key.
 struct FailureText {
   QString message;

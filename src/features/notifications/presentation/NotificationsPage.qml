@@ -94,15 +94,27 @@ Rectangle {
             }
 
             // The list asks for the next page when little of it is left below the visible part,
-            // also when its first pages do not fill the view.
+            // also when its first pages do not fill the view. New rows are measured once laid
+            // out: until then the content height is an estimate, and a full view could look
+            // short.
             function reportExtent() {
                 if (!page.wide && count > 0)
                     pageController.listMoved(originY + contentHeight + bottomMargin - contentY - height);
             }
+            function reportAfterLayout() {
+                list.forceLayout();
+                list.reportExtent();
+            }
             onContentYChanged: reportExtent()
-            onContentHeightChanged: reportExtent()
             onHeightChanged: reportExtent()
-            onCountChanged: reportExtent()
+            onContentHeightChanged: afterLayout.restart()
+            onCountChanged: afterLayout.restart()
+
+            Timer {
+                id: afterLayout
+                interval: 0
+                onTriggered: list.reportAfterLayout()
+            }
 
             // In the list's content, so they move with it: an empty inbox shows one box half as
             // high as the window, which can still be pulled.
@@ -128,7 +140,12 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 24
                     height: 24
-                    running: spinnerRow.visible
+                    // Turns only while the next page is read and the row is scrolled into view:
+                    // out of sight or idle it would redraw the window for nothing.
+                    running: spinnerRow.visible && pageController.inbox !== null
+                             && pageController.inbox.loadingMore
+                             && spinnerRow.y < list.contentY + list.height
+                             && spinnerRow.y + spinnerRow.height > list.contentY
                 }
             }
         }

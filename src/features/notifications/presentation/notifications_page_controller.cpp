@@ -115,8 +115,14 @@ QCoro::Task<void> NotificationsPageController::openSheet(InboxItem item) {
   QString title = WidgetRules::valueOrDash(item.title);
   const QVariant answer = co_await ui->sheet(std::move(name), std::move(title), &model);
   if (!guard || !inbox) co_return;
-  if (answer.toString() == NotificationSheetModel::markReadAnswer())
-    co_await inbox->markRead(item.id);
+  if (answer.toString() != NotificationSheetModel::markReadAnswer()) co_return;
+  // A tapped tile has marked the entry already; only an entry still unread is marked.
+  for (const InboxItem& now : inbox->state().items) {
+    if (now.id == item.id && now.isUnread()) {
+      co_await inbox->markRead(item.id);
+      co_return;
+    }
+  }
 }
 
 QList<EntityColumnSpec<InboxItem>> NotificationsPageController::columns() {

@@ -6,12 +6,12 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/storage.h"
+#include "api/path_segment.h"
 #include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
-#include "core/transport/http/idempotency_scope.h"
 #include "features/outbound/domain/outbound_failure.h"
 
 const QString OutboundRepositoryImpl::kConfirm = QStringLiteral("outbound.confirm");
@@ -46,7 +46,7 @@ void OutboundRepositoryImpl::throwFailure(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const ApiException& e) {
     if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
-      throw OutboundNotFoundFailure();
+      throwOverServerError(OutboundNotFoundFailure());
     throwFailureForCategory<OutboundUnauthorizedFailure, OutboundRejectedFailure,
                             OutboundNetworkFailure, OutboundUnknownFailure>(e.category());
   }
@@ -61,6 +61,8 @@ QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getById(qint64 id) {
 }
 
 QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getByNumber(QString number) {
+  // "." and ".." cannot be sent as a number; no picking is named so.
+  if (!wire::isPathSegment(number)) throw OutboundNotFoundFailure();
   InventoryServiceV1GetStockPickingByNumberRequest request;
   request.number = number;
   QCoro::Task<InventoryServiceV1StockPicking> call =
@@ -163,59 +165,74 @@ QCoro::Task<void> OutboundRepositoryImpl::bindCartonPhoto(qint64 cartonId, qint6
   co_await discardReply(std::move(call));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::staged(QString kind, QJsonObject payload,
-                                                 QCoro::Task<void> call, bool queueOnOffline) {
-  // Only a call that could not get through (no answer, server fault) is worth queueing.
-  co_await outbox_staging::callOrQueueWhen<OutboundQueuedOfflineFailure, OutboundNetworkFailure>(
-      queueOnOffline, outbox_, std::move(kind), std::move(payload), std::move(call));
+QCoro::Task<void> OutboundRepositoryImpl::staged(QString kind, QJsonObject payload, ReplayKey key,
+                                                 std::function<QCoro::Task<void>(QString)> call) {
+  // Every action moves the picking to its next state, and a pack replaces its cartons: one of a
+  // kind per picking waits in the queue. Only a call that could not get through (no answer,
+  // server fault) is worth queueing.
+  outbox_staging::Operation operation{std::move(kind), std::move(payload),
+                                      outbox_staging::Repeat::onePerRecord};
+  co_await outbox_staging::callOrQueue<OutboundQueuedOfflineFailure, OutboundAlreadyWaitingFailure,
+                                       OutboundNetworkFailure>(outbox_, std::move(operation),
+                                                               std::move(key), std::move(call));
 }
 
 template <class Request>
 QCoro::Task<void> OutboundRepositoryImpl::simpleAction(
-    QCoro::Task<QJsonObject> (StockPickingServiceClient::*call)(Request), QString kind, qint64 id,
-    bool queueOnOffline) {
-  Request request;
-  request.id = id;
-  QCoro::Task<void> send = discardReply((api_.stockPickingService().*call)(std::move(request)));
-  QJsonObject payload = idPayload(id);
-  co_await staged(std::move(kind), std::move(payload), std::move(send), queueOnOffline);
+    QCoro::Task<QJsonObject> (StockPickingServiceClient::*call)(Request, CallOptions), QString kind,
+    qint64 id, QString number, ReplayKey key) {
+  StockPickingServiceClient& pickings = api_.stockPickingService();
+  std::function<QCoro::Task<void>(QString)> send = [&pickings, call, id](QString idempotencyKey) {
+    Request request;
+    request.id = id;
+    return discardReply((pickings.*call)(std::move(request), CallOptions{idempotencyKey}));
+  };
+  QJsonObject payload = idPayload(id, number);
+  co_await staged(std::move(kind), std::move(payload), std::move(key), std::move(send));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::confirm(qint64 id, bool queueOnOffline) {
-  co_await simpleAction(&StockPickingServiceClient::confirm, kConfirm, id, queueOnOffline);
+QCoro::Task<void> OutboundRepositoryImpl::confirm(qint64 id, QString number, ReplayKey key) {
+  co_await simpleAction(&StockPickingServiceClient::confirm, kConfirm, id, std::move(number),
+                        std::move(key));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::pick(qint64 id, bool queueOnOffline) {
-  co_await simpleAction(&StockPickingServiceClient::pick, kPick, id, queueOnOffline);
+QCoro::Task<void> OutboundRepositoryImpl::pick(qint64 id, QString number, ReplayKey key) {
+  co_await simpleAction(&StockPickingServiceClient::pick, kPick, id, std::move(number),
+                        std::move(key));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::check(qint64 id, bool queueOnOffline) {
-  co_await simpleAction(&StockPickingServiceClient::check, kCheck, id, queueOnOffline);
+QCoro::Task<void> OutboundRepositoryImpl::check(qint64 id, QString number, ReplayKey key) {
+  co_await simpleAction(&StockPickingServiceClient::check, kCheck, id, std::move(number),
+                        std::move(key));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::validate(qint64 id, bool queueOnOffline) {
-  co_await simpleAction(&StockPickingServiceClient::validate, kValidate, id, queueOnOffline);
+QCoro::Task<void> OutboundRepositoryImpl::validate(qint64 id, QString number, ReplayKey key) {
+  co_await simpleAction(&StockPickingServiceClient::validate, kValidate, id, std::move(number),
+                        std::move(key));
 }
 
-QCoro::Task<void> OutboundRepositoryImpl::cancel(qint64 id, bool queueOnOffline) {
-  co_await simpleAction(&StockPickingServiceClient::cancel, kCancel, id, queueOnOffline);
+QCoro::Task<void> OutboundRepositoryImpl::cancel(qint64 id, QString number, ReplayKey key) {
+  co_await simpleAction(&StockPickingServiceClient::cancel, kCancel, id, std::move(number),
+                        std::move(key));
 }
 
 QCoro::Task<void> OutboundRepositoryImpl::pack(
-    qint64 id, std::optional<QList<PackCartonDraft>> cartons,
-    std::optional<QList<PackConsumableDraft>> consumables, bool queueOnOffline) {
-  QJsonObject payload = packPayload(id, cartons, consumables);
-  QCoro::Task<void> send = sendPack(id, std::move(cartons), std::move(consumables));
-  co_await staged(kPack, std::move(payload), std::move(send), queueOnOffline);
+    qint64 id, QString number, std::optional<QList<PackCartonDraft>> cartons,
+    std::optional<QList<PackConsumableDraft>> consumables, ReplayKey key) {
+  QJsonObject payload = packPayload(id, number, cartons, consumables);
+  std::function<QCoro::Task<void>(QString)> send = [this, id, cartons,
+                                                    consumables](QString idempotencyKey) {
+    return sendPack(id, cartons, consumables, std::move(idempotencyKey));
+  };
+  co_await staged(kPack, std::move(payload), std::move(key), std::move(send));
 }
 
 QCoro::Task<void> OutboundRepositoryImpl::sendPack(
     qint64 id, std::optional<QList<PackCartonDraft>> cartons,
-    std::optional<QList<PackConsumableDraft>> consumables) {
-  // A replay's key, for the pack call that follows the read of the picking.
-  const QString idempotencyKey = IdempotencyScope::current();
+    std::optional<QList<PackConsumableDraft>> consumables, QString key) {
   if (!cartons || cartons->isEmpty()) {
-    // No cartons entered: one box with the picking's planned lines.
+    // No cartons entered: one box with the picking's planned lines. The read is not a change, so
+    // it carries no key; the pack after it does.
     const OutboundPicking picking = co_await getById(id);
     PackCartonDraft box{QStringLiteral("BOX-001"), std::nullopt, {}};
     for (const OutboundMove& move : picking.moves)
@@ -248,19 +265,15 @@ QCoro::Task<void> OutboundRepositoryImpl::sendPack(
   request.id = id;
   request.cartons = boxes;
   request.consumables = usages;
-  std::optional<QCoro::Task<void>> send;
-  {
-    std::optional<IdempotencyScope> scope;
-    if (!idempotencyKey.isEmpty()) scope.emplace(idempotencyKey);
-    send.emplace(discardReply(api_.stockPickingService().pack(std::move(request))));
-  }
-  co_await std::move(*send);
+  QCoro::Task<QJsonObject> call =
+      api_.stockPickingService().pack(std::move(request), CallOptions{std::move(key)});
+  co_await discardReply(std::move(call));
 }
 
 QJsonObject OutboundRepositoryImpl::packPayload(
-    qint64 id, const std::optional<QList<PackCartonDraft>>& cartons,
+    qint64 id, const QString& number, const std::optional<QList<PackCartonDraft>>& cartons,
     const std::optional<QList<PackConsumableDraft>>& consumables) {
-  QJsonObject payload = idPayload(id);
+  QJsonObject payload = idPayload(id, number);
   if (cartons) {
     QJsonArray boxes;
     for (const PackCartonDraft& draft : *cartons) {
@@ -304,6 +317,7 @@ OutboundRepositoryImpl::StoredPack OutboundRepositoryImpl::readPackPayload(
   const std::optional<qint64> id = outbox_staging::positiveId(payload);
   if (!id) unreadable();
   pack.id = *id;
+  pack.number = payload.value(QLatin1String("number")).toString();
   if (payload.contains(QLatin1String("cartons"))) {
     const QJsonValue cartons = payload.value(QLatin1String("cartons"));
     if (!cartons.isArray()) unreadable();
@@ -339,23 +353,30 @@ OutboundRepositoryImpl::StoredPack OutboundRepositoryImpl::readPackPayload(
 }
 
 void registerOutboundOutboxHandlers(OutboxService& outbox, OutboundRepository& repository) {
-  using Action = QCoro::Task<void> (OutboundRepository::*)(qint64, bool);
+  using Action =
+      QCoro::Task<void> (OutboundRepository::*)(qint64, QString, OutboundRepository::ReplayKey);
   auto simple = [&outbox, &repository](const QString& kind, Action action) {
-    outbox.registerHandler(kind, [&repository, action](QJsonObject payload) -> QCoro::Task<void> {
-      const std::optional<qint64> id = outbox_staging::positiveId(payload);
-      if (!id) unreadable();
-      co_await (repository.*action)(*id, false);
-    });
+    outbox.registerHandler(
+        kind, [&repository, action](QJsonObject payload, QString key) -> QCoro::Task<void> {
+          const std::optional<qint64> id = outbox_staging::positiveId(payload);
+          if (!id) unreadable();
+          QString number = payload.value(QLatin1String("number")).toString();
+          // Named: GCC 12 destroys a braced temporary argument of a co_await expression twice.
+          OutboundRepository::ReplayKey replay{std::move(key)};
+          co_await (repository.*action)(*id, std::move(number), std::move(replay));
+        });
   };
   simple(OutboundRepositoryImpl::kConfirm, &OutboundRepository::confirm);
   simple(OutboundRepositoryImpl::kPick, &OutboundRepository::pick);
   simple(OutboundRepositoryImpl::kCheck, &OutboundRepository::check);
   outbox.registerHandler(OutboundRepositoryImpl::kPack,
-                         [&repository](QJsonObject payload) -> QCoro::Task<void> {
+                         [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
                            OutboundRepositoryImpl::StoredPack stored =
                                OutboundRepositoryImpl::readPackPayload(payload);
-                           co_await repository.pack(stored.id, std::move(stored.cartons),
-                                                    std::move(stored.consumables), false);
+                           OutboundRepository::ReplayKey replay{std::move(key)};
+                           co_await repository.pack(
+                               stored.id, std::move(stored.number), std::move(stored.cartons),
+                               std::move(stored.consumables), std::move(replay));
                          });
   simple(OutboundRepositoryImpl::kValidate, &OutboundRepository::validate);
   simple(OutboundRepositoryImpl::kCancel, &OutboundRepository::cancel);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "api/app/service/v1/stock_picking.h"
@@ -29,22 +30,24 @@ class OutboundRepositoryImpl final : public OutboundRepository {
   QCoro::Task<void> bindPickingPhoto(qint64 fileId, qint64 pickingId) override;
   QCoro::Task<void> bindCartonPhoto(qint64 cartonId, qint64 fileId) override;
 
-  QCoro::Task<void> confirm(qint64 id, bool queueOnOffline = true) override;
-  QCoro::Task<void> pick(qint64 id, bool queueOnOffline = true) override;
-  QCoro::Task<void> check(qint64 id, bool queueOnOffline = true) override;
-  QCoro::Task<void> pack(qint64 id, std::optional<QList<PackCartonDraft>> cartons,
+  QCoro::Task<void> confirm(qint64 id, QString number, ReplayKey key = {}) override;
+  QCoro::Task<void> pick(qint64 id, QString number, ReplayKey key = {}) override;
+  QCoro::Task<void> check(qint64 id, QString number, ReplayKey key = {}) override;
+  QCoro::Task<void> pack(qint64 id, QString number, std::optional<QList<PackCartonDraft>> cartons,
                          std::optional<QList<PackConsumableDraft>> consumables,
-                         bool queueOnOffline = true) override;
-  QCoro::Task<void> validate(qint64 id, bool queueOnOffline = true) override;
-  QCoro::Task<void> cancel(qint64 id, bool queueOnOffline = true) override;
+                         ReplayKey key = {}) override;
+  QCoro::Task<void> validate(qint64 id, QString number, ReplayKey key = {}) override;
+  QCoro::Task<void> cancel(qint64 id, QString number, ReplayKey key = {}) override;
 
-  // The stored form of a pack: the id, and the cartons and consumables when given, so that a
-  // replay sends what the user entered.
-  static QJsonObject packPayload(qint64 id, const std::optional<QList<PackCartonDraft>>& cartons,
+  // The stored form of a pack: the id and number, and the cartons and consumables when given, so
+  // that a replay sends what the user entered.
+  static QJsonObject packPayload(qint64 id, const QString& number,
+                                 const std::optional<QList<PackCartonDraft>>& cartons,
                                  const std::optional<QList<PackConsumableDraft>>& consumables);
   // Reads a stored pack back; throws OutboundRejectedFailure for a payload it cannot read.
   struct StoredPack {
     qint64 id = 0;
+    QString number;
     std::optional<QList<PackCartonDraft>> cartons;
     std::optional<QList<PackConsumableDraft>> consumables;
   };
@@ -56,12 +59,12 @@ class OutboundRepositoryImpl final : public OutboundRepository {
  private:
   template <class Request>
   QCoro::Task<void> simpleAction(
-      QCoro::Task<QJsonObject> (StockPickingServiceClient::*call)(Request), QString kind, qint64 id,
-      bool queueOnOffline);
-  QCoro::Task<void> staged(QString kind, QJsonObject payload, QCoro::Task<void> call,
-                           bool queueOnOffline);
+      QCoro::Task<QJsonObject> (StockPickingServiceClient::*call)(Request, CallOptions),
+      QString kind, qint64 id, QString number, ReplayKey key);
+  QCoro::Task<void> staged(QString kind, QJsonObject payload, ReplayKey key,
+                           std::function<QCoro::Task<void>(QString)> call);
   QCoro::Task<void> sendPack(qint64 id, std::optional<QList<PackCartonDraft>> cartons,
-                             std::optional<QList<PackConsumableDraft>> consumables);
+                             std::optional<QList<PackConsumableDraft>> consumables, QString key);
 
   ApiClient& api_;
   OutboxService& outbox_;

@@ -39,6 +39,14 @@ class OutboundQueuedOfflineFailure : public OutboundFailure {
       : OutboundFailure("OutboundQueuedOfflineFailure", FailureKind::transient) {}
 };
 
+// The same action for this picking already waits in the offline queue: nothing was sent or
+// stored.
+class OutboundAlreadyWaitingFailure : public OutboundFailure {
+ public:
+  OutboundAlreadyWaitingFailure()
+      : OutboundFailure("OutboundAlreadyWaitingFailure", FailureKind::transient) {}
+};
+
 class OutboundUnknownFailure : public OutboundFailure {
  public:
   OutboundUnknownFailure() : OutboundFailure("OutboundUnknownFailure", FailureKind::transient) {}

@@ -1,6 +1,7 @@
 #include "features/outbound/domain/outbound_models.h"
 
 #include "api/app/service/v1/stock_picking.h"
+#include "core/utilities/saturating_sum.h"
 
 OutboundMove OutboundMove::fromDto(const InventoryServiceV1StockMove& dto) {
   OutboundMove move;
@@ -40,7 +41,7 @@ std::vector<std::pair<QString, qint64>> packQtyTotals(const QList<PackCartonDraf
       if (it == totals.end())
         totals.emplace_back(line.productCode, line.quantity);
       else
-        it->second += line.quantity;
+        it->second = saturatingAdd(it->second, line.quantity);
     }
   }
   return totals;

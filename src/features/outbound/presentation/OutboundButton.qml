@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Controls
 import QtQuick.Controls.impl
 import TarvoltStyle
 import Tarvolt
@@ -10,10 +11,25 @@ import Tarvolt
 T.Button {
     id: control
 
+    // Enter and Return press the focused button as Space does.
+    Keys.onReturnPressed: control.pressByKey()
+    Keys.onEnterPressed: control.pressByKey()
+
+    // As Space does: a checkable control toggles, then the click is announced.
+    function pressByKey() {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
+
     property string kind: "tonal"
     property string iconName
     property color accent: Theme.colorScheme.primary
     property bool compact: false
+    // The button's action runs: a progress ring shows on it.
+    property bool running: false
 
     readonly property color foreground: !control.enabled
             ? Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
@@ -72,5 +88,17 @@ T.Button {
             shown: control.visualFocus
             shapeRadius: parent.radius
         }
+    }
+
+    BusyIndicator {
+        objectName: "outboundButtonProgress"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        width: control.compact ? 18 : 22
+        height: width
+        padding: 2
+        running: control.running
+        visible: control.running
     }
 }

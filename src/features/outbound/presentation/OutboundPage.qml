@@ -53,11 +53,23 @@ Rectangle {
         });
     }
 
-    // The scan field of the layout shown takes the focus, so scanning works without the mouse.
+    // The scan field of the layout shown takes the focus, so scanning works without the mouse;
+    // not while a sheet or dialog of the window is open (it keeps the keys across a resize), but
+    // once it has closed.
     function focusScanField() {
+        if (App.modals && App.modals.current)
+            return;
         const field = page.wide ? wideScanField : narrowScanField;
         if (field.visible)
             field.forceActiveFocus();
+    }
+
+    Connections {
+        target: App.modals
+        function onCurrentChanged() {
+            if (!App.modals.current)
+                focusTimer.restart();
+        }
     }
 
     color: Theme.scaffoldBackgroundColor
@@ -138,6 +150,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     SectionHeader {
                         Layout.fillWidth: true
@@ -239,6 +252,7 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: key => page.openFlow(key)
                         onCancelRequested: page.confirmCancel()
+                        onActionStarted: page.focusScanField()
                     }
                     OutboundTable {
                         objectName: "outboundTable"

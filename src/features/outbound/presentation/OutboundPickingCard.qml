@@ -20,6 +20,9 @@ OrvaneCard {
 
     signal flowRequested(string key)
     signal cancelRequested
+    // A button started its action; the page gives the focus back to its scan field, since the
+    // button may be disabled while the action runs.
+    signal actionStarted
 
     function shown(name: string): bool {
         const rule = card.buttons[name];
@@ -28,6 +31,10 @@ OrvaneCard {
     function enabledRule(name: string): bool {
         const rule = card.buttons[name];
         return rule !== undefined && rule.enabled === true;
+    }
+    function runningRule(name: string): bool {
+        const rule = card.buttons[name];
+        return rule !== undefined && rule.running === true;
     }
 
     ColumnLayout {
@@ -134,7 +141,11 @@ OrvaneCard {
                 text: S.outboundConfirm
                 visible: card.shown("confirm")
                 enabled: card.enabledRule("confirm")
-                onClicked: card.controller.act("confirm")
+                running: card.runningRule("confirm")
+                onClicked: {
+                    card.controller.act("confirm");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundValidateButton"
@@ -144,7 +155,11 @@ OrvaneCard {
                 text: S.outboundValidate
                 visible: card.shown("validate")
                 enabled: card.enabledRule("validate")
-                onClicked: card.controller.act("validate")
+                running: card.runningRule("validate")
+                onClicked: {
+                    card.controller.act("validate");
+                    card.actionStarted();
+                }
             }
         }
         RowLayout {
@@ -159,7 +174,11 @@ OrvaneCard {
                 text: S.outboundPick
                 visible: card.shown("pick")
                 enabled: card.enabledRule("pick")
-                onClicked: card.controller.act("pick")
+                running: card.runningRule("pick")
+                onClicked: {
+                    card.controller.act("pick");
+                    card.actionStarted();
+                }
             }
             OutboundButton {
                 objectName: "outboundCheckButton"
@@ -169,6 +188,7 @@ OrvaneCard {
                 text: S.outboundCheck
                 visible: card.shown("check")
                 enabled: card.enabledRule("check")
+                running: card.runningRule("check")
                 onClicked: card.flowRequested("outboundCheck")
             }
         }
@@ -185,6 +205,7 @@ OrvaneCard {
                 text: S.outboundPack
                 visible: card.shown("pack")
                 enabled: card.enabledRule("pack")
+                running: card.runningRule("pack")
                 onClicked: card.flowRequested("outboundPack")
             }
             OutboundButton {
@@ -256,6 +277,7 @@ OrvaneCard {
                 text: S.cancel
                 visible: card.shown("cancel")
                 enabled: card.enabledRule("cancel")
+                running: card.runningRule("cancel")
                 onClicked: card.cancelRequested()
             }
         }

@@ -15,6 +15,7 @@ ScanField {
     }
 
     label: S.outboundScanHint
+    focusOnShow: true
     onTextEdited: {
         if (field.controller)
             field.controller.scanText = field.text;

@@ -13,10 +13,21 @@ OrvaneCard {
 
     property OutboundPageController controller
 
-    // The first four columns share what the status (76) and actions (104) columns and the gaps
-    // leave, in the proportions 22 : 14 : 10 : 12.
+    // The first four columns share what the status (76) and actions columns and the gaps leave,
+    // in the proportions 22 : 14 : 10 : 12. The actions column is at least 104 wide and fits the
+    // longest next-step label of the language shown.
     readonly property real rowWidth: Math.max(0, table.width - 2 * table.marginHorizontal - 32)
-    readonly property real flexible: Math.max(0, table.rowWidth - 76 - 104 - 5 * 12)
+    readonly property real actionWidth: {
+        let widest = 0;
+        for (let i = 0; i < stepLabels.count; ++i) {
+            const label = stepLabels.itemAt(i) as Text;
+            if (label)
+                widest = Math.max(widest, label.implicitWidth);
+        }
+        // A compact button's side padding, 12 each.
+        return Math.max(104, Math.ceil(widest) + 24);
+    }
+    readonly property real flexible: Math.max(0, table.rowWidth - 76 - table.actionWidth - 5 * 12)
 
     function share(part: real): real {
         return table.flexible * part / 58;
@@ -24,6 +35,20 @@ OrvaneCard {
 
     padding: 0
     marginHorizontal: 0
+
+    // The next-step labels, measured in the font of a compact button.
+    Repeater {
+        id: stepLabels
+        model: [S.outboundConfirm, S.outboundPick, S.outboundCheck, S.outboundPack,
+            S.outboundValidate]
+        delegate: Text {
+            required property string modelData
+            visible: false
+            text: modelData
+            font.pixelSize: 13
+            font.weight: Font.Medium
+        }
+    }
 
     Item {
         anchors.fill: parent
@@ -40,7 +65,7 @@ OrvaneCard {
                     { text: S.columnLines, width: table.share(10) },
                     { text: S.columnQtyPlan, width: table.share(12) },
                     { text: S.columnStatus, width: 76 },
-                    { text: S.columnActions, width: 104 }
+                    { text: S.columnActions, width: table.actionWidth }
                 ]
                 delegate: Text {
                     required property var modelData
@@ -108,6 +133,7 @@ OrvaneCard {
                         color: Theme.colorScheme.onSurface
                         font.pixelSize: 14
                         font.weight: Font.Bold
+                        ElisionTip {}
                     }
                     Text {
                         width: table.share(14)
@@ -119,6 +145,7 @@ OrvaneCard {
                         maximumLineCount: 1
                         color: Theme.semantic.textSecondary
                         font.pixelSize: 14
+                        ElisionTip {}
                     }
                     Text {
                         objectName: "outboundRowLines"
@@ -151,7 +178,7 @@ OrvaneCard {
                         }
                     }
                     Item {
-                        width: 104
+                        width: table.actionWidth
                         height: parent.height
                         OutboundButton {
                             objectName: "outboundNextStep"

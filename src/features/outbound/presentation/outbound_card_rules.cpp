@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/utilities/format_utils.h"
+#include "core/utilities/saturating_sum.h"
 #include "l10n/s.h"
 
 namespace outbound_card_rules {
@@ -123,7 +124,7 @@ QString consigneeText(const OutboundPicking& picking) {
 
 qint64 plannedTotal(const OutboundPicking& picking) {
   qint64 total = 0;
-  for (const OutboundMove& m : picking.moves) total += m.plannedQuantity;
+  for (const OutboundMove& m : picking.moves) total = saturatingAdd(total, m.plannedQuantity);
   return total;
 }
 

@@ -22,6 +22,7 @@ void OutboundCubit::publish(Edit edit) {
   OutboundReady next = ready();
   edit(next);
   next.busy = lookupsRunning_.any() || actions_.any();
+  next.running = actions_.any() ? runningAction_ : QString();
   next.photoBusy = photos_.any();
   state_.publish(std::move(next));
 }
@@ -97,16 +98,23 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
   });
 }
 
-QCoro::Task<void> OutboundCubit::runAction(std::function<QCoro::Task<void>(qint64)> action,
-                                           QString successKey) {
-  const std::optional<OutboundPicking> working = ready().working;
+QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, QString successKey,
+                                           QString waitingKey,
+                                           std::optional<OutboundPicking> target) {
+  const std::optional<OutboundPicking> working = target ? target : ready().working;
   if (!working) co_return;
   std::optional<InFlight::Scope> busy = actions_.tryBegin();
   if (!busy) co_return;
+  runningAction_ = name;
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
   try {
-    co_await action(working->id);
+    co_await action(*working);
+  } catch (const OutboundAlreadyWaitingFailure&) {
+    if (!guard) co_return;
+    busy.reset();
+    publish([&](OutboundReady& next) { next.message = waitingKey; });
+    co_return;
   } catch (...) {
     const QString key = outbound_messages::failureKey(std::current_exception());
     if (!guard) co_return;
@@ -127,47 +135,64 @@ QCoro::Task<void> OutboundCubit::runAction(std::function<QCoro::Task<void>(qint6
   if (!guard) co_return;
   busy.reset();
   publish([&](OutboundReady& next) {
-    if (reread) next.working = std::move(reread);
+    // The page may work on another picking by now: it keeps it.
+    if (reread && (!next.working || next.working->id == reread->id))
+      next.working = std::move(reread);
     next.message = successKey;
   });
 }
 
 QCoro::Task<void> OutboundCubit::act(OutboundAction action,
                                      std::optional<QList<PackCartonDraft>> cartons,
-                                     std::optional<QList<PackConsumableDraft>> consumables) {
+                                     std::optional<QList<PackConsumableDraft>> consumables,
+                                     std::optional<OutboundPicking> target) {
   OutboundRepository& repository = repository_;
-  std::function<QCoro::Task<void>(qint64)> call;
+  PickingAction call;
   switch (action) {
     case OutboundAction::confirm:
-      call = [&repository](qint64 id) { return repository.confirm(id); };
+      call = [&repository](const OutboundPicking& p) {
+        return repository.confirm(p.id, p.pickingNumber);
+      };
       break;
     case OutboundAction::pick:
-      call = [&repository](qint64 id) { return repository.pick(id); };
+      call = [&repository](const OutboundPicking& p) {
+        return repository.pick(p.id, p.pickingNumber);
+      };
       break;
     case OutboundAction::check:
-      call = [&repository](qint64 id) { return repository.check(id); };
+      call = [&repository](const OutboundPicking& p) {
+        return repository.check(p.id, p.pickingNumber);
+      };
       break;
     case OutboundAction::pack:
-      call = [&repository, cartons, consumables](qint64 id) {
-        return repository.pack(id, cartons, consumables);
+      call = [&repository, cartons, consumables](const OutboundPicking& p) {
+        return repository.pack(p.id, p.pickingNumber, cartons, consumables);
       };
       break;
     case OutboundAction::validate:
-      call = [&repository](qint64 id) { return repository.validate(id); };
+      call = [&repository](const OutboundPicking& p) {
+        return repository.validate(p.id, p.pickingNumber);
+      };
       break;
   }
   // Named, not temporaries: GCC 12 destroys some temporaries of a co_await expression twice.
   QString successKey = outbound_messages::successKey(action);
-  co_await runAction(std::move(call), std::move(successKey));
+  QString waitingKey = outbound_messages::alreadyWaitingKey(action);
+  QString name = outbound_messages::actionName(action);
+  co_await runAction(std::move(name), std::move(call), std::move(successKey), std::move(waitingKey),
+                     std::move(target));
 }
 
 QCoro::Task<void> OutboundCubit::cancel() {
   OutboundRepository& repository = repository_;
-  std::function<QCoro::Task<void>(qint64)> call = [&repository](qint64 id) {
-    return repository.cancel(id);
+  PickingAction call = [&repository](const OutboundPicking& p) {
+    return repository.cancel(p.id, p.pickingNumber);
   };
   QString successKey = QStringLiteral("outboundCancelled");
-  co_await runAction(std::move(call), std::move(successKey));
+  QString waitingKey = QStringLiteral("outboundAlreadyWaiting");
+  QString name = QStringLiteral("cancel");
+  co_await runAction(std::move(name), std::move(call), std::move(successKey),
+                     std::move(waitingKey));
 }
 
 QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath) {
@@ -178,11 +203,15 @@ QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath) {
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
   QString key = QStringLiteral("outboundPhotoSaved");
+  // The repository outlives the page: an upload that started is bound to its picking even when
+  // the page has left meanwhile; only the message then has nobody to tell.
+  OutboundRepository& repository = repository_;
+  const qint64 pickingId = working->id;
   try {
-    const qint64 fileId = co_await repository_.uploadPhoto(filePath);
+    const qint64 fileId = co_await repository.uploadPhoto(filePath);
     // Without a file id there is nothing to archive: the photo was not saved.
     if (fileId <= 0) throw OutboundUnknownFailure();
-    if (guard) co_await repository_.bindPickingPhoto(fileId, working->id);
+    co_await repository.bindPickingPhoto(fileId, pickingId);
   } catch (...) {
     key = outbound_messages::failureKey(std::current_exception(), true);
   }

@@ -33,10 +33,13 @@ class OutboundCubit : public StateHolder {
   QCoro::Task<void> refreshRecent();
   // Looks a picking up by its number (already trimmed); an empty number does nothing.
   QCoro::Task<void> lookupByNumber(QString number);
-  // Runs `action` on the working picking; `cartons` and `consumables` are for a pack only.
+  // Runs `action` on `target`, or on the working picking when none is given (a sheet names the
+  // picking it was opened for, whatever the page works on meanwhile); `cartons` and
+  // `consumables` are for a pack only.
   QCoro::Task<void> act(OutboundAction action,
                         std::optional<QList<PackCartonDraft>> cartons = std::nullopt,
-                        std::optional<QList<PackConsumableDraft>> consumables = std::nullopt);
+                        std::optional<QList<PackConsumableDraft>> consumables = std::nullopt,
+                        std::optional<OutboundPicking> target = std::nullopt);
   QCoro::Task<void> cancel();
   // Uploads the picture and archives it to the picking working now.
   QCoro::Task<void> capturePhoto(QString filePath);
@@ -49,7 +52,12 @@ class OutboundCubit : public StateHolder {
   // Publishes the current ready state changed by `edit`, with the busy flags as they stand.
   template <class Edit>
   void publish(Edit edit);
-  QCoro::Task<void> runAction(std::function<QCoro::Task<void>(qint64)> action, QString successKey);
+  using PickingAction = std::function<QCoro::Task<void>(const OutboundPicking&)>;
+  // `waitingKey`: the message when the same action for the picking already waits in the queue.
+  // `name`: the action's name while it runs (`OutboundReady::running`).
+  QCoro::Task<void> runAction(QString name, PickingAction action, QString successKey,
+                              QString waitingKey,
+                              std::optional<OutboundPicking> target = std::nullopt);
 
   OutboundRepository& repository_;
   RequestGenerations lookups_;
@@ -57,5 +65,6 @@ class OutboundCubit : public StateHolder {
   InFlight lookupsRunning_;
   InFlight actions_;
   InFlight photos_;
+  QString runningAction_;
   StateCell<OutboundState> state_{*this, OutboundLoading{}};
 };

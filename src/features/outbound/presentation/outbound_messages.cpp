@@ -11,6 +11,8 @@ QString failureKey(const std::exception_ptr& error, bool photoUpload) {
     std::rethrow_exception(error);
   } catch (const OutboundQueuedOfflineFailure&) {
     return QStringLiteral("outboundQueuedOffline");
+  } catch (const OutboundAlreadyWaitingFailure&) {
+    return QStringLiteral("outboundAlreadyWaiting");
   } catch (const OutboundNetworkFailure&) {
     return QStringLiteral("outboundNetwork");
   } catch (const OutboundUnauthorizedFailure&) {
@@ -40,6 +42,27 @@ QString successKey(OutboundAction action) {
       return QStringLiteral("outboundValidated");
   }
   return {};
+}
+
+QString actionName(OutboundAction action) {
+  switch (action) {
+    case OutboundAction::confirm:
+      return QStringLiteral("confirm");
+    case OutboundAction::pick:
+      return QStringLiteral("pick");
+    case OutboundAction::check:
+      return QStringLiteral("check");
+    case OutboundAction::pack:
+      return QStringLiteral("pack");
+    case OutboundAction::validate:
+      return QStringLiteral("validate");
+  }
+  return {};
+}
+
+QString alreadyWaitingKey(OutboundAction action) {
+  return action == OutboundAction::pack ? QStringLiteral("outboundPackAlreadyWaiting")
+                                        : QStringLiteral("outboundAlreadyWaiting");
 }
 
 }  // namespace outbound_messages

@@ -12,5 +12,9 @@ namespace outbound_messages {
 QString failureKey(const std::exception_ptr& error, bool photoUpload = false);
 // The key shown when `action` went through.
 QString successKey(OutboundAction action);
+// The action's name, as the card's buttons are named ("confirm", "pick", ...).
+QString actionName(OutboundAction action);
+// The key shown when the same action for the picking already waits in the offline queue.
+QString alreadyWaitingKey(OutboundAction action);
 
 }  // namespace outbound_messages

@@ -106,19 +106,24 @@ QVariantMap OutboundPageController::buttons() const {
   const auto picking = working();
   if (!picking) return {};
   const ocr::CardButtons b = ocr::cardButtons(*picking, locked());
-  const auto entry = [](const ocr::ButtonRule& r) {
-    return QVariantMap{{QStringLiteral("shown"), r.shown}, {QStringLiteral("enabled"), r.enabled}};
+  const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  const QString running = ready ? ready->running : QString();
+  // "running": the button's action is under way (its progress shows on it).
+  const auto entry = [&running](const ocr::ButtonRule& r, const QString& name = {}) {
+    return QVariantMap{{QStringLiteral("shown"), r.shown},
+                       {QStringLiteral("enabled"), r.enabled},
+                       {QStringLiteral("running"), !name.isEmpty() && name == running}};
   };
-  return {{QStringLiteral("confirm"), entry(b.confirm)},
-          {QStringLiteral("validate"), entry(b.validate)},
-          {QStringLiteral("pick"), entry(b.pick)},
-          {QStringLiteral("check"), entry(b.check)},
-          {QStringLiteral("pack"), entry(b.pack)},
+  return {{QStringLiteral("confirm"), entry(b.confirm, QStringLiteral("confirm"))},
+          {QStringLiteral("validate"), entry(b.validate, QStringLiteral("validate"))},
+          {QStringLiteral("pick"), entry(b.pick, QStringLiteral("pick"))},
+          {QStringLiteral("check"), entry(b.check, QStringLiteral("check"))},
+          {QStringLiteral("pack"), entry(b.pack, QStringLiteral("pack"))},
           {QStringLiteral("photo"), entry(b.photo)},
           {QStringLiteral("cartonPhotos"), entry(b.cartonPhotos)},
           {QStringLiteral("captureSn"), entry(b.captureSn)},
           {QStringLiteral("viewPhotos"), entry(b.viewPhotos)},
-          {QStringLiteral("cancel"), entry(b.cancel)}};
+          {QStringLiteral("cancel"), entry(b.cancel, QStringLiteral("cancel"))}};
 }
 
 void OutboundPageController::setFilter(const QString& state) {

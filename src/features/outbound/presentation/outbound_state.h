@@ -21,6 +21,9 @@ struct OutboundReady {
   bool busy = false;
   // A photo upload runs.
   bool photoBusy = false;
+  // The action that runs ("confirm", "pick", "check", "pack", "validate", "cancel"), for the
+  // progress on its button; empty while none does.
+  QString running;
   std::optional<QString> message;
 
   bool operator==(const OutboundReady&) const = default;

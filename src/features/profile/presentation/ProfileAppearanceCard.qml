@@ -57,6 +57,10 @@ OrvaneCard {
                     objectName: "swatch" + index
                     width: 32
                     height: 32
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: card.controller.chooseSwatch(swatch.index)
+                    Keys.onEnterPressed: card.controller.chooseSwatch(swatch.index)
+                    Keys.onSpacePressed: card.controller.chooseSwatch(swatch.index)
                     Rectangle {
                         anchors.fill: parent
                         radius: 16
@@ -75,6 +79,11 @@ OrvaneCard {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: card.controller.chooseSwatch(swatch.index)
+                    }
+                    FocusRing {
+                        anchors.margins: -6
+                        shapeRadius: 16
+                        shown: swatch.activeFocus
                     }
                 }
             }

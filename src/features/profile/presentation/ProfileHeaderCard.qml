@@ -31,6 +31,10 @@ OrvaneCard {
                 Layout.preferredWidth: 64
                 Layout.preferredHeight: 64
                 Layout.alignment: Qt.AlignVCenter
+                activeFocusOnTab: !card.busy
+                Keys.onReturnPressed: card.controller.changeAvatar()
+                Keys.onEnterPressed: card.controller.changeAvatar()
+                Keys.onSpacePressed: card.controller.changeAvatar()
 
                 Rectangle {
                     anchors.fill: parent
@@ -39,9 +43,13 @@ OrvaneCard {
                     clip: true
 
                     AppIcon {
+                        objectName: "profileAvatarIcon"
                         anchors.centerIn: parent
                         visible: picture.status !== Image.Ready
-                        name: "person"
+                        // An avatar that could not be shown (an address that is not loaded, or
+                        // no raster picture behind it) is told apart from having none.
+                        name: (card.controller && card.controller.avatarRefused)
+                              || picture.status === Image.Error ? "broken_image" : "person"
                         size: 36
                         color: Theme.colorScheme.onSurfaceVariant
                     }
@@ -101,6 +109,10 @@ OrvaneCard {
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: card.controller.changeAvatar()
                 }
+                FocusRing {
+                    shapeRadius: 32
+                    shown: avatar.activeFocus
+                }
             }
 
             ColumnLayout {
@@ -114,13 +126,17 @@ OrvaneCard {
                     Text {
                         objectName: "profileDisplayName"
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        // Rounded up: the layout hands out whole pixels, and a fraction short
+                        // would cut a name that fits.
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.controller ? card.controller.displayName : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: Theme.textTheme.titleMedium.pixelSize
                         font.weight: Theme.textTheme.titleMedium.weight
                         color: Theme.colorScheme.onSurface
+
+                        ElisionTip {}
                     }
                     ToolButton {
                         objectName: "editInfoButton"

@@ -277,6 +277,15 @@ Item {
             nicknameField.text = page.controller ? page.controller.nickname : "";
             realnameField.text = page.controller ? page.controller.realname : "";
             open();
+            nicknameField.forceActiveFocus();
+        }
+
+        // A blank nickname is not saved: the server would keep the old one.
+        function save() {
+            if (!nicknameField.acceptable)
+                return;
+            editDialog.close();
+            page.controller.saveInfo(nicknameField.text, realnameField.text);
         }
 
         ColumnLayout {
@@ -285,14 +294,20 @@ Item {
             TextField {
                 id: nicknameField
                 objectName: "nicknameField"
+                readonly property bool acceptable: page.controller !== null
+                                                   && page.controller.nicknameAcceptable(text)
                 Layout.fillWidth: true
                 placeholderText: S.profileNickname
+                // A blank nickname shows the field in the error colour and Save stays off.
+                hasError: !nicknameField.acceptable
+                onAccepted: editDialog.save()
             }
             TextField {
                 id: realnameField
                 objectName: "realnameField"
                 Layout.fillWidth: true
                 placeholderText: S.profileRealname
+                onAccepted: editDialog.save()
             }
         }
 
@@ -306,11 +321,9 @@ Item {
             Button {
                 objectName: "editInfoConfirm"
                 highlighted: true
+                enabled: nicknameField.acceptable
                 text: S.confirm
-                onClicked: {
-                    editDialog.close();
-                    page.controller.saveInfo(nicknameField.text, realnameField.text);
-                }
+                onClicked: editDialog.save()
             }
         }
     }
@@ -372,6 +385,10 @@ Item {
                     maximumLength: 6
                     text: contactDialog.form ? contactDialog.form.code : ""
                     onTextEdited: contactDialog.form.code = text
+                    onAccepted: {
+                        if (contactConfirm.enabled)
+                            contactDialog.form.submit();
+                    }
                 }
                 Button {
                     objectName: "sendCodeButton"
@@ -391,6 +408,7 @@ Item {
                 onClicked: contactDialog.close()
             }
             Button {
+                id: contactConfirm
                 objectName: "contactConfirm"
                 highlighted: true
                 enabled: contactDialog.form ? !contactDialog.form.submitting : false

@@ -61,6 +61,10 @@ QString ProfilePageController::avatarSource() const {
   return hasProfile() ? profile_rules::avatarSource(state().profile->avatar, state().avatarRevision)
                       : QString();
 }
+
+bool ProfilePageController::avatarRefused() const {
+  return hasProfile() && profile_rules::avatarRefused(state().profile->avatar);
+}
 QString ProfilePageController::orgUnitName() const {
   return hasProfile() ? state().profile->orgUnitName : QString();
 }
@@ -222,7 +226,12 @@ QCoro::Task<void> ProfilePageController::deleteAvatarTask() {
   co_await runAction(std::move(remove), success, true);
 }
 
+bool ProfilePageController::nicknameAcceptable(const QString& nickname) const {
+  return !nickname.trimmed().isEmpty();
+}
+
 void ProfilePageController::saveInfo(const QString& nickname, const QString& realname) {
+  if (!nicknameAcceptable(nickname)) return;
   detached(saveInfoTask(nickname.trimmed(), realname.trimmed()),
            QStringLiteral("Saving the profile"));
 }

@@ -45,6 +45,8 @@ class ProfilePageController : public StateHolder {
   Q_PROPERTY(QString realname READ realname NOTIFY stateChanged)
   Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY stateChanged)
   Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY stateChanged)
+  // The profile names an avatar that is not loaded (its address is not a web address).
+  Q_PROPERTY(bool avatarRefused READ avatarRefused NOTIFY stateChanged)
   Q_PROPERTY(QString orgUnitName READ orgUnitName NOTIFY stateChanged)
   Q_PROPERTY(QString positionName READ positionName NOTIFY stateChanged)
   Q_PROPERTY(QString tenantName READ tenantName NOTIFY stateChanged)
@@ -94,6 +96,7 @@ class ProfilePageController : public StateHolder {
   QString realname() const;
   bool hasAvatar() const { return hasProfile() && state().profile->avatar.has_value(); }
   QString avatarSource() const;
+  bool avatarRefused() const;
   QString orgUnitName() const;
   QString positionName() const;
   QString tenantName() const;
@@ -114,6 +117,8 @@ class ProfilePageController : public StateHolder {
   Q_INVOKABLE void changeAvatar();
   Q_INVOKABLE void deleteAvatar();
   // Saves the edit dialog's texts, trimmed.
+  // A nickname that is blank once trimmed is refused: the server would keep the old one.
+  Q_INVOKABLE bool nicknameAcceptable(const QString& nickname) const;
   Q_INVOKABLE void saveInfo(const QString& nickname, const QString& realname);
   // Validates the dialog's form; when it passes, starts the change, empties the form and
   // answers true (the dialog closes).

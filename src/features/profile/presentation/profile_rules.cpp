@@ -5,6 +5,7 @@
 #include "core/async/detached.h"
 #include "core/themes/status_palette.h"
 #include "core/utilities/format_utils.h"
+#include "core/widgets/remote_image.h"
 #include "features/profile/domain/profile_failure.h"
 
 namespace profile_rules {
@@ -31,10 +32,14 @@ QString versionFoot(const QString& versionText) {
 }
 
 QString avatarSource(const std::optional<QString>& url, int revision) {
-  if (!url || url->isEmpty()) return {};
-  QUrl address(*url);
-  address.setFragment(QStringLiteral("r%1").arg(revision));
-  return address.toString();
+  if (!url) return {};
+  const std::optional<QUrl> address = remote_image::webAddress(*url);
+  if (!address) return {};
+  return remote_image::viewSource(*address, QStringLiteral("r%1").arg(revision)).toString();
+}
+
+bool avatarRefused(const std::optional<QString>& url) {
+  return url && !url->trimmed().isEmpty() && !remote_image::webAddress(*url);
 }
 
 QString contactText(const QString& value) {

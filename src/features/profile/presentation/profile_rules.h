@@ -23,10 +23,14 @@ const Logger& profileLog();
 // The foot of the page: the product name, with " v<version>" when the version is known.
 QString versionFoot(const QString& versionText);
 
-// The address the page loads the avatar from. The revision (raised by every load of the
-// profile) rides in the fragment, which never reaches the server: a picture replaced under the
-// same address is fetched again instead of coming from the image cache. Empty for no avatar.
+// The address the page loads the avatar from: a web address, through the raster-only picture
+// provider. The revision (raised by every load of the profile) rides in the view's address, never
+// in the server's: a picture replaced under the same address is fetched again instead of coming
+// from the image cache. Empty for no avatar and for an address that is not a web address.
 QString avatarSource(const std::optional<QString>& url, int revision);
+// The profile names an avatar address that is not loaded (not a web address): the page shows the
+// broken-image icon for it.
+bool avatarRefused(const std::optional<QString>& url);
 
 // A contact on the account card: the value, or an em dash when there is none.
 QString contactText(const QString& value);

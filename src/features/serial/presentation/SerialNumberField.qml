@@ -3,7 +3,7 @@ import Tarvolt
 
 // The serial-number field over the page's state: typing and scanning go into the controller's
 // number (shared by both layouts, so the text survives a resize), Enter and a camera code look
-// it up.
+// it up. Scanning is the page's job, so the field shown takes the focus.
 ScanField {
     id: field
 
@@ -15,6 +15,7 @@ ScanField {
     }
 
     label: S.serialNumber
+    focusOnShow: true
     onTextEdited: field.controller.number = field.text
     onSubmitted: code => {
         field.controller.number = code;

@@ -11,14 +11,15 @@ namespace {
 // each visit.
 const PageBindingRegistration serialPage(
     QStringLiteral("serial"),
-    PageBinding{AppUrls::url(AppUrls::SerialPage),
-                [](PageEntry&) -> std::unique_ptr<StateHolder> {
-                  return std::make_unique<SerialPageController>(
-                      locate<SerialRepository>(),
-                      RequestGenerations::sessionOf(&locate<UserAuthCache>()));
-                },
-                {},
-                {},
-                {}});
+    PageBinding{
+        AppUrls::url(AppUrls::SerialPage),
+        [](PageEntry&) -> std::unique_ptr<StateHolder> {
+          return std::make_unique<SerialPageController>(
+              locate<SerialRepository>(),
+              RequestGenerations::sessionOf(ServiceRegistry::current().find<UserAuthCache>()));
+        },
+        {},
+        {},
+        {}});
 
 }  // namespace

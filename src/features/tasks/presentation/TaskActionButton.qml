@@ -8,6 +8,19 @@ import Tarvolt
 T.Button {
     id: control
 
+    // Enter and Return press the focused button as Space does.
+    Keys.onReturnPressed: control.pressByKey()
+    Keys.onEnterPressed: control.pressByKey()
+
+    // As Space does: a checkable control toggles, then the click is announced.
+    function pressByKey() {
+        if (!control.enabled)
+            return;
+        if (control.checkable)
+            control.toggle();
+        control.clicked();
+    }
+
     property color accent: Theme.colorScheme.primary
     property bool outlined: false
     property bool tonal: false

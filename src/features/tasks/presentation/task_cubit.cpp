@@ -109,9 +109,15 @@ QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
   }
   if (!guard || isClosed() || !loads_.sameSession(ticket)) co_return;
   if (error) {
+    const QString text = failureTextOf(error);
+    // A refused step leaves the list as it was: the refusal is told, the rows stay.
+    if (ready()) {
+      Q_EMIT failureRaised(text);
+      co_return;
+    }
     // The failure is newer than any reload still running: none of them may cover it.
     loads_.begin();
-    fail(failureTextOf(error));
+    fail(text);
     co_return;
   }
   co_await refreshInPlace();

@@ -35,6 +35,7 @@ class TaskCubit : public StateHolder {
   bool loading() const { return std::holds_alternative<TaskLoading>(state()); }
   bool ready() const { return std::holds_alternative<TaskListReady>(state()); }
   bool failed() const { return std::holds_alternative<TaskFailureState>(state()); }
+  bool showsLoadFailure() const override { return failed(); }
   QString failureText() const;
   // The loaded tasks; empty unless the list is ready.
   QList<TaskInfo> tasks() const;

@@ -42,6 +42,8 @@ class TaskPageController : public StateHolder {
   ~TaskPageController() override;
 
   TaskCubit* cubit() const { return cubit_.get(); }
+  // The page shows what its cubit shows.
+  bool showsLoadFailure() const override { return cubit_ && cubit_->showsLoadFailure(); }
   QString statusFilter() const { return statusFilter_; }
   bool hasTasks() const { return hasTasks_; }
   int revision() const { return revision_; }

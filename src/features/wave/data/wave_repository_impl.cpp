@@ -27,7 +27,7 @@ void WaveRepositoryImpl::throwFailure(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const ApiException& e) {
     if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
-      throw WaveNotFoundFailure();
+      throwOverServerError(WaveNotFoundFailure());
     throwFailureForCategory<WaveUnauthorizedFailure, WaveRejectedFailure, WaveNetworkFailure,
                             WaveUnknownFailure>(e.category());
   }
@@ -53,52 +53,75 @@ QCoro::Task<WaveInfo> WaveRepositoryImpl::getById(qint64 id) {
   co_return WaveInfo::fromDto(reply);
 }
 
-QCoro::Task<void> WaveRepositoryImpl::sendRun(qint64 id, std::shared_ptr<WaveRunResult> result) {
+QCoro::Task<void> WaveRepositoryImpl::sendRun(qint64 id, std::shared_ptr<WaveRunResult> result,
+                                              QString key) {
   WaveServiceV1RunWaveRequest request;
   request.id = id;
-  QCoro::Task<WaveServiceV1RunWaveResponse> call = api_.waveService().run(request);
+  QCoro::Task<WaveServiceV1RunWaveResponse> call =
+      api_.waveService().run(request, CallOptions{std::move(key)});
   const WaveServiceV1RunWaveResponse reply = co_await mapped(std::move(call));
   *result = WaveRunResult::fromDto(reply);
 }
 
-QCoro::Task<void> WaveRepositoryImpl::sendCancel(qint64 id) {
+QCoro::Task<void> WaveRepositoryImpl::sendCancel(qint64 id, QString key) {
   WaveServiceV1CancelWaveRequest request;
   request.id = id;
-  QCoro::Task<QJsonObject> call = api_.waveService().cancel(request);
+  QCoro::Task<QJsonObject> call = api_.waveService().cancel(request, CallOptions{std::move(key)});
   co_await mapped(std::move(call));
 }
 
-QCoro::Task<WaveRunResult> WaveRepositoryImpl::run(qint64 id, bool queueOnOffline) {
+QCoro::Task<void> WaveRepositoryImpl::staged(QString kind, QJsonObject payload, ReplayKey key,
+                                             std::function<QCoro::Task<void>(QString)> call) {
+  // A run or cancel moves the wave to its next state: one of a kind per wave waits in the queue.
+  outbox_staging::Operation operation{std::move(kind), std::move(payload),
+                                      outbox_staging::Repeat::onePerRecord};
+  co_await outbox_staging::callOrQueue<WaveQueuedOfflineFailure, WaveAlreadyWaitingFailure,
+                                       WaveNetworkFailure>(outbox_, std::move(operation),
+                                                           std::move(key), std::move(call));
+}
+
+QCoro::Task<WaveRunResult> WaveRepositoryImpl::run(qint64 id, QString number, ReplayKey key) {
   auto result = std::make_shared<WaveRunResult>();
-  QCoro::Task<void> send = sendRun(id, result);
-  QJsonObject payload = outbox_staging::idPayload(id);
-  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
-      queueOnOffline, outbox_, kRun, std::move(payload), std::move(send));
+  std::function<QCoro::Task<void>(QString)> send = [this, id, result](QString idempotencyKey) {
+    return sendRun(id, result, std::move(idempotencyKey));
+  };
+  QJsonObject payload = outbox_staging::idPayload(id, number);
+  co_await staged(kRun, std::move(payload), std::move(key), std::move(send));
   co_return *result;
 }
 
-QCoro::Task<void> WaveRepositoryImpl::cancel(qint64 id, bool queueOnOffline) {
-  QCoro::Task<void> send = sendCancel(id);
-  QJsonObject payload = outbox_staging::idPayload(id);
-  co_await outbox_staging::callOrQueueWhen<WaveQueuedOfflineFailure, WaveNetworkFailure>(
-      queueOnOffline, outbox_, kCancel, std::move(payload), std::move(send));
+QCoro::Task<void> WaveRepositoryImpl::cancel(qint64 id, QString number, ReplayKey key) {
+  std::function<QCoro::Task<void>(QString)> send = [this, id](QString idempotencyKey) {
+    return sendCancel(id, std::move(idempotencyKey));
+  };
+  QJsonObject payload = outbox_staging::idPayload(id, number);
+  co_await staged(kCancel, std::move(payload), std::move(key), std::move(send));
 }
 
+namespace {
+
+// A stored id that is not a whole number above 0 can never be sent: a rejection, so the outbox
+// drops the record instead of keeping it in front of the others.
+template <class Result>
+OutboxService::Handler waveHandler(
+    WaveRepository& repository,
+    QCoro::Task<Result> (WaveRepository::*call)(qint64, QString, WaveRepository::ReplayKey)) {
+  return [&repository, call](QJsonObject payload, QString key) -> QCoro::Task<void> {
+    const std::optional<qint64> id = outbox_staging::positiveId(payload);
+    if (!id) throw WaveRejectedFailure();
+    QString number = payload.value(QLatin1String("number")).toString();
+    // Named: GCC 12 destroys a braced temporary argument of a co_await expression twice.
+    WaveRepository::ReplayKey replay{std::move(key)};
+    co_await (repository.*call)(*id, std::move(number), std::move(replay));
+  };
+}
+
+}  // namespace
+
 void registerWaveOutboxHandlers(OutboxService& outbox, WaveRepository& repository) {
-  // A stored id that is not a whole number above 0 can never be sent: a rejection, so the outbox
-  // drops the record instead of keeping it in front of the others.
-  outbox.registerHandler(WaveRepositoryImpl::kRun,
-                         [&repository](QJsonObject payload) -> QCoro::Task<void> {
-                           const std::optional<qint64> id = outbox_staging::positiveId(payload);
-                           if (!id) throw WaveRejectedFailure();
-                           co_await repository.run(*id, false);
-                         });
+  outbox.registerHandler(WaveRepositoryImpl::kRun, waveHandler(repository, &WaveRepository::run));
   outbox.registerHandler(WaveRepositoryImpl::kCancel,
-                         [&repository](QJsonObject payload) -> QCoro::Task<void> {
-                           const std::optional<qint64> id = outbox_staging::positiveId(payload);
-                           if (!id) throw WaveRejectedFailure();
-                           co_await repository.cancel(*id, false);
-                         });
+                         waveHandler(repository, &WaveRepository::cancel));
 }
 
 std::unique_ptr<WaveRepository> createWaveRepositoryImpl(ServiceRegistry& registry) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "features/wave/domain/wave_repository.h"
@@ -19,15 +21,17 @@ class WaveRepositoryImpl final : public WaveRepository {
 
   QCoro::Task<QList<WaveInfo>> listWaves(int page) override;
   QCoro::Task<WaveInfo> getById(qint64 id) override;
-  QCoro::Task<WaveRunResult> run(qint64 id, bool queueOnOffline = true) override;
-  QCoro::Task<void> cancel(qint64 id, bool queueOnOffline = true) override;
+  QCoro::Task<WaveRunResult> run(qint64 id, QString number, ReplayKey key = {}) override;
+  QCoro::Task<void> cancel(qint64 id, QString number, ReplayKey key = {}) override;
 
   // Throws the wave failure for a failed call: 404 refusals are "not found".
   [[noreturn]] static void throwFailure(const std::exception_ptr& error);
 
  private:
-  QCoro::Task<void> sendRun(qint64 id, std::shared_ptr<WaveRunResult> result);
-  QCoro::Task<void> sendCancel(qint64 id);
+  QCoro::Task<void> sendRun(qint64 id, std::shared_ptr<WaveRunResult> result, QString key);
+  QCoro::Task<void> sendCancel(qint64 id, QString key);
+  QCoro::Task<void> staged(QString kind, QJsonObject payload, ReplayKey key,
+                           std::function<QCoro::Task<void>(QString)> call);
 
   ApiClient& api_;
   OutboxService& outbox_;

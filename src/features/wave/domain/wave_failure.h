@@ -53,3 +53,11 @@ class WaveQueuedOfflineFailure : public WaveFailure {
   WaveQueuedOfflineFailure() : WaveFailure("WaveQueuedOfflineFailure", FailureKind::transient) {}
   QString messageKey() const override { return QStringLiteral("waveQueuedOffline"); }
 };
+
+// The same run or cancel of this wave already waits in the offline queue: nothing was sent or
+// stored.
+class WaveAlreadyWaitingFailure : public WaveFailure {
+ public:
+  WaveAlreadyWaitingFailure() : WaveFailure("WaveAlreadyWaitingFailure", FailureKind::transient) {}
+  QString messageKey() const override { return QStringLiteral("waveAlreadyWaiting"); }
+};

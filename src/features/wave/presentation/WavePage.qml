@@ -82,7 +82,10 @@ Rectangle {
             width: 24
             height: 24
             visible: page.controller.hasMore
-            running: visible
+            // Turns only while the next page is read and only while scrolled into view: out of
+            // sight or idle it would redraw the window at the display's rate for nothing.
+            running: page.controller.loadingMore && y < paged.contentY + paged.height
+                     && y + height > paged.contentY
         }
 
         Timer {
@@ -109,6 +112,13 @@ Rectangle {
                 height: 40
                 visible: page.controller.body === "loading"
                 running: visible
+            }
+            // A load that failed offers to try again on the page.
+            ErrorState {
+                objectName: "waveFailure"
+                anchors.fill: parent
+                visible: page.controller.body === "none"
+                onRetry: page.controller.reload()
             }
 
             // Narrow: chips above the cards.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvolt
+import TarvoltStyle
 
 // One wave in the wide table: number, members, pending, completed, status and the action button,
 // which opens the wave like the row. Without `header` it draws a wave; with it, the column titles.
@@ -24,6 +25,10 @@ Item {
     signal opened
 
     implicitHeight: header ? 44 : 52
+    activeFocusOnTab: !row.header
+    Keys.onReturnPressed: row.opened()
+    Keys.onEnterPressed: row.opened()
+    Keys.onSpacePressed: row.opened()
 
     TapHandler {
         enabled: !row.header
@@ -38,6 +43,10 @@ Item {
         visible: hover.hovered
         color: Theme.colorScheme.onSurface
         opacity: 0.04
+    }
+    FocusRing {
+        anchors.margins: 2
+        shown: row.activeFocus
     }
 
     component Cell: Text {

@@ -26,6 +26,11 @@ bool WaveCubit::hasMore() const {
   return list && list->hasMore;
 }
 
+bool WaveCubit::loadingMore() const {
+  const auto* list = std::get_if<WaveListReady>(&state());
+  return list && list->loadingMore;
+}
+
 bool WaveCubit::busy() const {
   const auto* detail = std::get_if<WaveDetailReady>(&state());
   return detail && detail->busy;
@@ -167,7 +172,8 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
   std::optional<WaveRunResult> result;
   std::exception_ptr error;
   try {
-    result = co_await repository_.run(id);
+    QString number = start->wave.id == id ? start->wave.number : QString();
+    result = co_await repository_.run(id, std::move(number));
   } catch (...) {
     error = std::current_exception();
   }
@@ -189,7 +195,8 @@ QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   CoGuard guard(this);
   std::exception_ptr error;
   try {
-    co_await repository_.cancel(id);
+    QString number = start->wave.id == id ? start->wave.number : QString();
+    co_await repository_.cancel(id, std::move(number));
   } catch (...) {
     error = std::current_exception();
   }

@@ -25,6 +25,7 @@ class WaveCubit : public StateHolder {
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
 
  public:
@@ -35,7 +36,9 @@ class WaveCubit : public StateHolder {
   const WaveState& state() const { return state_.get(); }
   bool loading() const { return std::holds_alternative<WaveLoading>(state()); }
   bool failed() const { return std::holds_alternative<WaveFailureState>(state()); }
+  bool showsLoadFailure() const override { return failed(); }
   bool hasMore() const;
+  bool loadingMore() const;
   bool busy() const;
   // The number of the last page loaded into the list.
   int page() const { return page_; }

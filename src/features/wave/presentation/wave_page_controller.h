@@ -25,6 +25,8 @@ class WavePageController : public QObject {
   // What the body shows: "loading", "list" or "none" (after a failed load).
   Q_PROPERTY(QString body READ body NOTIFY shownChanged)
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY shownChanged)
+  // The next page is being read.
+  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY shownChanged)
   Q_PROPERTY(QColor pendingColor READ pendingColor CONSTANT)
   Q_PROPERTY(QColor completedColor READ completedColor CONSTANT)
 
@@ -43,6 +45,7 @@ class WavePageController : public QObject {
   WaveChipsModel* chips() { return &chips_; }
   QString body() const;
   bool hasMore() const { return cubit_ && cubit_->hasMore(); }
+  bool loadingMore() const { return cubit_ && cubit_->loadingMore(); }
   static QColor pendingColor();
   static QColor completedColor();
 

@@ -140,9 +140,9 @@ class TestWideEntityTable : public QObject {
   }
 
   // The funnel opens the values of the column, drawn as plain text; a tick filters at once and
-  // shows a chip; the confirm entry closes the popup. A search that leaves nothing shows the empty
-  // view under the toolbar, whose total and chip stay; deleting the chip and the search brings
-  // rows back.
+  // shows a chip, and the list stays where it opened; the confirm entry closes the popup. A search
+  // that leaves nothing shows the empty view under the toolbar, whose total and chip stay; deleting
+  // the chip and the search brings rows back.
   void filterPopupChipsAndEmptyView() {
     Scene s;
     QVERIFY(s.window);
@@ -154,8 +154,12 @@ class TestWideEntityTable : public QObject {
     QCOMPARE(s.text("filterValue0"), QStringLiteral("-"));
     // The values are the rows' text: none is read as markup.
     QCOMPARE(markupTexts(s.find("filterValue2")), QStringList());
+    auto placeOf = [&](const char* name) { return s.find(name)->mapToScene(QPointF(0, 0)); };
+    const QPointF opened = placeOf("filterValueList");
     s.click("filterValue2");  // "done"
     QTRY_VERIFY(s.find("filterChip0"));
+    QTest::qWait(50);
+    QCOMPARE(placeOf("filterValueList"), opened);
     QCOMPARE(s.controller->filterSet(2), QStringList{"done"});
     saveShot(s.window.get(), QStringLiteral("wide_table_filter_popup.png"));
     s.click("filterConfirm");

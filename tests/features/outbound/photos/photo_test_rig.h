@@ -57,15 +57,15 @@ class PhotoRepository : public OutboundRepository {
     co_return picking;
   }
   QCoro::Task<QList<OutboundPicking>> listOutbound(int) override { co_return {}; }
-  QCoro::Task<void> confirm(qint64, bool) override { co_return; }
-  QCoro::Task<void> pick(qint64, bool) override { co_return; }
-  QCoro::Task<void> check(qint64, bool) override { co_return; }
-  QCoro::Task<void> pack(qint64, std::optional<QList<PackCartonDraft>>,
-                         std::optional<QList<PackConsumableDraft>>, bool) override {
+  QCoro::Task<void> confirm(qint64, QString, ReplayKey) override { co_return; }
+  QCoro::Task<void> pick(qint64, QString, ReplayKey) override { co_return; }
+  QCoro::Task<void> check(qint64, QString, ReplayKey) override { co_return; }
+  QCoro::Task<void> pack(qint64, QString, std::optional<QList<PackCartonDraft>>,
+                         std::optional<QList<PackConsumableDraft>>, ReplayKey) override {
     co_return;
   }
-  QCoro::Task<void> validate(qint64, bool) override { co_return; }
-  QCoro::Task<void> cancel(qint64, bool) override { co_return; }
+  QCoro::Task<void> validate(qint64, QString, ReplayKey) override { co_return; }
+  QCoro::Task<void> cancel(qint64, QString, ReplayKey) override { co_return; }
 
  private:
   // Plain arguments only: GCC 12 may destroy a class-type temporary argument of a co_await

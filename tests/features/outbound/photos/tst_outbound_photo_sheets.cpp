@@ -113,6 +113,16 @@ class TestOutboundPhotoSheets : public QObject {
     QTest::keyClick(f.window.window, Qt::Key_Right);
     QTRY_COMPARE(pager->property("currentIndex").toInt(), 2);
     QTRY_VERIFY(f.all(QStringLiteral("galleryLoading")).isEmpty());
+    QCOMPARE(f.overlayItem(QStringLiteral("galleryPosition"))->property("text").toString(),
+             QStringLiteral("3 / 3"));
+    QVERIFY(!f.overlayItem(QStringLiteral("galleryNext"))->isEnabled());
+    // The buttons page without a drag.
+    clickItem(f.overlayItem(QStringLiteral("galleryPrevious")));
+    QTRY_COMPARE(pager->property("currentIndex").toInt(), 1);
+    QCOMPARE(f.overlayItem(QStringLiteral("galleryPosition"))->property("text").toString(),
+             QStringLiteral("2 / 3"));
+    clickItem(f.overlayItem(QStringLiteral("galleryNext")));
+    QTRY_COMPARE(pager->property("currentIndex").toInt(), 2);
     QTest::keyClick(f.window.window, Qt::Key_Escape);
     QTRY_VERIFY(!f.overlayItem(QStringLiteral("photoPager")));
     QVERIFY2(f.window.warnings.isEmpty(), qPrintable(f.window.warnings.join('\n')));

@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include "core/widgets/remote_image.h"
 #include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/presentation/photos/photo_image_store.h"
 #include "features/outbound/presentation/photos/picking_photo_gallery.h"
@@ -18,6 +19,14 @@ QByteArray pngBytes() {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return out;
+}
+
+// An SVG whose only content is a local file's picture.
+QByteArray svgReferencingAFile() {
+  return QByteArrayLiteral(
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+      " width='6' height='4'><image xlink:href='file:///etc/hostname' width='6' "
+      "height='4'/></svg>");
 }
 
 std::optional<QString> text(const char* value) {
@@ -49,6 +58,9 @@ class TestPickingPhotoGallery : public QObject {
     QTest::newRow("local file address: the bytes") << "file:///etc/passwd" << png << "memory";
     QTest::newRow("resource address alone: broken") << "qrc:/secret.png" << none << "failed";
     QTest::newRow("address without host: broken") << "http://" << none << "failed";
+    // A vector picture can draw other files: refused, only raster formats are decoded.
+    QTest::newRow("SVG bytes: broken") << none << "svg"
+                                       << "failed";
   }
   void sourceOfADownload() {
     QFETCH(QString, address);
@@ -58,6 +70,8 @@ class TestPickingPhotoGallery : public QObject {
     if (address != QLatin1String("-")) bytes.downloadUrl = address;
     if (base64 == QLatin1String("png"))
       bytes.fileBase64 = QString::fromLatin1(pngBytes().toBase64());
+    else if (base64 == QLatin1String("svg"))
+      bytes.fileBase64 = QString::fromLatin1(svgReferencingAFile().toBase64());
     else if (base64 != QLatin1String("-"))
       bytes.fileBase64 = base64;
 
@@ -97,7 +111,8 @@ class TestPickingPhotoGallery : public QObject {
 
     QCOMPARE(repository.calls, (QStringList{"downloadPhoto 101", "downloadPhoto 102",
                                             "downloadPhoto 103", "downloadPhoto 104"}));
-    QCOMPARE(at(0, PickingPhotoGallery::SourceRole).toUrl(), QUrl("https://files.example/101.jpg"));
+    QCOMPARE(at(0, PickingPhotoGallery::SourceRole).toUrl(),
+             remote_image::viewSource(QUrl("https://files.example/101.jpg")));
     const QUrl memory = at(1, PickingPhotoGallery::SourceRole).toUrl();
     QCOMPARE(memory.scheme(), QStringLiteral("image"));
     QCOMPARE(memory.host(), PhotoImageStore::kProviderId);

@@ -54,6 +54,15 @@ struct SheetScreen : DemoAppWindow {
     if (item->objectName() == name) out << item;
     for (QQuickItem* child : item->childItems()) collect(child, name, out);
   }
+  // Whether a shown item reads `text`.
+  bool showsText(const QString& text) const { return showsTextIn(window->contentItem(), text); }
+  static bool showsTextIn(QQuickItem* item, const QString& text) {
+    if (!item->isVisible()) return false;
+    if (item->property("text").toString() == text) return true;
+    for (QQuickItem* child : item->childItems())
+      if (showsTextIn(child, text)) return true;
+    return false;
+  }
   // Whether `item` lies within the window (a sheet slides in from below).
   bool inWindow(QQuickItem* item) const {
     if (!item) return false;
@@ -147,6 +156,10 @@ class TestOutboundSheetsWindow : public QObject {
     QTRY_VERIFY((confirm = screen.settled("checkConfirm")));
     for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeAndEnter(code);
     QTRY_VERIFY(screen.snackShows(S::of().outboundCheckWrongSku("sku-2001")));
+    // The snack bar lies above the sheet's buttons, which stay free to press.
+    QQuickItem* bar = screen.shown("snackBar");
+    QVERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <=
+            confirm->mapToScene(QPointF(0, 0)).y());
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
     QVERIFY(!confirm->isEnabled());
@@ -209,6 +222,37 @@ class TestOutboundSheetsWindow : public QObject {
     QCOMPARE(used[0].quantity, 2);
     QTRY_VERIFY(!screen.shown("packAddCarton"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The pack sheet belongs to the picking it was opened for: its title names it, and Confirm
+  // packs it even after the page moved on to another picking and the window switched layouts
+  // meanwhile. Esc then closes the sheet and leaves the page where it is.
+  void packSheetStaysWithItsPicking() {
+    SheetScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    screen.repository.pickings.insert(
+        QStringLiteral("OUT-8"), outboundPicking(8, QStringLiteral("CHECKED"), {{"SKU-9", 1}}));
+    screen.sheets->openPack(&screen.page);
+    QTRY_VERIFY(screen.settled("packConfirm"));
+    const QString title = S::of().outboundPackSheetTitle(QStringLiteral("OUT-7"));
+    QTRY_VERIFY(screen.showsText(title));
+    awaitTask(screen.page.cubit().lookupByNumber(QStringLiteral("OUT-8")));
+    screen.window->resize(800, 760);
+    QTRY_VERIFY(screen.settled("packConfirm"));
+    screen.click(screen.shown("packConfirm"));
+    QTRY_COMPARE(screen.repository.actions, QStringList{"pack"});
+    QCOMPARE(screen.repository.packedId, qint64(7));
+    QCOMPARE(screen.repository.packedCartons.value()[0].lines[0].productCode,
+             QStringLiteral("SKU-2001"));
+
+    const QString location = screen.app->router()->location();
+    screen.sheets->openPack(&screen.page);  // now for OUT-8
+    QTRY_VERIFY(screen.settled("packConfirm"));
+    screen.window->resize(1280, 760);
+    QTRY_VERIFY(screen.settled("packConfirm"));
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("packConfirm"));
+    QCOMPARE(screen.app->router()->location(), location);
+    QCOMPARE(screen.repository.actions, QStringList{"pack"});
   }
 
   void captureSerials_data() { addLayoutThemeLocaleRows(); }

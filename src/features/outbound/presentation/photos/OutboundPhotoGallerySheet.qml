@@ -7,7 +7,7 @@ import Tarvolt
 
 // The archived photos of a picking: a pager 420 high that swipes sideways, one photo per page.
 // Each page takes 0.9 of the width so that the neighbouring photo shows at the edge; the arrow
-// keys turn the pages too. A photo shows on a dark rounded box: the picture fitted inside, the
+// keys and the previous/next buttons under it, beside "n / m", turn the pages too. A photo shows on a dark rounded box: the picture fitted inside, the
 // broken-image icon when it could not be had, else a progress indicator. The sheet may grow past
 // the usual share of the window so that the whole pager shows.
 Item {
@@ -17,7 +17,7 @@ Item {
     property var sheet: null
     readonly property bool scrollControlled: true
 
-    implicitHeight: pager.height + 8 + 24
+    implicitHeight: pager.height + 8 + paging.height + 8 + 24
 
     ListView {
         id: pager
@@ -90,6 +90,40 @@ Item {
                 if (content.model)
                     content.model.load(page.index);
             }
+        }
+    }
+
+    Row {
+        id: paging
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: pager.bottom
+        anchors.topMargin: 8
+        spacing: 8
+        visible: pager.count > 1
+
+        ToolButton {
+            objectName: "galleryPrevious"
+            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/chevron_left.svg"
+            enabled: pager.currentIndex > 0
+            ToolTip.visible: hovered
+            ToolTip.text: S.tablePreviousPage
+            onClicked: pager.decrementCurrentIndex()
+        }
+        Text {
+            objectName: "galleryPosition"
+            anchors.verticalCenter: parent.verticalCenter
+            text: (pager.currentIndex + 1) + " / " + pager.count
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+            color: Theme.semantic.textSecondary
+        }
+        ToolButton {
+            objectName: "galleryNext"
+            icon.source: "qrc:/TarvoltStyle/icons/material/outlined/chevron_right.svg"
+            enabled: pager.currentIndex < pager.count - 1
+            ToolTip.visible: hovered
+            ToolTip.text: S.tableNextPage
+            onClicked: pager.incrementCurrentIndex()
         }
     }
 }

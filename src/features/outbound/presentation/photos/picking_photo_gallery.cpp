@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/utilities/logger.h"
+#include "core/widgets/remote_image.h"
 #include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/photos/photo_image_store.h"
@@ -11,19 +12,16 @@ namespace picking_photo_source {
 
 Source of(const PickingPhotoBytes& bytes) {
   if (bytes.downloadUrl) {
-    const QUrl address(bytes.downloadUrl->trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (address.isValid() && !address.host().isEmpty() &&
-        (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-      return address;
+    if (const std::optional<QUrl> address = remote_image::webAddress(*bytes.downloadUrl))
+      return *address;
   }
   if (!bytes.fileBase64) return Failed{};
   const auto decoded = QByteArray::fromBase64Encoding(bytes.fileBase64->toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return Failed{};
-  QImage image = QImage::fromData(decoded.decoded);
-  if (image.isNull()) return Failed{};
-  return image;
+  std::optional<QImage> image = remote_image::decodeRaster(decoded.decoded);
+  if (!image) return Failed{};
+  return *image;
 }
 
 }  // namespace picking_photo_source
@@ -87,7 +85,7 @@ QCoro::Task<void> PickingPhotoGallery::loadTask(int row) {
 void PickingPhotoGallery::settle(int row, const picking_photo_source::Source& source) {
   Row& r = rows_[row];
   if (const auto* address = std::get_if<QUrl>(&source)) {
-    r.source = *address;
+    r.source = remote_image::viewSource(*address);
   } else if (const auto* image = std::get_if<QImage>(&source); image && images_) {
     r.imageKey = images_->add(*image);
     r.source = PhotoImageStore::urlOf(r.imageKey);

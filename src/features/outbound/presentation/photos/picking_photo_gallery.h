@@ -17,13 +17,13 @@ class PhotoImageStore;
 namespace picking_photo_source {
 
 struct Failed {};
-// An address is loaded by the image view itself (without the sign-in token); bytes are decoded
-// here and shown from memory.
+// An address is loaded by the image view through the raster-only picture provider (without the
+// sign-in token); bytes are decoded here, raster formats only, and shown from memory.
 using Source = std::variant<QUrl, QImage, Failed>;
 
 // The address wins when both are given. The address comes from the server and may point
 // anywhere: only web addresses are loaded, anything else counts as no address. Bytes that are
-// not Base64 of a picture fail.
+// not Base64 of a raster picture (an SVG, which could draw local files) fail.
 Source of(const PickingPhotoBytes& bytes);
 
 }  // namespace picking_photo_source

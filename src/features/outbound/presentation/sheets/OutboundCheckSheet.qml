@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvolt
 import TarvoltStyle
@@ -43,14 +42,16 @@ Item {
             font.pixelSize: Theme.textTheme.bodySmall.pixelSize
             color: Theme.semantic.textSecondary
         }
-        TextField {
+        ScanField {
             id: scanField
             objectName: "checkScanField"
             Layout.fillWidth: true
-            placeholderText: S.outboundCheckScanField
+            label: S.outboundCheckScanField
+            // The sheet lies above the pages, where the camera page would open unseen.
+            camera: false
             text: content.model ? content.model.scanText : ""
             onTextEdited: content.model.scanText = scanField.text
-            onAccepted: content.model.submitScan()
+            onSubmitted: content.model.submitScan()
         }
         ListView {
             objectName: "checkRows"

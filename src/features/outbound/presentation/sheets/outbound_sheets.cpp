@@ -81,7 +81,9 @@ QCoro::Task<void> OutboundSheets::check(QPointer<OutboundPageController> page) {
   const QString title = S::of().outboundCheckSheetTitle(picking->pickingNumber);
   const QVariant answer = co_await parts_.steps->sheet(kCheckSheet, title, &model);
   if (!guard || answer.toString() != kConfirmed || !model.allMatched() || !shown(page)) co_return;
-  detached(page->cubit().act(OutboundAction::check), QStringLiteral("outbound check"));
+  // The picking the sheet was opened for, whatever the page works on by now.
+  detached(page->cubit().act(OutboundAction::check, std::nullopt, std::nullopt, *picking),
+           QStringLiteral("outbound check"));
 }
 
 QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
@@ -121,11 +123,12 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
                                pack_sheet_rules::offeredConsumables(*picking, all));
   connect(&model, &OutboundPackSheetModel::messageRaised, this, &OutboundSheets::say);
   if (consumablesFailed) say(S::of().outboundConsumablesFailed());
-  const QVariant answer = co_await parts_.steps->sheet(kPackSheet, S::of().outboundPack(), &model);
+  const QString title = S::of().outboundPackSheetTitle(picking->pickingNumber);
+  const QVariant answer = co_await parts_.steps->sheet(kPackSheet, title, &model);
   if (!guard || answer.toString() != kConfirmed || !shown(page)) co_return;
   const QList<PackCartonDraft> cartons = model.cartonDrafts();
   if (cartons.isEmpty()) co_return;
-  detached(page->cubit().act(OutboundAction::pack, cartons, model.consumableDrafts()),
+  detached(page->cubit().act(OutboundAction::pack, cartons, model.consumableDrafts(), *picking),
            QStringLiteral("outbound pack"));
 }
 

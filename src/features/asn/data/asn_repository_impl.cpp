@@ -1,0 +1,266 @@
+#include "features/asn/data/asn_repository_impl.h"
+
+#include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/asn.h"
+#include "api/app/service/v1/warehouse.h"
+#include "api/json_writer.h"
+#include "core/errors/failure_mapping.h"
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/staged_call.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "features/asn/data/asn_outbox_payloads.h"
+#include "features/asn/domain/asn_failure.h"
+#include "features/serial/domain/serial_repository.h"
+#include "l10n/s.h"
+
+namespace {
+
+// Runs one call, a failed server call turned into its notice failure.
+template <class T>
+QCoro::Task<T> mapped(QCoro::Task<T> call) {
+  return mappedCall(std::move(call), &AsnRepositoryImpl::throwFailure);
+}
+
+// A queued registration of serial numbers that the server refused. The queue drops it; its reason
+// names the first serial number, so the user knows which line to register again by hand, and
+// says that the receipt itself went through.
+class AsnSerialRegisterRefused : public FeatureFailure {
+ public:
+  AsnSerialRegisterRefused() : FeatureFailure("AsnSerialRegisterRefused", FailureKind::rejection) {}
+};
+
+}  // namespace
+
+void AsnRepositoryImpl::throwFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
+      throw AsnNotFoundFailure();
+    throwFailureForCategory<AsnUnauthorizedFailure, AsnInvalidInputFailure, AsnNetworkFailure,
+                            AsnUnknownFailure>(e.category());
+  }
+}
+
+QString AsnRepositoryImpl::listQuery(const QString& keyword, const QString& status) {
+  const QString number = keyword.trimmed();
+  const QString wanted = status.trimmed();
+  if (number.isEmpty() && wanted.isEmpty()) return {};
+  JsonWriter writer;
+  writer.beginObject();
+  if (!number.isEmpty()) {
+    writer.key(QLatin1String("asnNumber__icontains"));
+    writer.string(number);
+  }
+  if (!wanted.isEmpty()) {
+    writer.key(QLatin1String("status"));
+    writer.string(wanted);
+  }
+  writer.endObject();
+  return QString::fromUtf8(writer.take());
+}
+
+QCoro::Task<QList<AsnInfo>> AsnRepositoryImpl::listAsns(int pageSize, int page, QString keyword,
+                                                        QString status) {
+  PaginationPagingRequest request;
+  request.page = page;
+  request.pageSize = pageSize;
+  const QString query = listQuery(keyword, status);
+  if (!query.isEmpty()) request.query = query;
+  QCoro::Task<AsnServiceV1ListAsnResponse> call = api_.asnService().list(request);
+  const AsnServiceV1ListAsnResponse reply = co_await mapped(std::move(call));
+  QList<AsnInfo> out;
+  for (const AsnServiceV1Asn& asn : reply.items.value_or(QList<AsnServiceV1Asn>()))
+    out << AsnInfo::fromDto(asn);
+  co_return out;
+}
+
+QCoro::Task<AsnInfo> AsnRepositoryImpl::getById(qint64 id) {
+  AsnServiceV1GetAsnRequest request;
+  request.id = id;
+  QCoro::Task<AsnServiceV1Asn> call = api_.asnService().get(request);
+  const AsnServiceV1Asn reply = co_await mapped(std::move(call));
+  co_return AsnInfo::fromDto(reply);
+}
+
+QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
+  AsnServiceV1GetAsnByNumberRequest request;
+  request.number = number;
+  QCoro::Task<AsnServiceV1Asn> call = api_.asnService().getByNumber(request);
+  const AsnServiceV1Asn reply = co_await mapped(std::move(call));
+  co_return AsnInfo::fromDto(reply);
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines) {
+  AsnServiceV1ReceiveAsnRequest request;
+  request.asnId = asnId;
+  QList<AsnServiceV1ReceiveAsnLine> wireLines;
+  for (const ReceiveLineDraft& draft : lines) {
+    AsnServiceV1ReceiveAsnLine line;
+    line.asnLineId = draft.asnLineId;
+    line.quantity = draft.quantity;
+    line.qcStatus = wire::fromString<AsnServiceV1AsnQcStatus>(draft.qcStatus);
+    line.lotName = draft.lotName;
+    line.expiryDate = draft.expiry;
+    wireLines << line;
+  }
+  request.lines = wireLines;
+  QCoro::Task<AsnServiceV1ReceiveAsnResponse> call = api_.asnService().receive(request);
+  const AsnServiceV1ReceiveAsnResponse reply = co_await mapped(std::move(call));
+  co_return reply.pickingId.value_or(0);
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines) {
+  AsnServiceV1PutawayAsnRequest request;
+  request.asnId = asnId;
+  QList<AsnServiceV1PutawayAsnLine> wireLines;
+  for (const PutawayLineDraft& draft : lines) {
+    AsnServiceV1PutawayAsnLine line;
+    line.asnLineId = draft.asnLineId;
+    line.quantity = draft.quantity;
+    line.targetLocationId = draft.targetLocationId;
+    wireLines << line;
+  }
+  request.lines = wireLines;
+  QCoro::Task<AsnServiceV1PutawayAsnResponse> call = api_.asnService().putaway(request);
+  const AsnServiceV1PutawayAsnResponse reply = co_await mapped(std::move(call));
+  co_return reply.pickingId.value_or(0);
+}
+
+QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception_ptr failure) {
+  bool stored = false;
+  for (const auto& [kind, payload] : records) {
+    try {
+      co_await outbox_.enqueue(kind, payload);
+      stored = true;
+    } catch (const OutboxNoOwnerError&) {
+      // Signed out while the receipt was being stored: what is stored waits for its owner.
+      if (!stored) std::rethrow_exception(failure);
+      break;
+    }
+  }
+  throw AsnQueuedOfflineFailure();
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCode,
+                                               QList<ReceiveLineDraft> lines, bool queueOnOffline) {
+  std::exception_ptr failure;
+  try {
+    co_return co_await sendReceive(asnId, lines);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!queueOnOffline || !outbox_staging::failureIs<AsnNetworkFailure>(failure))
+    std::rethrow_exception(failure);
+  QList<Record> records{{asn_outbox::kReceive, asn_outbox::receivePayload(asnId, lines)}};
+  for (const ReceiveLineDraft& line : lines) {
+    if (line.serialNos.isEmpty()) continue;
+    const asn_outbox::SerialRegistration registration{asnId, line.lotName, line.skuCode,
+                                                      warehouseCode, line.serialNos};
+    records << Record{asn_outbox::kSerials, asn_outbox::serialsPayload(registration)};
+  }
+  co_await queue(std::move(records), failure);
+  co_return 0;
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::putaway(qint64 asnId, QList<PutawayLineDraft> lines,
+                                               bool queueOnOffline) {
+  std::exception_ptr failure;
+  try {
+    co_return co_await sendPutaway(asnId, lines);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!queueOnOffline || !outbox_staging::failureIs<AsnNetworkFailure>(failure))
+    std::rethrow_exception(failure);
+  // Named, not a braced temporary: GCC 12 mishandles such a temporary inside co_await.
+  QList<Record> records{{asn_outbox::kPutaway, asn_outbox::putawayPayload(asnId, lines)}};
+  co_await queue(std::move(records), failure);
+  co_return 0;
+}
+
+QCoro::Task<void> AsnRepositoryImpl::confirmDeclareNames(qint64 asnId,
+                                                         QList<DeclareNameLine> lines) {
+  AsnServiceV1ConfirmAsnDeclareNamesRequest request;
+  request.asnId = asnId;
+  QList<AsnServiceV1ConfirmDeclareLine> wireLines;
+  for (const DeclareNameLine& draft : lines) {
+    AsnServiceV1ConfirmDeclareLine line;
+    line.asnLineId = draft.asnLineId;
+    const QString name = draft.declareName.trimmed();
+    if (!name.isEmpty()) line.declareNameSnapshot = name;
+    wireLines << line;
+  }
+  request.lines = wireLines;
+  QCoro::Task<QJsonObject> call = api_.asnService().confirmDeclareNames(request);
+  co_await mapped(std::move(call));
+}
+
+QCoro::Task<QList<MatchServiceV1ArrivalMatch>> AsnRepositoryImpl::listArrivalMatches(qint64 asnId) {
+  JsonWriter query;
+  query.beginObject();
+  query.key(QLatin1String("asnId"));
+  query.number(asnId);
+  query.endObject();
+  PaginationPagingRequest request;
+  request.page = 1;
+  request.pageSize = 50;
+  request.query = QString::fromUtf8(query.take());
+  const MatchServiceV1ListArrivalMatchResponse reply =
+      co_await api_.arrivalMatchService().list(request);
+  co_return reply.items.value_or(QList<MatchServiceV1ArrivalMatch>());
+}
+
+QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations() {
+  PaginationPagingRequest request;
+  request.pageSize = 500;
+  QCoro::Task<InventoryServiceV1ListLocationResponse> call = api_.locationService().list(request);
+  const InventoryServiceV1ListLocationResponse reply = co_await mapped(std::move(call));
+  QList<LocationInfo> out;
+  for (const InventoryServiceV1StockLocation& location :
+       reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
+    out << LocationInfo::fromDto(location);
+  co_return out;
+}
+
+void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepository& repository,
+                               SerialRepository& serials) {
+  outbox.registerHandler(
+      asn_outbox::kReceive, [&repository](QJsonObject payload) -> QCoro::Task<void> {
+        const asn_outbox::StoredReceipt receipt = asn_outbox::readReceivePayload(payload);
+        co_await repository.receive(receipt.asnId, QString(), receipt.lines, false);
+      });
+  outbox.registerHandler(
+      asn_outbox::kPutaway, [&repository](QJsonObject payload) -> QCoro::Task<void> {
+        const asn_outbox::StoredPutaway putaway = asn_outbox::readPutawayPayload(payload);
+        co_await repository.putaway(putaway.asnId, putaway.lines, false);
+      });
+  outbox.registerHandler(
+      asn_outbox::kSerials, [&serials](QJsonObject payload) -> QCoro::Task<void> {
+        const asn_outbox::SerialRegistration registration = asn_outbox::readSerialsPayload(payload);
+        try {
+          co_await serials.registerSerials(registration.asnId, registration.lotName,
+                                           registration.serialNos, registration.skuCode,
+                                           registration.warehouseCode);
+        } catch (const ApiException& e) {
+          if (e.category() != ApiExceptionCategory::business) throw;
+          // The reason the user reads is the notice screens' own: which serial number, and that
+          // the receipt itself went through.
+          const QString reason = S::of().asnSerialRegisterFailed(registration.serialNos.first());
+          try {
+            throw ApiException(e.statusCode(), reason, e.category());
+          } catch (...) {
+            std::throw_with_nested(AsnSerialRegisterRefused());
+          }
+        }
+      });
+}
+
+std::unique_ptr<AsnRepository> createAsnRepositoryImpl(ServiceRegistry& registry) {
+  auto repository =
+      std::make_unique<AsnRepositoryImpl>(registry.get<ApiClient>(), registry.get<OutboxService>());
+  registerAsnOutboxHandlers(registry.get<OutboxService>(), *repository,
+                            registry.get<SerialRepository>());
+  return repository;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonObject>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "features/asn/domain/asn_repository.h"
+
+class ApiClient;
+class OutboxService;
+class SerialRepository;
+class ServiceRegistry;
+
+// Notices through the notice, arrival-match and location services. Reads go to the server every
+// time; a receipt or putaway that cannot get through is stored in the outbox, each as a record of
+// its own in the order made, and a queued receipt's serial numbers as registrations after it.
+class AsnRepositoryImpl final : public AsnRepository {
+ public:
+  AsnRepositoryImpl(ApiClient& api, OutboxService& outbox) : api_(api), outbox_(outbox) {}
+
+  QCoro::Task<QList<AsnInfo>> listAsns(int pageSize, int page = 1, QString keyword = {},
+                                       QString status = {}) override;
+  QCoro::Task<AsnInfo> getById(qint64 id) override;
+  QCoro::Task<AsnInfo> getByNumber(QString number) override;
+  QCoro::Task<qint64> receive(qint64 asnId, QString warehouseCode, QList<ReceiveLineDraft> lines,
+                              bool queueOnOffline = true) override;
+  QCoro::Task<qint64> putaway(qint64 asnId, QList<PutawayLineDraft> lines,
+                              bool queueOnOffline = true) override;
+  QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) override;
+  QCoro::Task<QList<MatchServiceV1ArrivalMatch>> listArrivalMatches(qint64 asnId) override;
+  QCoro::Task<QList<LocationInfo>> listLocations() override;
+
+  // Throws the notice failure for a failed server call: 404 refusals are "not found", other
+  // refusals invalid input.
+  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
+  // The list's query text: {"asnNumber__icontains":…,"status":…} with the members whose trimmed
+  // value is not empty, in that order; empty when neither is.
+  static QString listQuery(const QString& keyword, const QString& status);
+
+ private:
+  using Record = std::pair<QString, QJsonObject>;
+
+  QCoro::Task<qint64> sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines);
+  QCoro::Task<qint64> sendPutaway(qint64 asnId, QList<PutawayLineDraft> lines);
+  // After `failure` (the call's own): stores the records in order and throws
+  // AsnQueuedOfflineFailure; with nobody signed in nothing is stored and `failure` is thrown.
+  QCoro::Task<void> queue(QList<Record> records, std::exception_ptr failure);
+
+  ApiClient& api_;
+  OutboxService& outbox_;
+};
+
+// Registers the replay handlers of "asn.receive", "asn.putaway" and "asn.serials".
+void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepository& repository,
+                               SerialRepository& serials);
+
+std::unique_ptr<AsnRepository> createAsnRepositoryImpl(ServiceRegistry& registry);

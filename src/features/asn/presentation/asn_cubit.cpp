@@ -1,0 +1,337 @@
+#include "features/asn/presentation/asn_cubit.h"
+
+#include "core/async/co_guard.h"
+#include "core/errors/describe_failure.h"
+#include "features/asn/domain/asn_failure.h"
+#include "features/asn/domain/asn_repository.h"
+#include "l10n/s.h"
+
+const QString AsnCubit::kSearchFallbackKey = QStringLiteral("asnSearchFallback");
+
+namespace {
+
+bool fillsPage(const QList<AsnInfo>& page) {
+  return page.size() >= AsnCubit::kPageSize;
+}
+
+bool isNotFound(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AsnNotFoundFailure&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool isQueued(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AsnQueuedOfflineFailure&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool isAsnFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AsnFailure&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+AsnCubit::AsnCubit(AsnRepository& repository, std::function<quint64()> session, QObject* parent)
+    : StateHolder(parent), repository_(repository), lists_(session), details_(session) {}
+
+bool AsnCubit::hasMore() const {
+  const auto* list = std::get_if<AsnListReady>(&state());
+  return list && list->hasMore;
+}
+
+bool AsnCubit::loadingMore() const {
+  const auto* list = std::get_if<AsnListReady>(&state());
+  return list && list->loadingMore;
+}
+
+bool AsnCubit::busy() const {
+  const auto* detail = std::get_if<AsnDetailReady>(&state());
+  return detail && detail->busy;
+}
+
+QString AsnCubit::messageKeyOf(const std::exception_ptr& error) {
+  return describeFailure(error, QStringLiteral("AsnCubit"), AsnUnknownFailure().messageKey(),
+                         [](const std::exception_ptr& failure) -> std::optional<QString> {
+                           try {
+                             std::rethrow_exception(failure);
+                           } catch (const AsnFailure& known) {
+                             return known.messageKey();
+                           } catch (...) {
+                             return std::nullopt;
+                           }
+                         });
+}
+
+StateHolder::MessageKind AsnCubit::messageKindOf(const QString& key) {
+  if (key == AsnQueuedOfflineFailure().messageKey()) return MessageKind::Warning;
+  if (key == kSearchFallbackKey) return MessageKind::Info;
+  return MessageKind::Error;
+}
+
+void AsnCubit::publish(AsnState next) {
+  std::optional<QString> message;
+  if (const auto* failure = std::get_if<AsnFailureState>(&next)) message = failure->message;
+  if (const auto* list = std::get_if<AsnListReady>(&next)) message = list->message;
+  if (const auto* detail = std::get_if<AsnDetailReady>(&next)) message = detail->message;
+  if (state_.publish(std::move(next)) && message)
+    raiseMessage(S::of().byKey(*message), messageKindOf(*message));
+}
+
+QCoro::Task<void> AsnCubit::load() {
+  keyword_.clear();
+  status_.reset();
+  co_await reloadList();
+}
+
+QCoro::Task<void> AsnCubit::filterByStatus(std::optional<QString> status) {
+  status_ = std::move(status);
+  co_await reloadList();
+}
+
+QCoro::Task<void> AsnCubit::reloadList() {
+  CoGuard guard(this);
+  page_ = 1;
+  const RequestGenerations::Ticket ticket = lists_.begin();
+  listTicket_ = ticket;
+  const QString keyword = keyword_;
+  const QString status = status_.value_or(QString());
+  publish(AsnLoading{});
+  std::exception_ptr error;
+  try {
+    QList<AsnInfo> items = co_await repository_.listAsns(kPageSize, 1, keyword, status);
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    const bool more = fillsPage(items);
+    publish(AsnListReady{std::move(items), keyword, status, more, false, std::nullopt});
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  publish(AsnFailureState{messageKeyOf(error)});
+}
+
+QCoro::Task<void> AsnCubit::loadMore() {
+  const auto* list = std::get_if<AsnListReady>(&state());
+  if (!list || !list->hasMore || list->loadingMore) co_return;
+  CoGuard guard(this);
+  const int page = page_;
+  // The list this page belongs to: a reload, filter or look-up meanwhile makes it late.
+  const RequestGenerations::Ticket ticket = listTicket_;
+  AsnListReady loading = *list;
+  loading.loadingMore = true;
+  loading.message.reset();
+  publish(std::move(loading));
+  std::exception_ptr error;
+  try {
+    QList<AsnInfo> more =
+        co_await repository_.listAsns(kPageSize, page + 1, keyword_, status_.value_or(QString()));
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    const auto* current = std::get_if<AsnListReady>(&state());
+    if (!current) co_return;
+    page_ = page + 1;
+    AsnListReady next = *current;
+    next.items += more;
+    next.hasMore = fillsPage(more);
+    next.loadingMore = false;
+    publish(std::move(next));
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  const QString key = messageKeyOf(error);
+  const auto* current = std::get_if<AsnListReady>(&state());
+  if (!current) co_return;
+  // A further page that failed keeps the list and hasMore, so scrolling tries it again; only an
+  // error that is no notice failure (a reply that cannot be read) is worth a word.
+  AsnListReady kept = *current;
+  kept.loadingMore = false;
+  if (!isAsnFailure(error)) kept.message = key;
+  publish(std::move(kept));
+}
+
+QCoro::Task<bool> AsnCubit::lookupByNumber(QString number) {
+  number = number.trimmed();
+  if (number.isEmpty()) co_return false;
+  CoGuard guard(this);
+  // A look-up replaces whatever list request was on its way.
+  const RequestGenerations::Ticket ticket = lists_.begin();
+  listTicket_ = ticket;
+  std::exception_ptr error;
+  try {
+    AsnInfo asn = co_await repository_.getByNumber(number);
+    if (!guard || !lists_.isNewest(ticket)) co_return false;
+    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
+    co_return true;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return false;
+  if (isNotFound(error)) {
+    co_await fallbackSearch(number, ticket);
+    co_return false;
+  }
+  publish(AsnFailureState{messageKeyOf(error)});
+  co_return false;
+}
+
+QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::Ticket ticket) {
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    QList<AsnInfo> items = co_await repository_.listAsns(kPageSize, 1, number, QString());
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    if (items.isEmpty()) {
+      publish(AsnFailureState{AsnNotFoundFailure().messageKey()});
+      co_return;
+    }
+    page_ = 1;
+    keyword_ = number;
+    status_.reset();
+    const bool more = fillsPage(items);
+    publish(AsnListReady{std::move(items), number, QString(), more, false, kSearchFallbackKey});
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  // Whatever stopped the search, the number was not found; a reply that cannot be read is still
+  // said to be one.
+  const QString key = messageKeyOf(error);
+  publish(AsnFailureState{isAsnFailure(error) ? AsnNotFoundFailure().messageKey() : key});
+}
+
+QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
+  // An action in flight reads the notice itself once it has ended; a read now would show the
+  // notice idle and offer the action again meanwhile.
+  if (busy()) co_return;
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = details_.begin();
+  publish(AsnLoading{});
+  std::exception_ptr error;
+  try {
+    AsnInfo asn = co_await repository_.getById(id);
+    if (!guard || !details_.isNewest(ticket)) co_return;
+    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.isNewest(ticket)) co_return;
+  publish(AsnFailureState{messageKeyOf(error)});
+}
+
+std::optional<AsnDetailReady> AsnCubit::beginAction() {
+  const auto* ready = std::get_if<AsnDetailReady>(&state());
+  if (!ready || ready->busy) return std::nullopt;
+  AsnDetailReady start = *ready;
+  start.message.reset();
+  publish(AsnDetailReady{start.asn, true, std::nullopt});
+  return start;
+}
+
+QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_ptr error,
+                                         RequestGenerations::Ticket ticket) {
+  CoGuard guard(this);
+  const bool done = !error;
+  if (!done) {
+    const QString key = messageKeyOf(error);
+    if (isQueued(error))
+      // Stored offline: the notice as it was shown, so nothing invites a second receipt.
+      publish(AsnDetailReady{start.asn, false, key});
+    else
+      publish(AsnFailureState{key});
+    co_return false;
+  }
+  std::exception_ptr readError;
+  try {
+    AsnInfo asn = co_await repository_.getById(start.asn.id);
+    if (!guard || !details_.sameSession(ticket)) co_return done;
+    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
+    co_return done;
+  } catch (...) {
+    readError = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return done;
+  // The action went through; what could not be read is the notice after it. Its failure takes
+  // the notice's place, which offers to read it again, not to repeat the action.
+  publish(AsnFailureState{messageKeyOf(readError)});
+  co_return done;
+}
+
+QCoro::Task<bool> AsnCubit::receive(qint64 asnId, QList<ReceiveLineDraft> lines) {
+  const std::optional<AsnDetailReady> start = beginAction();
+  if (!start) co_return false;
+  const RequestGenerations::Ticket ticket = details_.begin();
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    co_await repository_.receive(asnId, start->asn.warehouseCode, std::move(lines));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return !error;
+  co_return co_await finishAction(*start, error, ticket);
+}
+
+QCoro::Task<bool> AsnCubit::putaway(qint64 asnId, QList<PutawayLineDraft> lines) {
+  const std::optional<AsnDetailReady> start = beginAction();
+  if (!start) co_return false;
+  const RequestGenerations::Ticket ticket = details_.begin();
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    co_await repository_.putaway(asnId, std::move(lines));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return !error;
+  co_return co_await finishAction(*start, error, ticket);
+}
+
+QCoro::Task<void> AsnCubit::confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) {
+  const std::optional<AsnDetailReady> start = beginAction();
+  if (!start) co_return;
+  const RequestGenerations::Ticket ticket = details_.begin();
+  CoGuard guard(this);
+  std::exception_ptr error;
+  try {
+    co_await repository_.confirmDeclareNames(asnId, std::move(lines));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard || !details_.sameSession(ticket)) co_return;
+  co_await finishAction(*start, error, ticket);
+}
+
+QCoro::Task<QList<LocationInfo>> AsnCubit::listLocations() {
+  co_return co_await repository_.listLocations();
+}
+
+void AsnCubit::clearMessage() {
+  if (const auto* list = std::get_if<AsnListReady>(&state()); list && list->message) {
+    AsnListReady cleared = *list;
+    cleared.message.reset();
+    publish(std::move(cleared));
+  } else if (const auto* detail = std::get_if<AsnDetailReady>(&state());
+             detail && detail->message) {
+    AsnDetailReady cleared = *detail;
+    cleared.message.reset();
+    publish(std::move(cleared));
+  }
+}

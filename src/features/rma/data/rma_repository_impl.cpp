@@ -1,0 +1,99 @@
+#include "features/rma/data/rma_repository_impl.h"
+
+#include <optional>
+
+#include "api/app/service/v1/api_client.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/idempotency_scope.h"
+
+RmaRepositoryImpl::RmaRepositoryImpl(ApiClient& api) : api_(api) {}
+
+QCoro::Task<QList<RmaInfo>> RmaRepositoryImpl::listRmas() {
+  PaginationPagingRequest paging;
+  paging.page = 1;
+  paging.pageSize = kPageSize;
+  const RmaServiceV1ListRmaResponse reply = co_await api_.rmaService().list(paging);
+  QList<RmaInfo> rmas;
+  for (const RmaServiceV1Rma& dto : reply.items.value_or(QList<RmaServiceV1Rma>()))
+    rmas.append(RmaInfo::fromDto(dto));
+  co_return rmas;
+}
+
+QCoro::Task<RmaInfo> RmaRepositoryImpl::getById(qint64 id) {
+  RmaServiceV1GetRmaRequest request;
+  request.id = id;
+  const RmaServiceV1Rma reply = co_await api_.rmaService().get(request);
+  co_return RmaInfo::fromDto(reply);
+}
+
+QCoro::Task<RmaInfo> RmaRepositoryImpl::getByNumber(QString number) {
+  RmaServiceV1GetRmaByNumberRequest request;
+  request.number = number;
+  const RmaServiceV1Rma reply = co_await api_.rmaService().getByNumber(request);
+  co_return RmaInfo::fromDto(reply);
+}
+
+QCoro::Task<QList<RmaLocationInfo>> RmaRepositoryImpl::listLocations() {
+  PaginationPagingRequest paging;
+  paging.page = 1;
+  paging.pageSize = kLocationPageSize;
+  const InventoryServiceV1ListLocationResponse reply = co_await api_.locationService().list(paging);
+  QList<RmaLocationInfo> locations;
+  for (const InventoryServiceV1StockLocation& dto :
+       reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
+    locations.append(RmaLocationInfo::fromDto(dto));
+  co_return locations;
+}
+
+QCoro::Task<qint64> RmaRepositoryImpl::receive(qint64 rmaId, QList<RmaReceiveLineDraft> lines,
+                                               QString idempotencyKey) {
+  QList<RmaServiceV1ReceiveRmaLine> wireLines;
+  for (const RmaReceiveLineDraft& draft : lines) {
+    RmaServiceV1ReceiveRmaLine line;
+    line.qcStatus = draft.qcStatus;
+    line.quantity = draft.quantity;
+    line.rmaLineId = draft.rmaLineId;
+    wireLines.append(line);
+  }
+  RmaServiceV1ReceiveRmaRequest request;
+  request.rmaId = rmaId;
+  request.lines = wireLines;
+  std::optional<QCoro::Task<RmaServiceV1ReceiveRmaResponse>> call;
+  {
+    // The transport reads the key when the call starts, before its first suspension.
+    std::optional<IdempotencyScope> scope;
+    if (!idempotencyKey.isEmpty()) scope.emplace(idempotencyKey);
+    call.emplace(api_.rmaService().receive(request));
+  }
+  const RmaServiceV1ReceiveRmaResponse reply = co_await std::move(*call);
+  co_return reply.pickingId.value_or(0);
+}
+
+QCoro::Task<QList<qint64>> RmaRepositoryImpl::settle(qint64 rmaId, QList<RmaSettleLineDraft> lines,
+                                                     QString idempotencyKey) {
+  QList<RmaServiceV1SettleRmaLine> wireLines;
+  for (const RmaSettleLineDraft& draft : lines) {
+    RmaServiceV1SettleRmaLine line;
+    line.disposition = draft.disposition;
+    line.quantity = draft.quantity;
+    line.rmaLineId = draft.rmaLineId;
+    // Only a line that names a location sends the key at all.
+    line.targetLocationId = draft.targetLocationId;
+    wireLines.append(line);
+  }
+  RmaServiceV1SettleRmaRequest request;
+  request.rmaId = rmaId;
+  request.lines = wireLines;
+  std::optional<QCoro::Task<RmaServiceV1SettleRmaResponse>> call;
+  {
+    std::optional<IdempotencyScope> scope;
+    if (!idempotencyKey.isEmpty()) scope.emplace(idempotencyKey);
+    call.emplace(api_.rmaService().settleDisposition(request));
+  }
+  const RmaServiceV1SettleRmaResponse reply = co_await std::move(*call);
+  co_return reply.pickingIds.value_or(QList<qint64>());
+}
+
+std::unique_ptr<RmaRepository> createRmaRepositoryImpl(ServiceRegistry& registry) {
+  return std::make_unique<RmaRepositoryImpl>(registry.get<ApiClient>());
+}

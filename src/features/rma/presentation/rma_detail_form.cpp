@@ -1,0 +1,64 @@
+#include "features/rma/presentation/rma_detail_form.h"
+
+#include "core/input/whole_number.h"
+
+namespace {
+
+// A typed quantity that is sent: a whole number above 0.
+std::optional<qint64> positiveQuantity(const QString& text) {
+  const std::optional<qint64> value = input::wholeNumber(text);
+  if (!value || *value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+RmaServiceV1RmaDisposition RmaDetailForm::disposition(qint64 lineId) const {
+  return dispositions_.value(lineId, RmaServiceV1RmaDisposition::dispositionRestock);
+}
+
+std::optional<qint64> RmaDetailForm::target(qint64 lineId) const {
+  const auto it = targets_.constFind(lineId);
+  if (it == targets_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+void RmaDetailForm::setTarget(qint64 lineId, std::optional<qint64> locationId) {
+  if (locationId)
+    targets_.insert(lineId, *locationId);
+  else
+    targets_.remove(lineId);
+}
+
+QList<RmaReceiveLineDraft> RmaDetailForm::receiveDrafts(const RmaInfo& rma) const {
+  QList<RmaReceiveLineDraft> drafts;
+  for (const RmaLineInfo& line : rma.lines) {
+    const std::optional<qint64> quantity = positiveQuantity(receiveQty(line.id));
+    if (!quantity) continue;
+    drafts.append(
+        {line.id, *quantity,
+         qcFail(line.id) ? RmaServiceV1RmaQcStatus::qcFail : RmaServiceV1RmaQcStatus::qcPass});
+  }
+  return drafts;
+}
+
+RmaDetailForm::SettleDrafts RmaDetailForm::settleDrafts(const RmaInfo& rma) const {
+  SettleDrafts result;
+  for (const RmaLineInfo& line : rma.lines) {
+    const std::optional<qint64> quantity = positiveQuantity(settleQty(line.id));
+    if (!quantity) continue;
+    const RmaServiceV1RmaDisposition chosen = disposition(line.id);
+    std::optional<qint64> location;
+    if (chosen == RmaServiceV1RmaDisposition::dispositionRestock) {
+      location = target(line.id);
+      if (!location || *location < 1) return {{}, SettleProblem::locationRequired};
+    }
+    result.lines.append({line.id, chosen, *quantity, location});
+  }
+  return result;
+}
+
+void RmaDetailForm::clearQuantities() {
+  receiveQty_.clear();
+  settleQty_.clear();
+}
