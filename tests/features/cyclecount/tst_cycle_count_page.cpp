@@ -49,6 +49,21 @@ struct CountScreen : OutboxFolder, DemoAppWindow {
       if (QQuickItem* found = find(child, name)) return found;
     return nullptr;
   }
+  // The item of that name anywhere below `item`, shown or not.
+  static QQuickItem* named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+      if (QQuickItem* found = named(child, name)) return found;
+    return nullptr;
+  }
+  // A text field of that name that is visible (text fields are found by name alone).
+  QQuickItem* field(const QString& name) const {
+    QQuickItem* found = named(window->contentItem(), name);
+    if (!found && window->property("overlay").value<QQuickItem*>())
+      found = named(window->property("overlay").value<QQuickItem*>(), name);
+    return found && found->isVisible() ? found : nullptr;
+  }
+  QQuickItem* scanField() const { return field(scanName()); }
   // Every text on screen.
   void texts(QQuickItem* item, QStringList& out) const {
     if (!item->isVisible()) return;
@@ -80,7 +95,7 @@ struct CountScreen : OutboxFolder, DemoAppWindow {
   }
   // Scans a code into the scan field as a keyboard-wedge scanner does.
   void scan(const QString& code) {
-    QQuickItem* field = shown(scanName());
+    QQuickItem* field = scanField();
     QVERIFY(field);
     field->forceActiveFocus();
     QMetaObject::invokeMethod(field, "selectAll");
@@ -97,14 +112,14 @@ struct CountScreen : OutboxFolder, DemoAppWindow {
       click(item);
       QQuickItem* qty = nullptr;
       QVERIFY(
-          QTest::qWaitFor([&] { return (qty = shown("countPanelQty")) && qty->hasActiveFocus(); }));
+          QTest::qWaitFor([&] { return (qty = field("countPanelQty")) && qty->hasActiveFocus(); }));
     } else {
       QQuickItem* button = find(item, "countTileSubmit");
       QVERIFY(button);
       click(button);
       QQuickItem* qty = nullptr;
       QVERIFY(QTest::qWaitFor(
-          [&] { return (qty = shown("countDialogQty")) && qty->hasActiveFocus(); }));
+          [&] { return (qty = field("countDialogQty")) && qty->hasActiveFocus(); }));
     }
     typeKeys(window, quantity);
     QTest::keyClick(window, Qt::Key_Return);
@@ -152,7 +167,8 @@ class TestCycleCountPage : public QObject {
                 ->property("text")
                 .toString()
                 .startsWith(QString::fromUtf8("CC-2026-0002 — Monthly count zone B (3/7)")));
-    QTRY_VERIFY(screen.shown(screen.scanName())->hasActiveFocus());
+    QTRY_VERIFY(screen.scanField());
+    QTRY_VERIFY(screen.scanField()->hasActiveFocus());
 
     screen.scan(QStringLiteral("SKU-1001"));
     QVERIFY(screen.snackShows(S::of().countSkuMatched()));
@@ -229,13 +245,13 @@ class TestCycleCountPage : public QObject {
     QVERIFY(waitForStackIdle(screen.window));
     screen.saveShot(name + "_list.png");
     if (screen.wide()) {
-      QQuickItem* qty = screen.shown("countPanelQty");
+      QQuickItem* qty = screen.field("countPanelQty");
       QVERIFY(qty);
       qty->forceActiveFocus();
       typeKeys(screen.window, QStringLiteral("8"));
     } else {
       screen.click(screen.find(screen.shown("countTile0"), "countTileSubmit"));
-      QTRY_VERIFY(screen.shown("countDialogQty"));
+      QTRY_VERIFY(screen.field("countDialogQty"));
       typeKeys(screen.window, QStringLiteral("8"));
     }
     QVERIFY(waitForStackIdle(screen.window));

@@ -24,7 +24,7 @@ ItemDelegate {
     signal countRequested(int row)
 
     objectName: "countTile" + index
-    height: Math.max(56, layout.implicitHeight + 12)
+    height: Math.max(56, implicitContentHeight + 12)
     padding: 0
     Accessible.name: tile.skuCode + " " + tile.metaText
     onClicked: {
@@ -44,7 +44,6 @@ ItemDelegate {
     }
 
     contentItem: RowLayout {
-        id: layout
         spacing: 12
         AppIcon {
             Layout.leftMargin: 16

@@ -36,16 +36,16 @@ Rectangle {
     }
     onReadyChanged: {
         if (page.ready)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
     // The panel let go of its task after a count: back to scanning.
     onPanelOpenChanged: {
         if (!page.panelOpen && page.ready && page.wide)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
     onWideChanged: {
         if (page.ready)
-            Qt.callLater(page.focusScan);
+            page.focusScan();
     }
 
     CountDialog {
@@ -104,8 +104,9 @@ Rectangle {
                 anchors.top: parent.top
                 anchors.topMargin: 16
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(720, parent.width) - 2 * marginHorizontal
+                width: Math.min(720, parent.width)
                 height: 360
+                implicitHeight: 360
                 visible: page.controller && page.controller.phase === CycleCountPageController.Ready
                          && !page.controller.hasActivePlan
                 EmptyState {
@@ -216,7 +217,10 @@ Rectangle {
                 visible: page.ready && page.wide
                 spacing: 16
 
+                // Sized by the row, not by what they hold.
                 OrvaneCard {
+                    implicitWidth: 0
+                    implicitHeight: 0
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 11
@@ -296,6 +300,8 @@ Rectangle {
                 }
 
                 OrvaneCard {
+                    implicitWidth: 0
+                    implicitHeight: 0
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredWidth: 9

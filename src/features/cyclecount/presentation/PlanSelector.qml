@@ -16,7 +16,10 @@ Control {
     implicitHeight: 52
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
-    Accessible.name: S.countSelectPlan + " " + current.text
+    readonly property string currentLabel: selector.controller && selector.controller.selectedPlanIndex >= 0
+                                           ? selector.controller.planLabels[selector.controller.selectedPlanIndex] : ""
+
+    Accessible.name: S.countSelectPlan + " " + selector.currentLabel
 
     Keys.onSpacePressed: menu.open()
     Keys.onReturnPressed: menu.open()
@@ -41,11 +44,9 @@ Control {
                 color: Theme.input.hintColor
             }
             Text {
-                id: current
                 objectName: "countPlanCurrent"
                 Layout.fillWidth: true
-                text: selector.controller && selector.controller.selectedPlanIndex >= 0
-                      ? selector.controller.planLabels[selector.controller.selectedPlanIndex] : ""
+                text: selector.currentLabel
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight
