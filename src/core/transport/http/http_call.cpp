@@ -170,16 +170,24 @@ void HttpCall::onMetaData() {
 
 bool HttpCall::takeBody() {
   if (done_ || !reply_ || abortKind_) return false;
-  const qint64 room = maxAnswerBytes_ - body_.size();
-  // One byte more than there is room for tells an answer over the cap from one that fills it;
-  // never more than is there, since a read reserves what it is asked for.
-  const qint64 wanted = std::min(std::max<qint64>(room, 0) + 1, reply_->bytesAvailable());
-  if (wanted > 0) body_ += reply_->read(wanted);
-  if (body_.size() <= maxAnswerBytes_) return true;
-  body_.clear();
-  body_.squeeze();
-  abortAs(HttpErrorKind::unknown, tooLargeMessage(maxAnswerBytes_));
-  return false;
+  // Kept as the pieces that came, joined once at the end: a buffer that grew by reallocation
+  // would hold up to twice the cap on its way there.
+  while (reply_->bytesAvailable() > 0) {
+    // One byte more than there is room for tells an answer over the cap from one that fills it;
+    // never more than is there, since a read reserves what it is asked for.
+    const qint64 room = maxAnswerBytes_ - bodyBytes_ + 1;
+    const QByteArray piece = reply_->read(std::min(room, reply_->bytesAvailable()));
+    if (piece.isEmpty()) break;
+    bodyBytes_ += piece.size();
+    body_.append(piece);
+    if (bodyBytes_ > maxAnswerBytes_) {
+      body_.clear();
+      bodyBytes_ = 0;
+      abortAs(HttpErrorKind::unknown, tooLargeMessage(maxAnswerBytes_));
+      return false;
+    }
+  }
+  return true;
 }
 
 void HttpCall::onRedirected(const QUrl& target) {
@@ -229,7 +237,8 @@ void HttpCall::onFinished() {
     result_.kind = HttpErrorKind::unknown;
     result_.message = tooLargeMessage(maxAnswerBytes_);
   } else {
-    result_.response = responseOf(reply, std::exchange(body_, {}));
+    result_.response = responseOf(reply, body_.join());
+    body_.clear();
     const int statusCode = *result_.response->statusCode;
     if (statusCode < 200 || statusCode > 299) {
       result_.kind = HttpErrorKind::badResponse;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -66,7 +67,8 @@ class HttpCall : public QObject {
   qint64 maxAnswerBytes_;
   // The answer read so far: the reply holds at most a small buffer, so the cap acts on the bytes
   // as they come instead of after the network layer has buffered all of them.
-  QByteArray body_;
+  QByteArrayList body_;
+  qint64 bodyBytes_ = 0;
   std::optional<HttpErrorKind> abortKind_;
   QString abortMessage_;
   std::optional<int> refusedRedirectStatus_;
