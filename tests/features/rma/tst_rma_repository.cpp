@@ -6,18 +6,17 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "core/transport/http/api_exception.h"
-#include "core/transport/http/idempotency_scope.h"
 #include "features/rma/data/rma_repository_impl.h"
 #include "support/api/recording_transport.h"
 
 namespace {
 
-// Records the Idempotency-Key each call starts under, beside what RecordingTransport records.
+// Records the Idempotency-Key each call carries, beside what RecordingTransport records.
 class KeyRecordingTransport : public RecordingTransport {
  public:
   QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
                                 TransportMeta meta) override {
-    keys << IdempotencyScope::current();
+    keys << meta.idempotencyKey;
     return RecordingTransport::unary(std::move(path), std::move(method), std::move(body),
                                      std::move(meta));
   }

@@ -1,10 +1,8 @@
 #include "features/rma/data/rma_repository_impl.h"
 
-#include <optional>
-
 #include "api/app/service/v1/api_client.h"
+#include "api/client_transport.h"
 #include "core/registry/service_registry.h"
-#include "core/transport/http/idempotency_scope.h"
 
 RmaRepositoryImpl::RmaRepositoryImpl(ApiClient& api) : api_(api) {}
 
@@ -58,14 +56,8 @@ QCoro::Task<qint64> RmaRepositoryImpl::receive(qint64 rmaId, QList<RmaReceiveLin
   RmaServiceV1ReceiveRmaRequest request;
   request.rmaId = rmaId;
   request.lines = wireLines;
-  std::optional<QCoro::Task<RmaServiceV1ReceiveRmaResponse>> call;
-  {
-    // The transport reads the key when the call starts, before its first suspension.
-    std::optional<IdempotencyScope> scope;
-    if (!idempotencyKey.isEmpty()) scope.emplace(idempotencyKey);
-    call.emplace(api_.rmaService().receive(request));
-  }
-  const RmaServiceV1ReceiveRmaResponse reply = co_await std::move(*call);
+  const RmaServiceV1ReceiveRmaResponse reply =
+      co_await api_.rmaService().receive(request, CallOptions{std::move(idempotencyKey)});
   co_return reply.pickingId.value_or(0);
 }
 
@@ -84,13 +76,8 @@ QCoro::Task<QList<qint64>> RmaRepositoryImpl::settle(qint64 rmaId, QList<RmaSett
   RmaServiceV1SettleRmaRequest request;
   request.rmaId = rmaId;
   request.lines = wireLines;
-  std::optional<QCoro::Task<RmaServiceV1SettleRmaResponse>> call;
-  {
-    std::optional<IdempotencyScope> scope;
-    if (!idempotencyKey.isEmpty()) scope.emplace(idempotencyKey);
-    call.emplace(api_.rmaService().settleDisposition(request));
-  }
-  const RmaServiceV1SettleRmaResponse reply = co_await std::move(*call);
+  const RmaServiceV1SettleRmaResponse reply =
+      co_await api_.rmaService().settleDisposition(request, CallOptions{std::move(idempotencyKey)});
   co_return reply.pickingIds.value_or(QList<qint64>());
 }
 
