@@ -49,7 +49,8 @@ class FakeCycleCountRepository : public CycleCountRepository {
     co_return out;
   }
 
-  QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark, bool) override {
+  QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark,
+                                ReplayKey) override {
     calls << QStringLiteral("submit %1 %2 %3").arg(taskId).arg(countedQty).arg(remark);
     if (const auto gate = submitGate) co_await qCoro(gate.get(), &AnswerGate::opened);
     if (submitFailure) std::rethrow_exception(submitFailure);

@@ -85,12 +85,14 @@ QCoro::Task<QList<CountTaskInfo>> CycleCountRepositoryImpl::listTasks(
   co_return out;
 }
 
-QCoro::Task<void> CycleCountRepositoryImpl::send(qint64 taskId, qint64 countedQty, QString remark) {
+QCoro::Task<void> CycleCountRepositoryImpl::send(qint64 taskId, qint64 countedQty, QString remark,
+                                                 QString key) {
   CcServiceV1SubmitCycleCountRequest request;
   request.taskId = taskId;
   request.countedQty = countedQty;
   if (!remark.isEmpty()) request.remark = remark;
-  QCoro::Task<QJsonObject> call = api_.cycleCountService().submitCount(request);
+  QCoro::Task<QJsonObject> call =
+      api_.cycleCountService().submitCount(request, CallOptions{std::move(key)});
   co_await mapped(std::move(call));
 }
 
@@ -109,9 +111,9 @@ void CycleCountRepositoryImpl::drainNow() {
 }
 
 QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 countedQty,
-                                                        QString remark, bool queueOnOffline) {
-  if (!queueOnOffline) {
-    co_await send(taskId, countedQty, remark);
+                                                        QString remark, ReplayKey replay) {
+  if (replay.isReplay()) {
+    co_await send(taskId, countedQty, remark, replay.value);
     co_return;
   }
   const QJsonObject stored = payload(taskId, countedQty, remark);
@@ -120,7 +122,7 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
   if (countWaits(taskId)) {
     bool queued = true;
     try {
-      co_await outbox_.enqueue(kSubmit, stored);
+      co_await outbox_.enqueue(kSubmit, stored, outbox_.issueKey());
     } catch (const OutboxNoOwnerError&) {
       queued = false;  // signed out meanwhile: the queue is not this user's to add to
     }
@@ -129,36 +131,29 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
       throw CycleCountQueuedBehindFailure();
     }
   }
-  std::exception_ptr failure;
-  try {
-    co_await send(taskId, countedQty, remark);
-    co_return;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!outbox_staging::failureIs<CycleCountNetworkFailure>(failure))
-    std::rethrow_exception(failure);
   // Every count is its own record: two counts of one task made offline both wait, in order.
-  try {
-    co_await outbox_.enqueue(kSubmit, stored);
-  } catch (const OutboxNoOwnerError&) {
-    std::rethrow_exception(failure);
-  }
-  throw CycleCountQueuedOfflineFailure();
+  outbox_staging::Operation operation{kSubmit, stored, outbox_staging::Repeat::eachOwn};
+  co_await outbox_staging::callOrQueue<CycleCountQueuedOfflineFailure,
+                                       CycleCountQueuedBehindFailure, CycleCountNetworkFailure>(
+      outbox_, std::move(operation), {}, [this, taskId, countedQty, remark](QString key) {
+        return send(taskId, countedQty, remark, std::move(key));
+      });
 }
 
 void registerCycleCountOutboxHandler(OutboxService& outbox, CycleCountRepository& repository) {
   // A payload that does not name a task and a quantity can never be sent: a rejection, so the
   // outbox drops the record instead of keeping it in front of the others.
-  outbox.registerHandler(
-      CycleCountRepositoryImpl::kSubmit, [&repository](QJsonObject payload) -> QCoro::Task<void> {
-        const auto taskId = wholeMember(payload, kTaskId);
-        const auto counted = wholeMember(payload, kCountedQty);
-        const QJsonValue remark = payload.value(kRemark);
-        if (!taskId || !counted || (!remark.isUndefined() && !remark.isString()))
-          throw CycleCountRejectedFailure();
-        co_await repository.submitCount(*taskId, *counted, remark.toString(), false);
-      });
+  outbox.registerHandler(CycleCountRepositoryImpl::kSubmit,
+                         [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
+                           const auto taskId = wholeMember(payload, kTaskId);
+                           const auto counted = wholeMember(payload, kCountedQty);
+                           const QJsonValue remark = payload.value(kRemark);
+                           if (!taskId || !counted || (!remark.isUndefined() && !remark.isString()))
+                             throw CycleCountRejectedFailure();
+                           co_await repository.submitCount(
+                               *taskId, *counted, remark.toString(),
+                               CycleCountRepository::ReplayKey{std::move(key)});
+                         });
 }
 
 std::unique_ptr<CycleCountRepository> createCycleCountRepositoryImpl(ServiceRegistry& registry) {

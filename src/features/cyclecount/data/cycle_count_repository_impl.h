@@ -25,7 +25,7 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
   QCoro::Task<QList<CountTaskInfo>> listTasks(qint64 planId,
                                               std::optional<QString> status) override;
   QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark,
-                                bool queueOnOffline = true) override;
+                                ReplayKey key = {}) override;
 
   // Throws the cycle-count failure for a failed call; its category alone decides.
   [[noreturn]] static void throwFailure(const std::exception_ptr& error);
@@ -34,7 +34,7 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
   static QJsonObject payload(qint64 taskId, qint64 countedQty, const QString& remark);
 
  private:
-  QCoro::Task<void> send(qint64 taskId, qint64 countedQty, QString remark);
+  QCoro::Task<void> send(qint64 taskId, qint64 countedQty, QString remark, QString key);
   // Whether a count of the task waits in the signed-in user's queue.
   bool countWaits(qint64 taskId);
   void drainNow();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/outbox/replay_key.h"
 #include "features/cyclecount/domain/count_models.h"
 
 // The count plans and their tasks on the server. Every failure of a call is a CycleCountFailure;
@@ -14,6 +15,7 @@
 class CycleCountRepository {
  public:
   static constexpr int kPlanPageSize = 20;
+  using ReplayKey = outbox_staging::ReplayKey;
 
   virtual ~CycleCountRepository() = default;
 
@@ -22,8 +24,8 @@ class CycleCountRepository {
   // The tasks of a plan; with a status only those whose status is exactly that one.
   virtual QCoro::Task<QList<CountTaskInfo>> listTasks(qint64 planId,
                                                       std::optional<QString> status) = 0;
-  // Submits a counted quantity; an empty remark is not sent. `queueOnOffline` false: a replay
-  // from the queue, which never stores the count again.
+  // Submits a counted quantity; an empty remark is not sent. With a key: a replay from the queue
+  // under that Idempotency-Key, which never stores the count again.
   virtual QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark,
-                                        bool queueOnOffline = true) = 0;
+                                        ReplayKey key = {}) = 0;
 };
