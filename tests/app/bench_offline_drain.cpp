@@ -52,7 +52,7 @@ double queueDrain(const QString& path) {
   registry->registerSingleton<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
   OutboxService outbox({path}, [] { return OutboxSession{true, 7}; });
   awaitTask(outbox.init());
-  outbox.registerHandler(kKind, [](QJsonObject) -> QCoro::Task<void> { co_return; });
+  outbox.registerHandler(kKind, [](QJsonObject, QString) -> QCoro::Task<void> { co_return; });
   QElapsedTimer timer;
   timer.start();
   awaitTask(outbox.drain(), std::chrono::minutes(10));
@@ -78,14 +78,15 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
     OutboxOptions outboxOptions;
     outboxOptions.databasePath = path;
     OutboxService* outbox = awaitTask(initOutbox(c.registry(), std::move(outboxOptions)));
-    outbox->registerHandler(kKind, [&http, &figures](QJsonObject payload) -> QCoro::Task<void> {
-      HttpRequestOptions request;
-      request.method = QStringLiteral("POST");
-      request.path = QStringLiteral("/app/v1/bench");
-      request.body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-      co_await http.request(std::move(request));
-      ++figures.sent;
-    });
+    outbox->registerHandler(kKind,
+                            [&http, &figures](QJsonObject payload, QString) -> QCoro::Task<void> {
+                              HttpRequestOptions request;
+                              request.method = QStringLiteral("POST");
+                              request.path = QStringLiteral("/app/v1/bench");
+                              request.body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+                              co_await http.request(std::move(request));
+                              ++figures.sent;
+                            });
   });
   if (!screen.window) return figures;
   screen.app->router()->go(QStringLiteral("/"));
