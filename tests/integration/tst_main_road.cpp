@@ -54,7 +54,8 @@ class TestMainRoad : public QObject {
     paging.pageSize = 50;
     const auto list = awaitTask(pickings.list(paging));
     QVERIFY(list.items && list.items->size() >= 8);
-    QCOMPARE(list.total, std::optional<qint64>(15));
+    // The samples and the waves' member pickings.
+    QVERIFY(list.total && *list.total >= 15);
 
     InventoryServiceV1GetStockPickingByNumberRequest byNumber;
     byNumber.number = "OUT-20261214-002";

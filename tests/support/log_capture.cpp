@@ -15,6 +15,7 @@ void enableCaptured(QLoggingCategory* category) {
   const QByteArray name(category->categoryName());
   for (const LogCapture* capture = innermost; capture; capture = capture->outer()) {
     if (!name.startsWith(capture->prefix())) continue;
+    if (!capture->enablesAll()) return;
     for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
       category->setEnabled(type, true);
     return;
@@ -22,8 +23,8 @@ void enableCaptured(QLoggingCategory* category) {
 }
 }  // namespace
 
-LogCapture::LogCapture(QByteArray categoryPrefix)
-    : prefix_(std::move(categoryPrefix)), outer_(innermost) {
+LogCapture::LogCapture(QByteArray categoryPrefix, Levels levels)
+    : prefix_(std::move(categoryPrefix)), levels_(levels), outer_(innermost) {
   innermost = this;
   previous_ = qInstallMessageHandler(&LogCapture::handle);
   // Installing the filter applies it again to every category there is.

@@ -84,7 +84,7 @@ class TestUtilities : public QObject {
     QStringList reported;
     registry->get<Diagnostics>().setReporter(
         [&](const QString&, const QString&, const QString& text) { reported << text; });
-    LogCapture capture;
+    LogCapture capture(Logger::kCategoryPrefix, LogCapture::Levels::AsConfigured);
     QLoggingCategory::setFilterRules(
         QStringLiteral("tarvolt.log.im.debug=false\n"
                        "tarvolt.log.Quiet=false"));

@@ -4,6 +4,7 @@
 #include "app/erp_app.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "features/dashboard/presentation/dashboard_page_controller.h"
+#include "features/serial/data/serial_repository_impl.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
 
@@ -39,6 +40,9 @@ struct DashboardScreen : DemoAppWindow {
           ServiceRegistry& r = c.registry();
           r.registerLazySingleton<DashboardRepository>(
               [registry = &r] { return createDashboardRepositoryImpl(*registry); });
+          // The tiles' tests land on the serial look-up, which needs its repository.
+          r.registerLazySingleton<SerialRepository>(
+              [registry = &r] { return createSerialRepositoryImpl(*registry); });
         }) {
     if (window) app->router()->go(QStringLiteral("/"));
   }

@@ -48,8 +48,12 @@ class TestOutboundDemo : public QObject {
   void eachActionEndToEnd() {
     const QList<OutboundPicking> recent = awaitTask(repository->listOutbound());
     QVERIFY(recent.size() >= 8);
-    QVERIFY(std::all_of(recent.begin(), recent.end(),
-                        [](const auto& p) { return p.pickingNumber.startsWith("OUT-"); }));
+    // The sample pickings lead the recent list; the waves' member pickings are older.
+    QStringList numbers;
+    for (const OutboundPicking& p : recent) numbers << p.pickingNumber;
+    QVERIFY2(std::all_of(recent.begin(), recent.begin() + 8,
+                         [](const auto& p) { return p.pickingNumber.startsWith("OUT-"); }),
+             qPrintable(numbers.join(' ')));
     const OutboundPicking draft = awaitTask(repository->getByNumber("OUT-20261214-001"));
     QCOMPARE(draft.state, QStringLiteral("DRAFT"));
 

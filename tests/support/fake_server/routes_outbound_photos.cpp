@@ -1,4 +1,9 @@
+#include <QBuffer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -9,23 +14,36 @@ const QString kAttachments = QStringLiteral("attachments");
 const QString kCartons = QStringLiteral("stockCartons");
 
 // A drawn "photo" of a parcel, so the gallery has something to show. `note` says how it is
-// served, so a picture shows which way it came.
+// served, so a picture shows which way it came. PNG: the client shows only raster pictures. The
+// captions need fonts, which only a GUI application has; the standalone server draws the parcel
+// alone.
 QByteArray demoPhoto(const QString& picking, int number, const QString& note,
                      const QString& colour) {
-  return QStringLiteral(
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"480\">"
-             "<rect width=\"640\" height=\"480\" fill=\"%4\"/>"
-             "<rect x=\"170\" y=\"120\" width=\"300\" height=\"220\" rx=\"6\" "
-             "fill=\"#C8A26B\" stroke=\"#6B4F2A\" stroke-width=\"6\"/>"
-             "<rect x=\"300\" y=\"120\" width=\"40\" height=\"220\" fill=\"#E8D5B0\"/>"
-             "<text x=\"320\" y=\"400\" font-size=\"30\" font-family=\"sans-serif\" "
-             "text-anchor=\"middle\" fill=\"#FFFFFF\">%1 · %2</text>"
-             "<text x=\"320\" y=\"440\" font-size=\"22\" font-family=\"sans-serif\" "
-             "text-anchor=\"middle\" fill=\"#FFFFFF\">%3</text></svg>")
-      .arg(picking.toHtmlEscaped())
-      .arg(number)
-      .arg(note.toHtmlEscaped(), colour)
-      .toUtf8();
+  QImage image(640, 480, QImage::Format_RGB32);
+  image.fill(QColor(colour));
+  {
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x6B, 0x4F, 0x2A), 6));
+    painter.setBrush(QColor(0xC8, 0xA2, 0x6B));
+    painter.drawRoundedRect(QRect(170, 120, 300, 220), 6, 6);
+    painter.fillRect(QRect(300, 120, 40, 220), QColor(0xE8, 0xD5, 0xB0));
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      painter.setPen(Qt::white);
+      QFont font(QStringLiteral("sans-serif"));
+      font.setPixelSize(30);
+      painter.setFont(font);
+      painter.drawText(QRect(0, 370, 640, 40), Qt::AlignCenter,
+                       QStringLiteral("%1 · %2").arg(picking).arg(number));
+      font.setPixelSize(22);
+      painter.setFont(font);
+      painter.drawText(QRect(0, 415, 640, 36), Qt::AlignCenter, note);
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 // A seeded file carries its content as Base64 ("file", handed out in the download's answer, as
@@ -33,8 +51,8 @@ QByteArray demoPhoto(const QString& picking, int number, const QString& note,
 // it came), both, or neither (a record whose content was lost).
 void seedPhoto(FakeStore& store, const QString& pickingId, const QString& pickingNumber, int number,
                bool asBase64, bool atAddress, const QString& colour) {
-  QJsonObject file{{"mime", "image/svg+xml"},
-                   {"sourceFileName", QStringLiteral("%1-%2.svg").arg(pickingNumber).arg(number)}};
+  QJsonObject file{{"mime", "image/png"},
+                   {"sourceFileName", QStringLiteral("%1-%2.png").arg(pickingNumber).arg(number)}};
   if (asBase64)
     file.insert(QStringLiteral("file"),
                 QString::fromLatin1(

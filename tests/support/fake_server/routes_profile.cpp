@@ -1,4 +1,9 @@
+#include <QBuffer>
+#include <QFont>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <memory>
 
 #include "support/fake_server/fake_wms_server.h"
@@ -18,15 +23,25 @@ struct ProfileData {
   static inline const QString kCode = QStringLiteral("123456");
 };
 
+// PNG: the client shows only raster pictures. The initial needs fonts, which only a GUI
+// application has; the standalone server draws the coloured square alone.
 QByteArray initialsPicture(const QString& name) {
   const QString initial = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
-  return QStringLiteral(
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\">"
-             "<rect width=\"128\" height=\"128\" fill=\"#1677FF\"/>"
-             "<text x=\"64\" y=\"84\" font-size=\"56\" font-family=\"sans-serif\" "
-             "text-anchor=\"middle\" fill=\"#FFFFFF\">%1</text></svg>")
-      .arg(initial.toHtmlEscaped())
-      .toUtf8();
+  QImage image(128, 128, QImage::Format_RGB32);
+  image.fill(QColor(0x16, 0x77, 0xFF));
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPixelSize(56);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, initial);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 // The picture's kind from its first bytes (the camera sends JPEG).
@@ -48,7 +63,7 @@ void installProfileRoutes(FakeWmsServer& server) {
     if (u.value(QStringLiteral("avatar")).toString() == QLatin1String("initials")) {
       data->pictures.insert(
           FakeStore::idOf(u),
-          {initialsPicture(u.value(QStringLiteral("username")).toString()), "image/svg+xml"});
+          {initialsPicture(u.value(QStringLiteral("username")).toString()), "image/png"});
     }
   }
 
