@@ -132,12 +132,16 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
     }
   }
   // Every count is its own record: two counts of one task made offline both wait, in order.
+  // The arguments are named locals: GCC 12 destroys a class temporary made inside a co_await
+  // expression twice.
   outbox_staging::Operation operation{kSubmit, stored, outbox_staging::Repeat::eachOwn};
+  outbox_staging::ReplayKey firstAttempt;
+  auto call = [this, taskId, countedQty, remark](QString key) {
+    return send(taskId, countedQty, remark, std::move(key));
+  };
   co_await outbox_staging::callOrQueue<CycleCountQueuedOfflineFailure,
                                        CycleCountQueuedBehindFailure, CycleCountNetworkFailure>(
-      outbox_, std::move(operation), {}, [this, taskId, countedQty, remark](QString key) {
-        return send(taskId, countedQty, remark, std::move(key));
-      });
+      outbox_, std::move(operation), std::move(firstAttempt), std::move(call));
 }
 
 void registerCycleCountOutboxHandler(OutboxService& outbox, CycleCountRepository& repository) {
