@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
-# warning in our QML. Run by test.sh after the build (compiler warnings already fail the build).
+# warning in our QML, or a braced temporary inside a co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +32,12 @@ done < <(
 )
 if [[ $layering -ne 0 ]]; then
   echo "lint: includes against the layering above (core: no features/, app_router/, app/; features: no app/)" >&2
+  exit 1
+fi
+
+# GCC 12 destroys a braced temporary of a co_await expression twice.
+if ! python3 tools/check_coawait_temporaries.py src tests host; then
+  echo "lint: braced temporaries inside co_await" >&2
   exit 1
 fi
 

@@ -1,6 +1,7 @@
 #include "core/outbox/outbox_replayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/async/clock.h"
 #include "core/async/co_guard.h"
@@ -15,6 +16,7 @@ OutboxReplayer::OutboxReplayer(OutboxService& outbox, OutboxRetryPace pace, QObj
   // An operation stored while nothing is scheduled (the queue was empty, the server went away
   // since) starts the pace.
   connect(&outbox_, &OutboxService::pendingCountChanged, this, &OutboxReplayer::onPendingCount);
+  connect(&outbox_, &OutboxService::drainRequested, this, &OutboxReplayer::onDrainRequested);
 }
 
 void OutboxReplayer::start(OnlineFlags* onlineFlags) {
@@ -45,6 +47,16 @@ void OutboxReplayer::onFlag(bool online) {
 
 void OutboxReplayer::onPendingCount(int count) {
   if (count > 0 && !draining_ && !retry_.isActive()) armRetry();
+}
+
+void OutboxReplayer::onDrainRequested() {
+  if (!outbox_.online()) return;
+  // A running drain may have read the queue before the new work was stored: one more follows it.
+  if (draining_ || outbox_.isBusy()) {
+    drainAgain_ = true;
+    return;
+  }
+  drainDetached();
 }
 
 void OutboxReplayer::onRetry() {
@@ -82,6 +94,10 @@ QCoro::Task<void> OutboxReplayer::_drainWithRetry() {
   if (drained) {
     resetPace();
     earlyDrain_ = false;
+    if (std::exchange(drainAgain_, false) && outbox_.pendingCount() > 0) {
+      drainDetached();
+      co_return;
+    }
   }
   // Kept operations, and those stored while the drain ran, are tried again on the pace.
   if (!drained || outbox_.pendingCount() > 0) armRetry();

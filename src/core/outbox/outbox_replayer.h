@@ -17,10 +17,10 @@ struct OutboxRetryPace {
 };
 
 // Decides when the offline queue is drained: at once when started, whenever the online flag turns
-// true, when someone signs in, when another call to the server has succeeded, and on a paced
-// schedule while the signed-in user's operations wait (if online). The pace starts again from
-// its first step after a drain that went through, a return of the connection and a sign-in. An
-// operation that keeps failing is retried without limit.
+// true, when someone signs in, when the outbox is asked to drain, when another call to the server
+// has succeeded, and on a paced schedule while the signed-in user's operations wait (if online).
+// The pace starts again from its first step after a drain that went through, a return of the
+// connection and a sign-in. An operation that keeps failing is retried without limit.
 class OutboxReplayer : public QObject {
   Q_OBJECT
  public:
@@ -50,6 +50,7 @@ class OutboxReplayer : public QObject {
   void onPendingCount(int count);
   void drainDetached(bool early = false);
   void onRetry();
+  void onDrainRequested();
   void armRetry();
   void resetPace();
 
@@ -61,4 +62,6 @@ class OutboxReplayer : public QObject {
   bool draining_ = false;
   // The last drain was started by an answer to another call.
   bool earlyDrain_ = false;
+  // Work was asked to go while a drain ran.
+  bool drainAgain_ = false;
 };

@@ -122,6 +122,9 @@ class OutboxService : public QObject {
 
   // Someone signed in or out: the pending count follows the user.
   void sessionChanged();
+  // Work was queued that should go now rather than at the next retry (it waits behind an older
+  // operation the server may take at once). The replayer drains when online.
+  void requestDrain() { Q_EMIT drainRequested(); }
 
   // The notices about the queue's file raised since the last call, in order; raised before
   // anybody listened (a damaged file found at start-up) they wait here.
@@ -136,6 +139,7 @@ class OutboxService : public QObject {
   void operationDropped(const OutboxDropNotice& notice);
   // A notice about the queue's file waits in takeStoreNotices().
   void storeNoticeRaised();
+  void drainRequested();
 
  private:
   struct CountBasis {

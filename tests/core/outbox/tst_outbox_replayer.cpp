@@ -156,6 +156,28 @@ class TestOutboxReplayer : public QObject {
     QCOMPARE(f.replayed.size(), 4);
   }
 
+  // Work asked to go now drains at once while online; asked while a drain runs (which read the
+  // queue before it was stored), it goes right after that drain rather than at the next retry.
+  void askedDrainGoesNowOrRightAfterTheRunningOne() {
+    ReplayerFixture f({1h, 1h});
+    f.reachable = true;
+    f.outbox->setOnline(false);
+    f.outbox->requestDrain();
+    QVERIFY(f.replayed.isEmpty());  // offline: the connection's return drains instead
+
+    f.outbox->setOnline(true);
+    Gate gate;
+    f.outbox->registerHandler("x", f.gated("x", &gate));
+    f.outbox->requestDrain();
+    QCOMPARE(f.replayed.size(), 1);  // held at the gate
+    f.outbox->registerHandler("y", f.recorder("y", [] {}));
+    awaitTask(f.outbox->enqueue("y", {}));
+    f.outbox->requestDrain();
+    gate.open();
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    QCOMPARE(f.replayed, (QStringList{"x", "y {}"}));
+  }
+
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;

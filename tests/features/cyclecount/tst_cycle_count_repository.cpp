@@ -193,10 +193,11 @@ class TestCycleCountRepository : public QObject {
   }
 
   // While a count of a task waits in the queue, a newer count of it is queued behind (not sent
-  // ahead of it), a drain starts at once, and both reach the server in the order they were made.
-  // Another task's count goes straight out.
+  // ahead of it), the outbox is asked to drain at once, and both reach the server in the order
+  // they were made. Another task's count goes straight out.
   void newerCountQueuesBehindTheWaitingOne() {
     Rig rig;
+    QSignalSpy drainAsked(rig.outbox.get(), &OutboxService::drainRequested);
     rig.transport.failure = ApiException(503, "x", ApiExceptionCategory::server);
     QCOMPARE(failureName([&] { return rig.repository->submitCount(31, 5, {}); }),
              QStringLiteral("CycleCountQueuedOfflineFailure"));
@@ -210,6 +211,7 @@ class TestCycleCountRepository : public QObject {
     QVERIFY(rig.transport.calls.isEmpty());
     QCOMPARE(rig.stored().size(), 2);
     QCOMPARE(rig.stored()[1].payload, QStringLiteral("{\"countedQty\":7,\"taskId\":31}"));
+    QCOMPARE(drainAsked.size(), 1);
 
     awaitTask(rig.repository->submitCount(32, 1, {}));
     QCOMPARE(rig.sentBodies(), QStringList{"32:submit-count {\"countedQty\":\"1\"}"});
@@ -218,7 +220,9 @@ class TestCycleCountRepository : public QObject {
     rig.transport.calls.clear();
     QCOMPARE(failureName([&] { return rig.repository->submitCount(31, 9, {}); }),
              QStringLiteral("CycleCountQueuedBehindFailure"));
-    QTRY_VERIFY(rig.stored().isEmpty());
+    QCOMPARE(drainAsked.size(), 2);
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QVERIFY(rig.stored().isEmpty());
     QCOMPARE(rig.sentBodies(), (QStringList{"31:submit-count {\"countedQty\":\"5\"}",
                                             "31:submit-count {\"countedQty\":\"7\"}",
                                             "31:submit-count {\"countedQty\":\"9\"}"}));

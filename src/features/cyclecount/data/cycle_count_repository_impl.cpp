@@ -2,7 +2,6 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
-#include "core/async/detached.h"
 #include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/staged_call.h"
@@ -102,14 +101,6 @@ bool CycleCountRepositoryImpl::countWaits(qint64 taskId) {
   });
 }
 
-void CycleCountRepositoryImpl::drainNow() {
-  if (!outbox_.online()) return;
-  QCoro::Task<void> drain = [](OutboxService& outbox) -> QCoro::Task<void> {
-    co_await outbox.drain();
-  }(outbox_);
-  detached(std::move(drain), QStringLiteral("count queue drain"));
-}
-
 QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 countedQty,
                                                         QString remark, ReplayKey replay) {
   if (replay.isReplay()) {
@@ -127,13 +118,11 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
       queued = false;  // signed out meanwhile: the queue is not this user's to add to
     }
     if (queued) {
-      drainNow();
+      outbox_.requestDrain();
       throw CycleCountQueuedBehindFailure();
     }
   }
   // Every count is its own record: two counts of one task made offline both wait, in order.
-  // The arguments are named locals: GCC 12 destroys a class temporary made inside a co_await
-  // expression twice.
   outbox_staging::Operation operation{kSubmit, stored, outbox_staging::Repeat::eachOwn};
   outbox_staging::ReplayKey firstAttempt;
   auto call = [this, taskId, countedQty, remark](QString key) {
@@ -154,9 +143,9 @@ void registerCycleCountOutboxHandler(OutboxService& outbox, CycleCountRepository
                            const QJsonValue remark = payload.value(kRemark);
                            if (!taskId || !counted || (!remark.isUndefined() && !remark.isString()))
                              throw CycleCountRejectedFailure();
-                           co_await repository.submitCount(
-                               *taskId, *counted, remark.toString(),
-                               CycleCountRepository::ReplayKey{std::move(key)});
+                           const CycleCountRepository::ReplayKey replay{std::move(key)};
+                           const QString remarkText = remark.toString();
+                           co_await repository.submitCount(*taskId, *counted, remarkText, replay);
                          });
 }
 

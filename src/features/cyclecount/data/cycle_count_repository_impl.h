@@ -14,7 +14,7 @@ class ServiceRegistry;
 // Each count is a record of its own in the offline queue: one that cannot get through is
 // queued, and while a count of a task waits there, a newer count of the same task is queued
 // behind it instead of being sent, so that the counts reach the server in the order they were
-// made and the newest stands. Such a count starts a drain at once when the network is there.
+// made and the newest stands. Such a count asks the outbox to drain at once.
 class CycleCountRepositoryImpl final : public CycleCountRepository {
  public:
   static const QString kSubmit;  // "cc.submit"
@@ -37,7 +37,6 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
   QCoro::Task<void> send(qint64 taskId, qint64 countedQty, QString remark, QString key);
   // Whether a count of the task waits in the signed-in user's queue.
   bool countWaits(qint64 taskId);
-  void drainNow();
 
   ApiClient& api_;
   OutboxService& outbox_;

@@ -56,8 +56,8 @@ QCoro::Task<qint64> RmaRepositoryImpl::receive(qint64 rmaId, QList<RmaReceiveLin
   RmaServiceV1ReceiveRmaRequest request;
   request.rmaId = rmaId;
   request.lines = wireLines;
-  const RmaServiceV1ReceiveRmaResponse reply =
-      co_await api_.rmaService().receive(request, CallOptions{std::move(idempotencyKey)});
+  const CallOptions options{std::move(idempotencyKey)};
+  const RmaServiceV1ReceiveRmaResponse reply = co_await api_.rmaService().receive(request, options);
   co_return reply.pickingId.value_or(0);
 }
 
@@ -76,8 +76,9 @@ QCoro::Task<QList<qint64>> RmaRepositoryImpl::settle(qint64 rmaId, QList<RmaSett
   RmaServiceV1SettleRmaRequest request;
   request.rmaId = rmaId;
   request.lines = wireLines;
+  const CallOptions options{std::move(idempotencyKey)};
   const RmaServiceV1SettleRmaResponse reply =
-      co_await api_.rmaService().settleDisposition(request, CallOptions{std::move(idempotencyKey)});
+      co_await api_.rmaService().settleDisposition(request, options);
   co_return reply.pickingIds.value_or(QList<qint64>());
 }
 
