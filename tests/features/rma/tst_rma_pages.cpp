@@ -50,7 +50,8 @@ struct RmaScreen : DemoAppWindow {
     walk(window->contentItem());
     return found;
   }
-  // The visible item of that name, scrolled into the middle of its list's view first; null when there is none.
+  // The visible item of that name, scrolled into the middle of its list's view first; null when
+  // there is none.
   QQuickItem* reveal(const QString& name) {
     QQuickItem* found = nullptr;
     const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
