@@ -117,7 +117,8 @@ Item {
                 placeholderText: S.searchHintApprovals
                 onTextEdited: controller.setSearchText(text)
                 onVisibleChanged: {
-                    if (visible)
+                    // Not from behind an open dialog: a resize leaves the keys where they are.
+                    if (visible && !ModalPopups.anyOpen(Overlay.overlay))
                         forceActiveFocus();
                     else
                         text = "";
