@@ -152,6 +152,8 @@ class TestAsnPages : public QObject {
     QQuickItem* location = nullptr;
     QTRY_VERIFY((location = screen.shown("asnLocation0")) &&
                 location->property("count").toInt() > 0);
+    // No location is chosen until the user chooses one.
+    QCOMPARE(location->property("currentIndex").toInt(), -1);
     QVERIFY(screen.typeInto("asnQty0", "1"));
     location->setProperty("currentIndex", 0);
     QMetaObject::invokeMethod(location, "activated", Q_ARG(int, 0));

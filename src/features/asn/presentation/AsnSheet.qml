@@ -139,7 +139,11 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 200
                             model: content.model ? content.model.locationNames : []
-                            currentIndex: -1
+                            // Nothing is chosen until the user chooses: the first entry is no default.
+                            currentIndex: {
+                                const names = content.model ? content.model.locationNames : [];
+                                return names.length > 0 ? content.model.locationIndex(block.index) : -1;
+                            }
                             displayText: currentIndex < 0 ? S.asnPutawayTargetLocation : currentText
                             onActivated: index => content.model.setLocation(block.index, index)
                         }

@@ -103,6 +103,13 @@ void AsnSheetModel::setLocation(int row, int index) {
       index >= 0 && index < offered_.size() ? offered_.at(index).id : 0;
 }
 
+int AsnSheetModel::locationIndex(int row) const {
+  const qint64 chosen = putaway_.value(rows_.lineAt(row)).locationId;
+  for (int i = 0; i < offered_.size(); ++i)
+    if (chosen > 0 && offered_.at(i).id == chosen) return i;
+  return -1;
+}
+
 void AsnSheetModel::setName(int row, const QString& text) {
   names_[rows_.lineAt(row)] = text;
 }

@@ -55,6 +55,8 @@ class AsnSheetModel : public QObject {
   Q_INVOKABLE void setSerials(int row, const QString& text);
   // Chooses entry `index` of `locationNames` for the line (-1: none).
   Q_INVOKABLE void setLocation(int row, int index);
+  // The entry of `locationNames` chosen for the line; -1 for none.
+  Q_INVOKABLE int locationIndex(int row) const;
   Q_INVOKABLE void setName(int row, const QString& text);
 
   // Checks and, when the input holds, submits; nothing while a submission runs.
