@@ -95,6 +95,7 @@ void FakeWmsServer::installRoutes() {
   installWaveRoutes(*this);
   installRmaRoutes(*this);
   installCycleCountRoutes(*this);
+  installWorkbenchRoutes(*this);
 }
 
 void FakeWmsServer::scriptFault(const QString& pathPrefix, Fault fault) {

@@ -60,10 +60,15 @@ class FakeWmsServer : public QObject {
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
-  // A picking action ("confirm", "pick", "check", "pack", "validate", "cancel") answered with
-  // 503 while switched on, so that offline queuing can be shown.
+  // A picking action ("create", "confirm", "pick", "check", "pack", "validate", "cancel")
+  // answered with 503 while switched on, so that offline queuing can be shown. "action@TYPE"
+  // ("create@INTERNAL") hits only pickings of that type.
   void setActionFault(const QString& action, bool on);
-  bool actionFault(const QString& action) const { return failingActions_.contains(action); }
+  bool actionFault(const QString& action, const QString& pickingType = {}) const {
+    return failingActions_.contains(action) ||
+           (!pickingType.isEmpty() &&
+            failingActions_.contains(action + QLatin1Char('@') + pickingType));
+  }
 
   // Unreachable: stops listening and resets every connection, so calls are refused.
   void setReachable(bool reachable);
@@ -116,3 +121,6 @@ void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
 void installRmaRoutes(FakeWmsServer& server);
 void installCycleCountRoutes(FakeWmsServer& server);
+void installWorkbenchRoutes(FakeWmsServer& server);
+// A validated stocktake or transfer moves the stock it names.
+void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);
