@@ -37,6 +37,7 @@
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
+#include "features/wms/data/wms_repository_impl.h"
 #include "init_thirdparty_plugins.h"
 
 namespace {
@@ -71,6 +72,7 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env) {
       // repository that registers outbox handlers is an outboxKey.
       lazyKey<DashboardRepository>(createDashboardRepositoryImpl),
       lazyKey<DictRepository>(createDictRepositoryImpl),
+      outboxKey<WmsRepository>(createWmsRepositoryImpl),
       lazyKey<ApprovalRepository>(createApprovalRepositoryImpl),
       outboxKey<OutboundRepository>(createOutboundRepositoryImpl),
       lazyKey<ProfileRepository>(createProfileRepository),

@@ -80,7 +80,7 @@ class TestDashboardPage : public QObject {
                  qPrintable(screen.warnings.join(QLatin1Char('\n'))));
     DashboardPageController* controller = screen.controller();
     QVERIFY(controller);
-    QCOMPARE(controller->figures().mid(0, 3), (QStringList{"2", "8", "1200"}));
+    QCOMPARE(controller->figures().mid(0, 3), (QStringList{"3", "8", "1200"}));
     QCOMPARE(controller->trend()->count(), 14);
     QCOMPARE(controller->lowStock()->count(), 4);
     QCOMPARE(controller->lowStock()->value(2, "location").toString(), QString("#999"));

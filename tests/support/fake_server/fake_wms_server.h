@@ -31,6 +31,11 @@ class FakeWmsServer : public QObject {
     QString sampleDataFile;  // empty: the built-in sample data
     qint64 accessLifetimeSeconds = 3600;
     int keepAliveMs = 15000;
+    // Signs the access tokens; a server started again with the same one keeps its clients
+    // signed in. Empty: a fresh one for every run.
+    QByteArray tokenSecret;
+    // Each call that is not a GET is written to the standard output with its Idempotency-Key.
+    bool logCalls = false;
   };
 
   explicit FakeWmsServer(Options options, QObject* parent = nullptr);
@@ -55,10 +60,15 @@ class FakeWmsServer : public QObject {
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
-  // A picking action ("confirm", "pick", "check", "pack", "validate", "cancel") answered with
-  // 503 while switched on, so that offline queuing can be shown.
+  // A picking action ("create", "confirm", "pick", "check", "pack", "validate", "cancel")
+  // answered with 503 while switched on, so that offline queuing can be shown. "action@TYPE"
+  // ("create@INTERNAL") hits only pickings of that type.
   void setActionFault(const QString& action, bool on);
-  bool actionFault(const QString& action) const { return failingActions_.contains(action); }
+  bool actionFault(const QString& action, const QString& pickingType = {}) const {
+    return failingActions_.contains(action) ||
+           (!pickingType.isEmpty() &&
+            failingActions_.contains(action + QLatin1Char('@') + pickingType));
+  }
 
   // Unreachable: stops listening and resets every connection, so calls are refused.
   void setReachable(bool reachable);
@@ -111,3 +121,6 @@ void installLoadingRoutes(FakeWmsServer& server);
 void installWaveRoutes(FakeWmsServer& server);
 void installRmaRoutes(FakeWmsServer& server);
 void installCycleCountRoutes(FakeWmsServer& server);
+void installWorkbenchRoutes(FakeWmsServer& server);
+// A validated stocktake or transfer moves the stock it names.
+void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);

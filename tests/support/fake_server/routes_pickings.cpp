@@ -106,13 +106,16 @@ void installPickingRoutes(FakeWmsServer& server) {
         items.append(v);
     return FakeResponse::json({{"items", items}});
   });
-  r.add("POST", "/app/v1/stock-pickings", [&store](FakeCall& c) {
+  r.add("POST", "/app/v1/stock-pickings", [&server, &store](FakeCall& c) {
     QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
     if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
       return FakeResponse::badRequest(QStringLiteral("a picking needs at least one move"));
     }
     picking.remove(QStringLiteral("id"));
     const QString type = picking.value(QStringLiteral("pickingType")).toString();
+    if (server.actionFault(QStringLiteral("create"), type))
+      return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
+                                 QStringLiteral("service unavailable"));
     const qint64 id = store.nextId();
     picking.insert(QStringLiteral("pickingNumber"),
                    (type == QLatin1String("INVENTORY_ADJUSTMENT") ? QStringLiteral("ADJ-")
@@ -126,11 +129,13 @@ void installPickingRoutes(FakeWmsServer& server) {
   for (const Transition& t : transitions()) {
     r.add("POST", QStringLiteral("/app/v1/stock-pickings/{id}:") + QLatin1String(t.action),
           [&server, &store, t](FakeCall& c) {
-            if (server.actionFault(QLatin1String(t.action)))
-              return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
-                                         QStringLiteral("service unavailable"));
             const auto id = c.idParam();
             const auto found = id ? store.find(kPickings, *id) : std::nullopt;
+            if (server.actionFault(
+                    QLatin1String(t.action),
+                    found ? found->value(QStringLiteral("pickingType")).toString() : QString()))
+              return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
+                                         QStringLiteral("service unavailable"));
             if (!found) return FakeResponse::notFound(QStringLiteral("picking"));
             const QString state = found->value(QStringLiteral("derivedState")).toString();
             const QString number = found->value(QStringLiteral("pickingNumber")).toString();
@@ -146,6 +151,8 @@ void installPickingRoutes(FakeWmsServer& server) {
             QJsonObject updated = withState(*found, QLatin1String(t.to));
             updated.insert(QStringLiteral("updatedBy"), QString::number(c.userId));
             store.update(kPickings, updated);
+            if (QLatin1String(t.action) == QLatin1String("validate"))
+              applyValidatedStockMoves(store, updated);
             server.publishEvent(
                 {{"type", QStringLiteral("stock-picking.") + QLatin1String(t.action)},
                  {"title", QStringLiteral("单据 %1 %2").arg(number, QString::fromUtf8(t.done))},

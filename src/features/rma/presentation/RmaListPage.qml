@@ -217,6 +217,8 @@ Rectangle {
                                         elide: Text.ElideRight
                                         font.pixelSize: 12
                                         color: Theme.semantic.textTertiary
+
+                                        ElisionTip {}
                                     }
                                 }
                             }

@@ -1,0 +1,248 @@
+#include "features/wms/data/wms_repository_impl.h"
+
+#include "api/app/service/v1/api_client.h"
+#include "core/errors/failure_mapping.h"
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/staged_call.h"
+#include "core/registry/service_registry.h"
+#include "core/transport/http/api_exception.h"
+#include "features/wms/domain/wms_failure.h"
+
+const QString WmsRepositoryImpl::kStocktake = QStringLiteral("wms.stocktake");
+const QString WmsRepositoryImpl::kTransfer = QStringLiteral("wms.transfer");
+
+namespace {
+
+const QString kWarehouseCode = QStringLiteral("warehouseCode");
+const QString kProductCode = QStringLiteral("productCode");
+const QString kDiff = QStringLiteral("diff");
+const QString kFrom = QStringLiteral("fromWarehouseCode");
+const QString kTo = QStringLiteral("toWarehouseCode");
+const QString kPlanned = QStringLiteral("plannedQuantity");
+const QString kReached = QStringLiteral("reached");
+const QString kPickingId = QStringLiteral("pickingId");
+const QString kCreated = QStringLiteral("created");
+const QString kConfirmed = QStringLiteral("confirmed");
+
+template <class T>
+QCoro::Task<T> mapped(QCoro::Task<T> call) {
+  return mappedCall(std::move(call), &WmsRepositoryImpl::throwFailure);
+}
+
+QString textMember(const QJsonObject& payload, const QString& key) {
+  const QJsonValue value = payload.value(key);
+  if (!value.isString()) throw WmsInvalidInputFailure();
+  return value.toString();
+}
+
+qint64 wholeMember(const QJsonObject& payload, const QString& key) {
+  const QJsonValue value = payload.value(key);
+  if (!value.isDouble() || value.toInteger(0) != value.toInteger(1)) throw WmsInvalidInputFailure();
+  return value.toInteger();
+}
+
+void addProgress(QJsonObject& payload, const PostingProgress& progress) {
+  if (progress.reached == PostingProgress::Step::none) return;
+  payload.insert(kReached,
+                 progress.reached == PostingProgress::Step::created ? kCreated : kConfirmed);
+  payload.insert(kPickingId, progress.pickingId);
+}
+
+bool isNotFound(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.statusCode() == 404;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void WmsRepositoryImpl::throwFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    throwFailureForCategory<WmsUnauthorizedFailure, WmsInvalidInputFailure, WmsNetworkFailure,
+                            WmsUnknownFailure>(e.category());
+  }
+}
+
+QJsonObject WmsRepositoryImpl::stocktakePayload(const StocktakeDraft& draft,
+                                                const PostingProgress& progress) {
+  QJsonObject out;
+  out.insert(kWarehouseCode, draft.warehouseCode);
+  out.insert(kProductCode, draft.productCode);
+  out.insert(kDiff, draft.diff);
+  addProgress(out, progress);
+  return out;
+}
+
+QJsonObject WmsRepositoryImpl::transferPayload(const InternalTransferDraft& draft,
+                                               const PostingProgress& progress) {
+  QJsonObject out;
+  out.insert(kFrom, draft.fromWarehouseCode);
+  out.insert(kTo, draft.toWarehouseCode);
+  out.insert(kProductCode, draft.productCode);
+  out.insert(kPlanned, draft.plannedQuantity);
+  addProgress(out, progress);
+  return out;
+}
+
+StocktakeDraft WmsRepositoryImpl::readStocktake(const QJsonObject& payload) {
+  return {textMember(payload, kWarehouseCode), textMember(payload, kProductCode),
+          wholeMember(payload, kDiff)};
+}
+
+InternalTransferDraft WmsRepositoryImpl::readTransfer(const QJsonObject& payload) {
+  return {textMember(payload, kFrom), textMember(payload, kTo), textMember(payload, kProductCode),
+          wholeMember(payload, kPlanned)};
+}
+
+PostingProgress WmsRepositoryImpl::readProgress(const QJsonObject& payload) {
+  if (!payload.contains(kReached)) return {};
+  const QString reached = textMember(payload, kReached);
+  const qint64 id = wholeMember(payload, kPickingId);
+  if (id <= 0 || (reached != kCreated && reached != kConfirmed)) throw WmsInvalidInputFailure();
+  return {reached == kCreated ? PostingProgress::Step::created : PostingProgress::Step::confirmed,
+          id};
+}
+
+QCoro::Task<QList<WarehouseInfo>> WmsRepositoryImpl::listWarehouses() {
+  QCoro::Task<InventoryServiceV1ListWarehouseResponse> call = source_->listWarehouses();
+  const InventoryServiceV1ListWarehouseResponse reply = co_await mapped(std::move(call));
+  co_return WmsRemoteDataSource::toWarehouseInfos(reply);
+}
+
+QCoro::Task<std::optional<InventoryInfo>> WmsRepositoryImpl::findInventory(QString warehouseCode,
+                                                                           QString sku) {
+  QCoro::Task<std::optional<InventoryServiceV1StockQuant>> call =
+      source_->findInventory(warehouseCode, sku);
+  const std::optional<InventoryServiceV1StockQuant> quant = co_await mapped(std::move(call));
+  if (!quant) co_return std::nullopt;
+  co_return InventoryInfo::fromDto(*quant);
+}
+
+QCoro::Task<QList<LotInfo>> WmsRepositoryImpl::fetchLots(QString sku) {
+  QCoro::Task<InventoryServiceV1ListStockLotResponse> call = source_->listLots(sku);
+  const InventoryServiceV1ListStockLotResponse reply = co_await mapped(std::move(call));
+  QList<LotInfo> out;
+  for (const InventoryServiceV1StockLot& lot :
+       reply.items.value_or(QList<InventoryServiceV1StockLot>()))
+    out << LotInfo::fromDto(lot);
+  co_return out;
+}
+
+QCoro::Task<QList<PickingRecord>> WmsRepositoryImpl::listPickings() {
+  QCoro::Task<InventoryServiceV1ListStockPickingResponse> call = source_->listPickings();
+  const InventoryServiceV1ListStockPickingResponse reply = co_await mapped(std::move(call));
+  QList<PickingRecord> out;
+  for (const InventoryServiceV1StockPicking& picking :
+       reply.items.value_or(QList<InventoryServiceV1StockPicking>()))
+    out << PickingRecord::fromDto(picking);
+  co_return out;
+}
+
+QCoro::Task<void> WmsRepositoryImpl::freezeQuant(qint64 quantId) {
+  QCoro::Task<void> call = source_->freezeQuant(quantId);
+  co_await mapped(std::move(call));
+}
+
+QCoro::Task<void> WmsRepositoryImpl::unfreezeQuant(qint64 quantId) {
+  QCoro::Task<void> call = source_->unfreezeQuant(quantId);
+  co_await mapped(std::move(call));
+}
+
+QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, ReplayKey replay,
+                                                 PostingProgress resume, Posting posting,
+                                                 std::function<void()> onLocationGone) {
+  auto progress = std::make_shared<PostingProgress>(resume);
+  // A replay is sent under the record's key and never stored again.
+  const QString key = replay.isReplay() ? replay.value : outbox_.issueKey();
+  std::exception_ptr failure;
+  bool unresolved = false;
+  try {
+    QCoro::Task<void> call = posting(key, progress);
+    co_await std::move(call);
+    co_return;
+  } catch (const UnresolvedLocationError&) {
+    unresolved = true;
+  } catch (const ApiException&) {
+    failure = std::current_exception();
+  }
+  // Any other error (a malformed reply, a created picking without id) has passed unchanged.
+  // Without both receiving locations there is nothing to post, now or later.
+  if (unresolved) throw WmsInvalidInputFailure();
+  if (isNotFound(failure) && onLocationGone) onLocationGone();
+  try {
+    throwFailure(failure);
+  } catch (const WmsNetworkFailure&) {
+    if (replay.isReplay()) throw;
+    failure = std::current_exception();
+  }
+  try {
+    const QJsonObject stored = payload(*progress);
+    co_await outbox_.enqueue(kind, stored, key);
+  } catch (const OutboxNoOwnerError&) {
+    std::rethrow_exception(failure);
+  }
+  throw WmsQueuedOfflineFailure();
+}
+
+QCoro::Task<void> WmsRepositoryImpl::submitStocktake(StocktakeDraft draft, ReplayKey key,
+                                                     PostingProgress resume) {
+  Payload payload = [draft](const PostingProgress& progress) {
+    return stocktakePayload(draft, progress);
+  };
+  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress) {
+    return source_->submitStocktake(draft, std::move(k), std::move(progress));
+  };
+  co_await postOrQueue(kStocktake, std::move(payload), std::move(key), resume, std::move(posting),
+                       {});
+}
+
+QCoro::Task<void> WmsRepositoryImpl::submitInternalTransfer(InternalTransferDraft draft,
+                                                            ReplayKey key, PostingProgress resume) {
+  Payload payload = [draft](const PostingProgress& progress) {
+    return transferPayload(draft, progress);
+  };
+  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress) {
+    return source_->submitInternalTransfer(draft, std::move(k), std::move(progress));
+  };
+  // A location the server no longer knows is looked up again next time.
+  std::function<void()> gone = [this, draft] {
+    source_->forgetLocation(draft.fromWarehouseCode);
+    source_->forgetLocation(draft.toWarehouseCode);
+  };
+  co_await postOrQueue(kTransfer, std::move(payload), std::move(key), resume, std::move(posting),
+                       std::move(gone));
+}
+
+void registerWmsOutboxHandlers(OutboxService& outbox, WmsRepository& repository) {
+  // A payload that cannot be read can never be sent: WmsInvalidInputFailure is a rejection, so
+  // the outbox drops the record instead of keeping it in front of the others.
+  outbox.registerHandler(WmsRepositoryImpl::kTransfer,
+                         [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
+                           const InternalTransferDraft draft =
+                               WmsRepositoryImpl::readTransfer(payload);
+                           const PostingProgress resume = WmsRepositoryImpl::readProgress(payload);
+                           const WmsRepository::ReplayKey replay{std::move(key)};
+                           co_await repository.submitInternalTransfer(draft, replay, resume);
+                         });
+  outbox.registerHandler(WmsRepositoryImpl::kStocktake,
+                         [&repository](QJsonObject payload, QString key) -> QCoro::Task<void> {
+                           const StocktakeDraft draft = WmsRepositoryImpl::readStocktake(payload);
+                           const PostingProgress resume = WmsRepositoryImpl::readProgress(payload);
+                           const WmsRepository::ReplayKey replay{std::move(key)};
+                           co_await repository.submitStocktake(draft, replay, resume);
+                         });
+}
+
+std::unique_ptr<WmsRepository> createWmsRepositoryImpl(ServiceRegistry& registry) {
+  auto repository = std::make_unique<WmsRepositoryImpl>(
+      std::make_unique<WmsRemoteDataSource>(registry.get<ApiClient>()),
+      registry.get<OutboxService>());
+  registerWmsOutboxHandlers(registry.get<OutboxService>(), *repository);
+  return repository;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QJsonObject>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "features/wms/data/wms_remote_data_source.h"
+#include "features/wms/domain/wms_repository.h"
+
+class ApiClient;
+class OutboxService;
+class ServiceRegistry;
+
+// The workbench repository over its remote data source. Stocktakes and transfers that cannot get
+// through are each queued as a record of their own ("wms.stocktake", "wms.transfer") under the
+// key their first attempt was sent with. The record keeps how far the posting came (the picking
+// made, confirmed or not), and its replay goes on from there instead of making a second picking.
+// A replay that itself stops part-way starts again from the stored step; the key of each step
+// (the create's included) keeps the server from doing a step twice.
+class WmsRepositoryImpl final : public WmsRepository {
+ public:
+  static const QString kStocktake;  // "wms.stocktake"
+  static const QString kTransfer;   // "wms.transfer"
+
+  WmsRepositoryImpl(std::unique_ptr<WmsRemoteDataSource> source, OutboxService& outbox)
+      : source_(std::move(source)), outbox_(outbox) {}
+
+  QCoro::Task<QList<WarehouseInfo>> listWarehouses() override;
+  QCoro::Task<std::optional<InventoryInfo>> findInventory(QString warehouseCode,
+                                                          QString sku) override;
+  QCoro::Task<QList<LotInfo>> fetchLots(QString sku) override;
+  QCoro::Task<QList<PickingRecord>> listPickings() override;
+  QCoro::Task<void> freezeQuant(qint64 quantId) override;
+  QCoro::Task<void> unfreezeQuant(qint64 quantId) override;
+  QCoro::Task<void> submitStocktake(StocktakeDraft draft, ReplayKey key = {},
+                                    PostingProgress resume = {}) override;
+  QCoro::Task<void> submitInternalTransfer(InternalTransferDraft draft, ReplayKey key = {},
+                                           PostingProgress resume = {}) override;
+  void forgetReceivingLocations() override { source_->forgetLocations(); }
+
+  WmsRemoteDataSource& source() { return *source_; }
+
+  // Throws the workbench failure for a failed server call by its category alone.
+  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
+
+  // The stored forms. Members in this order, integers as JSON numbers; a posting that stopped
+  // part-way adds "reached" ("created" or "confirmed") and "pickingId".
+  static QJsonObject stocktakePayload(const StocktakeDraft& draft, const PostingProgress& progress);
+  static QJsonObject transferPayload(const InternalTransferDraft& draft,
+                                     const PostingProgress& progress);
+  // Read back; a member that is missing or of another type throws WmsInvalidInputFailure (the
+  // record can never be sent). A payload without the step members starts from the beginning.
+  static StocktakeDraft readStocktake(const QJsonObject& payload);
+  static InternalTransferDraft readTransfer(const QJsonObject& payload);
+  static PostingProgress readProgress(const QJsonObject& payload);
+
+ private:
+  using Posting = std::function<QCoro::Task<void>(QString key, std::shared_ptr<PostingProgress>)>;
+  using Payload = std::function<QJsonObject(const PostingProgress&)>;
+  QCoro::Task<void> postOrQueue(QString kind, Payload payload, ReplayKey replay,
+                                PostingProgress resume, Posting posting,
+                                std::function<void()> onLocationGone);
+
+  std::unique_ptr<WmsRemoteDataSource> source_;
+  OutboxService& outbox_;
+};
+
+// Registers the replay handlers of "wms.transfer" and "wms.stocktake", in that order.
+void registerWmsOutboxHandlers(OutboxService& outbox, WmsRepository& repository);
+
+std::unique_ptr<WmsRepository> createWmsRepositoryImpl(ServiceRegistry& registry);

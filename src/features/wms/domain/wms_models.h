@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct InventoryServiceV1StockQuant;
+struct InventoryServiceV1StockLot;
+struct InventoryServiceV1StockPicking;
+
+// A warehouse the workbench can work in. `name` is the code when the server gave none.
+struct WarehouseInfo {
+  QString code;
+  QString name;
+  bool operator==(const WarehouseInfo&) const = default;
+};
+
+// A stocktake difference to post: positive is a gain, negative a loss.
+struct StocktakeDraft {
+  QString warehouseCode;
+  QString productCode;
+  qint64 diff = 0;
+  bool operator==(const StocktakeDraft&) const = default;
+};
+
+// Stock to move from one warehouse's receiving location to another's.
+struct InternalTransferDraft {
+  QString fromWarehouseCode;
+  QString toWarehouseCode;
+  QString productCode;
+  qint64 plannedQuantity = 0;
+  bool operator==(const InternalTransferDraft&) const = default;
+};
+
+// The stock of one SKU at one location.
+struct InventoryInfo {
+  qint64 quantId = 0;
+  QString productCode;
+  qint64 quantity = 0;
+  bool frozen = false;
+  bool operator==(const InventoryInfo&) const = default;
+
+  static InventoryInfo fromDto(const InventoryServiceV1StockQuant& quant);
+};
+
+struct LotInfo {
+  QString name;
+  std::optional<QString> expiryDate;
+  qint64 remainingQuantity = 0;
+  QString lotStatus = QStringLiteral("LOT_NORMAL");
+  bool operator==(const LotInfo&) const = default;
+
+  static LotInfo fromDto(const InventoryServiceV1StockLot& lot);
+};
+
+// One recent stock picking; type and state are wire values, empty when the server sent none.
+struct PickingRecord {
+  QString pickingNumber;
+  QString pickingType;
+  QString derivedState;
+  bool operator==(const PickingRecord&) const = default;
+
+  static PickingRecord fromDto(const InventoryServiceV1StockPicking& picking);
+};
+
+// How far a posting (create, confirm, validate a picking) has come: the last step done and the
+// picking it made. A posting that stopped part-way goes on from here instead of making another
+// picking.
+struct PostingProgress {
+  enum class Step { none, created, confirmed };
+  Step reached = Step::none;
+  qint64 pickingId = 0;
+  bool operator==(const PostingProgress&) const = default;
+};
