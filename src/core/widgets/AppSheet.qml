@@ -7,7 +7,7 @@ import Tarvolt
 // 9/16 of the window unless `scrollControlled`. It closes with `finish(value)`; a tap outside,
 // Esc or a drag down dismisses it (no value). While `makingWay`, it steps aside for a page opened
 // from it (a page lies below the window's overlay): hidden, input passes through to the page and
-// nothing dismisses it.
+// nothing dismisses it. While `holding` (its content is submitting), nothing dismisses it either.
 Popup {
     id: sheet
 
@@ -20,6 +20,7 @@ Popup {
     property bool finished: false
     property var result: null
     property bool makingWay: false
+    property bool holding: false
     // The height of the button row at the sheet's bottom (a 48 button, 16 above, 24 below),
     // which the window's snack bars keep clear.
     property real buttonRowHeight: 88
@@ -53,7 +54,8 @@ Popup {
     dim: !makingWay
     enabled: !makingWay
     opacity: makingWay ? 0 : 1
-    closePolicy: makingWay ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: makingWay || holding ? Popup.NoAutoClose
+                                      : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     width: Math.min(Theme.bottomSheet.maxWidth > 0 ? Theme.bottomSheet.maxWidth : 640, 640,
                     parent ? parent.width : 640)
@@ -118,6 +120,7 @@ Popup {
             MouseArea {
                 property real pressY: 0
                 anchors.fill: parent
+                enabled: !sheet.holding
                 cursorShape: Qt.SizeVerCursor
                 onPressed: mouse => pressY = mapToItem(null, mouse.x, mouse.y).y
                 onPositionChanged: mouse => sheet.slide = Math.max(0, mapToItem(null, mouse.x, mouse.y).y - pressY)

@@ -253,7 +253,7 @@ Rectangle {
                             id: tableArea
                             width: parent.width
                             height: tableCard.height - 2
-                            readonly property real unit: Math.max(0, (width - 32 - 76 - 12 - 104) / 67)
+                            readonly property real unit: Math.max(0, (width - 32 - 96 - 12 - 104) / 67)
                             Row {
                                 id: heading
                                 x: 16
@@ -265,7 +265,7 @@ Rectangle {
                                         { text: S.asnPartner, width: 10 },
                                         { text: S.columnQty, width: 12 },
                                         { text: S.columnEta, width: 15 },
-                                        { text: S.columnStatus, width: -76 },
+                                        { text: S.columnStatus, width: -96 },
                                         { text: "", width: -12 },
                                         { text: S.columnActions, width: -104 }
                                     ]

@@ -27,9 +27,9 @@ Item {
     // Half-way into a submission the sheet stays: no Esc, no tap outside, no drag.
     Binding {
         target: content.sheet
-        when: content.sheet !== null && content.busy
-        property: "closePolicy"
-        value: Popup.NoAutoClose
+        when: content.sheet !== null
+        property: "holding"
+        value: content.busy
     }
 
     Connections {

@@ -58,8 +58,9 @@ Item {
             Layout.preferredWidth: row.unit * 15
             text: row.etaText
         }
+        // Wide enough for the longest status in either language ("Completed").
         Item {
-            Layout.preferredWidth: 76
+            Layout.preferredWidth: 96
             implicitHeight: tag.implicitHeight
             StatusTag {
                 id: tag
