@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
-# warning in our QML, or a braced temporary inside a co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
+# warning in our QML, an eliding text without its tool tip, or a braced temporary inside a
+# co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,12 @@ done < <(
 )
 if [[ $layering -ne 0 ]]; then
   echo "lint: includes against the layering above (core: no features/, app_router/, app/; features: no app/)" >&2
+  exit 1
+fi
+
+# A text cut short shows its whole text in a tool tip.
+if ! python3 tools/check_qml_elision.py src/app src/core/widgets src/features; then
+  echo "lint: eliding texts without ElisionTip" >&2
   exit 1
 fi
 

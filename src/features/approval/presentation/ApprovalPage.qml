@@ -207,6 +207,8 @@ Item {
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 color: Theme.colorScheme.onSurface
+
+                                ElisionTip {}
                             }
                             StatusTag {
                                 Layout.alignment: Qt.AlignTop
@@ -227,6 +229,8 @@ Item {
                                 elide: Text.ElideRight
                                 font.pixelSize: 13
                                 color: Theme.semantic.textSecondary
+
+                                ElisionTip {}
                             }
                             StatusTag {
                                 Layout.alignment: Qt.AlignTop

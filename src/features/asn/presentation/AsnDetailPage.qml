@@ -110,6 +110,8 @@ Rectangle {
                                     font.pixelSize: 17
                                     font.weight: Font.Bold
                                     color: Theme.colorScheme.onSurface
+
+                                    ElisionTip {}
                                 }
                                 StatusTag {
                                     text: page.controller ? page.controller.statusLabel : ""

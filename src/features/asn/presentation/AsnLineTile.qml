@@ -41,6 +41,8 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 12
             color: Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
     }
     StatusTag {

@@ -192,6 +192,8 @@ Rectangle {
                                             font.pixelSize: 15
                                             font.weight: Font.Bold
                                             color: Theme.colorScheme.onSurface
+
+                                            ElisionTip {}
                                         }
                                         Text {
                                             width: parent.width
@@ -200,6 +202,8 @@ Rectangle {
                                             elide: Text.ElideRight
                                             font.pixelSize: 13
                                             color: Theme.semantic.textSecondary
+
+                                            ElisionTip {}
                                         }
                                     }
                                     StatusTag {
@@ -279,6 +283,8 @@ Rectangle {
                                         elide: Text.ElideRight
                                         font.pixelSize: 12
                                         color: Theme.semantic.textTertiary
+
+                                        ElisionTip {}
                                     }
                                 }
                             }

@@ -36,6 +36,8 @@ ColumnLayout {
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 color: Theme.semantic.textSecondary
+
+                ElisionTip {}
             }
             Text {
                 text: matchRow.modelData.quantity

@@ -90,6 +90,8 @@ Item {
                         font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
                         font.weight: Font.DemiBold
                         color: Theme.colorScheme.onSurface
+
+                        ElisionTip {}
                     }
 
                     // Declaration: the product and its declared name.

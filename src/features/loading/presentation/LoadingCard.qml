@@ -58,6 +58,8 @@ OrvaneCard {
                 font.pixelSize: Theme.textTheme.titleMedium.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             LoadingStatusTag {
                 objectName: "loadingCardStatus"

@@ -145,6 +145,8 @@ Rectangle {
                                         font.pixelSize: Theme.textTheme.titleMedium.pixelSize
                                         font.weight: Font.DemiBold
                                         color: Theme.colorScheme.onSurface
+
+                                        ElisionTip {}
                                     }
                                     LoadingStatusTag {
                                         objectName: "loadingDetailStatus"

@@ -37,6 +37,8 @@ RowLayout {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
             color: Theme.colorScheme.onSurface
+
+            ElisionTip {}
         }
         Text {
             Layout.fillWidth: true
@@ -47,6 +49,8 @@ RowLayout {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.bodySmall.pixelSize
             color: Theme.semantic.textTertiary
+
+            ElisionTip {}
         }
     }
     Text {

@@ -40,6 +40,8 @@ ItemDelegate {
                 color: Theme.colorScheme.onSurface
                 font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
                 font.weight: Font.Medium
+
+                ElisionTip {}
             }
             Text {
                 Layout.fillWidth: true
@@ -48,6 +50,8 @@ ItemDelegate {
                 elide: Text.ElideRight
                 color: Theme.semantic.textSecondary
                 font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+
+                ElisionTip {}
             }
         }
         OutboundStateChip {

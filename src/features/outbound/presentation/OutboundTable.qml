@@ -77,6 +77,8 @@ OrvaneCard {
                     elide: Text.ElideRight
                     color: Theme.semantic.textTertiary
                     font.pixelSize: 12
+
+                    ElisionTip {}
                 }
             }
         }

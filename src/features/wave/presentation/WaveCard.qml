@@ -34,6 +34,8 @@ OrvaneCard {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             StatusTag {
                 text: card.statusLabel

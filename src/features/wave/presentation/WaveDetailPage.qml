@@ -190,6 +190,8 @@ Rectangle {
                             elide: Text.ElideRight
                             font.pixelSize: 13
                             color: Theme.colorScheme.onSurface
+
+                            ElisionTip {}
                         }
                         Text {
                             text: productLine.modelData.qty

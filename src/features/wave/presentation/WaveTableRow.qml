@@ -56,6 +56,8 @@ Item {
         elide: Text.ElideRight
         font.pixelSize: titleCell ? 13 : 14
         color: titleCell ? Theme.semantic.textSecondary : Theme.colorScheme.onSurface
+
+        ElisionTip {}
     }
 
     RowLayout {

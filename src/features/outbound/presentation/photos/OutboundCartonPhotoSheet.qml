@@ -88,6 +88,8 @@ Item {
                     elide: Text.ElideRight
                     font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
                     color: Theme.colorScheme.onSurface
+
+                    ElisionTip {}
                 }
                 Text {
                     objectName: "cartonSubtitle"
@@ -97,6 +99,8 @@ Item {
                     elide: Text.ElideRight
                     font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
                     color: Theme.colorScheme.onSurfaceVariant
+
+                    ElisionTip {}
                 }
             }
             Item {

@@ -75,6 +75,8 @@ Item {
                     elide: Text.ElideRight
                     font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
                     color: Theme.colorScheme.onSurface
+
+                    ElisionTip {}
                 }
                 Text {
                     objectName: "checkCount"

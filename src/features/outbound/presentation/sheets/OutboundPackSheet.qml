@@ -118,6 +118,8 @@ Item {
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
                                 color: Theme.colorScheme.onSurface
+
+                                ElisionTip {}
                             }
                             Text {
                                 text: line.quantityText
