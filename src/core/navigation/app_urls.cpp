@@ -77,6 +77,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/rma/presentation/RmaDetailPage.qml");
     case CycleCountPage:
       return inModule("features/cyclecount/presentation/CycleCountPage.qml");
+    case WmsPage:
+      return inModule("features/wms/presentation/WmsPage.qml");
   }
   return {};
 }

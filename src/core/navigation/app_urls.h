@@ -48,6 +48,7 @@ class AppUrls : public QObject {
     RmaListPage,
     RmaDetailPage,
     CycleCountPage,
+    WmsPage,
   };
   Q_ENUM(Document)
 
