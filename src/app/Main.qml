@@ -12,12 +12,11 @@ ApplicationWindow {
     property SnackBarQueue snackBars: null
     property ModalRequests modals: null
 
-    // A sheet or dialog of the window closes before the page under it goes.
+    // The topmost sheet or dialog of the window, whoever opened it, closes before the page under
+    // it goes.
     function back() {
-        if (window.modals && window.modals.current) {
-            window.modals.current.dismiss();
+        if (ModalPopups.closeTopmost(window.Overlay.overlay))
             return true;
-        }
         return window.router !== null && window.router.maybePop();
     }
 

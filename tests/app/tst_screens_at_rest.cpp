@@ -7,6 +7,7 @@
 #include "core/registry/service_registry.h"
 #include "init.h"
 #include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
 
 namespace {
 
@@ -48,6 +49,32 @@ QStringList turningIndicators(QQuickItem* item) {
                                          : item->objectName());
   for (QQuickItem* child : item->childItems()) out += turningIndicators(child);
   return out;
+}
+
+// The animations that run, named by what they animate: the other suspects.
+QStringList runningAnimations(QObject* root) {
+  QStringList out;
+  for (QObject* object : root->findChildren<QObject*>()) {
+    if (!object->inherits("QQuickAbstractAnimation") || !object->property("running").toBool())
+      continue;
+    QObject* owner = object->parent();
+    out << QStringLiteral("%1 in %2 %3")
+               .arg(QString::fromLatin1(object->metaObject()->className()),
+                    owner ? QString::fromLatin1(owner->metaObject()->className()) : QString(),
+                    owner ? owner->objectName() : QString());
+  }
+  return out;
+}
+
+// The frames the window presents in the next second, and what was turning or running then.
+QString framesInASecond(const DemoAppWindow& screen, int& presented) {
+  QSignalSpy frames(screen.window, &QQuickWindow::frameSwapped);
+  QTest::qWait(1000);
+  presented = int(frames.count());
+  return QStringLiteral("%1 frames in the last second; turning: %2; running: %3")
+      .arg(presented)
+      .arg(turningIndicators(screen.window->contentItem()).join(QStringLiteral(", ")),
+           runningAnimations(screen.window->contentItem()).join(QStringLiteral(", ")));
 }
 
 // Every route's location, with identifiers the demo data knows (or, where the page only shows
@@ -120,18 +147,35 @@ class TestScreensAtRest : public QObject {
     // on forever never does.
     QTest::qWait(1500);
     int presented = 0;
-    for (int second = 0; second < 3; ++second) {
-      QSignalSpy frames(screen.window, &QQuickWindow::frameSwapped);
-      QTest::qWait(1000);
-      presented = int(frames.count());
-      if (presented == 0) break;
-    }
-    QVERIFY2(
-        presented == 0,
-        qPrintable(
-            QStringLiteral("%1 frames in the last second; turning: %2")
-                .arg(presented)
-                .arg(turningIndicators(screen.window->contentItem()).join(QStringLiteral(", ")))));
+    QString seen;
+    for (int second = 0; second < 3 && (second == 0 || presented > 0); ++second)
+      seen = framesInASecond(screen, presented);
+    QVERIFY2(presented == 0, qPrintable(seen));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A list that looks finished rests at once: once its rows show and the page has slid into
+  // place, the next second presents nothing (drawing that stops a few seconds after the loading
+  // would pass the settle time above).
+  void finishedPageRestsAtOnce_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("approval narrow") << "/approval" << 420 << "approvalCards";
+    QTest::newRow("approval wide") << "/approval" << 1280 << "approvalTable";
+  }
+  void finishedPageRestsAtOnce() {
+    QFETCH(QString, location);
+    QFETCH(int, width);
+    QFETCH(QString, content);
+    FullApp screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(location);
+    QTRY_VERIFY(itemNamed(screen.window->contentItem(), content, true));
+    QTest::qWait(500);
+    int presented = 0;
+    const QString seen = framesInASecond(screen, presented);
+    QVERIFY2(presented == 0, qPrintable(seen));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 };

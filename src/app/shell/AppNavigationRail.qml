@@ -96,6 +96,8 @@ Rectangle {
                         font.weight: destination.selected ? Font.DemiBold : Theme.textTheme.labelMedium.weight
                         color: destination.selected ? Theme.colorScheme.onSurface
                                                     : Theme.colorScheme.onSurfaceVariant
+
+                        ElisionTip {}
                     }
                 }
             }

@@ -77,6 +77,12 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/rma/presentation/RmaDetailPage.qml");
     case CycleCountPage:
       return inModule("features/cyclecount/presentation/CycleCountPage.qml");
+    case AsnListPage:
+      return inModule("features/asn/presentation/AsnListPage.qml");
+    case AsnDetailPage:
+      return inModule("features/asn/presentation/AsnDetailPage.qml");
+    case AsnSheet:
+      return inModule("features/asn/presentation/AsnSheet.qml");
     case WmsPage:
       return inModule("features/wms/presentation/WmsPage.qml");
   }

@@ -48,6 +48,9 @@ class AppUrls : public QObject {
     RmaListPage,
     RmaDetailPage,
     CycleCountPage,
+    AsnListPage,
+    AsnDetailPage,
+    AsnSheet,
     WmsPage,
   };
   Q_ENUM(Document)

@@ -30,6 +30,7 @@ QString outboxOperationName(const QString& kind) {
 }
 
 QString outboxDropWarning(const OutboxDropNotice& notice) {
+  if (!notice.warning.isEmpty()) return notice.warning;
   const S& s = S::of();
   QString operation = outboxOperationName(notice.kind);
   if (const QString number = notice.number.trimmed(); !number.isEmpty())

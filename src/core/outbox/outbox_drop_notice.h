@@ -16,6 +16,9 @@ struct OutboxDropNotice {
   QString reason;
   // The number of the record it acted on (picking, wave, notice) when its payload names one.
   QString number = {};
+  // The whole warning, when the feature words it itself (see WordedRefusal); empty: the
+  // queue's own wording.
+  QString warning = {};
 
   bool operator==(const OutboxDropNotice&) const = default;
 };

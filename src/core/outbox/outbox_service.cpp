@@ -235,7 +235,7 @@ QCoro::Task<bool> OutboxService::drain() {
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
         recorded = _record(op, [&] {
-          _drop(row.seq, op, {op.kind, true, failure.reason, number});
+          _drop(row.seq, op, {op.kind, true, failure.reason, number, failure.warning});
         });
         if (!guard) co_return false;
       }

@@ -29,6 +29,9 @@ QString nestedServerMessage(const FeatureFailure& failure) {
 ReplayFailure classifyReplayFailure(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const WordedRefusal& refusal) {
+    return {true, QString::fromUtf8(refusal.what()), nestedServerMessage(refusal),
+            refusal.warning()};
   } catch (const FeatureFailure& failure) {
     return {failure.isRejection(), QString::fromUtf8(failure.what()), nestedServerMessage(failure)};
   } catch (const ApiException& e) {

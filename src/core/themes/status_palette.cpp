@@ -1,5 +1,59 @@
 #include "core/themes/status_palette.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double channel(double value) {
+  return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+}  // namespace
+
+double StatusPalette::contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor StatusPalette::blend(const QColor& over, const QColor& top, qreal alpha) {
+  const auto mix = [alpha](qreal under, qreal above) { return under + (above - under) * alpha; };
+  return QColor::fromRgbF(float(mix(over.redF(), top.redF())),
+                          float(mix(over.greenF(), top.greenF())),
+                          float(mix(over.blueF(), top.blueF())));
+}
+
+QColor StatusPalette::readableOn(const QColor& hue, const QList<QColor>& backgrounds, qreal tint) {
+  QList<QColor> pills;
+  double light = 0;
+  for (const QColor& background : backgrounds) {
+    pills << blend(background, hue, tint);
+    light += luminance(pills.last());
+  }
+  if (pills.isEmpty()) return hue;
+  const auto reads = [&pills](const QColor& c) {
+    return std::all_of(pills.cbegin(), pills.cend(),
+                       [&c](const QColor& pill) { return contrast(c, pill) >= kTextContrast; });
+  };
+  // Towards black on light pills, towards white on dark ones; the ends always read.
+  const bool darken = light / double(pills.size()) > 0.18;
+  const QColor hsl = hue.toHsl();
+  float h = 0, sat = 0, l = 0, a = 0;
+  hsl.getHslF(&h, &sat, &l, &a);
+  QColor shade = hue;
+  for (int step = 0; step <= 50 && !reads(shade); ++step) {
+    const float next =
+        darken ? std::max(0.0f, l - 0.02f * float(step)) : std::min(1.0f, l + 0.02f * float(step));
+    shade = QColor::fromHslF(h, sat, next).toRgb();
+  }
+  return shade;
+}
+
 QColor StatusPalette::of(Color color) {
   switch (color) {
     case Orange:

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QList>
 #include <QObject>
 
 // The fixed colours of statuses, tags, marks and charts: the same in both themes and for every
@@ -49,4 +50,19 @@ class StatusPalette : public QObject {
   static QColor of(Color color);
   // QML: `StatusPalette.color(StatusPalette.SignalRed)`, for marks that no status decides.
   Q_INVOKABLE QColor color(StatusPalette::Color color) const { return of(color); }
+
+  // The text colour of a pill of `hue` laid at `tint` over each of `backgrounds` (the card and the
+  // page it may sit on): the same hue and saturation, darker on a light pill and lighter on a
+  // dark one, just far enough to read at kTextContrast or better against every such pill. A hue
+  // that already reads is kept.
+  static QColor readableOn(const QColor& hue, const QList<QColor>& backgrounds, qreal tint);
+  Q_INVOKABLE QColor textOn(const QColor& hue, const QColor& card, const QColor& page,
+                            qreal tint) const {
+    return readableOn(hue, {card, page}, tint);
+  }
+  // The contrast ratio of two opaque colours, 1 to 21.
+  static double contrast(const QColor& a, const QColor& b);
+  // `over` with `top` laid on it at `alpha`.
+  static QColor blend(const QColor& over, const QColor& top, qreal alpha);
+  static constexpr double kTextContrast = 4.5;
 };

@@ -22,5 +22,7 @@ Item {
         font.pixelSize: Theme.textTheme.titleLarge.pixelSize
         font.weight: 600
         color: Theme.textTheme.titleLarge.color
+
+        ElisionTip {}
     }
 }

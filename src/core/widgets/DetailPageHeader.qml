@@ -67,6 +67,8 @@ RowLayout {
         font.pixelSize: Theme.textTheme.titleLarge.pixelSize
         font.weight: Theme.textTheme.titleLarge.weight
         color: Theme.textTheme.titleLarge.color
+
+        ElisionTip {}
     }
     Item {
         id: actionSlot

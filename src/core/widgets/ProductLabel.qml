@@ -18,4 +18,6 @@ Text {
     ProductLabelWatcher {
         id: watcher
     }
+
+    ElisionTip {}
 }

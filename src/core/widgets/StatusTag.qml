@@ -1,7 +1,8 @@
 import QtQuick
 import Tarvolt
 
-// A status pill: the text (plain, one line) in `color` on the same colour at 12 %.
+// A status pill: the text (plain, one line) in a shade of `color` that reads on the pill, on the
+// same colour at 12 %. A text cut short shows whole in a tool tip.
 Item {
     id: tag
 
@@ -27,6 +28,8 @@ Item {
         maximumLineCount: 1
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: tag.color
+        color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor, 0.12)
+
+        ElisionTip {}
     }
 }

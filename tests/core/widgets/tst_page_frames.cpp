@@ -304,6 +304,38 @@ class TestPageFrames : public QObject {
     click(home);
     QTRY_COMPARE(router.location(), QStringLiteral("/"));
   }
+
+  // A text cut short shows its whole text in a tool tip while the pointer rests on it; one that
+  // fits shows none.
+  void elidedTextShowsItsWholeTextOnHover_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("cut") << 60 << true;
+    QTest::newRow("fits") << 600 << false;
+  }
+  void elidedTextShowsItsWholeTextOnHover() {
+    QFETCH(int, width);
+    QFETCH(bool, tip);
+    Scene scene(800, "  Text { objectName: 'label'; width: " + QByteArray::number(width) +
+                         "; text: 'Finish picking of the whole wave'; elide: Text.ElideRight\n"
+                         "    ElisionTip { objectName: 'tip' } }");
+    QVERIFY(scene.window);
+    QQuickItem* label = scene.find("label");
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QTest::mouseMove(scene.window.get(), label->mapToScene({5, 5}).toPoint());
+    QObject* toolTip = nullptr;
+    for (QObject* child : scene.find("tip")->children())
+      if (child->inherits("QQuickToolTip")) toolTip = child;
+    QVERIFY(toolTip);
+    if (tip) {
+      QTRY_VERIFY(toolTip->property("visible").toBool());
+      QCOMPARE(toolTip->property("text").toString(), QString("Finish picking of the whole wave"));
+    } else {
+      QTest::qWait(700);
+      QVERIFY(!toolTip->property("visible").toBool());
+    }
+    QVERIFY2(scene.warnings.isEmpty(), qPrintable(scene.warnings.join('\n')));
+  }
 };
 
 QTEST_MAIN(TestPageFrames)

@@ -291,18 +291,18 @@ class TestAsnCubit : public QObject {
     QCOMPARE(f.repo.calls, (QStringList{"receive 7 WH-SH 1", "get 7"}));
   }
 
-  // Stored offline: false, the notice as it was shown with the one message, nothing read.
-  // Refused: false and the failure.
+  // Stored offline or refused: false, the notice as it was shown with the one message, nothing
+  // read.
   void failedActions_data() {
     QTest::addColumn<std::exception_ptr>("error");
     QTest::addColumn<bool>("noticeKept");
     QTest::addColumn<QString>("key");
     QTest::newRow("queued") << std::make_exception_ptr(AsnQueuedOfflineFailure()) << true
                             << "asnQueuedOffline";
-    QTest::newRow("refused") << std::make_exception_ptr(AsnInvalidInputFailure()) << false
+    QTest::newRow("refused") << std::make_exception_ptr(AsnInvalidInputFailure()) << true
                              << "asnInvalidInput";
-    QTest::newRow("other error") << std::make_exception_ptr(std::runtime_error("disk full"))
-                                 << false << "asnUnknown";
+    QTest::newRow("other error") << std::make_exception_ptr(std::runtime_error("disk full")) << true
+                                 << "asnUnknown";
   }
   void failedActions() {
     QFETCH(std::exception_ptr, error);
@@ -322,7 +322,8 @@ class TestAsnCubit : public QObject {
       QCOMPARE(messages.size(), 1);
       QCOMPARE(messages[0][0].toString(), S::of().byKey(key));
       QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(),
-               noticeKept ? StateHolder::MessageKind::Warning : StateHolder::MessageKind::Error);
+               key == QLatin1String("asnQueuedOffline") ? StateHolder::MessageKind::Warning
+                                                        : StateHolder::MessageKind::Error);
       if (noticeKept) {
         QCOMPARE(detail(f.cubit).asn, shown);
         QCOMPARE(detail(f.cubit).message, key);

@@ -91,7 +91,8 @@ class TestAsnDemo : public QObject {
     QVERIFY_THROWS_EXCEPTION(AsnNotFoundFailure,
                              awaitTask(repository->getByNumber(QStringLiteral("ASN-NONE"))));
     const QList<LocationInfo> locations = awaitTask(repository->listLocations());
-    QVERIFY(locations.contains(LocationInfo{0, QStringLiteral("VIRTUAL-TRANSIT")}));
+    QVERIFY(locations.contains(LocationInfo{0, QStringLiteral("VIRTUAL-TRANSIT"), "WH-SZ"}));
+    QVERIFY(locations.contains(LocationInfo{199, QStringLiteral("A-99-RETIRED"), "WH-SH", true}));
     const QList<MatchServiceV1ArrivalMatch> matches =
         awaitTask(repository->listArrivalMatches(byNumber.id));
     QVERIFY(!matches.isEmpty());

@@ -4,6 +4,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
+#include "core/outbox/outbox_drop_notice.h"
 #include "features/asn/data/asn_outbox_payloads.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/asn/domain/asn_failure.h"
@@ -212,7 +213,8 @@ class TestAsnRepository : public QObject {
         parse(R"({"items":[{"id":"1","asnNumber":"ASN-1"},{"id":"2"}],"total":"99"})");
     rig.transport.answers["POST /app/v1/asns/5/receive"] = parse(R"({"pickingId":"77"})");
     rig.transport.answers["GET /app/v1/stock-locations?pageSize=500"] =
-        parse(R"({"items":[{"id":"0","name":"虚拟"},{"id":"101","name":"A-01-01"}]})");
+        parse(R"({"items":[{"id":"0","name":"虚拟"},{"id":"101","name":"A-01-01",)"
+              R"("warehouseCode":"WH-SH","deletedAt":"2026-11-30T08:00:00Z"}]})");
     rig.transport.answers["GET /app/v1/asns/by-number/ASN%2F1%20B"] = parse(R"({"id":"3"})");
 
     const QList<AsnInfo> page = awaitTask(rig.repository->listAsns(20, 2, QString(), " "));
@@ -232,7 +234,8 @@ class TestAsnRepository : public QObject {
     awaitTask(rig.repository->confirmDeclareNames(
         5, {DeclareNameLine{11, QStringLiteral(" 蓝牙音箱 ")}, DeclareNameLine{12, "  "}}));
     QCOMPARE(awaitTask(rig.repository->listLocations()),
-             (QList<LocationInfo>{{0, QStringLiteral("虚拟")}, {101, QStringLiteral("A-01-01")}}));
+             (QList<LocationInfo>{{0, QStringLiteral("虚拟")},
+                                  {101, QStringLiteral("A-01-01"), "WH-SH", true}}));
     QVERIFY(awaitTask(rig.repository->listArrivalMatches(42)).isEmpty());
 
     QCOMPARE(
@@ -418,9 +421,9 @@ class TestAsnRepository : public QObject {
     QCOMPARE(registration["serialNos"].toArray(), (QJsonArray{"SN1", "SN2"}));
     QCOMPARE(registration["asnId"].toString(), QStringLiteral("9007199254740993"));
     QCOMPARE(registration["lotName"].toString(), QStringLiteral("LOT-1"));
-    // Every record carries its own key, the same at every attempt.
-    QVERIFY(!rig.transport.calls[0].idempotencyKey.isEmpty());
-    QVERIFY(rig.transport.calls[0].idempotencyKey != rig.transport.calls[1].idempotencyKey);
+    // Every record, the registrations included, is sent under the key it was stored with.
+    for (int i = 0; i < 3; ++i) QCOMPARE(rig.transport.calls[i].idempotencyKey, ops[i].id);
+    QVERIFY(ops[0].id != ops[1].id && ops[1].id != ops[2].id);
   }
 
   // Records written without serial numbers, or by hand in odd but valid forms, still replay; the
@@ -514,7 +517,7 @@ class TestAsnRepository : public QObject {
   }
 
   // A registration the server refuses is dropped with the notice screens' own words, naming the
-  // first serial number, never as a receipt not applied.
+  // first serial number, never as an operation not applied; the server's reason is recorded.
   void refusedRegistration() {
     Rig rig;
     rig.transport.failure = kTimeout;
@@ -536,7 +539,9 @@ class TestAsnRepository : public QObject {
     QCOMPARE(dropped.size(), 1);
     const auto notice = dropped[0][0].value<OutboxDropNotice>();
     QCOMPARE(notice.kind, QStringLiteral("asn.serials"));
-    QCOMPARE(notice.reason, S::of().asnSerialRegisterFailed(QStringLiteral("SN-9")));
+    QCOMPARE(outboxDropWarning(notice), S::of().asnSerialRegisterFailed(QStringLiteral("SN-9")));
+    QCOMPARE(notice.reason, QStringLiteral("serial exists"));
+    QCOMPARE(rig.fixture.droppedRecords().size(), 1);
   }
 };
 

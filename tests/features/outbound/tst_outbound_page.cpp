@@ -129,6 +129,22 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
         rows << v.toObject();
     return rows;
   }
+  // Whether a shown item reads `text`.
+  bool showsText(const QString& text) const { return showsTextIn(window->contentItem(), text); }
+  static bool showsTextIn(QQuickItem* item, const QString& text) {
+    if (!item->isVisible()) return false;
+    if (item->property("text").toString() == text) return true;
+    for (QQuickItem* child : item->childItems())
+      if (showsTextIn(child, text)) return true;
+    return false;
+  }
+  // Whether the keyboard focus lies in a dialog or sheet of the window's overlay, not on a page.
+  bool focusInOverlay() const {
+    QQuickItem* focused = window->activeFocusItem();
+    QQuickItem* pages = itemNamed(window->contentItem(), QStringLiteral("pages"));
+    return focused && pages && !pages->isAncestorOf(focused) && focused != pages &&
+           focused != window->contentItem();
+  }
   // Goes to the page and waits until its recent pickings are there.
   bool open(const QString& location = QStringLiteral("/wms/outbound")) {
     app->router()->go(location);
@@ -278,7 +294,8 @@ class TestOutboundPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // Cancelling asks first: "no" keeps the picking, "yes" cancels it.
+  // Cancelling asks first, naming the picking: "no" keeps it, "yes" cancels it, even when the
+  // page has looked another picking up while the question was open.
   void cancelAsksFirst() {
     OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     QVERIFY(screen.window);
@@ -293,11 +310,17 @@ class TestOutboundPage : public QObject {
       screen.click(cancel);
       QQuickItem* button = nullptr;
       QTRY_VERIFY((button = screen.shown(QLatin1String(answer))));
+      QVERIFY(
+          screen.showsText(S::of().outboundCancelPickingTitle(QStringLiteral("OUT-20261214-002"))));
+      awaitTask(screen.controller()->cubit().lookupByNumber(QStringLiteral("OUT-20261214-003")));
+      QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
       screen.click(button);
       QTRY_VERIFY(!screen.shown(QLatin1String(answer)));
+      if (QLatin1String(answer) == QLatin1String("confirmCancel"))
+        awaitTask(screen.controller()->cubit().lookupByNumber(QStringLiteral("OUT-20261214-002")));
     }
     QTRY_COMPARE(screen.stateOnServer(3002), QStringLiteral("CANCELLED"));
-    QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CANCELLED"));
+    QCOMPARE(screen.stateOnServer(3003), QStringLiteral("CONFIRMED"));
     // Only the "yes" reached the server.
     QCOMPARE(screen.client.server().callCount(QStringLiteral("POST"),
                                               QStringLiteral("/app/v1/stock-pickings/3002:cancel")),
@@ -451,6 +474,90 @@ class TestOutboundPage : public QObject {
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
     QTRY_VERIFY(!screen.shown(QStringLiteral("captureSnText")));
     QCOMPARE(screen.ofPicking(QStringLiteral("serials"), id).size(), 2);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void dialogsKeepTheKeysAcrossAResize_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("inside");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const struct {
+      const char* name;
+      const char* number;
+      const char* button;
+      const char* inside;
+    } flows[] = {{"check", "OUT-20261214-004", "outboundCheckButton", "checkScanField"},
+                 {"pack", "OUT-20261214-005", "outboundPackButton", "packConfirm"},
+                 {"serial capture", "OUT-20261214-005", "outboundCaptureSnButton", "captureSnText"},
+                 {"cancel", "OUT-20261214-002", "outboundCancelButton", "confirmAccept"}};
+    for (const auto& flow : flows) {
+      QTest::addRow("%s, wide to narrow", flow.name)
+          << flow.number << flow.button << flow.inside << 1280 << 800;
+      QTest::addRow("%s, narrow to wide", flow.name)
+          << flow.number << flow.button << flow.inside << 800 << 1280;
+    }
+  }
+  // A sheet or dialog opened from the card keeps the keyboard across a resize that switches the
+  // page's layout (the page's scan field does not take it from behind the modal layer); Esc then
+  // closes it and leaves the page where it is, and nothing reached the server.
+  void dialogsKeepTheKeysAcrossAResize() {
+    QFETCH(QString, number);
+    QFETCH(QString, button);
+    QFETCH(QString, inside);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    OutboundScreen screen(from);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=") + number),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), number);
+    const QString location = screen.app->router()->location();
+    const qint64 id = 3000 + number.right(3).toInt();
+    const QString state = screen.stateOnServer(id);
+    QVERIFY(screen.press(button));
+    QTRY_VERIFY(screen.settled(inside));
+    QTRY_VERIFY(screen.focusInOverlay());
+    screen.window->resize(to, 760);
+    QTRY_VERIFY(screen.scanField());
+    QTest::qWait(50);  // the layout switch's deferred focus moves have run
+    QVERIFY(screen.focusInOverlay());
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown(inside));
+    QCOMPARE(screen.app->router()->location(), location);
+    QCOMPARE(screen.cardNumber(), number);
+    QCOMPARE(screen.stateOnServer(id), state);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The next picking scanned after a resize with the pack sheet open never becomes the sheet's
+  // picking: the scan goes into the sheet, whose title names the picking it was opened for and
+  // whose Confirm packs that one, against the demo server.
+  void packAfterAResizeAndAScan() {
+    OutboundScreen screen(1280);
+    QVERIFY(screen.window);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-005")),
+             qPrintable(screen.warnings.join('\n')));
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+    const int otherCartons = screen.ofPicking(QStringLiteral("stockCartons"), 3006).size();
+    QVERIFY(screen.press(QStringLiteral("outboundPackButton")));
+    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
+    QVERIFY(screen.showsText(S::of().outboundPackSheetTitle(QStringLiteral("OUT-20261214-005"))));
+    screen.window->resize(800, 760);
+    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
+    screen.scan(QStringLiteral("OUT-20261214-006"));
+    QTest::qWait(50);
+    QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
+    QVERIFY(screen.press(QStringLiteral("packConfirm")));
+    QTRY_COMPARE(screen.stateOnServer(3005), QStringLiteral("PACKED"));
+    QTRY_COMPARE(screen.ofPicking(QStringLiteral("stockCartons"), 3005).size(), 1);
+    QCOMPARE(screen.ofPicking(QStringLiteral("stockCartons"), 3006).size(), otherCartons);
+    QCOMPARE(screen.client.server().callCount(QStringLiteral("POST"),
+                                              QStringLiteral("/app/v1/stock-pickings/3006:pack")),
+             0);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

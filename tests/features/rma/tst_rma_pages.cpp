@@ -4,6 +4,7 @@
 
 #include "core/navigation/return_refresh_notifier.h"
 #include "features/rma/data/rma_repository_impl.h"
+#include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/stack_idle.h"
 
@@ -34,6 +35,41 @@ struct RmaScreen : DemoAppWindow {
     for (QQuickItem* child : item->childItems())
       if (QQuickItem* found = find(child, name)) return found;
     return nullptr;
+  }
+  // The visible text item showing exactly `text`, or null.
+  QQuickItem* shownText(const QString& text) const {
+    QQuickItem* found = nullptr;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (found || !item->isVisible()) return;
+      if (item->property("text").toString() == text && item->inherits("QQuickText")) {
+        found = item;
+        return;
+      }
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window->contentItem());
+    return found;
+  }
+  // The visible item of that name, scrolled into the middle of its list's view first; null when
+  // there is none.
+  QQuickItem* reveal(const QString& name) {
+    QQuickItem* found = nullptr;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (found || !item->isVisible() || item->opacity() == 0) return;
+      if (item->objectName() == name) found = item;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window->contentItem());
+    for (QQuickItem* up = found ? found->parentItem() : nullptr; up; up = up->parentItem()) {
+      if (!up->inherits("QQuickFlickable")) continue;
+      const QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
+      // Into the middle of the view, clear of a snack bar at its foot.
+      const qreal middle = found->mapRectToItem(content, found->boundingRect()).center().y();
+      const qreal end = qMax<qreal>(0, content->height() - up->height());
+      up->setProperty("contentY", qBound<qreal>(0, middle - up->height() / 2, end));
+      break;
+    }
+    return found ? shown(name) : nullptr;
   }
   void type(QQuickItem* field, const QString& text, bool enter = false) {
     field->forceActiveFocus();
@@ -113,6 +149,79 @@ class TestRmaPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // An approved return received on two lines, one failing QC; then, being received, settled with
+  // a restock to a location of its warehouse and a scrap; the server books each once, and the
+  // list loads again when the detail is left.
+  void receiveAndSettle_data() { flow_data(); }
+  void receiveAndSettle() {
+    QFETCH(int, width);
+    QFETCH(QString, suffix);
+    RmaScreen screen(width);
+    const QString number = QStringLiteral("RMA-20261215-001");
+    const QString id = screen.rma(number).value("id").toString();
+    screen.app->router()->go(QStringLiteral("/wms/rma"));
+    QTRY_VERIFY(screen.shown(width > 900 ? "rmaRows" : "rmaCards"));
+    screen.app->router()->go(QStringLiteral("/wms/rma/detail"), id);
+    QQuickItem* receive = nullptr;
+    QTRY_VERIFY((receive = screen.shown("rmaReceiveButton" + suffix)));
+    QVERIFY(waitForStackIdle(screen.window));
+
+    screen.type(screen.shown("rmaReceiveQty0"), "2");
+    screen.type(screen.shown("rmaReceiveQty1"), "3");
+    QQuickItem* qc = screen.shown("rmaQc1");
+    QVERIFY(qc);
+    // The second segment of the verdict row: FAIL.
+    screen.click(qc->childItems().at(1));
+    screen.click(receive);
+    screen.click(receive);  // a second press while the first runs sends nothing
+    QTRY_COMPARE(screen.rma(number).value("status").toString(), QString("RMA_RECEIVING"));
+    QTRY_VERIFY(screen.app->snackBars()->text() == S::of().rmaReceiveSuccess());
+    QCOMPARE(screen.calls("POST", "/app/v1/rmas/" + id + "/receive"), 1);
+    const QJsonArray received = screen.rma(number).value("lines").toArray();
+    QCOMPARE(received.at(0).toObject().value("receivedQty").toString(), QString("2"));
+    QCOMPARE(received.at(0).toObject().value("qcStatus").toString(), QString("QC_PASS"));
+    QCOMPARE(received.at(1).toObject().value("receivedQty").toString(), QString("3"));
+    QCOMPARE(received.at(1).toObject().value("qcStatus").toString(), QString("QC_FAIL"));
+
+    // Being received, the return offers settling (wide: its own tab).
+    if (width > 900) {
+      QQuickItem* tab = nullptr;
+      QTRY_VERIFY((tab = screen.shownText(S::of().rmaSettle())));
+      screen.click(tab);
+    }
+    QQuickItem* settle = nullptr;
+    QTRY_VERIFY((settle = screen.reveal("rmaSettleButton" + suffix)));
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.type(screen.shown("rmaSettleQty0"), "2");
+    QQuickItem* target = screen.shown("rmaTarget0");
+    QVERIFY(target);
+    target->forceActiveFocus();
+    QTest::keyClick(screen.window, Qt::Key_Down);  // the first location offered
+    QQuickItem* disposition = screen.shown("rmaDisposition1");
+    disposition->forceActiveFocus();
+    QTest::keyClick(screen.window, Qt::Key_Down);
+    QTest::keyClick(screen.window, Qt::Key_Down);  // restock → rework → scrap
+    QTRY_VERIFY(!screen.shown("rmaTarget1"));      // scrap goes to no location
+    screen.type(screen.shown("rmaSettleQty1"), "3");
+    // The rows above changed (scrap has no location): the button moved.
+    QVERIFY((settle = screen.reveal("rmaSettleButton" + suffix)));
+    screen.click(settle);
+    QTRY_VERIFY2(screen.calls("POST", "/app/v1/rmas/" + id + ":settle") == 1,
+                 qPrintable(screen.app->snackBars()->text()));
+    QTRY_VERIFY(screen.app->snackBars()->text() == S::of().rmaSettleSuccess());
+    const QJsonArray settled = screen.rma(number).value("lines").toArray();
+    QCOMPARE(settled.at(0).toObject().value("restockedQty").toString(), QString("2"));
+    QCOMPARE(settled.at(1).toObject().value("scrappedQty").toString(), QString("3"));
+    QCOMPARE(screen.rma(number).value("status").toString(), QString("RMA_RECEIVING"));  // 4 to come
+    QVERIFY(waitForStackIdle(screen.window));
+
+    const int lists = screen.calls("GET", "/app/v1/rmas");
+    screen.app->router()->go(QStringLiteral("/wms/rma"));
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/rmas"), lists + 1);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A detail location without a usable id shows the list and asks the server for no return.
   void detailWithoutIdShowsTheList() {
     RmaScreen screen(420);
@@ -141,6 +250,14 @@ class TestRmaPages : public QObject {
     QTRY_VERIFY(screen.shown("rmaDetailNumber"));
     QVERIFY(waitForStackIdle(screen.window));
     screen.saveShot("rma_detail_" + tag + ".png");
+    if (width > 900) screen.click(screen.shownText(S::of().rmaSettle()));
+    QQuickItem* dropdown = nullptr;
+    QTRY_VERIFY((dropdown = screen.reveal("rmaTarget0")));
+    QVERIFY(waitForStackIdle(screen.window));
+    screen.click(dropdown);
+    QTest::qWait(300);
+    screen.saveShot("rma_settle_" + tag + ".png");
+    QTest::keyClick(screen.window, Qt::Key_Escape);
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

@@ -108,7 +108,7 @@ class TestRmaPresentation : public QObject {
   }
 
   // Partner and customer: the table shows both when there is a name, the card the name alone;
-  // an empty name counts as none (the header still names it).
+  // an empty name counts as none everywhere, so no separator dangles at the header's end.
   void partnerAndCustomer_data() {
     QTest::addColumn<bool>("hasName");
     QTest::addColumn<QString>("name");
@@ -122,7 +122,7 @@ class TestRmaPresentation : public QObject {
     QTest::newRow("empty name") << true << ""
                                 << "P-1"
                                 << "WH-SH · P-1"
-                                << "WH-SH · P-1 · ";
+                                << "WH-SH · P-1";
     QTest::newRow("name") << true << "张伟"
                           << "P-1 · 张伟"
                           << "WH-SH · 张伟"

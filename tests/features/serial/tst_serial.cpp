@@ -62,7 +62,7 @@ class FakeSerialRepository : public SerialRepository {
     co_return std::get<SerialInfo>(next);
   }
   QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
-                                    QString) override {
+                                    QString, QString) override {
     co_return;
   }
   QCoro::Task<void> captureOutbound(qint64, QList<QString>) override { co_return; }

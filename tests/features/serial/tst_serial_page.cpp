@@ -29,7 +29,7 @@ class OneSerial : public SerialRepository {
     co_return info;
   }
   QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
-                                    QString) override {
+                                    QString, QString) override {
     co_return;
   }
   QCoro::Task<void> captureOutbound(qint64, QList<QString>) override { co_return; }

@@ -136,6 +136,31 @@ class TestTaskPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Keyboard only: Enter on a task's step button runs the step, and once the list shows the
+  // task's next step the focus is on that step's button, so Enter runs the next one.
+  void keyboardStepsKeepTheFocus_data() { claimStartAndFinish_data(); }
+  void keyboardStepsKeepTheFocus() {
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    TaskScreen screen(width);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
+    QQuickItem* action = nullptr;
+    QTRY_VERIFY((action = screen.actionOf(id)));
+    action->forceActiveFocus(Qt::TabFocusReason);
+    for (const char* after : {"TASK_ASSIGNED", "TASK_IN_PROGRESS"}) {
+      QTest::keyClick(screen.window, Qt::Key_Return);
+      QTRY_COMPARE(screen.statusOnServer(id), QString::fromLatin1(after));
+      QTRY_VERIFY2((action = screen.actionOf(id)) && action->hasActiveFocus(),
+                   qPrintable(QStringLiteral("focus on %1")
+                                  .arg(screen.window->activeFocusItem()
+                                           ? screen.window->activeFocusItem()->objectName()
+                                           : QStringLiteral("nothing"))));
+    }
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A step the server refuses (someone else claimed the task meanwhile) is told in a toast; the
   // list stays on screen.
   void refusedStepKeepsTheList_data() {

@@ -177,8 +177,9 @@ class TestWavePresentation : public QObject {
     awaitTask(rig.controller.cancelConfirmed());
     QTEST(rig.repo.calls, "calls");
     QCOMPARE(rig.ui.questions.size(), 2);
-    QCOMPARE(rig.ui.questions[0].title, QStringLiteral("Run wave"));
-    QCOMPARE(rig.ui.questions[1].title, QStringLiteral("Cancel wave"));
+    // Each question names the wave it acts on.
+    QCOMPARE(rig.ui.questions[0].title, QStringLiteral("Run wave WV-5"));
+    QCOMPARE(rig.ui.questions[1].title, QStringLiteral("Cancel wave WV-5"));
   }
 };
 

@@ -47,7 +47,9 @@ FakeAuth::Outcome refused(int status, const char* reason, const QString& message
 
 }  // namespace
 
-FakeAuth::FakeAuth(QByteArray aesKey) : aesKey_(std::move(aesKey)), secret_(randomBytes(32)) {}
+FakeAuth::FakeAuth(QByteArray aesKey, QByteArray tokenSecret)
+    : aesKey_(std::move(aesKey)),
+      secret_(tokenSecret.isEmpty() ? randomBytes(32) : std::move(tokenSecret)) {}
 
 QString FakeAuth::encryptPassword(const QByteArray& key, const QString& password) {
   const auto cipher = aes128cbc(true, key, password.toUtf8());

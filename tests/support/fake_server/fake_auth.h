@@ -19,7 +19,8 @@ class FakeAuth {
     QString tenantCode;  // empty: a platform user signing in without a tenant
   };
 
-  explicit FakeAuth(QByteArray aesKey);
+  // `tokenSecret` signs the access tokens; empty: a fresh one for this run.
+  explicit FakeAuth(QByteArray aesKey, QByteArray tokenSecret = {});
 
   void addUser(const User& user) { users_.insert(user.username, user); }
   void setAccessLifetimeSeconds(qint64 seconds) { accessLifetime_ = seconds; }

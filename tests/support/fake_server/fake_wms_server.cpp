@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QUrl>
+#include <cstdio>
 #include <stdexcept>
 
 #include "support/loopback/loopback_server.h"
@@ -38,7 +39,7 @@ QJsonObject FakeWmsServer::builtInSampleData() {
 }
 
 FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), auth_(options_.aesKey) {
+    : QObject(parent), options_(std::move(options)), auth_(options_.aesKey, options_.tokenSecret) {
   Q_INIT_RESOURCE(fake_server);
   const QJsonObject data = options_.sampleDataFile.isEmpty()
                                ? builtInSampleData()
@@ -147,6 +148,11 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
   request.idempotencyKey = raw.header("Idempotency-Key");
   const QString encodedPath = QString::fromUtf8(raw.path());
   calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
+  if (options_.logCalls && request.method != QLatin1String("GET")) {
+    std::printf("wms_fake_server: %s %s key=%s\n", qPrintable(request.method),
+                qPrintable(encodedPath), request.idempotencyKey.constData());
+    std::fflush(stdout);
+  }
 
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!encodedPath.startsWith(it->first)) continue;

@@ -31,6 +31,11 @@ class FakeWmsServer : public QObject {
     QString sampleDataFile;  // empty: the built-in sample data
     qint64 accessLifetimeSeconds = 3600;
     int keepAliveMs = 15000;
+    // Signs the access tokens; a server started again with the same one keeps its clients
+    // signed in. Empty: a fresh one for every run.
+    QByteArray tokenSecret;
+    // Each call that is not a GET is written to the standard output with its Idempotency-Key.
+    bool logCalls = false;
   };
 
   explicit FakeWmsServer(Options options, QObject* parent = nullptr);

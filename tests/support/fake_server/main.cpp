@@ -45,7 +45,12 @@ int main(int argc, char* argv[]) {
                                   "seconds", "45");
   const QCommandLineOption failAction(
       "fail-action", "answer this picking action (confirm, pick, ...) with 503", "action");
-  cli.addOptions({env, port, data, ttl, notify, failAction});
+  const QCommandLineOption tokenSecret(
+      "token-secret", "sign access tokens with this text, so a restart keeps clients signed in",
+      "text");
+  const QCommandLineOption logCalls("log-calls",
+                                    "write each call that is not a GET with its Idempotency-Key");
+  cli.addOptions({env, port, data, ttl, notify, failAction, tokenSecret, logCalls});
   cli.process(app);
 
   const auto values = readEnv(cli.value(env));
@@ -62,6 +67,8 @@ int main(int argc, char* argv[]) {
   if (!sse.path().isEmpty()) options.eventPath = sse.path();
   options.sampleDataFile = cli.value(data);
   options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
+  options.tokenSecret = cli.value(tokenSecret).toUtf8();
+  options.logCalls = cli.isSet(logCalls);
   try {
     FakeWmsServer server(options);
     // New notifications arrive while the client runs, so its inbox and badge move live.

@@ -152,17 +152,23 @@ QJsonArray sampleMatches(const QJsonArray& asns) {
   return matches;
 }
 
-// Locations of the second warehouse, and one without a real id, which the putaway sheet must not
-// offer.
+// Locations of the second warehouse, one without a real id and one deleted, which the putaway
+// sheet must not offer.
 QJsonArray extraLocations() {
-  auto location = [](const char* id, const char* code, const char* warehouseId) {
+  auto location = [](const char* id, const char* code, const char* warehouseId,
+                     const char* warehouseCode) {
     return QJsonObject{{"id", QLatin1String(id)},
                        {"code", QLatin1String(code)},
                        {"name", QLatin1String(code)},
-                       {"warehouseId", QLatin1String(warehouseId)}};
+                       {"warehouseId", QLatin1String(warehouseId)},
+                       {"warehouseCode", QLatin1String(warehouseCode)}};
   };
-  return {location("201", "SZ-A-01-01", "12"), location("202", "SZ-A-01-02", "12"),
-          location("203", "SZ-RECV-01", "12"), location("0", "VIRTUAL-TRANSIT", "12")};
+  QJsonObject retired = location("199", "A-99-RETIRED", "11", "WH-SH");
+  retired.insert(QStringLiteral("deletedAt"), QStringLiteral("2026-11-30T08:00:00Z"));
+  return {location("201", "SZ-A-01-01", "12", "WH-SZ"),
+          location("202", "SZ-A-01-02", "12", "WH-SZ"),
+          location("203", "SZ-RECV-01", "12", "WH-SZ"),
+          location("0", "VIRTUAL-TRANSIT", "12", "WH-SZ"), retired};
 }
 
 FakeResponse refused(const QString& message) {

@@ -13,16 +13,29 @@
 
 const QByteArray DemoClient::kAesKey = "TarvoltDemoKey16";
 
+namespace {
+QString& externalServer() {
+  static QString url;
+  return url;
+}
+}  // namespace
+
+void DemoClient::useServerAt(const QString& baseUrl) {
+  externalServer() = baseUrl;
+}
+
 DemoClient::DemoClient() {
   FakeWmsServer::Options options;
   options.aesKey = kAesKey;
   server_ = std::make_unique<FakeWmsServer>(options);
-  Environments::setValuesForTesting({{"API_BASE_URL", server_->baseUrl()},
-                                     {"SSE_URL", server_->eventUrl()},
-                                     {"AES_KEY", QString::fromLatin1(kAesKey)},
-                                     {"SENTRY_DSN", ""},
-                                     {"CONNECTION_TIMEOUT", "5"},
-                                     {"RECEIVE_TIMEOUT", "10"}});
+  const QString external = externalServer();
+  Environments::setValuesForTesting(
+      {{"API_BASE_URL", external.isEmpty() ? server_->baseUrl() : external},
+       {"SSE_URL", external.isEmpty() ? server_->eventUrl() : external + "/app/v1/events"},
+       {"AES_KEY", QString::fromLatin1(kAesKey)},
+       {"SENTRY_DSN", ""},
+       {"CONNECTION_TIMEOUT", "5"},
+       {"RECEIVE_TIMEOUT", "10"}});
   registry_ = std::make_unique<ScopedTestRegistry>();
   ServiceRegistry& r = registry();
   auto logins = std::make_unique<UserLoginCache>(prefs, secrets);

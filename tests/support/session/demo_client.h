@@ -22,6 +22,9 @@ class DemoClient {
   static const QByteArray kAesKey;
 
   DemoClient();
+  // Clients made from now on talk to the demo server running as a process of its own at
+  // `baseUrl` ("http://127.0.0.1:<port>"); empty: to an in-process one of their own.
+  static void useServerAt(const QString& baseUrl);
   ~DemoClient();
   DemoClient(const DemoClient&) = delete;
   DemoClient& operator=(const DemoClient&) = delete;

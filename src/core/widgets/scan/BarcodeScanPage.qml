@@ -15,15 +15,21 @@ Rectangle {
 
     color: "black"
 
+    // Set once the holder has been asked to open the camera: only then does the page know
+    // whether there is one to show.
+    property bool opened: false
+    readonly property VideoOutput output: preview.item as VideoOutput
+
     // The preview's frames go to the holder; it opens the camera once the page is there.
     Binding {
         target: page.scanner
         property: "videoSink"
-        value: preview.videoSink
+        value: page.output ? page.output.videoSink : null
     }
     Component.onCompleted: {
         if (page.scanner)
             page.scanner.start();
+        page.opened = true;
     }
 
     AppBar {
@@ -54,10 +60,16 @@ Rectangle {
         anchors.bottom: parent.bottom
         clip: true
 
-        VideoOutput {
+        // The preview is made only when there is a camera to show: making one stops the UI
+        // thread for about a tenth of a second (its video sink prepares the graphics), which a
+        // machine without a camera paid on every opening.
+        Loader {
             id: preview
             anchors.fill: parent
-            fillMode: VideoOutput.PreserveAspectCrop
+            active: page.opened && page.scanner !== null && !page.scanner.unavailable
+            sourceComponent: VideoOutput {
+                fillMode: VideoOutput.PreserveAspectCrop
+            }
         }
 
         BusyIndicator {

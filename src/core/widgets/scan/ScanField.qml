@@ -31,9 +31,10 @@ TextField {
             field.clear();
     }
 
-    // Gives the field the focus, so the next scan goes into it.
+    // Gives the field the focus, so the next scan goes into it; not from behind an open dialog
+    // or sheet, which keeps the keys across a resize.
     function takeFocus() {
-        if (field.visible && field.enabled)
+        if (field.visible && field.enabled && !ModalPopups.behindModal(field.Overlay.overlay, field))
             field.forceActiveFocus();
     }
 

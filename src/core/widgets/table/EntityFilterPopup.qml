@@ -60,6 +60,8 @@ Menu {
                     font: valueRow.font
                     elide: Text.ElideRight
                     maximumLineCount: 1
+
+                    ElisionTip {}
                 }
             }
         }

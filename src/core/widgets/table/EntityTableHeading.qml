@@ -51,6 +51,8 @@ Item {
             lineHeight: 1
             color: heading.sortDirection !== 0 ? Theme.colorScheme.primary
                                                : Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
         Item {
             visible: heading.sortable

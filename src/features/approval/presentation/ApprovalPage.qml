@@ -80,10 +80,18 @@ Item {
         }
     }
 
-    SkeletonList {
-        objectName: "approvalSkeleton"
+    // Made only while it shows: a skeleton kept hidden went on changing its rows' widths, and the
+    // window drew a frame for each change.
+    TableComponentHost {
         anchors.fill: parent
-        visible: controller.showsSkeleton
+        component: controller.showsSkeleton ? skeletonComponent : null
+    }
+
+    Component {
+        id: skeletonComponent
+        SkeletonList {
+            objectName: "approvalSkeleton"
+        }
     }
 
     // Narrow: app bar with the search, the chips, the cards.
@@ -117,7 +125,8 @@ Item {
                 placeholderText: S.searchHintApprovals
                 onTextEdited: controller.setSearchText(text)
                 onVisibleChanged: {
-                    if (visible)
+                    // Not from behind an open dialog: a resize leaves the keys where they are.
+                    if (visible && !ModalPopups.anyOpen(Overlay.overlay))
                         forceActiveFocus();
                     else
                         text = "";

@@ -6,6 +6,7 @@
 #include "api/json_writer.h"
 #include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/replay_failure.h"
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
@@ -21,14 +22,6 @@ template <class T>
 QCoro::Task<T> mapped(QCoro::Task<T> call) {
   return mappedCall(std::move(call), &AsnRepositoryImpl::throwFailure);
 }
-
-// A queued registration of serial numbers that the server refused. The queue drops it; its reason
-// names the first serial number, so the user knows which line to register again by hand, and
-// says that the receipt itself went through.
-class AsnSerialRegisterRefused : public FeatureFailure {
- public:
-  AsnSerialRegisterRefused() : FeatureFailure("AsnSerialRegisterRefused", FailureKind::rejection) {}
-};
 
 }  // namespace
 
@@ -257,22 +250,18 @@ void registerAsnOutboxHandlers(OutboxService& outbox, AsnRepositoryImpl& reposit
         co_await repository.replayPutaway(putaway.asnId, putaway.lines, std::move(key));
       });
   outbox.registerHandler(
-      asn_outbox::kSerials, [&serials](QJsonObject payload, QString) -> QCoro::Task<void> {
+      asn_outbox::kSerials, [&serials](QJsonObject payload, QString key) -> QCoro::Task<void> {
         const asn_outbox::SerialRegistration registration = asn_outbox::readSerialsPayload(payload);
         try {
           co_await serials.registerSerials(registration.asnId, registration.lotName,
                                            registration.serialNos, registration.skuCode,
-                                           registration.warehouseCode);
+                                           registration.warehouseCode, std::move(key));
         } catch (const ApiException& e) {
           if (e.category() != ApiExceptionCategory::business) throw;
-          // The reason the user reads is the notice screens' own: which serial number, and that
-          // the receipt itself went through.
-          const QString reason = S::of().asnSerialRegisterFailed(registration.serialNos.first());
-          try {
-            throw ApiException(e.statusCode(), reason, e.category());
-          } catch (...) {
-            std::throw_with_nested(AsnSerialRegisterRefused());
-          }
+          // The user reads the notice screens' own words: which serial number, and that the
+          // receipt itself went through; the server's reason is recorded with the drop.
+          std::throw_with_nested(
+              WordedRefusal(S::of().asnSerialRegisterFailed(registration.serialNos.first())));
         }
       });
 }

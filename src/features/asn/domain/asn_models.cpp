@@ -50,5 +50,6 @@ AsnInfo AsnInfo::fromDto(const AsnServiceV1Asn& dto) {
 }
 
 LocationInfo LocationInfo::fromDto(const InventoryServiceV1StockLocation& dto) {
-  return {dto.id.value_or(0), dto.name.value_or(QString())};
+  return {dto.id.value_or(0), dto.name.value_or(QString()), dto.warehouseCode.value_or(QString()),
+          !dto.deletedAt.value_or(QString()).isEmpty()};
 }

@@ -98,6 +98,10 @@ struct DeclareNameLine {
 struct LocationInfo {
   qint64 id = 0;
   QString name;
+  // The warehouse it belongs to; empty when the server sent none.
+  QString warehouseCode = {};
+  // Whether the server marks it deleted (a deletion time).
+  bool deleted = false;
 
   static LocationInfo fromDto(const InventoryServiceV1StockLocation& dto);
   bool operator==(const LocationInfo&) const = default;

@@ -24,16 +24,6 @@ bool isNotFound(const std::exception_ptr& error) {
   }
 }
 
-bool isQueued(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AsnQueuedOfflineFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 bool isAsnFailure(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -250,12 +240,10 @@ QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_pt
   CoGuard guard(this);
   const bool done = !error;
   if (!done) {
-    const QString key = messageKeyOf(error);
-    if (isQueued(error))
-      // Stored offline: the notice as it was shown, so nothing invites a second receipt.
-      publish(AsnDetailReady{start.asn, false, key});
-    else
-      publish(AsnFailureState{key});
+    // Refused or stored offline: the notice as it was shown, with the failure's message. A
+    // failure page would hide the notice the user is working on, and for a receipt stored offline
+    // invite a second one.
+    publish(AsnDetailReady{start.asn, false, messageKeyOf(error)});
     co_return false;
   }
   std::exception_ptr readError;

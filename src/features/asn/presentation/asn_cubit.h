@@ -61,7 +61,8 @@ class AsnCubit : public StateHolder {
   QCoro::Task<void> refreshDetail(qint64 id);
   // True when the server took the receipt, also when reading the notice afterwards failed (that
   // failure is then shown): the serial numbers are to be registered and nothing received twice.
-  // A receipt stored offline gives false and shows the notice as it was with "asnQueuedOffline".
+  // A receipt refused or stored offline gives false and shows the notice as it was with the
+  // failure's message ("asnQueuedOffline" for one stored offline).
   QCoro::Task<bool> receive(qint64 asnId, QList<ReceiveLineDraft> lines);
   QCoro::Task<bool> putaway(qint64 asnId, QList<PutawayLineDraft> lines);
   QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines);

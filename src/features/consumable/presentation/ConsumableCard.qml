@@ -37,6 +37,8 @@ OrvaneCard {
                 color: Theme.colorScheme.onSurface
                 font.pixelSize: Theme.textTheme.titleSmall.pixelSize
                 font.weight: Font.DemiBold
+
+                ElisionTip {}
             }
             Text {
                 objectName: "consumableLowMark"

@@ -69,6 +69,8 @@ ItemDelegate {
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             Text {
                 objectName: "countRowMeta"
@@ -79,6 +81,8 @@ ItemDelegate {
                 maximumLineCount: 1
                 font.pixelSize: 11
                 color: Theme.semantic.textSecondary
+
+                ElisionTip {}
             }
         }
         AppIcon {

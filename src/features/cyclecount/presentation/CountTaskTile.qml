@@ -64,6 +64,8 @@ ItemDelegate {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             Text {
                 objectName: "countTileMeta"

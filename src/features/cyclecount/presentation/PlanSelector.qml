@@ -52,6 +52,8 @@ Control {
                 elide: Text.ElideRight
                 font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
         }
         AppIcon {
@@ -91,6 +93,8 @@ Control {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     color: Theme.colorScheme.onSurface
+
+                    ElisionTip {}
                 }
             }
         }

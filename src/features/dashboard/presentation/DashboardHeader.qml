@@ -61,6 +61,8 @@ Item {
             color: "white"
             font.pixelSize: 20
             font.weight: Font.DemiBold
+
+            ElisionTip {}
         }
         ToolButton {
             id: bell

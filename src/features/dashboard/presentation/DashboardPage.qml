@@ -47,6 +47,8 @@ Rectangle {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.bodySmall.pixelSize
             color: Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
         Text {
             width: cell.width - 32
@@ -57,6 +59,8 @@ Rectangle {
             font.pixelSize: Theme.textTheme.headlineSmall.pixelSize
             font.bold: true
             color: Theme.colorScheme.onSurface
+
+            ElisionTip {}
         }
     }
 
@@ -209,6 +213,8 @@ Rectangle {
                                         maximumLineCount: 1
                                         font.pixelSize: 12
                                         color: Theme.semantic.textSecondary
+
+                                        ElisionTip {}
                                     }
                                 }
                                 MouseArea {
@@ -325,6 +331,8 @@ Rectangle {
                                         font.pixelSize: 17
                                         font.bold: true
                                         lineHeight: 1.1
+
+                                        ElisionTip {}
                                     }
                                     Text {
                                         width: parent.width
@@ -360,6 +368,8 @@ Rectangle {
                             LayoutMirroring.enabled: false
                             font.pixelSize: 11
                             color: Theme.semantic.textTertiary
+
+                            ElisionTip {}
                         }
                     }
                     SectionCard {

@@ -25,6 +25,8 @@ Item {
         color: Theme.semantic.semanticError
         font.pixelSize: 15
         font.bold: true
+
+        ElisionTip {}
     }
     Column {
         anchors.left: quantity.right
@@ -41,6 +43,8 @@ Item {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
             color: Theme.colorScheme.onSurface
+
+            ElisionTip {}
         }
         Text {
             objectName: "lowStockLocation"
@@ -51,6 +55,8 @@ Item {
             maximumLineCount: 1
             font.pixelSize: Theme.textTheme.bodySmall.pixelSize
             color: Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
     }
     Rectangle {

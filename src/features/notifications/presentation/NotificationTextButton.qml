@@ -41,6 +41,8 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+
+        ElisionTip {}
     }
 
     background: Item {

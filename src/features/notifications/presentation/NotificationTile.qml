@@ -50,6 +50,8 @@ OrvaneCard {
                     font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
                     font.weight: tile.unread ? Font.DemiBold : Font.Normal
                     color: Theme.colorScheme.onSurface
+
+                    ElisionTip {}
                 }
                 Rectangle {
                     id: dot
@@ -72,6 +74,8 @@ OrvaneCard {
                 maximumLineCount: tile.unread ? 2 : 4
                 font.pixelSize: Theme.textTheme.bodySmall.pixelSize
                 color: Theme.semantic.textSecondary
+
+                ElisionTip {}
             }
         }
     }

@@ -44,20 +44,16 @@ Rectangle {
         }
     }
 
+    // The question names the picking it cancels, whatever the page works on once it is answered.
     function confirmCancel() {
-        if (!App.modals)
-            return;
-        App.modals.confirm(S.outboundCancelTitle, S.outboundCancelConfirm, S.confirm, S.cancel).then(yes => {
-            if (yes === true && page.controller && page.entry && !page.entry.closed)
-                page.controller.cancelPicking();
-        });
+        OutboundSheets.askCancel(page.controller);
     }
 
     // The scan field of the layout shown takes the focus, so scanning works without the mouse;
-    // not while a sheet or dialog of the window is open (it keeps the keys across a resize), but
-    // once it has closed.
+    // not while a sheet or dialog is open (it keeps the keys across a resize), but once the
+    // window's has closed.
     function focusScanField() {
-        if (App.modals && App.modals.current)
+        if (ModalPopups.anyOpen(page.Overlay.overlay))
             return;
         const field = page.wide ? wideScanField : narrowScanField;
         if (field.visible)

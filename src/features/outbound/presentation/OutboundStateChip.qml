@@ -1,8 +1,8 @@
 import QtQuick
 import Tarvolt
 
-// A picking state as a small rounded label: its text in the state's colour on the same colour at
-// 15 %. `tone` is the colour's name as the page controller gives it.
+// A picking state as a small rounded label: its text in a shade of the state's colour that reads
+// on the chip, on the same colour at 15 %. `tone` is the colour's name as the page controller gives it.
 Rectangle {
     id: chip
 
@@ -51,6 +51,9 @@ Rectangle {
         maximumLineCount: 1
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: chip.toneColour
+        color: StatusPalette.textOn(chip.toneColour, Theme.card.color, Theme.scaffoldBackgroundColor,
+                                    0.15)
+
+        ElisionTip {}
     }
 }

@@ -183,7 +183,7 @@ QCoro::Task<void> OutboundCubit::act(OutboundAction action,
                      std::move(target));
 }
 
-QCoro::Task<void> OutboundCubit::cancel() {
+QCoro::Task<void> OutboundCubit::cancel(std::optional<OutboundPicking> target) {
   OutboundRepository& repository = repository_;
   PickingAction call = [&repository](const OutboundPicking& p) {
     return repository.cancel(p.id, p.pickingNumber);
@@ -191,12 +191,13 @@ QCoro::Task<void> OutboundCubit::cancel() {
   QString successKey = QStringLiteral("outboundCancelled");
   QString waitingKey = QStringLiteral("outboundAlreadyWaiting");
   QString name = QStringLiteral("cancel");
-  co_await runAction(std::move(name), std::move(call), std::move(successKey),
-                     std::move(waitingKey));
+  co_await runAction(std::move(name), std::move(call), std::move(successKey), std::move(waitingKey),
+                     std::move(target));
 }
 
-QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath) {
-  const std::optional<OutboundPicking> working = ready().working;
+QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath,
+                                              std::optional<OutboundPicking> target) {
+  const std::optional<OutboundPicking> working = target ? target : ready().working;
   if (!working) co_return;
   std::optional<InFlight::Scope> busy = photos_.tryBegin();
   if (!busy) co_return;

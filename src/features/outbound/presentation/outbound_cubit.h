@@ -40,9 +40,13 @@ class OutboundCubit : public StateHolder {
                         std::optional<QList<PackCartonDraft>> cartons = std::nullopt,
                         std::optional<QList<PackConsumableDraft>> consumables = std::nullopt,
                         std::optional<OutboundPicking> target = std::nullopt);
-  QCoro::Task<void> cancel();
-  // Uploads the picture and archives it to the picking working now.
-  QCoro::Task<void> capturePhoto(QString filePath);
+  // Cancels `target`, or the working picking when none is given (the confirmation names the
+  // picking it was asked for).
+  QCoro::Task<void> cancel(std::optional<OutboundPicking> target = std::nullopt);
+  // Uploads the picture and archives it to `target` (the picking it was taken for), or to the
+  // picking working now when none is given.
+  QCoro::Task<void> capturePhoto(QString filePath,
+                                 std::optional<OutboundPicking> target = std::nullopt);
   // The picking's photos; failures go to the caller.
   QCoro::Task<QList<PickingPhoto>> photosOf(OutboundPicking picking);
   Q_INVOKABLE void clearMessage();

@@ -38,6 +38,8 @@ ItemDelegate {
             font.pixelSize: 13
             font.weight: row.textWeight
             color: row.textColor
+
+            ElisionTip {}
         }
         Text {
             objectName: "rowValue"
@@ -48,6 +50,8 @@ ItemDelegate {
             elide: Text.ElideMiddle
             font.pixelSize: 13
             color: Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
         AppIcon {
             visible: row.chevron && !row.busy

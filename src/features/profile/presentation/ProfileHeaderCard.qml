@@ -158,6 +158,8 @@ OrvaneCard {
                     elide: Text.ElideRight
                     font.pixelSize: Theme.textTheme.bodySmall.pixelSize
                     color: Theme.semantic.textSecondary
+
+                    ElisionTip {}
                 }
             }
 

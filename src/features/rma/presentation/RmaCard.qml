@@ -36,6 +36,8 @@ OrvaneCard {
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             StatusTag {
                 objectName: "rmaCardStatus"
@@ -51,6 +53,8 @@ OrvaneCard {
             maximumLineCount: 1
             font.pixelSize: 13
             color: Theme.semantic.textSecondary
+
+            ElisionTip {}
         }
         RowLayout {
             Layout.fillWidth: true

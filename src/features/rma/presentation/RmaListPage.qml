@@ -189,7 +189,10 @@ Rectangle {
                             id: tableArea
                             width: parent.width
                             height: tableCard.height - 2
-                            readonly property real unit: Math.max(0, (width - 32 - 96 - 12 - 104) / 66)
+                            // The status column fits the longest pill, the raw text of a cancelled
+                            // return ("RMA_CANCELLED") included.
+                            readonly property real statusWidth: 120
+                            readonly property real unit: Math.max(0, (width - 32 - statusWidth - 12 - 104) / 66)
                             Row {
                                 id: heading
                                 x: 16
@@ -200,7 +203,7 @@ Rectangle {
                                         { text: S.asnWarehouse, width: 12 },
                                         { text: S.columnPartner, width: 20 },
                                         { text: S.columnQty, width: 12 },
-                                        { text: S.columnStatus, width: -96 },
+                                        { text: S.columnStatus, width: -tableArea.statusWidth },
                                         { text: "", width: -12 },
                                         { text: S.columnActions, width: -104 }
                                     ]
@@ -214,6 +217,8 @@ Rectangle {
                                         elide: Text.ElideRight
                                         font.pixelSize: 12
                                         color: Theme.semantic.textTertiary
+
+                                        ElisionTip {}
                                     }
                                 }
                             }
@@ -264,6 +269,7 @@ Rectangle {
                                         tableStatusColor: rowItem.tableStatusColor
                                         actionLabel: rowItem.actionLabel
                                         unit: tableArea.unit
+                                        statusWidth: tableArea.statusWidth
                                         onOpened: row => page.controller.openRow(row)
                                     }
                                     Divider {

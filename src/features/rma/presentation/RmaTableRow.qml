@@ -18,6 +18,8 @@ Item {
     required property string actionLabel
     // The width of one flex unit of the table's columns.
     property real unit: 0
+    // The status column, wide enough for the longest pill.
+    property real statusWidth: 120
 
     signal opened(int row)
 
@@ -55,7 +57,7 @@ Item {
             tabular: true
         }
         Item {
-            Layout.preferredWidth: 96
+            Layout.preferredWidth: row.statusWidth
             implicitHeight: tag.implicitHeight
             StatusTag {
                 id: tag

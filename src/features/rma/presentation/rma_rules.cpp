@@ -82,7 +82,7 @@ QString cardSubtitle(const RmaInfo& rma) {
 
 QString headerSubtitle(const RmaInfo& rma) {
   QString text = rma.warehouseCode + kSeparator + rma.partnerCode;
-  if (rma.customerName) text += kSeparator + *rma.customerName;
+  if (hasCustomer(rma)) text += kSeparator + *rma.customerName;
   return text;
 }
 

@@ -30,14 +30,17 @@ QCoro::Task<SerialInfo> SerialRepositoryImpl::getByNumber(QString serialNo) {
 QCoro::Task<void> SerialRepositoryImpl::registerSerials(qint64 asnId,
                                                         std::optional<QString> lotName,
                                                         QList<QString> serialNos, QString skuCode,
-                                                        QString warehouseCode) {
+                                                        QString warehouseCode,
+                                                        QString idempotencyKey) {
   SnServiceV1RegisterSerialsRequest request;
   request.asnId = asnId;
   request.lotName = lotName;
   request.serialNos = serialNos;
   request.skuCode = skuCode;
   request.warehouseCode = warehouseCode;
-  co_await client_.register_(request);
+  // Named, not a braced temporary: GCC 12 destroys one inside co_await twice.
+  const CallOptions options{std::move(idempotencyKey)};
+  co_await client_.register_(request, options);
 }
 
 QCoro::Task<void> SerialRepositoryImpl::captureOutbound(qint64 pickingId,

@@ -18,7 +18,7 @@ class SerialRepositoryImpl final : public SerialRepository {
   QCoro::Task<SerialInfo> getByNumber(QString serialNo) override;
   QCoro::Task<void> registerSerials(qint64 asnId, std::optional<QString> lotName,
                                     QList<QString> serialNos, QString skuCode,
-                                    QString warehouseCode) override;
+                                    QString warehouseCode, QString idempotencyKey = {}) override;
   QCoro::Task<void> captureOutbound(qint64 pickingId, QList<QString> serialNos) override;
 
   static SerialInfo fromDto(const SnServiceV1StockSerial& dto);

@@ -18,10 +18,12 @@ class SerialRepository {
   virtual QCoro::Task<SerialInfo> getByNumber(QString serialNo) = 0;
 
   // Registers the serial numbers received on a notice line, in the given order (duplicates
-  // included); `lotName` travels only when given (an empty one counts as given).
+  // included); `lotName` travels only when given (an empty one counts as given). `idempotencyKey`
+  // is sent as the call's Idempotency-Key (empty: none): a queued registration replays with the
+  // key of its record.
   virtual QCoro::Task<void> registerSerials(qint64 asnId, std::optional<QString> lotName,
                                             QList<QString> serialNos, QString skuCode,
-                                            QString warehouseCode) = 0;
+                                            QString warehouseCode, QString idempotencyKey = {}) = 0;
 
   // Captures the serial numbers shipped with outbound picking `pickingId`.
   virtual QCoro::Task<void> captureOutbound(qint64 pickingId, QList<QString> serialNos) = 0;

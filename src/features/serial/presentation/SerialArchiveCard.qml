@@ -41,6 +41,8 @@ OrvaneCard {
                 elide: Text.ElideRight
                 color: Theme.colorScheme.onSurface
                 font.pixelSize: 13
+
+                ElisionTip {}
             }
             AppIcon {
                 name: "chevron_right"
@@ -68,6 +70,8 @@ OrvaneCard {
                 color: Theme.colorScheme.onSurface
                 font.pixelSize: Theme.textTheme.titleLarge.pixelSize
                 font.weight: Theme.textTheme.titleLarge.weight
+
+                ElisionTip {}
             }
             StatusTag {
                 text: card.controller.statusText
@@ -95,6 +99,8 @@ OrvaneCard {
                     elide: Text.ElideRight
                     color: Theme.semantic.textTertiary
                     font.pixelSize: 12
+
+                    ElisionTip {}
                 }
                 Text {
                     Layout.fillWidth: true

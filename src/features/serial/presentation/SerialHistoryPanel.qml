@@ -29,6 +29,8 @@ OrvaneCard {
             color: Theme.colorScheme.onSurface
             font.pixelSize: Theme.textTheme.titleMedium.pixelSize
             font.weight: Font.DemiBold
+
+            ElisionTip {}
         }
         Divider {
             Layout.fillWidth: true
@@ -78,6 +80,8 @@ OrvaneCard {
                         color: Theme.colorScheme.onSurface
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
+
+                        ElisionTip {}
                     }
                     Text {
                         Layout.fillWidth: true
@@ -87,6 +91,8 @@ OrvaneCard {
                         elide: Text.ElideRight
                         color: Theme.semantic.textSecondary
                         font.pixelSize: 12
+
+                        ElisionTip {}
                     }
                     Text {
                         Layout.fillWidth: true
@@ -96,6 +102,8 @@ OrvaneCard {
                         elide: Text.ElideRight
                         color: Theme.semantic.textSecondary
                         font.pixelSize: 12
+
+                        ElisionTip {}
                     }
                     Item {
                         Layout.preferredWidth: 96

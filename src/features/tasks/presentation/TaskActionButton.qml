@@ -46,6 +46,8 @@ T.Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+
+        ElisionTip {}
     }
 
     background: Rectangle {

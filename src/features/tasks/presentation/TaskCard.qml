@@ -59,6 +59,8 @@ OrvaneCard {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             StatusTag {
                 objectName: "taskStatus"
@@ -85,6 +87,8 @@ OrvaneCard {
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 color: Theme.semantic.textSecondary
+
+                ElisionTip {}
             }
         }
         RowLayout {
@@ -100,6 +104,8 @@ OrvaneCard {
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 color: Theme.colorScheme.onSurface
+
+                ElisionTip {}
             }
             TaskActionButton {
                 objectName: "taskAction"

@@ -112,20 +112,24 @@ QCoro::Task<void> WaveDetailController::runConfirmed() {
   UiSteps* ui = steps();
   if (!ui || !runEnabled()) co_return;
   CoGuard guard(this);
-  ConfirmRequest request{S::of().waveRun(), S::of().waveRunConfirm(), {}, {}};
+  // The wave the question names, whatever the page shows once it is answered.
+  const qint64 id = waveId();
+  ConfirmRequest request{S::of().waveRunTitle(waveNumber()), S::of().waveRunConfirm(), {}, {}};
   const bool confirmed = co_await ui->confirm(std::move(request));
   if (!guard || !confirmed || !cubit_) co_return;
-  co_await cubit_->run(waveId());
+  co_await cubit_->run(id);
 }
 
 QCoro::Task<void> WaveDetailController::cancelConfirmed() {
   UiSteps* ui = steps();
   if (!ui || !cancelEnabled()) co_return;
   CoGuard guard(this);
-  ConfirmRequest request{S::of().waveCancelTitle(), S::of().waveCancelConfirm(), {}, {}};
+  const qint64 id = waveId();
+  ConfirmRequest request{
+      S::of().waveCancelWaveTitle(waveNumber()), S::of().waveCancelConfirm(), {}, {}};
   const bool confirmed = co_await ui->confirm(std::move(request));
   if (!guard || !confirmed || !cubit_) co_return;
-  co_await cubit_->cancel(waveId());
+  co_await cubit_->cancel(id);
 }
 
 void WaveDetailController::confirmRun() {

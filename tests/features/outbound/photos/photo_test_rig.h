@@ -50,8 +50,10 @@ class PhotoRepository : public OutboundRepository {
 
   QCoro::Task<OutboundPicking> getById(qint64) override { co_return OutboundPicking{}; }
   QCoro::Task<OutboundPicking> getByNumber(QString number) override {
+    // "OUT-8" is picking 8; any other number picking 7.
     OutboundPicking picking;
-    picking.id = 7;
+    const qint64 id = number.section(QLatin1Char('-'), -1).toLongLong();
+    picking.id = id > 0 ? id : 7;
     picking.pickingNumber = number;
     picking.state = QStringLiteral("PACKED");
     co_return picking;

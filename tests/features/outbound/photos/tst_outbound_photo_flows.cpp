@@ -106,6 +106,22 @@ class TestOutboundPhotoFlows : public QObject {
     QVERIFY(!QFile::exists(rig.lastFile));
   }
 
+  // The picture goes to the picking it was taken for, though the page looked another one up
+  // while the camera was open.
+  void photoGoesToThePickingItWasTakenFor() {
+    FlowRig rig;
+    rig.cameras.cameraList = camerasNamed({"cam0"});
+    rig.repository.uploadedFileId = 55;
+    AnswerGate page;
+    rig.pageGate = &page;
+    auto running = rig.made().takePhotoTask();
+    awaitTask(rig.controller.cubit().lookupByNumber(QStringLiteral("OUT-8")));
+    QCOMPARE(rig.controller.workingNumber(), QStringLiteral("OUT-8"));
+    page.open();
+    awaitTask(std::move(running));
+    QCOMPARE(rig.repository.calls, (QStringList{"uploadPhoto", "bindPickingPhoto 7 55"}));
+  }
+
   void galleryOpensOnlyWithPhotos_data() {
     QTest::addColumn<int>("photoCount");
     QTest::addColumn<bool>("listFails");
@@ -116,7 +132,7 @@ class TestOutboundPhotoFlows : public QObject {
     QTest::newRow("list fails: said, no sheet")
         << 0 << true << QStringList{"outboundPhotoFailed"} << QString();
     QTest::newRow("two photos: the sheet")
-        << 2 << false << QStringList() << S::of().outboundPhotoGallery(2);
+        << 2 << false << QStringList() << S::of().outboundPhotoGalleryTitle("OUT-7", 2);
   }
   void galleryOpensOnlyWithPhotos() {
     QFETCH(int, photoCount);
@@ -164,7 +180,7 @@ class TestOutboundPhotoFlows : public QObject {
     QTEST(rig.toasts, "toasts");
     QTEST(sheets.names, "sheets");
     if (!sheets.names.isEmpty()) {
-      QCOMPARE(sheets.titles, QStringList{S::of().outboundCartonPhotos()});
+      QCOMPARE(sheets.titles, QStringList{S::of().outboundCartonPhotosTitle("OUT-7")});
       auto* model = qobject_cast<CartonPhotoSheetModel*>(sheets.model);
       QVERIFY(model);
       QCOMPARE(model->rowCount(), 2);

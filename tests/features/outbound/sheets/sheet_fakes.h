@@ -32,7 +32,7 @@ class SerialRecorder : public SerialRepository {
 
   QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
   QCoro::Task<void> registerSerials(qint64, std::optional<QString>, QList<QString>, QString,
-                                    QString) override {
+                                    QString, QString) override {
     co_return;
   }
   QCoro::Task<void> captureOutbound(qint64, QList<QString> serials) override {

@@ -74,7 +74,9 @@ void OutboundPhotoFlows::takePhoto() {
 }
 
 QCoro::Task<void> OutboundPhotoFlows::takePhotoTask() {
-  if (!working()) co_return;
+  // The photo belongs to the picking it was taken for, whatever the page works on afterwards.
+  std::optional<OutboundPicking> picking = working();
+  if (!picking) co_return;
   CoGuard guard(this);
   // Calls are made before they are awaited: GCC 12 destroys some class-type temporaries of a
   // co_await expression twice.
@@ -86,7 +88,7 @@ QCoro::Task<void> OutboundPhotoFlows::takePhotoTask() {
   // The holder uploads, archives and says how it went through the page's message.
   QPointer<OutboundCubit> cubit = &controller_->cubit();
   const QString path = picture.path();
-  QCoro::Task<void> upload = cubit->capturePhoto(path);
+  QCoro::Task<void> upload = cubit->capturePhoto(path, std::move(picking));
   co_await std::move(upload);
 }
 
@@ -115,7 +117,7 @@ QCoro::Task<void> OutboundPhotoFlows::showPhotosTask() {
   }
   PickingPhotoGallery gallery(photos, *parts_.repository, images());
   QString name = kGallerySheet;
-  QString title = S::of().outboundPhotoGallery(int(photos.size()));
+  QString title = S::of().outboundPhotoGalleryTitle(picking->pickingNumber, int(photos.size()));
   QCoro::Task<QVariant> shown = parts_.ui->sheet(std::move(name), std::move(title), &gallery);
   co_await std::move(shown);
 }
@@ -139,7 +141,7 @@ QCoro::Task<void> OutboundPhotoFlows::showCartonPhotosTask() {
   if (!guard || !shown()) co_return;
   CartonPhotoSheetModel sheet(cartons, parts_);
   QString name = kCartonSheet;
-  QString title = S::of().outboundCartonPhotos();
+  QString title = S::of().outboundCartonPhotosTitle(picking->pickingNumber);
   QCoro::Task<QVariant> shown = parts_.ui->sheet(std::move(name), std::move(title), &sheet);
   co_await std::move(shown);
 }

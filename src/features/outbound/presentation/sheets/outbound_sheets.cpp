@@ -70,6 +70,23 @@ void OutboundSheets::openPack(OutboundPageController* page) {
   detached(pack(page), QStringLiteral("outbound pack sheet"));
 }
 
+void OutboundSheets::askCancel(OutboundPageController* page) {
+  detached(cancel(page), QStringLiteral("outbound cancel"));
+}
+
+QCoro::Task<void> OutboundSheets::cancel(QPointer<OutboundPageController> page) {
+  std::optional<OutboundPicking> picking = workingOf(page);
+  if (!picking || !parts_.steps || page->locked()) co_return;
+  auto asked = open_.tryBegin(QStringLiteral("outbound.cancel"));
+  if (!asked) co_return;
+  auto guard = CoGuard(this);
+  ConfirmRequest request{S::of().outboundCancelPickingTitle(picking->pickingNumber),
+                         S::of().outboundCancelConfirm(), S::of().confirm(), S::of().cancel()};
+  const bool yes = co_await parts_.steps->confirm(std::move(request));
+  if (!guard || !yes || !shown(page)) co_return;
+  detached(page->cubit().cancel(std::move(picking)), QStringLiteral("outbound cancel"));
+}
+
 QCoro::Task<void> OutboundSheets::check(QPointer<OutboundPageController> page) {
   const std::optional<OutboundPicking> picking = workingOf(page);
   if (!picking || !parts_.steps) co_return;

@@ -1,0 +1,48 @@
+#include "core/widgets/modal_popups.h"
+
+#include <QQuickItem>
+#include <algorithm>
+
+namespace {
+
+// Popup.CloseOnEscape of the controls' close policy.
+constexpr int kCloseOnEscape = 0x010;
+
+// The popup of an item of the overlay: a popup's item is the popup's QObject child.
+QObject* popupOf(QQuickItem* item) {
+  QObject* owner = item->parent();
+  return owner && owner->inherits("QQuickPopup") ? owner : nullptr;
+}
+
+// The modal popups shown in `overlay`, topmost last.
+QList<QObject*> shownModals(QQuickItem* overlay) {
+  if (!overlay) return {};
+  QList<QQuickItem*> items = overlay->childItems();
+  std::stable_sort(items.begin(), items.end(),
+                   [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+  QList<QObject*> out;
+  for (QQuickItem* item : items) {
+    QObject* popup = popupOf(item);
+    if (popup && item->isVisible() && popup->property("modal").toBool()) out << popup;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ModalPopups::anyOpen(QQuickItem* overlay) {
+  return !shownModals(overlay).isEmpty();
+}
+
+bool ModalPopups::behindModal(QQuickItem* overlay, QQuickItem* item) {
+  return item && anyOpen(overlay) && !overlay->isAncestorOf(item);
+}
+
+bool ModalPopups::closeTopmost(QQuickItem* overlay) {
+  const QList<QObject*> modals = shownModals(overlay);
+  if (modals.isEmpty()) return false;
+  QObject* top = modals.last();
+  if (top->property("closePolicy").toInt() & kCloseOnEscape)
+    QMetaObject::invokeMethod(top, "close");
+  return true;
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import TarvoltStyle
+import Tarvolt
+
+// One notice in the wide table: number, warehouse, shipper, expected pieces and lines, ETA, the
+// status chip and the action its status offers. Tapping the row or its action opens the notice.
+Item {
+    id: row
+
+    required property int index
+    required property string asnNumber
+    required property string warehouse
+    required property string partner
+    required property string expectedText
+    required property string etaText
+    required property string statusLabel
+    required property color statusColor
+    required property string actionLabel
+    // The width of one flex unit of the table's columns.
+    property real unit: 0
+
+    signal opened(int row)
+
+    objectName: "asnRow" + index
+    implicitHeight: 52
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.opened(row.index)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 0
+        TableCellText {
+            Layout.preferredWidth: row.unit * 20
+            text: row.asnNumber
+            bold: true
+        }
+        TableCellSecondary {
+            Layout.preferredWidth: row.unit * 10
+            text: row.warehouse
+        }
+        TableCellSecondary {
+            Layout.preferredWidth: row.unit * 10
+            text: row.partner
+        }
+        TableCellText {
+            Layout.preferredWidth: row.unit * 12
+            text: row.expectedText
+            tabular: true
+        }
+        TableCellSecondary {
+            Layout.preferredWidth: row.unit * 15
+            text: row.etaText
+        }
+        Item {
+            Layout.preferredWidth: 76
+            implicitHeight: tag.implicitHeight
+            StatusTag {
+                id: tag
+                width: Math.min(implicitWidth, parent.width)
+                text: row.statusLabel
+                color: row.statusColor
+            }
+        }
+        Item { Layout.preferredWidth: 12 }
+        Item {
+            Layout.preferredWidth: 104
+            implicitHeight: 36
+            Button {
+                objectName: "asnRowAction"
+                visible: row.actionLabel !== ""
+                width: Math.min(implicitWidth, parent.width)
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                focusPolicy: Qt.NoFocus
+                text: row.actionLabel
+                onClicked: row.opened(row.index)
+            }
+        }
+    }
+}

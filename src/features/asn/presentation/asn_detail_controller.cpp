@@ -1,0 +1,279 @@
+#include "features/asn/presentation/asn_detail_controller.h"
+
+#include <QPointer>
+
+#include "api/app/service/v1/arrival_match.h"
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "core/widgets/ui_steps.h"
+#include "features/asn/domain/asn_failure.h"
+#include "features/asn/domain/asn_repository.h"
+#include "features/asn/presentation/asn_presentation.h"
+#include "features/asn/presentation/asn_rules.h"
+#include "features/serial/domain/serial_repository.h"
+#include "l10n/s.h"
+
+namespace {
+
+const QString kSheetName = QStringLiteral("asn.sheet");
+
+// The detail's text of a failure key: the failures an action meets have their own, anything
+// else reads as the unknown failure.
+QString detailFailureText(const QString& key) {
+  static const QStringList own{QStringLiteral("asnInvalidInput"), QStringLiteral("asnUnauthorized"),
+                               QStringLiteral("asnNetwork"), QStringLiteral("asnQueuedOffline")};
+  return S::of().byKey(own.contains(key) ? key : QStringLiteral("asnUnknown"));
+}
+
+// The sheet's submission on the page's controller, while it is there. Plain parameters: the
+// closure of the lambda that calls it may go before the call ends.
+QCoro::Task<AsnSheetModel::Outcome> submitThrough(QPointer<AsnDetailController> controller,
+                                                  AsnInfo asn, AsnSheetModel::Drafts drafts) {
+  if (!controller) co_return AsnSheetModel::Outcome::refused;
+  co_return co_await controller->submit(std::move(asn), std::move(drafts));
+}
+
+}  // namespace
+
+QCoro::Task<void> registerReceivedSerials(SerialRepository& serials, AsnInfo asn,
+                                          QList<ReceiveLineDraft> lines,
+                                          AsnDetailController::WindowMessage tell) {
+  for (const ReceiveLineDraft& line : lines) {
+    if (line.serialNos.isEmpty()) continue;
+    QString sku = line.skuCode;
+    for (const AsnLineInfo& noticeLine : asn.lines)
+      if (noticeLine.id == line.asnLineId) sku = noticeLine.skuCode;
+    bool failed = false;
+    try {
+      co_await serials.registerSerials(asn.id, line.lotName, line.serialNos, sku,
+                                       asn.warehouseCode);
+    } catch (...) {
+      failed = true;
+    }
+    if (failed && tell)
+      tell(S::of().asnSerialRegisterFailed(line.serialNos.first()),
+           StateHolder::MessageKind::Error);
+  }
+}
+
+AsnDetailController::AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository,
+                                         SerialRepository& serials, UiSteps* ui,
+                                         WindowMessage windowMessage, qint64 id,
+                                         std::unique_ptr<OneShotTimer> highlightTimer,
+                                         QObject* parent)
+    : StateHolder(parent),
+      cubit_(std::move(cubit)),
+      repository_(repository),
+      serials_(serials),
+      ui_(ui),
+      windowMessage_(std::move(windowMessage)),
+      id_(id),
+      highlightTimer_(std::move(highlightTimer)) {
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &AsnDetailController::rebuild);
+  connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
+  connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
+  connect(highlightTimer_.get(), &OneShotTimer::timeout, this, [this] { setHighlight(0); });
+  rebuild();
+}
+
+AsnDetailController::~AsnDetailController() {
+  AsnDetailController::close();
+}
+
+void AsnDetailController::close() {
+  highlightTimer_->stop();
+  cubit_->close();
+  StateHolder::close();
+}
+
+PagePhase::Kind AsnDetailController::body() const {
+  if (shown_) return PagePhase::Ready;
+  if (std::holds_alternative<AsnFailureState>(cubit_->state())) return PagePhase::Failure;
+  return PagePhase::Loading;
+}
+
+QString AsnDetailController::failureText() const {
+  const auto* failure = std::get_if<AsnFailureState>(&cubit_->state());
+  return failure ? detailFailureText(failure->message) : QString();
+}
+
+QString AsnDetailController::statusLabel() const {
+  return shown_ ? asn_presentation::statusLook(shown_->status).text : QString();
+}
+
+QColor AsnDetailController::statusColor() const {
+  return shown_ ? asn_presentation::statusLook(shown_->status).colour : QColor();
+}
+
+QString AsnDetailController::headerInfo() const {
+  if (!shown_) return {};
+  const S& s = S::of();
+  return s.asnWarehouse() + QStringLiteral(": ") + shown_->warehouseCode + QChar(0x3000) +
+         s.asnPartner() + QStringLiteral(": ") + shown_->partnerCode;
+}
+
+bool AsnDetailController::canReceive() const {
+  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).receive;
+}
+
+bool AsnDetailController::canPutaway() const {
+  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).putaway;
+}
+
+bool AsnDetailController::canDeclare() const {
+  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).declare;
+}
+
+void AsnDetailController::rebuild() {
+  const AsnState& state = cubit_->state();
+  const bool wasIdle = idleShown_;
+  idleShown_ = false;
+  if (const auto* ready = std::get_if<AsnDetailReady>(&state)) {
+    shown_ = ready->asn;
+    idleShown_ = !ready->busy;
+    // Once per notice shown: after a load or an action, not after a message was cleared.
+    if (idleShown_ && !wasIdle) detached(readMatches(ready->asn.id), QStringLiteral("matches"));
+  } else {
+    shown_.reset();
+  }
+  QList<AsnLineRow> rows;
+  if (shown_)
+    for (const AsnLineInfo& line : shown_->lines) rows << AsnLineRow{line, line.id == highlighted_};
+  lines_.setRows(rows);
+  if (!shown_ && !matches_.isEmpty()) {
+    matches_.clear();
+    Q_EMIT matchesChanged();
+  }
+  Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> AsnDetailController::readMatches(qint64 asnId) {
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = matchReads_.begin();
+  QVariantList rows;
+  try {
+    const QList<MatchServiceV1ArrivalMatch> found = co_await repository_.listArrivalMatches(asnId);
+    for (const MatchServiceV1ArrivalMatch& match : found) {
+      if (match.status != MatchServiceV1ArrivalMatchStatus::matchConfirmed) continue;
+      rows.append(QVariantMap{
+          {QStringLiteral("text"), match.pickingNumber.value_or(QString()) + QStringLiteral(" · ") +
+                                       match.skuCode.value_or(QString())},
+          {QStringLiteral("quantity"),
+           QStringLiteral("× ") + QString::number(match.matchedQty.value_or(0))}});
+    }
+  } catch (...) {
+    // Matches that cannot be read leave the section empty; nothing is said.
+    rows.clear();
+  }
+  if (!guard || !matchReads_.isNewest(ticket)) co_return;
+  if (rows == matches_) co_return;
+  matches_ = rows;
+  Q_EMIT matchesChanged();
+}
+
+void AsnDetailController::reload() {
+  if (isClosed()) return;
+  detached(cubit_->refreshDetail(id_), QStringLiteral("notice detail load"));
+}
+
+void AsnDetailController::setHighlight(qint64 lineId) {
+  if (highlighted_ == lineId) return;
+  highlighted_ = lineId;
+  rebuild();
+}
+
+void AsnDetailController::locate(const QString& text) {
+  const QString sku = text.trimmed();
+  if (sku.isEmpty() || isClosed()) return;
+  const auto* ready = std::get_if<AsnDetailReady>(&cubit_->state());
+  if (!ready) return;
+  for (int i = 0; i < ready->asn.lines.size(); ++i) {
+    if (ready->asn.lines.at(i).skuCode != sku) continue;
+    setHighlight(ready->asn.lines.at(i).id);
+    // Armed anew: a newer locate keeps its line for its own 3 seconds.
+    highlightTimer_->start(kHighlightTime);
+    Q_EMIT locateRequested(i);
+    return;
+  }
+  raiseMessage(S::of().lookupMiss(), MessageKind::Warning);
+}
+
+void AsnDetailController::openReceive() {
+  if (canReceive()) detached(sheetTask(AsnSheetModel::Receive), QStringLiteral("receive sheet"));
+}
+
+void AsnDetailController::openPutaway() {
+  if (canPutaway()) detached(sheetTask(AsnSheetModel::Putaway), QStringLiteral("putaway sheet"));
+}
+
+void AsnDetailController::openDeclare() {
+  if (canDeclare()) detached(sheetTask(AsnSheetModel::Declare), QStringLiteral("declare sheet"));
+}
+
+QCoro::Task<void> AsnDetailController::sheetTask(AsnSheetModel::Kind kind) {
+  if (!ui_ || !shown_) co_return;
+  CoGuard guard(this);
+  const AsnInfo asn = *shown_;
+  AsnCubit* cubit = cubit_.get();
+  AsnSheetModel::LocationSource locations;
+  if (kind == AsnSheetModel::Putaway) locations = [cubit] { return cubit->listLocations(); };
+  QPointer<AsnDetailController> self(this);
+  AsnSheetModel model(
+      kind, asn,
+      [self, asn](AsnSheetModel::Drafts drafts) {
+        return submitThrough(self, asn, std::move(drafts));
+      },
+      std::move(locations));
+  connect(&model, &AsnSheetModel::messageRaised, this,
+          [this](const QString& text) { raiseMessage(text, MessageKind::Warning); });
+  const S& s = S::of();
+  QString title = kind == AsnSheetModel::Receive   ? s.asnReceiveTitle(asn.number)
+                  : kind == AsnSheetModel::Putaway ? s.asnPutawayTitle(asn.number)
+                                                   : s.asnDeclareConfirm();
+  QString name = kSheetName;
+  co_await ui_->sheet(std::move(name), std::move(title), &model);
+}
+
+QCoro::Task<AsnSheetModel::Outcome> AsnDetailController::submit(AsnInfo asn,
+                                                                AsnSheetModel::Drafts drafts) {
+  CoGuard guard(this);
+  AsnCubit* cubit = cubit_.get();
+  bool done = false;
+  QList<ReceiveLineDraft> received;
+  if (auto* receipt = std::get_if<QList<ReceiveLineDraft>>(&drafts)) {
+    received = *receipt;
+    done = co_await cubit->receive(asn.id, *receipt);
+  } else if (auto* putaway = std::get_if<QList<PutawayLineDraft>>(&drafts)) {
+    QList<PutawayLineDraft> lines = *putaway;
+    done = co_await cubit->putaway(asn.id, std::move(lines));
+  } else if (auto* names = std::get_if<QList<DeclareNameLine>>(&drafts)) {
+    QList<DeclareNameLine> lines = *names;
+    co_await cubit->confirmDeclareNames(asn.id, std::move(lines));
+    if (!guard) co_return AsnSheetModel::Outcome::done;
+    // Refused: the notice is shown again with the failure's message. A failure state means the
+    // names were taken and only the notice after them could not be read.
+    const auto* ready = std::get_if<AsnDetailReady>(&cubit->state());
+    done = !(ready && ready->message);
+  }
+  if (done) {
+    if (!received.isEmpty()) {
+      // Not the page's: the registrations finish also when it has gone.
+      detached(registerReceivedSerials(serials_, asn, received, windowMessage_),
+               QStringLiteral("serial registration"));
+    }
+    if (guard) {
+      const S& s = S::of();
+      if (std::holds_alternative<QList<ReceiveLineDraft>>(drafts))
+        raiseMessage(s.asnReceiveSuccess(), MessageKind::Success);
+      else if (std::holds_alternative<QList<PutawayLineDraft>>(drafts))
+        raiseMessage(s.asnPutawaySuccess(), MessageKind::Success);
+    }
+    co_return AsnSheetModel::Outcome::done;
+  }
+  if (!guard) co_return AsnSheetModel::Outcome::refused;
+  // Stored offline, the sheet's work is done; refused, it keeps the input for another try.
+  const auto* ready = std::get_if<AsnDetailReady>(&cubit->state());
+  if (ready && ready->message == AsnQueuedOfflineFailure().messageKey())
+    co_return AsnSheetModel::Outcome::queued;
+  co_return AsnSheetModel::Outcome::refused;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+#include <QColor>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/async/one_shot_timer.h"
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
+#include "core/widgets/request_generations.h"
+#include "features/asn/presentation/asn_cubit.h"
+#include "features/asn/presentation/asn_line_model.h"
+#include "features/asn/presentation/asn_rules.h"
+#include "features/asn/presentation/asn_sheet_model.h"
+
+class AsnRepository;
+class SerialRepository;
+class UiSteps;
+
+// The notice detail page's holder, made by its binding over the page's own AsnCubit: the notice
+// with its lines and confirmed arrival matches, the actions its status offers, locating a line
+// by SKU, and the receive, putaway and declaration sheets.
+//
+// An action that the server refuses, or that is stored offline, leaves the notice on screen with
+// the failure's message; a first load that fails shows the failure with a retry. The arrival
+// matches are read once for each notice shown (after a load or an action). The serial numbers of
+// a receipt are registered line by line after it went through, also when the page has left
+// meanwhile; a line that fails says so as a window message and the next goes on.
+class AsnDetailController : public StateHolder {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the notice detail page's binding")
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY stateChanged)
+  Q_PROPERTY(QString failureText READ failureText NOTIFY stateChanged)
+  Q_PROPERTY(QString number READ number NOTIFY stateChanged)
+  Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY stateChanged)
+  Q_PROPERTY(QColor statusColor READ statusColor NOTIFY stateChanged)
+  Q_PROPERTY(QString headerInfo READ headerInfo NOTIFY stateChanged)
+  Q_PROPERTY(bool canReceive READ canReceive NOTIFY stateChanged)
+  Q_PROPERTY(bool canPutaway READ canPutaway NOTIFY stateChanged)
+  Q_PROPERTY(bool canDeclare READ canDeclare NOTIFY stateChanged)
+  Q_PROPERTY(QVariantList matches READ matches NOTIFY matchesChanged)
+  Q_PROPERTY(AsnLineModel* lines READ lines CONSTANT)
+
+ public:
+  // How long a located line stays highlighted.
+  static constexpr std::chrono::milliseconds kHighlightTime{3000};
+  // Says something in the window, also after the page has gone.
+  using WindowMessage = std::function<void(const QString& text, MessageKind kind)>;
+
+  AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository,
+                      SerialRepository& serials, UiSteps* ui, WindowMessage windowMessage,
+                      qint64 id,
+                      std::unique_ptr<OneShotTimer> highlightTimer = OneShotTimer::system(),
+                      QObject* parent = nullptr);
+  ~AsnDetailController() override;
+
+  AsnCubit* cubit() const { return cubit_.get(); }
+  PagePhase::Kind body() const;
+  QString failureText() const;
+  QString number() const { return shown_ ? shown_->number : QString(); }
+  QString statusLabel() const;
+  QColor statusColor() const;
+  QString headerInfo() const;
+  bool canReceive() const;
+  bool canPutaway() const;
+  bool canDeclare() const;
+  QVariantList matches() const { return matches_; }
+  AsnLineModel* lines() { return &lines_; }
+  // The notice on screen, if any.
+  const std::optional<AsnInfo>& shown() const { return shown_; }
+  // The id of the highlighted line (0: none).
+  qint64 highlightedLine() const { return highlighted_; }
+
+  // Reads the notice (opening, the retry).
+  Q_INVOKABLE void reload();
+  // Finds the line whose SKU is exactly the trimmed text: highlighted for 3 s and scrolled to
+  // (locateRequested); none says so.
+  Q_INVOKABLE void locate(const QString& text);
+  Q_INVOKABLE void openReceive();
+  Q_INVOKABLE void openPutaway();
+  Q_INVOKABLE void openDeclare();
+  // Where the lines scroll to for row `row` within `maxScroll`.
+  Q_INVOKABLE static double locateOffset(int row, double maxScroll) {
+    return asn_rules::locateOffset(row, maxScroll);
+  }
+
+  QCoro::Task<void> sheetTask(AsnSheetModel::Kind kind);
+  // What the sheet's submission does: sends the lines through the cubit and says how it ended.
+  QCoro::Task<AsnSheetModel::Outcome> submit(AsnInfo asn, AsnSheetModel::Drafts drafts);
+
+  void close() override;
+
+ Q_SIGNALS:
+  void matchesChanged();
+  // Scroll the lines to show row `row` (the page clamps index × 64 to its scroll range).
+  void locateRequested(int row);
+
+ private:
+  void rebuild();
+  QCoro::Task<void> readMatches(qint64 asnId);
+  void setHighlight(qint64 lineId);
+
+  std::unique_ptr<AsnCubit> cubit_;
+  AsnRepository& repository_;
+  SerialRepository& serials_;
+  UiSteps* ui_;
+  WindowMessage windowMessage_;
+  qint64 id_;
+  std::unique_ptr<OneShotTimer> highlightTimer_;
+  std::optional<AsnInfo> shown_;
+  bool idleShown_ = false;
+  qint64 highlighted_ = 0;
+  QVariantList matches_;
+  RequestGenerations matchReads_;
+  AsnLineModel lines_;
+};
+
+// Registers the serial numbers of a receipt that went through, line by line in order, with the
+// notice's warehouse; a line that fails is told through `tell` with its first serial number and
+// the next line goes on. It holds nothing of the page, so it finishes when the page has gone.
+QCoro::Task<void> registerReceivedSerials(SerialRepository& serials, AsnInfo asn,
+                                          QList<ReceiveLineDraft> lines,
+                                          AsnDetailController::WindowMessage tell);

@@ -1,0 +1,119 @@
+#include "features/asn/presentation/asn_forms.h"
+
+#include <QSet>
+
+#include "core/input/iso_date_time.h"
+#include "core/input/serial_numbers.h"
+#include "core/input/whole_number.h"
+#include "l10n/s.h"
+
+namespace asn_forms {
+
+namespace {
+
+// The quantity of a line: none to pass it over (blank or 0), or a message.
+struct Quantity {
+  qint64 value = 0;
+  QString message;
+};
+
+Quantity readQuantity(const QString& text, const AsnLineInfo& line, qint64 remainder,
+                      const QString& overMessage) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return {};
+  const std::optional<qint64> number = input::wholeNumber(trimmed);
+  if (!number || *number < 0) return {0, S::of().asnQtyInvalid(line.skuCode)};
+  if (*number > remainder) return {0, overMessage};
+  return {*number, {}};
+}
+
+}  // namespace
+
+QList<AsnLineInfo> receivableLines(const AsnInfo& asn) {
+  QList<AsnLineInfo> out;
+  for (const AsnLineInfo& line : asn.lines)
+    if (line.remainingToReceive() > 0) out << line;
+  return out;
+}
+
+Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn,
+                                     const QHash<qint64, ReceiveInput>& inputs) {
+  const S& s = S::of();
+  Check<ReceiveLineDraft> check;
+  for (const AsnLineInfo& line : receivableLines(asn)) {
+    const ReceiveInput in = inputs.value(line.id);
+    const Quantity quantity =
+        readQuantity(in.quantity, line, line.remainingToReceive(), s.asnOverReceive());
+    if (!quantity.message.isEmpty()) return {{}, quantity.message};
+    if (quantity.value == 0) continue;
+    std::optional<QString> expiry;
+    if (const QString typed = in.expiry.trimmed(); !typed.isEmpty()) {
+      expiry = input::isoDateTimeText(typed);
+      if (!expiry) return {{}, s.asnExpiryInvalid()};
+    }
+    const QStringList serials = input::splitSerialNumbers(in.serials);
+    QSet<QString> seen;
+    for (const QString& serial : serials) {
+      if (seen.contains(serial)) return {{}, s.asnSerialRepeated(serial)};
+      seen.insert(serial);
+    }
+    if (!serials.isEmpty() && serials.size() != quantity.value)
+      return {{}, s.asnSerialCountMismatch(serials.size(), quantity.value)};
+    ReceiveLineDraft draft;
+    draft.asnLineId = line.id;
+    draft.skuCode = line.skuCode;
+    draft.quantity = quantity.value;
+    draft.qcStatus = in.qcFail ? asn_qc::kFail : asn_qc::kPass;
+    draft.lotName = in.lot.trimmed();
+    draft.expiry = expiry;
+    draft.serialNos = serials;
+    check.lines << draft;
+  }
+  if (check.lines.isEmpty()) check.message = s.asnNothingToReceive();
+  return check;
+}
+
+QList<AsnLineInfo> putawayLines(const AsnInfo& asn) {
+  QList<AsnLineInfo> out;
+  for (const AsnLineInfo& line : asn.lines)
+    if (line.qcStatus == asn_qc::kPass && line.remainingToPutaway() > 0) out << line;
+  return out;
+}
+
+QList<LocationInfo> offeredLocations(const QList<LocationInfo>& all, const QString& warehouseCode) {
+  QList<LocationInfo> out;
+  for (const LocationInfo& location : all) {
+    if (location.id <= 0 || location.deleted) continue;
+    if (!warehouseCode.isEmpty() && location.warehouseCode != warehouseCode) continue;
+    out << location;
+  }
+  return out;
+}
+
+Check<PutawayLineDraft> checkPutaway(const AsnInfo& asn, const QHash<qint64, PutawayInput>& inputs,
+                                     const QList<LocationInfo>& offered) {
+  const S& s = S::of();
+  Check<PutawayLineDraft> check;
+  for (const AsnLineInfo& line : putawayLines(asn)) {
+    const PutawayInput in = inputs.value(line.id);
+    const Quantity quantity =
+        readQuantity(in.quantity, line, line.remainingToPutaway(), s.asnOverPutaway());
+    if (!quantity.message.isEmpty()) return {{}, quantity.message};
+    if (quantity.value == 0) continue;
+    const bool known = std::any_of(offered.begin(), offered.end(),
+                                   [&](const LocationInfo& l) { return l.id == in.locationId; });
+    if (in.locationId <= 0 || !known) return {{}, s.asnLocationRequired()};
+    check.lines << PutawayLineDraft{line.id, quantity.value, in.locationId};
+  }
+  if (check.lines.isEmpty()) check.message = s.asnNothingToPutaway();
+  return check;
+}
+
+QList<DeclareNameLine> declareLines(const AsnInfo& asn, const QHash<qint64, QString>& names) {
+  QList<DeclareNameLine> out;
+  for (const AsnLineInfo& line : asn.lines)
+    out << DeclareNameLine{line.id, names.value(line.id).trimmed()};
+  return out;
+}
+
+}  // namespace asn_forms

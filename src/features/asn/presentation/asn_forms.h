@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "features/asn/domain/asn_models.h"
+
+// The checks of the receive, putaway and declaration sheets: what was typed per line in, the
+// lines to send or the message that stops the submission out. Lines are checked in the notice's
+// order and the first problem stops everything, so nothing is sent for a form with one bad line.
+namespace asn_forms {
+
+// What was typed for one line of the receive sheet.
+struct ReceiveInput {
+  QString quantity = {};
+  bool qcFail = false;
+  QString lot = {};
+  QString expiry = {};
+  QString serials = {};
+};
+
+// Lines to send, or the message (not empty) that stops the submission.
+template <class Line>
+struct Check {
+  QList<Line> lines;
+  QString message;
+  bool ok() const { return message.isEmpty(); }
+};
+
+// The lines that still expect goods, in the notice's order.
+QList<AsnLineInfo> receivableLines(const AsnInfo& asn);
+// A blank or zero quantity passes the line over; anything else must be a whole number of 0 or
+// more (`asnQtyInvalid` with the SKU), at most the remainder (`asnOverReceive`); the expiry, when
+// given, an ISO date or date-time (`asnExpiryInvalid`); serial numbers, when given, each once
+// (`asnSerialRepeated`) and as many as the quantity (`asnSerialCountMismatch`). Nothing to send:
+// `asnNothingToReceive`.
+Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn, const QHash<qint64, ReceiveInput>& inputs);
+
+// What was typed and chosen for one line of the putaway sheet (location 0: none).
+struct PutawayInput {
+  QString quantity;
+  qint64 locationId = 0;
+};
+// The QC-passed lines with something left to put away, in the notice's order.
+QList<AsnLineInfo> putawayLines(const AsnInfo& asn);
+// The locations a putaway of a notice of `warehouseCode` may go to: a real id, not deleted, of
+// that warehouse (any warehouse when the notice names none), in the server's order.
+QList<LocationInfo> offeredLocations(const QList<LocationInfo>& all, const QString& warehouseCode);
+// Quantities as in the receipt (`asnOverPutaway`), then a location among `offered`
+// (`asnLocationRequired`). Nothing to send: `asnNothingToPutaway`.
+Check<PutawayLineDraft> checkPutaway(const AsnInfo& asn, const QHash<qint64, PutawayInput>& inputs,
+                                     const QList<LocationInfo>& offered);
+
+// One declaration line per notice line, in order, with its trimmed name (blank: none).
+QList<DeclareNameLine> declareLines(const AsnInfo& asn, const QHash<qint64, QString>& names);
+
+}  // namespace asn_forms

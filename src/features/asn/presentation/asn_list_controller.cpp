@@ -1,0 +1,92 @@
+#include "features/asn/presentation/asn_list_controller.h"
+
+#include "core/async/co_guard.h"
+#include "core/async/detached.h"
+#include "features/asn/presentation/asn_rules.h"
+#include "l10n/s.h"
+
+AsnListController::AsnListController(std::unique_ptr<AsnCubit> cubit,
+                                     std::function<void(qint64)> openDetail, QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), openDetail_(std::move(openDetail)) {
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &AsnListController::rebuild);
+  connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
+  connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
+  rebuild();
+}
+
+AsnListController::~AsnListController() {
+  AsnListController::close();
+}
+
+void AsnListController::close() {
+  cubit_->close();
+  StateHolder::close();
+}
+
+PagePhase::Kind AsnListController::body() const {
+  const AsnState& state = cubit_->state();
+  if (std::holds_alternative<AsnLoading>(state)) return PagePhase::Loading;
+  if (std::holds_alternative<AsnFailureState>(state)) return PagePhase::Failure;
+  return PagePhase::Ready;
+}
+
+QString AsnListController::failureText() const {
+  const auto* failure = std::get_if<AsnFailureState>(&cubit_->state());
+  return failure ? asn_rules::listFailureText(failure->message) : QString();
+}
+
+QVariantList AsnListController::chips() const {
+  const auto* list = std::get_if<AsnListReady>(&cubit_->state());
+  const QString chosen = list ? list->status : QString();
+  QVariantList chips;
+  for (const asn_rules::FilterChoice& choice : asn_rules::filterChoices())
+    chips.append(QVariantMap{{QStringLiteral("status"), choice.status},
+                             {QStringLiteral("label"), choice.label},
+                             {QStringLiteral("selected"), choice.status == chosen}});
+  return chips;
+}
+
+void AsnListController::rebuild() {
+  // A notice found by a look-up leaves the list as it was until the page is shown again.
+  if (const auto* list = std::get_if<AsnListReady>(&cubit_->state())) rows_.setRows(list->items);
+  if (std::holds_alternative<AsnFailureState>(cubit_->state())) rows_.setRows({});
+  Q_EMIT stateChanged();
+}
+
+void AsnListController::reload() {
+  if (isClosed()) return;
+  detached(cubit_->load(), QStringLiteral("notice list load"));
+}
+
+void AsnListController::chooseFilter(const QString& status) {
+  if (isClosed()) return;
+  std::optional<QString> wanted;
+  if (!status.isEmpty()) wanted = status;
+  detached(cubit_->filterByStatus(std::move(wanted)), QStringLiteral("notice list filter"));
+}
+
+void AsnListController::lookUp(const QString& number) {
+  if (isClosed() || number.trimmed().isEmpty()) return;
+  detached(lookUpTask(number), QStringLiteral("notice look-up"));
+}
+
+QCoro::Task<void> AsnListController::lookUpTask(QString number) {
+  CoGuard guard(this);
+  const bool exact = co_await cubit_->lookupByNumber(number.trimmed());
+  if (!guard || !exact) co_return;
+  const auto* detail = std::get_if<AsnDetailReady>(&cubit_->state());
+  if (!detail) co_return;
+  Q_EMIT this->found();
+  openDetail_(detail->asn.id);
+}
+
+void AsnListController::openRow(int row) {
+  if (row < 0 || row >= rows_.count()) return;
+  openDetail_(rows_.rows().at(row).id);
+}
+
+void AsnListController::listMoved(double extentBelow) {
+  if (isClosed() || !cubit_->hasMore() || cubit_->loadingMore()) return;
+  if (std::max(0.0, extentBelow) >= kLoadMoreDistance) return;
+  detached(cubit_->loadMore(), QStringLiteral("notice list next page"));
+}

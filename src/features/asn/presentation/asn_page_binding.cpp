@@ -1,0 +1,76 @@
+#include <QPointer>
+#include <QTimer>
+
+#include "app_router/app_router.h"
+#include "app_router/page_binding.h"
+#include "app_router/page_entry.h"
+#include "core/navigation/app_urls.h"
+#include "core/navigation/return_refresh_notifier.h"
+#include "core/registry/service_registry.h"
+#include "core/repositories/user_auth_cache.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/sheet_bindings.h"
+#include "features/asn/domain/asn_repository.h"
+#include "features/asn/presentation/asn_detail_controller.h"
+#include "features/asn/presentation/asn_list_controller.h"
+#include "features/serial/domain/serial_repository.h"
+
+namespace {
+
+std::unique_ptr<AsnCubit> makeCubit() {
+  return std::make_unique<AsnCubit>(locate<AsnRepository>(),
+                                    RequestGenerations::sessionOf(&locate<UserAuthCache>()));
+}
+
+// The notice list: a new AsnCubit for each visit, loaded at once, and loaded again from page 1
+// whenever a detail page above it has closed.
+const PageBindingRegistration listPage(
+    QStringLiteral("asn"),
+    PageBinding{
+        AppUrls::url(AppUrls::AsnListPage),
+        [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+          QPointer<AppRouter> router = entry.router();
+          auto controller = std::make_unique<AsnListController>(makeCubit(), [router](qint64 id) {
+            if (router) router->go(QStringLiteral("/wms/asn/detail/") + QString::number(id));
+          });
+          AsnListController* holder = controller.get();
+          QObject::connect(&locate<ReturnRefreshNotifier>(), &ReturnRefreshNotifier::valueChanged,
+                           holder, [holder] { holder->reload(); });
+          return controller;
+        },
+        [](QObject& holder, PageEntry&) {
+          if (auto* list = qobject_cast<AsnListController*>(&holder)) list->reload();
+        },
+        {},
+        {}});
+
+// One notice: a cubit of its own for the id in the path; the page starts the read. When the page
+// leaves, the list beneath is told to reload once the leaving has been drawn. Serial numbers
+// still being registered after it left speak through the window's messages.
+const PageBindingRegistration detailPage(
+    QStringLiteral("asnDetail"),
+    PageBinding{AppUrls::url(AppUrls::AsnDetailPage),
+                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                  QPointer<ReturnRefreshNotifier> notifier = &locate<ReturnRefreshNotifier>();
+                  QObject::connect(&entry, &PageEntry::closedChanged, notifier, [notifier] {
+                    QTimer::singleShot(0, notifier, [notifier] {
+                      if (notifier) notifier->fire();
+                    });
+                  });
+                  QPointer<AppRouter> router = entry.router();
+                  auto tell = [router](const QString& text, StateHolder::MessageKind kind) {
+                    if (router) Q_EMIT router->messageRaised(text, kind, true);
+                  };
+                  AppWindow* window = ServiceRegistry::current().find<AppWindow>();
+                  return std::make_unique<AsnDetailController>(
+                      makeCubit(), locate<AsnRepository>(), locate<SerialRepository>(),
+                      window ? window->uiSteps() : nullptr, tell, entry.id());
+                },
+                // The page reads the notice once it is shown.
+                {},
+                {},
+                {}});
+
+const SheetRegistration sheet(QStringLiteral("asn.sheet"), AppUrls::url(AppUrls::AsnSheet));
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_setup.h"
+#include "core/product/product_name_resolver.h"
+#include "features/asn/data/asn_repository_impl.h"
+#include "features/serial/data/serial_repository_impl.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/stack_idle.h"
+
+namespace {
+
+struct OutboxFolder {
+  QTemporaryDir dir;
+};
+
+// The application's window with the notice and serial repositories over the demo server, the
+// offline queue in a folder of its own and the return-refresh notifier.
+struct AsnScreen : OutboxFolder, DemoAppWindow {
+  explicit AsnScreen(int width, Brightness brightness = Brightness::Light,
+                     const QString& locale = QStringLiteral("en_US"), int height = 800)
+      : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+          ServiceRegistry& r = c.registry();
+          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
+          OutboxOptions options;
+          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
+          awaitTask(initOutbox(r, std::move(options)));
+          r.registerLazySingleton<SerialRepository>(
+              [registry = &r] { return createSerialRepositoryImpl(*registry); });
+          r.registerLazySingleton<AsnRepository>(
+              [registry = &r] { return createAsnRepositoryImpl(*registry); });
+          r.registerLazySingleton<ProductNameResolver>(
+              [registry = &r] { return createProductNameResolver(*registry); });
+        }) {}
+
+  // The first item of that name that is shown (it and every item above it visible), or null.
+  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
+  QQuickItem* find(QQuickItem* item, const QString& name) const {
+    if (!item->isVisible() || item->opacity() == 0) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+      if (QQuickItem* found = find(child, name)) return found;
+    return nullptr;
+  }
+  void type(QQuickItem* field, const QString& text, bool enter = false) {
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+    if (enter) QTest::keyClick(window, Qt::Key_Return);
+  }
+  bool typeInto(const QString& name, const QString& text) {
+    QQuickItem* field = shown(name);
+    if (!field) return false;
+    type(field, text);
+    return true;
+  }
+  int calls(const QString& method, const QString& path) {
+    return client.server().callCount(method, path);
+  }
+  QJsonObject asn(const QString& number) {
+    return *client.server().store().findBy(QStringLiteral("asns"), QStringLiteral("asnNumber"),
+                                           number);
+  }
+  bool sheetOpen() const { return shown(QStringLiteral("asnSheetSubmit")) != nullptr; }
+  // Clicks the item once it is shown wholly inside the window (a sheet has slid in).
+  bool clickInView(const QString& name) {
+    QQuickItem* item = nullptr;
+    const bool ready = QTest::qWaitFor([&] {
+      item = shown(name);
+      if (!item) return false;
+      const QRectF box = item->mapRectToScene(item->boundingRect());
+      return QRectF(0, 0, window->width(), window->height()).contains(box);
+    });
+    if (ready) click(item);
+    return ready;
+  }
+  // Waits until nothing loads, so that no answer is on its way when the screen goes.
+  bool settled() {
+    return QTest::qWaitFor([&] {
+             return !shown("asnLoading") && !shown("asnDetailLoading") && !sheetOpen();
+           }) &&
+           (QTest::qWait(150), true);
+  }
+};
+
+const QString kAnnounced = QStringLiteral("ASN-20261213-008");
+
+}  // namespace
+
+// The notice pages in the application's window against the demo server.
+class TestAsnPages : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void flow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("narrow") << 420 << "asnEntries"
+                            << "";
+    QTest::newRow("wide") << 1280 << "asnRows"
+                          << "Wide";
+  }
+  // A scanned number opens its notice with the field emptied and still focused; two lines are
+  // received with a lot, an expiry and serial numbers; a line is put away to a location; the
+  // names are confirmed; back on the list, it has loaded again.
+  void flow() {
+    QFETCH(int, width);
+    QFETCH(QString, list);
+    QFETCH(QString, suffix);
+    AsnScreen screen(width);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QQuickItem* view = nullptr;
+    QTRY_VERIFY((view = screen.shown(list)));
+    QTRY_VERIFY(view->property("count").toInt() >= 20);
+
+    QQuickItem* field = screen.shown(QStringLiteral("asnScanField"));
+    QVERIFY(field);
+    const QString id = screen.asn(kAnnounced).value("id").toString();
+    screen.type(field, kAnnounced, true);
+    QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/asn/detail/") + id);
+    QCOMPARE(field->property("text").toString(), QString());
+
+    QTRY_VERIFY(screen.shown("asnDetailNumber"));
+    QVERIFY(waitForStackIdle(screen.window));
+    QTRY_COMPARE(screen.shown("asnDetailNumber")->property("text").toString(), kAnnounced);
+    QVERIFY(screen.clickInView("asnReceive" + suffix));
+    QTRY_VERIFY(screen.sheetOpen());
+    QVERIFY(screen.typeInto("asnQty0", "2"));
+    QVERIFY(screen.typeInto("asnLot0", "L1"));
+    QVERIFY(screen.typeInto("asnExpiry0", "2027-01-31"));
+    QVERIFY(screen.typeInto("asnSerials0", "SNP-1 SNP-2"));
+    QVERIFY(screen.typeInto("asnQty1", "1"));
+    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QTRY_VERIFY(!screen.sheetOpen());
+    const QString path = QStringLiteral("/app/v1/asns/") + id;
+    QCOMPARE(screen.calls("POST", path + "/receive"), 1);
+    QTRY_COMPARE(screen.calls("POST", "/app/v1/serials:register"), 1);
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().asnReceiveSuccess());
+
+    QQuickItem* putaway = nullptr;
+    QTRY_VERIFY((putaway = screen.shown("asnPutaway" + suffix)) &&
+                putaway->property("enabled").toBool());
+    screen.click(putaway);
+    QTRY_VERIFY(screen.sheetOpen());
+    QQuickItem* location = nullptr;
+    QTRY_VERIFY((location = screen.shown("asnLocation0")) &&
+                location->property("count").toInt() > 0);
+    // No location is chosen until the user chooses one.
+    QCOMPARE(location->property("currentIndex").toInt(), -1);
+    QVERIFY(screen.typeInto("asnQty0", "1"));
+    location->setProperty("currentIndex", 0);
+    QMetaObject::invokeMethod(location, "activated", Q_ARG(int, 0));
+    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QCOMPARE(screen.calls("POST", path + "/putaway"), 1);
+
+    QVERIFY(screen.clickInView("asnDeclare" + suffix));
+    QTRY_VERIFY(screen.sheetOpen());
+    QVERIFY(screen.typeInto("asnName0", "Speaker"));
+    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QCOMPARE(screen.calls("POST", path + ":confirm-declare-names"), 1);
+    const QJsonArray lines = screen.asn(kAnnounced).value("lines").toArray();
+    QCOMPARE(lines[0].toObject().value("declareNameSnapshot").toString(),
+             QStringLiteral("Speaker"));
+
+    const int lists = screen.calls("GET", "/app/v1/asns");
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/asns") > lists);
+    // The emptied field is ready for the next scan.
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Locating a line keeps the field's focus for the next scan.
+  void locateKeepsFocus() {
+    AsnScreen screen(420);
+    const QString id = screen.asn(kAnnounced).value("id").toString();
+    screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("asnLocateField")));
+    QVERIFY(waitForStackIdle(screen.window));
+    const QString sku = screen.asn(kAnnounced)
+                            .value("lines")
+                            .toArray()
+                            .at(2)
+                            .toObject()
+                            .value("skuCode")
+                            .toString();
+    screen.type(field, sku, true);
+    QTRY_VERIFY(screen.shown("asnLine2")->property("highlighted").toBool());
+    QVERIFY(field->hasActiveFocus());
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Pictures of the list, the detail and the three sheets in both layouts, themes and languages.
+  void pictures_data() { addLayoutThemeLocaleRows(); }
+  void pictures() {
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(QString, locale);
+    if (qEnvironmentVariableIsEmpty("TARVOLT_SCREENSHOT_DIR")) QSKIP("no picture folder");
+    AsnScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale,
+                     width > 900 ? 720 : 800);
+    const QString suffix = width > 900 ? "Wide" : "";
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_VERIFY(screen.shown(width > 900 ? "asnRows" : "asnEntries"));
+    QVERIFY(waitForStackIdle(screen.window));
+    const QString tag = QStringLiteral("%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
+    screen.saveShot("asn_list_" + tag + ".png");
+    // A receiving notice: something to receive, to put away and to declare.
+    const QString id = screen.asn("ASN-20261215-004").value("id").toString();
+    screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
+    QTRY_VERIFY(screen.shown("asnDetailNumber"));
+    QVERIFY(waitForStackIdle(screen.window));
+    QTest::qWait(200);
+    screen.saveShot("asn_detail_" + tag + ".png");
+    for (const QString& sheet :
+         {QStringLiteral("Receive"), QStringLiteral("Putaway"), QStringLiteral("Declare")}) {
+      QVERIFY(screen.clickInView("asn" + sheet + suffix));
+      QTRY_VERIFY(screen.sheetOpen());
+      QTest::qWait(400);
+      screen.saveShot("asn_sheet_" + sheet.toLower() + "_" + tag + ".png");
+      QVERIFY(screen.clickInView(sheet == "Declare" ? "asnSheetSubmit" : "asnSheetCancel"));
+      QTRY_VERIFY(!screen.sheetOpen());
+      QTest::qWait(300);
+    }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+};
+
+QTEST_MAIN(TestAsnPages)
+#include "tst_asn_pages.moc"
