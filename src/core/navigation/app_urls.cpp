@@ -83,6 +83,8 @@ QUrl AppUrls::url(AppUrls::Document document) {
       return inModule("features/asn/presentation/AsnDetailPage.qml");
     case AsnSheet:
       return inModule("features/asn/presentation/AsnSheet.qml");
+    case WmsPage:
+      return inModule("features/wms/presentation/WmsPage.qml");
   }
   return {};
 }

@@ -51,6 +51,7 @@ class AppUrls : public QObject {
     AsnListPage,
     AsnDetailPage,
     AsnSheet,
+    WmsPage,
   };
   Q_ENUM(Document)
 

@@ -176,10 +176,9 @@ void installWorkbenchRoutes(FakeWmsServer& server) {
   seedWarehouses(store);
   seedStock(store);
 
+  // In the order they were set up (Shanghai first), as a warehouse master list reads.
   r.add("GET", "/app/v1/warehouses", [&store](FakeCall& c) {
-    QString error;
-    const auto page = store.listPage(kWarehouses, c.request.query, &error);
-    return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
+    return FakeResponse::json(FakeStore::page(store.all(kWarehouses), c.request.query));
   });
   r.add("GET", "/app/v1/stock-quants", [&store](FakeCall& c) {
     QString error;

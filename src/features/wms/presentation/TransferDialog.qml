@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolt
+import TarvoltStyle
+
+// The transfer of the stock looked up to another warehouse (the first one chosen) with a whole
+// quantity above 0, empty each time. Confirm checks the quantity (the page says why it is
+// refused, and the dialog stays) and is off while a posting runs; Enter in the field confirms.
+Dialog {
+    id: dialog
+
+    property WmsPageController controller
+
+    signal done
+
+    function openIfPossible() {
+        if (!dialog.controller || !dialog.controller.openTransfer())
+            return;
+        destination.currentIndex = 0;
+        quantityField.text = "";
+        dialog.open();
+        quantityField.forceActiveFocus();
+    }
+
+    function confirm() {
+        if (!dialog.controller || dialog.controller.submitting)
+            return;
+        if (dialog.controller.confirmTransfer(quantityField.text, destination.currentIndex))
+            dialog.close();
+    }
+
+    objectName: "transferDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: S.transferAction
+    onClosed: dialog.done()
+
+    ColumnLayout {
+        width: parent ? parent.width : 0
+        spacing: 8
+
+        Label {
+            Layout.fillWidth: true
+            text: S.skuLabel + ": " + (dialog.controller ? dialog.controller.productCode : "")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.weight: Font.DemiBold
+        }
+        WmsChoiceField {
+            id: destination
+            objectName: "transferDialogDestination"
+            Layout.fillWidth: true
+            label: S.transferToWarehouse
+            choicePrefix: "transferDestination"
+            labels: dialog.controller ? dialog.controller.destinationLabels : []
+            onChosen: index => destination.currentIndex = index
+        }
+        TextField {
+            id: quantityField
+            objectName: "transferDialogQuantity"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            placeholderText: S.quantityLabel
+            inputMethodHints: Qt.ImhDigitsOnly
+            onAccepted: dialog.confirm()
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "transferDialogCancel"
+            flat: true
+            text: S.cancel
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "transferDialogConfirm"
+            highlighted: true
+            enabled: dialog.controller !== null && !dialog.controller.submitting
+            text: S.confirm
+            onClicked: dialog.confirm()
+        }
+    }
+}

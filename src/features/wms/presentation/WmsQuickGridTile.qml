@@ -1,0 +1,56 @@
+import QtQuick
+import Tarvolt
+import TarvoltStyle
+
+// A narrow quick entry: icon in a tinted square over a one-line label, with the pending count in
+// the error colour at the top right when there is one.
+OrvaneCard {
+    id: tile
+
+    property string label
+    property string iconName
+    property string badge
+
+    interactive: true
+    marginHorizontal: 0
+    marginVertical: 0
+    padding: 8
+    implicitHeight: 88
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 6
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            radius: 10
+            color: Theme.colorScheme.secondaryContainer
+            AppIcon {
+                anchors.centerIn: parent
+                size: 22
+                name: tile.iconName
+                color: Theme.colorScheme.onSecondaryContainer
+            }
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: tile.label
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.colorScheme.onSurface
+            font.pixelSize: 13
+        }
+    }
+    Text {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        visible: tile.badge !== ""
+        text: tile.badge
+        color: Theme.colorScheme.error
+        font.pixelSize: 13
+        font.weight: Font.Bold
+    }
+}

@@ -1,0 +1,78 @@
+#include "features/wms/presentation/wms_rules.h"
+
+#include "core/input/whole_number.h"
+#include "l10n/s.h"
+
+namespace wms_rules {
+
+QStringList recordRecent(QStringList recent, const QString& sku) {
+  recent.removeAll(sku);
+  recent.prepend(sku);
+  while (recent.size() > kRecentLimit) recent.removeLast();
+  return recent;
+}
+
+QString figureText(std::optional<qint64> value) {
+  return value ? QString::number(*value) : QStringLiteral("—");
+}
+
+QString badgeText(std::optional<qint64> count, bool wide) {
+  if (!count || *count <= 0) return {};
+  return QString::number(*count) + (wide ? QStringLiteral("+") : QString());
+}
+
+std::optional<QString> expiryText(const std::optional<QString>& expiry) {
+  if (!expiry) return std::nullopt;
+  const qsizetype cut = expiry->indexOf(QLatin1Char('T'));
+  return cut < 0 ? *expiry : expiry->left(cut);
+}
+
+QString lotTagKey(const QString& lotStatus) {
+  if (lotStatus == QLatin1String("LOT_EXPIRED")) return QStringLiteral("lotExpired");
+  if (lotStatus == QLatin1String("LOT_EXPIRING")) return QStringLiteral("lotExpiring");
+  return QStringLiteral("lotNormal");
+}
+
+StatusPalette::Color lotTagColor(const QString& lotStatus) {
+  if (lotStatus == QLatin1String("LOT_EXPIRED")) return StatusPalette::Red;
+  if (lotStatus == QLatin1String("LOT_EXPIRING")) return StatusPalette::Orange;
+  return StatusPalette::Green;
+}
+
+QString pickingSubtitle(const PickingRecord& picking) {
+  const S& s = S::of();
+  QStringList parts;
+  if (picking.pickingType == QLatin1String("INCOMING")) parts << s.pickingTypeIncoming();
+  if (picking.pickingType == QLatin1String("INTERNAL")) parts << s.pickingTypeInternal();
+  const QString& state = picking.derivedState;
+  if (state == QLatin1String("DRAFT")) parts << s.pickingStateDraft();
+  if (state == QLatin1String("CONFIRMED")) parts << s.pickingStateConfirmed();
+  if (state == QLatin1String("DONE")) parts << s.pickingStateDone();
+  if (state == QLatin1String("CANCELLED")) parts << s.pickingStateCancelled();
+  return parts.join(QStringLiteral(" · "));
+}
+
+StateHolder::MessageKind messageKind(const QString& key) {
+  if (key == QLatin1String("transferSuccess") || key == QLatin1String("stocktakeSuccess"))
+    return StateHolder::MessageKind::Success;
+  if (key == QLatin1String("wmsQueuedOffline")) return StateHolder::MessageKind::Info;
+  return StateHolder::MessageKind::Error;
+}
+
+QString warehouseLabel(const WarehouseInfo& warehouse) {
+  return warehouse.code + QStringLiteral(" — ") + warehouse.name;
+}
+
+std::optional<qint64> stocktakeDifference(const QString& text) {
+  const std::optional<qint64> value = input::wholeNumber(text);
+  if (!value || *value == 0) return std::nullopt;
+  return value;
+}
+
+std::optional<qint64> transferQuantity(const QString& text) {
+  const std::optional<qint64> value = input::wholeNumber(text);
+  if (!value || *value <= 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace wms_rules
