@@ -60,6 +60,8 @@ Control {
                 elide: Text.ElideRight
                 font.pixelSize: 14
                 color: field.currentLabel !== "" ? Theme.colorScheme.onSurface : Theme.input.hintColor
+
+                ElisionTip {}
             }
         }
         AppIcon {
@@ -98,6 +100,8 @@ Control {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     color: Theme.colorScheme.onSurface
+
+                    ElisionTip {}
                 }
             }
         }

@@ -23,6 +23,8 @@ Item {
             elide: Text.ElideRight
             color: Theme.semantic.textSecondary
             font.pixelSize: 12
+
+            ElisionTip {}
         }
         Text {
             width: parent.width
@@ -31,6 +33,8 @@ Item {
             color: cell.valueColor
             font.pixelSize: 24
             font.weight: Font.Bold
+
+            ElisionTip {}
         }
     }
 }

@@ -25,6 +25,8 @@ RowLayout {
             elide: Text.ElideRight
             color: Theme.colorScheme.onSurface
             font.pixelSize: 14
+
+            ElisionTip {}
         }
         Text {
             Layout.fillWidth: true
@@ -33,6 +35,8 @@ RowLayout {
             elide: Text.ElideRight
             color: Theme.semantic.textSecondary
             font.pixelSize: 12
+
+            ElisionTip {}
         }
     }
     StatusTag {

@@ -37,6 +37,8 @@ Rectangle {
             elide: Text.ElideRight
             color: Theme.colorScheme.onSurface
             font.pixelSize: 14
+
+            ElisionTip {}
         }
         Text {
             width: cells.unit * 16
@@ -45,6 +47,8 @@ Rectangle {
             elide: Text.ElideRight
             color: Theme.semantic.textSecondary
             font.pixelSize: 14
+
+            ElisionTip {}
         }
         Text {
             width: cells.unit * 12

@@ -19,6 +19,8 @@ ColumnLayout {
         elide: Text.ElideRight
         color: Theme.colorScheme.onSurface
         font.pixelSize: 14
+
+        ElisionTip {}
     }
     Text {
         Layout.fillWidth: true
@@ -26,5 +28,7 @@ ColumnLayout {
         elide: Text.ElideRight
         color: Theme.semantic.textSecondary
         font.pixelSize: 12
+
+        ElisionTip {}
     }
 }

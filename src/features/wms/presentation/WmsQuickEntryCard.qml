@@ -42,6 +42,8 @@ OrvaneCard {
             color: Theme.colorScheme.onSurface
             font.pixelSize: 14
             font.weight: Font.Medium
+
+            ElisionTip {}
         }
         Rectangle {
             id: pill

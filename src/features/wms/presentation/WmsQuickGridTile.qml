@@ -42,6 +42,8 @@ OrvaneCard {
             maximumLineCount: 1
             color: Theme.colorScheme.onSurface
             font.pixelSize: 13
+
+            ElisionTip {}
         }
     }
     Text {

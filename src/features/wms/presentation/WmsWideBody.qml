@@ -147,6 +147,8 @@ Item {
                         color: Theme.colorScheme.onSurface
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
+
+                        ElisionTip {}
                     }
                 }
 
@@ -229,6 +231,8 @@ Item {
                             color: Theme.semantic.textSecondary
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
+
+                            ElisionTip {}
                         }
                     }
                 }
