@@ -243,6 +243,13 @@ class TestApprovalPages : public QObject {
     QVERIFY(rows[1].approve);
     // Pressed by its signal: the cell sits in a row that may still be moving into place.
     QMetaObject::invokeMethod(rows[1].approve, "clicked");
+    // The dialog names the request it decides.
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = p.shown("approvalCommentField")));
+    QObject* dialog = field;
+    while (dialog && !dialog->inherits("QQuickDialog")) dialog = dialog->parent();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->property("title").toString(), S::of().approvalApproveTitle("AP-2026-1"));
     QVERIFY(p.confirmComment(QStringLiteral("ok")));
     QTRY_COMPARE(p.statusOf(2147483649), QString("APPROVED"));
     QCOMPARE(p.statusOf(9007199254740995), QString("PENDING"));

@@ -4,11 +4,14 @@ import TarvoltStyle
 import Tarvolt
 
 // Asks for the comment of an approve or reject: one field and the cancel and confirm buttons.
-// Confirm closes the dialog and hands over the request, the decision and the typed text.
+// The title names the request the decision is for. Confirm closes the dialog and hands over that
+// request, the decision and the typed text.
 Dialog {
     id: dialog
 
     property string idText
+    // The request's reference, shown in the title (none: the decision alone).
+    property string number
     property bool approving: true
 
     signal confirmed(string idText, bool approving, string comment)
@@ -19,8 +22,9 @@ Dialog {
         dialog.confirmed(dialog.idText, dialog.approving, comment);
     }
 
-    function ask(requestId, approve) {
+    function ask(requestId, requestNumber, approve) {
         dialog.idText = requestId;
+        dialog.number = requestNumber;
         dialog.approving = approve;
         field.text = "";
         dialog.open();
@@ -33,7 +37,9 @@ Dialog {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    title: dialog.approving ? S.approvalApprove : S.approvalReject
+    title: dialog.number === "" ? (dialog.approving ? S.approvalApprove : S.approvalReject)
+           : dialog.approving ? S.fmt.approvalApproveTitle(dialog.number)
+                              : S.fmt.approvalRejectTitle(dialog.number)
 
     TextField {
         id: field

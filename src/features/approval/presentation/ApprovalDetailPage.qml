@@ -156,7 +156,7 @@ Item {
             text: S.approvalReject
             icon.source: WidgetRules.icon("close")
             accent: page.detail.rejectColor
-            onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", false)
+            onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", page.detail.bizRef, false)
         }
         ApprovalDecisionButton {
             objectName: "approvalDetailApprove"
@@ -167,7 +167,7 @@ Item {
             icon.source: WidgetRules.icon("check")
             filled: true
             accent: Theme.colorScheme.primary
-            onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", true)
+            onClicked: commentDialog.ask(page.entry ? page.entry.idText : "", page.detail.bizRef, true)
         }
     }
 

@@ -55,6 +55,7 @@ Item {
     component DecisionButtons: RowLayout {
         id: buttons
         property string idText
+        property string number
         property bool compact: false
         spacing: compact ? 6 : 12
         ApprovalDecisionButton {
@@ -65,7 +66,7 @@ Item {
             enabled: page.cubit !== null && !page.cubit.acting
             text: S.approvalReject
             accent: page.pageController.rejectColor
-            onClicked: commentDialog.ask(buttons.idText, false)
+            onClicked: commentDialog.ask(buttons.idText, buttons.number, false)
         }
         ApprovalDecisionButton {
             objectName: "approvalApproveButton"
@@ -76,7 +77,7 @@ Item {
             text: S.approvalApprove
             filled: true
             accent: page.pageController.approveColor
-            onClicked: commentDialog.ask(buttons.idText, true)
+            onClicked: commentDialog.ask(buttons.idText, buttons.number, true)
         }
     }
 
@@ -180,6 +181,7 @@ Item {
                     required property string stepText
                     required property string subtitle
                     required property bool pending
+                    required property string number
                     required property int index
 
                     objectName: "approvalCard" + index
@@ -250,6 +252,7 @@ Item {
                             Layout.fillWidth: true
                             visible: card.pending
                             idText: card.idText
+                            number: card.number
                         }
                     }
                 }
@@ -349,6 +352,7 @@ Item {
                 visible: cell.column === 6 && (cell.info.pending ?? false)
                 compact: true
                 idText: cell.info.idText ?? ""
+                number: cell.info.number ?? ""
             }
         }
     }

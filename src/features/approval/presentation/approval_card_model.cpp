@@ -4,7 +4,7 @@ QHash<int, QByteArray> ApprovalCardModel::roleNames() const {
   return {{IdTextRole, "idText"},           {TitleRole, "title"},
           {StatusLabelRole, "statusLabel"}, {StatusColorRole, "statusColor"},
           {StepTextRole, "stepText"},       {SubtitleRole, "subtitle"},
-          {PendingRole, "pending"}};
+          {PendingRole, "pending"},         {NumberRole, "number"}};
 }
 
 QVariant ApprovalCardModel::roleData(const ApprovalCardRow& row, int role) const {
@@ -13,6 +13,8 @@ QVariant ApprovalCardModel::roleData(const ApprovalCardRow& row, int role) const
       return QString::number(row.id);
     case TitleRole:
       return row.title;
+    case NumberRole:
+      return row.number;
     case StatusLabelRole:
       return row.statusLabel;
     case StatusColorRole:

@@ -15,6 +15,8 @@ struct ApprovalCardRow {
   QString stepText;
   QString subtitle;
   bool pending = false;
+  // The request's reference ("AP-2025-0051"), which the decision dialog names.
+  QString number;
 
   bool operator==(const ApprovalCardRow&) const = default;
 };
@@ -34,6 +36,7 @@ class ApprovalCardModel : public KeyedListModel<ApprovalCardRow, qint64> {
     StepTextRole,
     SubtitleRole,
     PendingRole,
+    NumberRole,
   };
 
   using KeyedListModel::KeyedListModel;

@@ -191,7 +191,8 @@ QVariantMap ApprovalPageController::tableRow(int row, int revision) const {
           {QStringLiteral("statusLabel"), ap::statusLabel(info.status)},
           {QStringLiteral("statusColor"), ap::statusColor(info.status)},
           {QStringLiteral("stepText"), ap::stepText(info)},
-          {QStringLiteral("pending"), info.isPending()}};
+          {QStringLiteral("pending"), info.isPending()},
+          {QStringLiteral("number"), info.bizRef.trimmed()}};
 }
 
 ApprovalCubit::OnRejected ApprovalPageController::onRejected() const {
@@ -261,7 +262,8 @@ void ApprovalPageController::rebuildCards() {
                             ap::statusColor(info.status),
                             ap::stepText(info),
                             ap::cardSubtitle(info, entries_, locale),
-                            info.isPending()};
+                            info.isPending(),
+                            info.bizRef.trimmed()};
   }
   cards_.setRows(rows);
 }
