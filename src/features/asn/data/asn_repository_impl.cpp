@@ -143,27 +143,41 @@ QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception
   throw AsnQueuedOfflineFailure();
 }
 
-QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCode,
-                                               QList<ReceiveLineDraft> lines, bool queueOnOffline) {
+QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
+                                                   std::function<QCoro::Task<qint64>(QString)> send,
+                                                   std::function<QList<Record>()> records) {
   // Every attempt and the queued record share one key.
   const QString key = queueOnOffline ? outbox_.issueKey() : QString();
   std::exception_ptr failure;
   try {
-    co_return co_await sendReceive(asnId, lines, key);
+    co_return co_await send(key);
   } catch (...) {
     failure = std::current_exception();
   }
   if (!queueOnOffline || !outbox_staging::failureIs<AsnNetworkFailure>(failure))
     std::rethrow_exception(failure);
-  QList<Record> records{{asn_outbox::kReceive, asn_outbox::receivePayload(asnId, lines)}};
-  for (const ReceiveLineDraft& line : lines) {
-    if (line.serialNos.isEmpty()) continue;
-    const asn_outbox::SerialRegistration registration{asnId, line.lotName, line.skuCode,
-                                                      warehouseCode, line.serialNos};
-    records << Record{asn_outbox::kSerials, asn_outbox::serialsPayload(registration)};
-  }
-  co_await queue(std::move(records), failure, key);
+  QList<Record> stored = records();
+  co_await queue(std::move(stored), failure, key);
   co_return 0;
+}
+
+QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCode,
+                                               QList<ReceiveLineDraft> lines, bool queueOnOffline) {
+  // Named, not temporaries: GCC 12 destroys some temporaries of a co_await expression twice.
+  std::function<QCoro::Task<qint64>(QString)> send = [this, asnId, lines](QString key) {
+    return sendReceive(asnId, lines, std::move(key));
+  };
+  std::function<QList<Record>()> records = [asnId, warehouseCode, lines] {
+    QList<Record> out{{asn_outbox::kReceive, asn_outbox::receivePayload(asnId, lines)}};
+    for (const ReceiveLineDraft& line : lines) {
+      if (line.serialNos.isEmpty()) continue;
+      const asn_outbox::SerialRegistration registration{asnId, line.lotName, line.skuCode,
+                                                        warehouseCode, line.serialNos};
+      out << Record{asn_outbox::kSerials, asn_outbox::serialsPayload(registration)};
+    }
+    return out;
+  };
+  co_return co_await sendOrQueue(queueOnOffline, std::move(send), std::move(records));
 }
 
 QCoro::Task<qint64> AsnRepositoryImpl::replayReceive(qint64 asnId, QList<ReceiveLineDraft> lines,
@@ -178,19 +192,13 @@ QCoro::Task<qint64> AsnRepositoryImpl::replayPutaway(qint64 asnId, QList<Putaway
 
 QCoro::Task<qint64> AsnRepositoryImpl::putaway(qint64 asnId, QList<PutawayLineDraft> lines,
                                                bool queueOnOffline) {
-  const QString key = queueOnOffline ? outbox_.issueKey() : QString();
-  std::exception_ptr failure;
-  try {
-    co_return co_await sendPutaway(asnId, lines, key);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!queueOnOffline || !outbox_staging::failureIs<AsnNetworkFailure>(failure))
-    std::rethrow_exception(failure);
-  // Named, not a braced temporary: GCC 12 mishandles such a temporary inside co_await.
-  QList<Record> records{{asn_outbox::kPutaway, asn_outbox::putawayPayload(asnId, lines)}};
-  co_await queue(std::move(records), failure, key);
-  co_return 0;
+  std::function<QCoro::Task<qint64>(QString)> send = [this, asnId, lines](QString key) {
+    return sendPutaway(asnId, lines, std::move(key));
+  };
+  std::function<QList<Record>()> records = [asnId, lines] {
+    return QList<Record>{{asn_outbox::kPutaway, asn_outbox::putawayPayload(asnId, lines)}};
+  };
+  co_return co_await sendOrQueue(queueOnOffline, std::move(send), std::move(records));
 }
 
 QCoro::Task<void> AsnRepositoryImpl::confirmDeclareNames(qint64 asnId,

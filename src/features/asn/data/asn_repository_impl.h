@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -48,6 +49,11 @@ class AsnRepositoryImpl final : public AsnRepository {
   // its attempt was sent with), and throws AsnQueuedOfflineFailure; with nobody signed in nothing
   // is stored and `failure` is thrown.
   QCoro::Task<void> queue(QList<Record> records, std::exception_ptr failure, QString key);
+  // A receipt or putaway made by the user: `send(key)` with a new key; when it does not get
+  // through and `queueOnOffline` holds, `records()` are queued under that key (0 answered).
+  QCoro::Task<qint64> sendOrQueue(bool queueOnOffline,
+                                  std::function<QCoro::Task<qint64>(QString)> send,
+                                  std::function<QList<Record>()> records);
 
  public:
   // A queued receipt or putaway sent again with its record's key; never queued again.
