@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
-# warning in our QML, an eliding text without its tool tip, or a braced temporary inside a
-# co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
+# warning in our QML, a Text without its text format, an eliding text without its tool tip, or
+# a braced temporary inside a co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,12 @@ done < <(
 )
 if [[ $layering -ne 0 ]]; then
   echo "lint: includes against the layering above (core: no features/, app_router/, app/; features: no app/)" >&2
+  exit 1
+fi
+
+# A Text states its format: left to Qt, a server's value that looks like markup is drawn as HTML.
+if ! python3 tools/check_qml_plain_text.py src/app src/app_router src/core src/features src/style; then
+  echo "lint: Text without textFormat" >&2
   exit 1
 fi
 

@@ -41,6 +41,7 @@ OrvaneCard {
                 ElisionTip {}
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "consumableLowMark"
                 visible: card.low
                 text: S.consumableLow

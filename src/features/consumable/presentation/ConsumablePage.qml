@@ -83,6 +83,7 @@ Rectangle {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "consumableEmpty"
                         anchors.centerIn: parent
                         visible: page.controller.showEmpty

@@ -26,6 +26,7 @@ ScrollView {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             text: S.countSubmit
             font.pixelSize: Theme.textTheme.titleMedium.pixelSize
             font.weight: Font.DemiBold
@@ -59,6 +60,7 @@ ScrollView {
             visible: !panel.controller.selectedBlind
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: S.countExpected + ":"
                 font.pixelSize: 13
                 color: Theme.semantic.textSecondary
@@ -81,6 +83,7 @@ ScrollView {
             radius: 8
             color: Qt.rgba(tint.r, tint.g, tint.b, 0.08)
             Text {
+                textFormat: Text.PlainText
                 id: blindText
                 anchors.fill: parent
                 anchors.margins: 8
@@ -128,11 +131,13 @@ ScrollView {
                 anchors.rightMargin: 12
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     text: S.countVariance + ":"
                     font.pixelSize: 13
                     color: varianceBox.textColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "countVarianceValue"
                     Layout.fillWidth: true
                     text: panel.controller.varianceText

@@ -116,6 +116,7 @@ Rectangle {
                     action: Column {
                         spacing: 12
                         Text {
+                            textFormat: Text.PlainText
                             width: 280
                             text: S.countNoActivePlanHint
                             wrapMode: Text.Wrap
@@ -191,6 +192,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "countEmptyNarrow"
                         anchors.centerIn: parent
                         visible: page.controller.tasksEmpty
@@ -288,6 +290,7 @@ Rectangle {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "countEmptyWide"
                                 anchors.centerIn: parent
                                 visible: page.controller.tasksEmpty
@@ -321,6 +324,7 @@ Rectangle {
                             color: Theme.semantic.textTertiary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: S.countSelectTaskHint
                             wrapMode: Text.Wrap

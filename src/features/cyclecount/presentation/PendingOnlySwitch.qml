@@ -13,6 +13,7 @@ RowLayout {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: S.countPendingOnly
         font.pixelSize: 13

@@ -39,6 +39,7 @@ Control {
             Layout.leftMargin: 12
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 text: S.countSelectPlan
                 font.pixelSize: 12
                 color: Theme.input.hintColor

@@ -42,6 +42,7 @@ OrvaneCard {
         model: [S.outboundConfirm, S.outboundPick, S.outboundCheck, S.outboundPack,
             S.outboundValidate]
         delegate: Text {
+            textFormat: Text.PlainText
             required property string modelData
             visible: false
             text: modelData

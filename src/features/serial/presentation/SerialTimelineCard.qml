@@ -21,6 +21,7 @@ OrvaneCard {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             text: S.serialTraceTitle
             color: Theme.colorScheme.onSurface
             font.pixelSize: Theme.textTheme.titleMedium.pixelSize
@@ -94,6 +95,7 @@ OrvaneCard {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: nodeColumn.width
                     topPadding: 8
                     text: S.serialTraceFootnote

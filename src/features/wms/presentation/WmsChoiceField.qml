@@ -46,6 +46,7 @@ Control {
             Layout.leftMargin: 12
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 visible: field.label !== ""
                 text: field.label
                 font.pixelSize: 12

@@ -18,6 +18,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: cell.label
             elide: Text.ElideRight
@@ -27,6 +28,7 @@ Item {
             ElisionTip {}
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: cell.value
             elide: Text.ElideRight

@@ -20,6 +20,7 @@ OrvaneCard {
         anchors.right: parent.right
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             text: card.title
             color: Theme.colorScheme.onSurface
             font.pixelSize: 15

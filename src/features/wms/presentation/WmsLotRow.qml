@@ -44,6 +44,7 @@ RowLayout {
         color: row.tagColor
     }
     Text {
+        textFormat: Text.PlainText
         text: row.remainingLine
         color: Theme.colorScheme.onSurface
         font.pixelSize: 13

@@ -41,6 +41,7 @@ Rectangle {
             ElisionTip {}
         }
         Text {
+            textFormat: Text.PlainText
             width: cells.unit * 16
             anchors.verticalCenter: parent.verticalCenter
             text: row.locationText
@@ -51,6 +52,7 @@ Rectangle {
             ElisionTip {}
         }
         Text {
+            textFormat: Text.PlainText
             width: cells.unit * 12
             anchors.verticalCenter: parent.verticalCenter
             text: row.quantityText

@@ -38,6 +38,7 @@ Item {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "wmsNoWarehouse"
                 visible: body.controller !== null && !body.controller.hasWarehouses
                 text: S.noWarehouse
@@ -140,6 +141,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "wmsLookupMiss"
                 visible: body.controller !== null && body.controller.lookupMiss
                 text: S.lookupMiss

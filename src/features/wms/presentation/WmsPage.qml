@@ -82,6 +82,7 @@ Rectangle {
                 spacing: 12
                 visible: page.controller !== null && page.controller.phase === WmsPageController.Failure
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: S.loadFailed
                     color: Theme.colorScheme.onSurface

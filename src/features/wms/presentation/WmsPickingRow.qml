@@ -23,6 +23,7 @@ ColumnLayout {
         ElisionTip {}
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: row.subtitle
         elide: Text.ElideRight

@@ -34,6 +34,7 @@ OrvaneCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 46 - (pill.visible ? pill.width + 10 : 0)
             text: card.label
@@ -54,6 +55,7 @@ OrvaneCard {
             radius: 10
             color: Theme.semantic.semanticWarning
             Text {
+                textFormat: Text.PlainText
                 id: badgeText
                 anchors.centerIn: parent
                 text: card.badge

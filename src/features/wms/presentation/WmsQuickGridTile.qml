@@ -35,6 +35,7 @@ OrvaneCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: tile.label
@@ -47,6 +48,7 @@ OrvaneCard {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.top: parent.top
         anchors.right: parent.right
         visible: tile.badge !== ""

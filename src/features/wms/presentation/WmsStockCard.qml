@@ -36,6 +36,7 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "wmsQuantity"
                 Layout.fillWidth: true
                 text: S.inventoryQuantity + ": " + (card.controller ? card.controller.quantityText : "")

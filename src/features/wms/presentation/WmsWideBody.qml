@@ -140,6 +140,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "wmsLowStockTitle"
                         Layout.fillWidth: true
                         text: body.controller ? body.controller.lowStockTitle : S.lowStockTitle
@@ -153,6 +154,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "wmsLookupMissWide"
                     Layout.leftMargin: 16
                     Layout.bottomMargin: 8
@@ -181,6 +183,7 @@ Item {
                             code: body.controller ? body.controller.productCode : ""
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "wmsQuantityWide"
                             text: S.inventoryQuantity + ": " + (body.controller ? body.controller.quantityText : "")
                             color: Theme.colorScheme.onSurface
@@ -223,6 +226,7 @@ Item {
                     Repeater {
                         model: [[S.columnSku, 22], [S.serialLocation, 16], [S.inventoryQuantity, 12]]
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property var modelData
                             width: header.unit * modelData[1]
                             anchors.verticalCenter: parent.verticalCenter
@@ -270,6 +274,7 @@ Item {
                         onRefresh: body.controller.load()
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "wmsLowStockEmpty"
                         anchors.centerIn: parent
                         visible: table.visible && table.count === 0
@@ -290,6 +295,7 @@ Item {
                         visible: body.controller !== null
                                  && body.controller.figurePhase === WmsPageController.FiguresFailed
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: S.loadFailed
                             color: Theme.colorScheme.onSurface

@@ -193,6 +193,7 @@ Item {
 
                             // A plain "0" while empty; the field's placeholder would float as a label.
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.right: parent.right
                                 anchors.rightMargin: consumableField.rightPadding
                                 anchors.verticalCenter: parent.verticalCenter
