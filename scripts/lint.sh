@@ -2,7 +2,8 @@
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
 # warning in our QML, a Text without its text format, an eliding text without its tool tip, or
-# a braced temporary inside a co_await expression. Run by test.sh after the build (compiler warnings already fail the build).
+# a braced temporary inside a co_await expression. Run by test.sh after the build (compiler
+# warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
