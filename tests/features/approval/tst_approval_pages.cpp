@@ -278,6 +278,54 @@ class TestApprovalPages : public QObject {
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 
+  // Keyboard only: the decision button that opened the comment dialog has the focus again once
+  // the dialog is dismissed, and once a refused decision has enabled it again.
+  void decisionButtonKeepsTheFocus_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("cards") << 420;
+    QTest::newRow("table") << 1280;
+  }
+  void decisionButtonKeepsTheFocus() {
+    QFETCH(int, width);
+    Pages p(width);
+    qint64 id = 0;
+    QQuickItem* approve = nullptr;
+    if (width < 600) {
+      QQuickItem* card = nullptr;
+      QTRY_VERIFY((card = p.pendingCard(&id)));
+      approve = p.shownIn(card, "approvalApproveButton");
+    } else {
+      QTRY_VERIFY(!p.tableRows().isEmpty());
+      for (const Pages::TableRowSeen& row : p.tableRows()) {
+        if (!row.approve) continue;
+        approve = row.approve;
+        id = row.cellIds.value(0).toLongLong();
+        break;
+      }
+    }
+    QVERIFY(approve);
+    QVERIFY(waitForStackIdle(p.window()));
+    approve->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
+    QTest::keyClick(p.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!p.shown("approvalCommentField"));
+    QTRY_VERIFY(approve->hasActiveFocus());
+
+    FakeWmsServer::Fault fault;
+    fault.status = 400;
+    p.client.server().scriptFault(QStringLiteral("/app/v1/approvals:approve"), fault);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
+    for (char c : {'o', 'k'}) QTest::keyClick(p.window(), c);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTRY_COMPARE(p.app->snackBars()->text(), S::of().approvalActionRejected());
+    QTRY_VERIFY(approve->isEnabled() && approve->hasActiveFocus());
+    QCOMPARE(p.statusOf(id), QString("PENDING"));
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+  }
+
   void cancelByALongPress() {
     Pages p(420);
     qint64 id = 0;

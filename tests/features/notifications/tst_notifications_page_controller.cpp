@@ -36,14 +36,12 @@ struct Page {
   Page() {
     repository.pages.insert(1, inboxEntries(20));
     session.signIn(7);
-    controller.setInbox(&inbox);
-    controller.setUiSteps(&steps);
   }
   LiveSession session;
   FakeInboxRepository repository;
   InboxCubit inbox{repository, session.cache};
   SheetSteps steps;
-  NotificationsPageController controller;
+  NotificationsPageController controller{&inbox, &steps};
 };
 
 }  // namespace

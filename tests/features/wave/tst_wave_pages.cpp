@@ -164,6 +164,26 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Keyboard only: Enter on run, Enter on the question's confirming button; once the run has
+  // ended, the run button (now "Retry run") has the focus again.
+  void runByKeyboardKeepsTheFocus() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    screen.app->router()->go("/wms/wave/detail/" + screen.idOf(1));
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
+    QVERIFY(waitForStackIdle(screen.window));
+    run->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QQuickItem* accept = nullptr;
+    QTRY_VERIFY((accept = screen.shown("confirmAccept")) && accept->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("waveResultBox"));
+    QTRY_COMPARE(run->property("text").toString(), QString("Retry run"));
+    QTRY_VERIFY(run->hasActiveFocus());
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void dismissedDialogSendsNothing_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("suffix");
