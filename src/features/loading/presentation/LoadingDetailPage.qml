@@ -22,6 +22,26 @@ Rectangle {
             page.controller.open(page.entry.idText);
     }
 
+    // A keyboard user's focus stays among the operations: when the one that has it is no longer
+    // offered (the status moved on), the first operation still offered takes it once the call has
+    // ended and the buttons are enabled again.
+    function passOperationFocus() {
+        const focused = page.Window.activeFocusItem;
+        const operations = [addLinesButton, markLoadedButton, handoverButton, cancelButton];
+        if (!focused || operations.indexOf(focused) < 0 || focused.visible)
+            return;
+        const next = operations.find(button => button.visible && button.enabled);
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    Connections {
+        target: page.controller
+        function onBusyChanged() {
+            Qt.callLater(page.passOperationFocus);
+        }
+    }
+
     LoadingHandoverDialog {
         id: handoverDialog
         controller: page.controller
@@ -72,6 +92,7 @@ Rectangle {
         Layout.topMargin: 6
         Layout.preferredHeight: 48
         enabled: !page.controller.busy
+        onVisibleChanged: Qt.callLater(page.passOperationFocus)
     }
 
     AdaptiveScaffold {
@@ -226,6 +247,7 @@ Rectangle {
                         }
 
                         OperationButton {
+                            id: addLinesButton
                             objectName: "loadingAddLinesButton"
                             visible: page.controller.canEditLines
                             flat: true
@@ -234,6 +256,7 @@ Rectangle {
                             onClicked: addDialog.openNew()
                         }
                         OperationButton {
+                            id: markLoadedButton
                             objectName: "loadingMarkLoadedButton"
                             visible: page.controller.canMarkLoaded
                             highlighted: true
@@ -242,6 +265,7 @@ Rectangle {
                             onClicked: page.controller.markLoaded()
                         }
                         OperationButton {
+                            id: handoverButton
                             objectName: "loadingHandoverButton"
                             visible: page.controller.canHandover
                             highlighted: true
@@ -250,6 +274,7 @@ Rectangle {
                             onClicked: handoverDialog.openEmpty()
                         }
                         OperationButton {
+                            id: cancelButton
                             objectName: "loadingCancelButton"
                             visible: page.controller.canCancel
                             flat: true
