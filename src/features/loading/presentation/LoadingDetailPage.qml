@@ -28,17 +28,28 @@ Rectangle {
     function passOperationFocus() {
         const focused = page.Window.activeFocusItem;
         const operations = [addLinesButton, markLoadedButton, handoverButton, cancelButton];
-        if (!focused || operations.indexOf(focused) < 0 || focused.visible)
-            return;
-        const next = operations.find(button => button.visible && button.enabled);
-        if (next)
+        let next = null;
+        let holds = false;
+        for (const button of operations) {
+            holds = holds || button === focused;
+            if (!next && button.visible && button.enabled)
+                next = button;
+        }
+        if (holds && !focused.visible && next)
             next.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // After the bindings that show and enable the buttons have followed the change.
+    Timer {
+        id: focusPass
+        interval: 0
+        onTriggered: page.passOperationFocus()
     }
 
     Connections {
         target: page.controller
         function onBusyChanged() {
-            Qt.callLater(page.passOperationFocus);
+            focusPass.restart();
         }
     }
 
@@ -92,7 +103,7 @@ Rectangle {
         Layout.topMargin: 6
         Layout.preferredHeight: 48
         enabled: !page.controller.busy
-        onVisibleChanged: Qt.callLater(page.passOperationFocus)
+        onVisibleChanged: focusPass.restart()
     }
 
     AdaptiveScaffold {
