@@ -29,7 +29,6 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
-
     Component {
         id: chipDelegate
         Chip {
