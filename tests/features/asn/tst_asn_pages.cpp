@@ -130,6 +130,9 @@ class TestAsnPages : public QObject {
     QTRY_VERIFY(screen.shown("asnDetailNumber"));
     QVERIFY(waitForStackIdle(screen.window));
     QTRY_COMPARE(screen.shown("asnDetailNumber")->property("text").toString(), kAnnounced);
+    // Wide, the header reads "Inbound > number", not the page's name twice.
+    if (width >= 900)
+      QCOMPARE(screen.shown("pageHeaderTitle")->property("text").toString(), kAnnounced);
     QVERIFY(screen.clickInView("asnReceive" + suffix));
     QTRY_VERIFY(screen.sheetOpen());
     QVERIFY(screen.typeInto("asnQty0", "2"));

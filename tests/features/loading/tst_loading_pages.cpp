@@ -165,6 +165,49 @@ class TestLoadingPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Keyboard only on a list's detail: after each operation, once its dialog or question has
+  // closed and the call has ended, the focus is back on the button that started it, or on the
+  // page's next operation where that button is gone, never on the window's first control.
+  void keyboardOperationsKeepTheFocus() {
+    LoadingScreen screen(1280);
+    screen.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
+    QQuickItem* add = nullptr;
+    QTRY_VERIFY((add = screen.shown("loadingAddLinesButton")) && add->isEnabled());
+    screen.settle();
+    const auto focusIs = [&](const char* name) {
+      QQuickItem* focused = screen.window->activeFocusItem();
+      return focused && focused == screen.shown(QLatin1String(name));
+    };
+
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("addPickingScan")) && field->hasActiveFocus());
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-103"));
+    QTRY_VERIFY(screen.shown("addPickingRow"));
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("addPickingScan"));
+    QTRY_VERIFY2(focusIs("loadingAddLinesButton"), "back on the add button after the dialog");
+
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(focusIs("loadingMarkLoadedButton"));
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("confirmAccept"));
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoaded());
+    QTRY_VERIFY2(focusIs("loadingHandoverButton"),
+                 "on the next operation once mark-loaded is gone");
+
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY((field = screen.shown("handoverReceiver")) && field->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("handoverReceiver"));
+    QTRY_VERIFY2(focusIs("loadingHandoverButton"), "back on the handover button after Esc");
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A failed read says why, offers a retry and, retried, shows all lists under the first chip.
   void failureAndRetry() {
     LoadingScreen screen(420);
