@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
-# includes nothing of features/, app_router/ or app/; src/features nothing of app/) or a qmllint
-# warning in our QML, a Text without its text format, an eliding text without its tool tip, or
-# a braced temporary inside a co_await expression. Run by test.sh after the build (compiler
-# warnings already fail the build).
+# includes nothing of features/, app_router/ or app/; src/features nothing of app/; a feature's
+# domain/ nothing of api/) or a qmllint warning in our QML, a Text without its text format, an
+# eliding text without its tool tip, or a braced temporary inside a co_await expression. Run by
+# test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +23,8 @@ fi
 rm -f /tmp/tarvolt-clang-format.$$
 
 # The arrows point one way: the core knows no feature, router or root object; features know no
-# root object (they reach the window through core interfaces).
+# root object (they reach the window through core interfaces); a feature's domain knows its own
+# values only (its data/ reads the server's records into them).
 layering=0
 while IFS= read -r hit; do
   echo "$hit" >&2
@@ -31,9 +32,12 @@ while IFS= read -r hit; do
 done < <(
   grep -rn -E '#include "(features|app_router|app)/' src/core --include='*.cpp' --include='*.h' || true
   grep -rn -E '#include "app/' src/features --include='*.cpp' --include='*.h' || true
+  find src/features -path '*/domain/*' \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 -r grep -n -H -E '#include "api/' || true
 )
 if [[ $layering -ne 0 ]]; then
-  echo "lint: includes against the layering above (core: no features/, app_router/, app/; features: no app/)" >&2
+  echo "lint: includes against the layering above (core: no features/, app_router/, app/;" \
+    "features: no app/; a feature's domain: no api/)" >&2
   exit 1
 fi
 

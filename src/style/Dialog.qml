@@ -2,9 +2,22 @@ import QtQuick
 import QtQuick.Templates as T
 import Tarvolt
 
-// A dialog: corner radius 16, a 16/600 title and 14 content, on a dimmed window.
+// A dialog: corner radius 16, a 16/600 title and 14 content, on a dimmed window. It is modal
+// and centred over the whole window, `preferredWidth` wide and 24 from either edge on a narrow
+// one; Esc closes it, and so does a press outside while `closesOnPressOutside`.
 T.Dialog {
     id: control
+
+    property real preferredWidth: 420
+    property bool closesOnPressOutside: true
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(control.preferredWidth, parent ? parent.width - 48 : control.preferredWidth)
+    modal: true
+    focus: true
+    closePolicy: control.closesOnPressOutside ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+                                              : T.Popup.CloseOnEscape
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding,

@@ -1,9 +1,10 @@
 import QtQuick
+import Tarvolt
 import TarvoltStyle
 
 // The application's shared error mark: an outlined error icon, 50 across, in red.
 AppIcon {
     name: "error_outline"
     size: 50
-    color: "#F44336"
+    color: StatusPalette.color(StatusPalette.Red)
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvolt
+import TarvoltStyle
 
 // Draws the window's modal requests one at a time: a question as a dialog with its two buttons,
 // a sheet as an AppSheet holding the request's content. Whatever closes it answers the request:
@@ -96,12 +97,8 @@ Item {
 
             signal ended(bool answered, var result)
 
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            width: Math.min(400, parent ? parent.width - 48 : 400)
-            focus: true
-            modal: true
-            closePolicy: Popup.CloseOnEscape
+            preferredWidth: 400
+            closesOnPressOutside: false
             title: request ? request.title : ""
 
             // The confirming button has the focus, so Enter confirms and Esc cancels.

@@ -2,21 +2,26 @@ import QtQuick
 import Tarvolt
 
 // A status pill: the text (plain, one line) in a shade of `color` that reads on the pill, on the
-// same colour at 12 %. A text cut short shows whole in a tool tip.
+// same colour at `tint`. A text cut short shows whole in a tool tip.
 Item {
     id: tag
 
     property string text
     property color color: Theme.colorScheme.primary
+    // How strongly the pill shows its colour, its corner radius and the room above and below
+    // the text (a chip is a squarer, slightly taller pill).
+    property real tint: 0.12
+    property real radius: height / 2
+    property real verticalPadding: 2
 
     implicitWidth: label.implicitWidth + 16
-    implicitHeight: label.implicitHeight + 4
+    implicitHeight: label.implicitHeight + 2 * tag.verticalPadding
 
     Rectangle {
         objectName: "statusPill"
         anchors.fill: parent
-        radius: height / 2
-        color: Qt.rgba(tag.color.r, tag.color.g, tag.color.b, 0.12)
+        radius: tag.radius
+        color: Qt.rgba(tag.color.r, tag.color.g, tag.color.b, tag.tint)
     }
     Text {
         id: label
@@ -28,7 +33,8 @@ Item {
         maximumLineCount: 1
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor, 0.12)
+        color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor,
+                                    tag.tint)
 
         ElisionTip {}
     }

@@ -57,7 +57,7 @@ class FakeAsnRepository : public AsnRepository {
     if (actionError) std::rethrow_exception(actionError);
     co_return;
   }
-  QCoro::Task<QList<MatchServiceV1ArrivalMatch>> listArrivalMatches(qint64 asnId) override {
+  QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) override {
     calls << QStringLiteral("matches %1").arg(asnId);
     co_return {};
   }

@@ -93,8 +93,7 @@ class TestAsnDemo : public QObject {
     const QList<LocationInfo> locations = awaitTask(repository->listLocations());
     QVERIFY(locations.contains(LocationInfo{0, QStringLiteral("VIRTUAL-TRANSIT"), "WH-SZ"}));
     QVERIFY(locations.contains(LocationInfo{199, QStringLiteral("A-99-RETIRED"), "WH-SH", true}));
-    const QList<MatchServiceV1ArrivalMatch> matches =
-        awaitTask(repository->listArrivalMatches(byNumber.id));
+    const QList<ArrivalMatchInfo> matches = awaitTask(repository->listArrivalMatches(byNumber.id));
     QVERIFY(!matches.isEmpty());
     QVERIFY(std::all_of(matches.begin(), matches.end(),
                         [&](const auto& m) { return m.asnId == byNumber.id; }));

@@ -5,6 +5,7 @@
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
 #include "core/outbox/outbox_drop_notice.h"
+#include "features/asn/data/asn_dto.h"
 #include "features/asn/data/asn_outbox_payloads.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/asn/domain/asn_failure.h"
@@ -127,14 +128,14 @@ class TestAsnRepository : public QObject {
   void initTestCase() { S::load(QLocale(QStringLiteral("en_US"))); }
 
   void missingMembersReadAsDefaults() {
-    const AsnInfo onlyId = AsnInfo::fromDto(AsnServiceV1Asn::fromJson(parse(R"({"id":"7"})")));
+    const AsnInfo onlyId = asn_dto::fromDto(AsnServiceV1Asn::fromJson(parse(R"({"id":"7"})")));
     AsnInfo expected;
     expected.id = 7;
     QCOMPARE(onlyId, expected);
     QCOMPARE(onlyId.status, std::nullopt);
     QCOMPARE(onlyId.expectedDate, std::nullopt);
 
-    const AsnInfo full = AsnInfo::fromDto(AsnServiceV1Asn::fromJson(parse(kFullNotice)));
+    const AsnInfo full = asn_dto::fromDto(AsnServiceV1Asn::fromJson(parse(kFullNotice)));
     QCOMPARE(full.id, qint64(9007199254740993));
     QCOMPARE(full.status, QStringLiteral("ASN_RECEIVING"));
     QCOMPARE(full.expectedDate, QStringLiteral("2026-12-20"));
@@ -151,7 +152,7 @@ class TestAsnRepository : public QObject {
     QCOMPARE(line.remainingToPutaway(), qint64(0));
 
     const LocationInfo location =
-        LocationInfo::fromDto(InventoryServiceV1StockLocation::fromJson(QJsonObject()));
+        asn_dto::fromDto(InventoryServiceV1StockLocation::fromJson(QJsonObject()));
     QCOMPARE(location, (LocationInfo{0, QString()}));
   }
 

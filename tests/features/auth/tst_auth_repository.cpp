@@ -12,9 +12,9 @@
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/data/password_cipher.h"
 #include "features/auth/domain/auth_failure.h"
-#include "features/auth/presentation/login_cubit.h"
-#include "features/auth/presentation/login_form.h"
+#include "features/auth/presentation/login_page_controller.h"
 #include "support/api/scripted_transport.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/session/memory_secret_store.h"
@@ -225,20 +225,24 @@ class TestAuthRepository : public QObject {
     QCOMPARE(awaitTask(f.logins.lastLoginPassword()), QString());
   }
 
-  void cubitPublishesLoadingThenFailureKind() {
+  void signInPublishesSigningInThenFailed() {
     Fixture f;
-    LoginCubit cubit(f.repository);
-    QList<bool> loadingSeen;
-    connect(&cubit, &LoginCubit::stateChanged, [&] { loadingSeen << cubit.loading(); });
+    LoginPageController page(f.repository, nullptr, true);
+    QList<LoginPhase::Kind> seen;
+    connect(&page, &LoginPageController::stateChanged, [&] { seen << page.phase(); });
     f.transport.answers << ApiException(400, "bad", ApiExceptionCategory::business);
-    awaitTask(cubit.login({"u", "p", ""}));
-    QCOMPARE(loadingSeen, QList<bool>({true, false}));
-    QCOMPARE(cubit.state(), LoginState(LoginFailure{AuthFailure::Kind::invalidCredentials}));
+    awaitTask(page.signIn({"u", "p", ""}));
+    QCOMPARE(seen, QList<LoginPhase::Kind>({LoginPhase::SigningIn, LoginPhase::Failed}));
+    QVERIFY(!page.sessionExpired());  // said until the first attempt
 
-    // Not a sign-in failure (a reply of the wrong shape): passes out, the button comes back.
+    // Not a sign-in failure (a reply of the wrong shape): said alike, and logged with its type.
+    LogCapture logs("tarvolt.failure");
+    seen.clear();
     f.transport.answers << QJsonValue(QJsonArray());
-    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(cubit.login({"u", "p", ""})));
-    QCOMPARE(cubit.state(), LoginState(LoginInitial{}));
+    awaitTask(page.signIn({"u", "p", ""}));
+    QCOMPARE(seen, QList<LoginPhase::Kind>({LoginPhase::SigningIn, LoginPhase::Failed}));
+    QVERIFY2(logs.contains(QStringLiteral("Signing in failed unexpectedly")),
+             qPrintable(logs.lines.join('\n')));
   }
 
   void formValidatesOnSubmitAndSendsTrimmedCredentials_data() {
@@ -280,12 +284,11 @@ class TestAuthRepository : public QObject {
     ScopedTestRegistry registry;
     Fixture f;
     f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 1}}), "r"));
-    LoginCubit cubit(f.repository);
-    LoginForm form;
+    LoginPageController form(f.repository);
     form.setProperty("tenantCode", tenant);
     form.setProperty("username", user);
     form.setProperty("password", password);
-    const bool started = form.submit(&cubit);
+    const bool started = form.submit();
     QCOMPARE(form.usernameError(), userError);
     QCOMPARE(form.passwordError(), passwordError);
     QCOMPARE(started, !sent.isEmpty());
@@ -304,37 +307,33 @@ class TestAuthRepository : public QObject {
   void secondSubmitWhileSigningInIsIgnored() {
     ScopedTestRegistry registry;
     Fixture f;
-    LoginCubit cubit(f.repository);
-    LoginForm form;
+    LoginPageController form(f.repository);
     form.setProperty("username", "u");
     form.setProperty("password", "p");
     // The server answers later, so the first sign-in is still running.
     f.transport.delayMs = 50;
     f.transport.answers << QJsonValue(tokensReply(makeTestJwt({{"uid", 1}}), "r"));
-    QVERIFY(form.submit(&cubit));
-    QVERIFY(cubit.loading());
-    QVERIFY(!form.submit(&cubit));
-    // Success publishes nothing: the page leaves with the route, still loading.
+    QVERIFY(form.submit());
+    QCOMPARE(form.phase(), LoginPhase::SigningIn);
+    QVERIFY(!form.submit());
+    // Success publishes nothing: the page leaves with the route, still signing in.
     QTRY_VERIFY(f.secrets.log.contains("write LAST_LOGIN_PASSWORD"));
     QVERIFY(f.tokens.loginState());
-    QVERIFY(cubit.loading());
+    QCOMPARE(form.phase(), LoginPhase::SigningIn);
     QCOMPARE(f.transport.calls.size(), 1);
   }
 
   void prefillTakesTheRememberedAccountAndPassword() {
     Fixture f;
-    LoginCubit cubit(f.repository, &f.logins);
     UserLoginCache& cache = f.logins;
 
-    LoginForm none;
     awaitTask(cache.setLastLoginPassword("orphan"));
-    none.prefillLastLogin(&cubit);  // a password without an account fills nothing
+    LoginPageController none(f.repository, &cache);  // a password without an account fills nothing
     QTest::qWait(20);
     QCOMPARE(none.property("password").toString(), QString());
 
     awaitTask(cache.rememberLogin("picker", "secret"));
-    LoginForm form;
-    form.prefillLastLogin(&cubit);
+    LoginPageController form(f.repository, &cache);
     QTRY_COMPARE(form.property("username").toString(), QString("picker"));
     QCOMPARE(form.property("password").toString(), QString("secret"));
     QCOMPARE(form.property("tenantCode").toString(), QString());

@@ -22,11 +22,10 @@ QQuickItem* visibleItem(QQuickWindow* window, const std::function<bool(QQuickIte
   return nullptr;
 }
 
-// The form of the sign-in page on screen (a page that left may linger until it is destroyed).
-QObject* shownLoginForm(QQuickWindow* window) {
-  for (QObject* o : window->findChildren<QObject*>()) {
-    const auto* page = qobject_cast<QQuickItem*>(o->parent());
-    if (o->inherits("LoginForm") && page && page->isVisible()) return o;
+// The holder of the sign-in page on screen (a page that left may linger until it is destroyed).
+QObject* shownLoginHolder(QQuickWindow* window) {
+  for (QQuickItem* page : window->findChildren<QQuickItem*>(QStringLiteral("loginPage"))) {
+    if (page->isVisible()) return page->property("controller").value<QObject*>();
   }
   return nullptr;
 }
@@ -75,10 +74,8 @@ class TestLoginPage : public QObject {
     QTRY_VERIFY((passwordField = visibleItem(window, [](QQuickItem* i) {
                    return i->property("echoMode").toInt() == 2;  // TextInput.Password
                  })));
-    QObject* form = nullptr;
-    for (QObject* o : window->findChildren<QObject*>())
-      if (o->inherits("LoginForm")) form = o;
-    QVERIFY(form && form->inherits("LoginForm"));
+    QObject* form = shownLoginHolder(window);
+    QVERIFY(form && form->inherits("LoginPageController"));
     form->setProperty("tenantCode", " DEMO ");
     form->setProperty("username", "picker");
     form->setProperty("password", password);
@@ -150,13 +147,13 @@ class TestLoginPage : public QObject {
     }
     QTRY_COMPARE(router.location(), QString("/login"));
     auto shownAccount = [&] {
-      QObject* form = shownLoginForm(main.window);
+      QObject* form = shownLoginHolder(main.window);
       return form ? form->property("username").toString() : QString();
     };
     QTRY_COMPARE(shownAccount(), QString("picker"));
     // Give a late prefill every chance to show up before looking.
     QTest::qWait(100);
-    QObject* form = shownLoginForm(main.window);
+    QObject* form = shownLoginHolder(main.window);
     QVERIFY(form);
     QCOMPARE(form->property("username").toString(), QString("picker"));
     QCOMPARE(form->property("password").toString(), QString());

@@ -3,6 +3,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
+#include "features/cyclecount/data/count_dto.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 #include "support/api/keyed_transport.h"
@@ -66,13 +67,13 @@ class TestCycleCountRepository : public QObject {
  private Q_SLOTS:
   void recordsWithoutFieldsReadAsDefaults() {
     const CountPlanInfo plan =
-        CountPlanInfo::fromDto(CcServiceV1CycleCountPlan::fromJson(QJsonObject()));
+        count_dto::fromDto(CcServiceV1CycleCountPlan::fromJson(QJsonObject()));
     QCOMPARE(plan, (CountPlanInfo{0, "", "", "DRAFT", 0, 0}));
     const CountTaskInfo task =
-        CountTaskInfo::fromDto(CcServiceV1CycleCountTask::fromJson(QJsonObject()));
+        count_dto::fromDto(CcServiceV1CycleCountTask::fromJson(QJsonObject()));
     QCOMPARE(task, (CountTaskInfo{0, 0, 0, "", "", 0, 0, 0, false, "PENDING"}));
 
-    const CountTaskInfo full = CountTaskInfo::fromDto(CcServiceV1CycleCountTask::fromJson(
+    const CountTaskInfo full = count_dto::fromDto(CcServiceV1CycleCountTask::fromJson(
         parse("{\"id\":\"9007199254740993\",\"planId\":\"7\",\"locationId\":\"3\",\"locationName\":"
               "\"A-01-02\",\n            "
               "\"skuCode\":\"SKU\",\"expectedQty\":\"10\",\"countedQty\":\"12\",\"varianceQty\":"

@@ -5,6 +5,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/loading.h"
 #include "api/app/service/v1/stock_picking.h"
+#include "features/loading/data/loading_dto.h"
 #include "features/loading/data/loading_repository_impl.h"
 #include "support/api/keyed_transport.h"
 #include "support/session/await_task.h"
@@ -43,14 +44,14 @@ class TestLoadingRepository : public QObject {
 
  private Q_SLOTS:
   void modelsTakeDefaultsForMissingFields() {
-    const LoadingListInfo empty = LoadingListInfo::fromDto(LoadingServiceV1LoadingList());
+    const LoadingListInfo empty = loading_dto::fromDto(LoadingServiceV1LoadingList());
     QCOMPARE(empty, LoadingListInfo());
     QCOMPARE(empty.status, QStringLiteral("LOADING"));
     QVERIFY(empty.lines.isEmpty());
     QCOMPARE(empty.totalBoxes(), 0);
-    QCOMPARE(LoadingLineInfo::fromDto(LoadingServiceV1LoadingListLine()), LoadingLineInfo());
+    QCOMPARE(loading_dto::fromDto(LoadingServiceV1LoadingListLine()), LoadingLineInfo());
     // A picking without type or state must read as "", which the scan checks refuse.
-    const ScannedPicking picking = ScannedPicking::fromDto(InventoryServiceV1StockPicking());
+    const ScannedPicking picking = loading_dto::fromDto(InventoryServiceV1StockPicking());
     QCOMPARE(picking, ScannedPicking());
     QVERIFY(picking.pickingType.isEmpty() && picking.state.isEmpty());
   }
@@ -79,7 +80,7 @@ class TestLoadingRepository : public QObject {
   }
 
   void fullRecordIsRead() {
-    const LoadingListInfo list = LoadingListInfo::fromDto(
+    const LoadingListInfo list = loading_dto::fromDto(
         LoadingServiceV1LoadingList::fromJson(parse(R"({"id":"7","loadingNumber":"LD-7",
         "warehouseCode":"WH1","vehicleNo":"B-1","carrierCode":"SF","driverName":"Li",
         "driverPhone":"139","status":"HANDOVER","handoverTo":"Wang","handoverAt":"2026-12-01 10:00",
@@ -91,7 +92,7 @@ class TestLoadingRepository : public QObject {
     QCOMPARE(list.lines.size(), 2);
     QCOMPARE(list.lines[0], (LoadingLineInfo{11, 21, "OUT-1", "P1", 3}));
     QCOMPARE(list.totalBoxes(), 7);
-    const ScannedPicking picking = ScannedPicking::fromDto(InventoryServiceV1StockPicking::fromJson(
+    const ScannedPicking picking = loading_dto::fromDto(InventoryServiceV1StockPicking::fromJson(
         parse(R"({"id":"5","pickingNumber":"OUT-5","pickingType":"OUTGOING",
         "derivedState":"PACKED","fromWarehouseCode":"WH2","partnerCode":"P9"})")));
     QCOMPARE(picking, (ScannedPicking{5, "OUT-5", "OUTGOING", "PACKED", "WH2", "P9"}));

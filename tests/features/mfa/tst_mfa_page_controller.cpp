@@ -292,7 +292,7 @@ class TestMfaPageController : public QObject {
       std::rethrow_exception(failure);
     } catch (...) {
       if (key == QLatin1String("mfaUnknown"))
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("bad reply"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("std::runtime_error: bad reply"));
       text = mfa_rules::currentFailure("test");
     }
     QCOMPARE(text, (mfa_rules::FailureText{message, key}));

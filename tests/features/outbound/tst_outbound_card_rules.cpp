@@ -159,9 +159,9 @@ class TestOutboundCardRules : public QObject {
   void chipAndTotals() {
     QCOMPARE(stateChip(QStringLiteral("PACKED")).textKey,
              std::optional<QString>(QStringLiteral("outboundStatePacked")));
-    QCOMPARE(stateChip(QStringLiteral("PACKED")).colour, QStringLiteral("purple"));
+    QCOMPARE(stateChip(QStringLiteral("PACKED")).colour, StatusPalette::Purple);
     QCOMPARE(stateChip(QStringLiteral("ON_HOLD")).textKey, std::nullopt);
-    QCOMPARE(stateChip(QStringLiteral("ON_HOLD")).colour, QStringLiteral("grey"));
+    QCOMPARE(stateChip(QStringLiteral("ON_HOLD")).colour, StatusPalette::Grey);
     QCOMPARE(plannedTotal(picking("DRAFT")), 0);
     QCOMPARE(plannedTotal(picking("DRAFT", {{"A", 2}, {"B", 5}})), 7);
   }

@@ -4,6 +4,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_picking.h"
+#include "features/outbound/data/outbound_dto.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_failure.h"
 #include "support/api/keyed_transport.h"
@@ -108,13 +109,13 @@ class TestOutboundRepository : public QObject {
     InventoryServiceV1StockPicking withMove = record;
     withMove.moves = QList<InventoryServiceV1StockMove>{move};
 
-    const OutboundPicking picking = OutboundPicking::fromDto(record);
+    const OutboundPicking picking = outbound_dto::fromDto(record);
     QCOMPARE(picking.id, qint64(5));
     QCOMPARE(picking.state, QStringLiteral("DRAFT"));
     QCOMPARE(picking.pickingNumber, QString());
     QCOMPARE(picking.partnerCode, QString());
     QVERIFY(picking.moves.isEmpty());
-    const OutboundPicking moved = OutboundPicking::fromDto(withMove);
+    const OutboundPicking moved = outbound_dto::fromDto(withMove);
     QCOMPARE(moved.moves.size(), 1);
     QCOMPARE(moved.moves[0].plannedQuantity, qint64(0));
   }

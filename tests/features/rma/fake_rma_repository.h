@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <map>
 
+#include "api/app/service/v1/rma.h"
 #include "core/transport/http/api_exception.h"
+#include "features/rma/data/rma_dto.h"
 #include "features/rma/domain/rma_repository.h"
 #include "support/async/held_answers.h"
 
@@ -62,7 +64,7 @@ class FakeRmaRepository : public RmaRepository {
       parts << QStringLiteral("%1x%2%3")
                    .arg(d.rmaLineId)
                    .arg(d.quantity)
-                   .arg(d.qcStatus == RmaServiceV1RmaQcStatus::qcFail ? "F" : "P");
+                   .arg(d.qcStatus == RmaQcStatus::fail ? "F" : "P");
     receipts << Sent{rmaId, parts.join(','), idempotencyKey};
     co_await step(QStringLiteral("receive"));
     co_return 0;
@@ -74,7 +76,7 @@ class FakeRmaRepository : public RmaRepository {
       parts << QStringLiteral("%1x%2%3@%4")
                    .arg(d.rmaLineId)
                    .arg(d.quantity)
-                   .arg(wire::toWire(d.disposition).mid(12))
+                   .arg(wire::toWire(rma_dto::toDto(d.disposition)).mid(12))
                    .arg(d.targetLocationId ? QString::number(*d.targetLocationId) : "-");
     settlements << Sent{rmaId, parts.join(','), idempotencyKey};
     co_await step(QStringLiteral("settle"));
@@ -100,7 +102,7 @@ inline RmaInfo sampleRma(const QString& statusWire = QStringLiteral("RMA_RECEIVI
   rma.rmaNumber = QStringLiteral("RMA-7");
   rma.warehouseCode = QStringLiteral("WH-SH");
   rma.partnerCode = QStringLiteral("P-1");
-  if (!statusWire.isEmpty()) rma.status = wire::fromString<RmaServiceV1RmaStatus>(statusWire);
+  if (!statusWire.isEmpty()) rma.status = statusWire;
   RmaLineInfo a;
   a.id = 11;
   a.skuCode = QStringLiteral("SKU-1");

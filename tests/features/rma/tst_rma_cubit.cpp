@@ -99,15 +99,15 @@ class TestRmaCubit : public QObject {
     f.openDetail();
     const RmaDetailReady before = std::get<RmaDetailReady>(f.cubit.state());
     if (fromSuccess) {
-      awaitTask(f.cubit.receive(7, {{11, 1, RmaServiceV1RmaQcStatus::qcPass}}));
+      awaitTask(f.cubit.receive(7, {{11, 1, RmaQcStatus::pass}}));
       QVERIFY(std::holds_alternative<RmaActionSuccess>(f.cubit.state()));
       f.states.clear();
     }
     f.repository.failNext(settle ? "settle" : "receive", QStringLiteral("数量超出"));
     if (settle)
-      awaitTask(f.cubit.settle(7, {{11, RmaServiceV1RmaDisposition::dispositionScrap, 1, {}}}));
+      awaitTask(f.cubit.settle(7, {{11, RmaDisposition::scrap, 1, {}}}));
     else
-      awaitTask(f.cubit.receive(7, {{11, 1, RmaServiceV1RmaQcStatus::qcPass}}));
+      awaitTask(f.cubit.receive(7, {{11, 1, RmaQcStatus::pass}}));
     QCOMPARE(kindsOf(f.states), kinds);
     QCOMPARE(std::get<RmaFailureState>(f.states.first()).message, QString("数量超出"));
     QVERIFY(!std::get<RmaFailureState>(f.states.first()).completedAction);
@@ -136,9 +136,9 @@ class TestRmaCubit : public QObject {
       f.repository.failNext(failingRead, "timeout", ApiExceptionCategory::network);
     f.repository.rma.lines[0].receivedQty = 3;
     if (settle)
-      awaitTask(f.cubit.settle(7, {{11, RmaServiceV1RmaDisposition::dispositionScrap, 1, {}}}));
+      awaitTask(f.cubit.settle(7, {{11, RmaDisposition::scrap, 1, {}}}));
     else
-      awaitTask(f.cubit.receive(7, {{11, 1, RmaServiceV1RmaQcStatus::qcPass}}));
+      awaitTask(f.cubit.receive(7, {{11, 1, RmaQcStatus::pass}}));
     QCOMPARE(kindsOf(f.states), kinds);
     const QString key = settle ? "rmaSettleSuccess" : "rmaReceiveSuccess";
     if (failingRead.isEmpty()) {
@@ -168,7 +168,7 @@ class TestRmaCubit : public QObject {
     if (start == QLatin1String("list")) awaitTask(f.cubit.load());
     if (start == QLatin1String("detail") || start == QLatin1String("success")) f.openDetail();
     if (start == QLatin1String("success"))
-      awaitTask(f.cubit.receive(7, {{11, 1, RmaServiceV1RmaQcStatus::qcPass}}));
+      awaitTask(f.cubit.receive(7, {{11, 1, RmaQcStatus::pass}}));
     if (start == QLatin1String("failure")) {
       f.repository.failNext("list");
       awaitTask(f.cubit.load());

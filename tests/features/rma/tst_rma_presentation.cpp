@@ -206,7 +206,7 @@ class TestRmaPresentation : public QObject {
       parts << QStringLiteral("%1x%2%3")
                    .arg(d.rmaLineId)
                    .arg(d.quantity)
-                   .arg(d.qcStatus == RmaServiceV1RmaQcStatus::qcFail ? "F" : "P");
+                   .arg(d.qcStatus == RmaQcStatus::fail ? "F" : "P");
     QCOMPARE(parts.join(','), sent);
   }
 
@@ -219,16 +219,14 @@ class TestRmaPresentation : public QObject {
     QTest::addColumn<QString>("secondQty");
     QTest::addColumn<qint64>("secondTarget");
     QTest::addColumn<QString>("sent");
-    using D = RmaServiceV1RmaDisposition;
-    QTest::newRow("nothing typed")
-        << "" << int(D::dispositionRestock) << qint64(0) << "" << qint64(0) << "";
+    using D = RmaDisposition;
+    QTest::newRow("nothing typed") << "" << int(D::restock) << qint64(0) << "" << qint64(0) << "";
     QTest::newRow("restock with location")
-        << "2" << int(D::dispositionRestock) << qint64(101) << "" << qint64(0) << "11x2R101";
+        << "2" << int(D::restock) << qint64(101) << "" << qint64(0) << "11x2R101";
     QTest::newRow("second restock without location stops all")
-        << "2" << int(D::dispositionScrap) << qint64(0) << "1" << qint64(0) << "location";
+        << "2" << int(D::scrap) << qint64(0) << "1" << qint64(0) << "location";
     QTest::newRow("scrap drops the earlier location")
-        << "1" << int(D::dispositionScrap) << qint64(101) << "3" << qint64(103)
-        << "11x1S-,12x3R103";
+        << "1" << int(D::scrap) << qint64(101) << "3" << qint64(103) << "11x1S-,12x3R103";
   }
   void settleDrafts() {
     QFETCH(QString, firstQty);
@@ -242,7 +240,7 @@ class TestRmaPresentation : public QObject {
     form.setSettleQty(12, secondQty);
     if (firstTarget) form.setTarget(11, firstTarget);
     if (secondTarget) form.setTarget(12, secondTarget);
-    form.setDisposition(11, RmaServiceV1RmaDisposition(firstDisposition));
+    form.setDisposition(11, RmaDisposition(firstDisposition));
     const RmaDetailForm::SettleDrafts drafts = form.settleDrafts(sampleRma());
     if (sent == QLatin1String("location")) {
       QCOMPARE(drafts.problem, RmaDetailForm::SettleProblem::locationRequired);
@@ -255,7 +253,7 @@ class TestRmaPresentation : public QObject {
       parts << QStringLiteral("%1x%2%3%4")
                    .arg(d.rmaLineId)
                    .arg(d.quantity)
-                   .arg(wire::toWire(d.disposition).at(12))
+                   .arg(wire::toWire(rma_dto::toDto(d.disposition)).at(12))
                    .arg(d.targetLocationId ? QString::number(*d.targetLocationId) : "-");
     QCOMPARE(parts.join(','), sent);
   }
@@ -265,8 +263,8 @@ class TestRmaPresentation : public QObject {
   void formKeepsChoices() {
     RmaDetailForm form;
     form.setTarget(11, 101);
-    form.setDisposition(11, RmaServiceV1RmaDisposition::dispositionScrap);
-    form.setDisposition(11, RmaServiceV1RmaDisposition::dispositionRestock);
+    form.setDisposition(11, RmaDisposition::scrap);
+    form.setDisposition(11, RmaDisposition::restock);
     QCOMPARE(form.target(11), std::optional<qint64>(101));
     form.setQcFail(12, true);
     form.setReceiveQty(12, "4");
@@ -276,7 +274,7 @@ class TestRmaPresentation : public QObject {
     QCOMPARE(form.settleQty(11), QString());
     QVERIFY(form.qcFail(12));
     QCOMPARE(form.target(11), std::optional<qint64>(101));
-    QCOMPARE(form.disposition(12), RmaServiceV1RmaDisposition::dispositionRestock);
+    QCOMPARE(form.disposition(12), RmaDisposition::restock);
   }
 };
 

@@ -140,9 +140,8 @@ class TestRmaRepository : public QObject {
   void receivePostsLinesUnderItsKey() {
     Fixture f;
     f.transport.answerWith(QJsonObject{{"pickingId", "88"}});
-    const QList<RmaReceiveLineDraft> lines{
-        {5, 2, RmaServiceV1RmaQcStatus::qcPass},
-        {6, 9223372036854775807, RmaServiceV1RmaQcStatus::qcFail}};
+    const QList<RmaReceiveLineDraft> lines{{5, 2, RmaQcStatus::pass},
+                                           {6, 9223372036854775807, RmaQcStatus::fail}};
     QCOMPARE(runNow(f.repository.receive(9, lines, QStringLiteral("key-1"))), 88);
     QCOMPARE(f.transport.last().method, QString("POST"));
     QCOMPARE(f.transport.last().path, QString("/app/v1/rmas/9/receive"));
@@ -155,9 +154,8 @@ class TestRmaRepository : public QObject {
   // A settlement writes the location only for a draft that has one: no key at all otherwise.
   void settleSendsLocationOnlyWhenSet() {
     Fixture f;
-    const QList<RmaSettleLineDraft> lines{
-        {5, RmaServiceV1RmaDisposition::dispositionScrap, 1, std::nullopt},
-        {6, RmaServiceV1RmaDisposition::dispositionRestock, 2, 123}};
+    const QList<RmaSettleLineDraft> lines{{5, RmaDisposition::scrap, 1, std::nullopt},
+                                          {6, RmaDisposition::restock, 2, 123}};
     QVERIFY(runNow(f.repository.settle(9, lines, QStringLiteral("key-2"))).isEmpty());
     QCOMPARE(f.transport.last().path, QString("/app/v1/rmas/9:settle"));
     QCOMPARE(*f.transport.last().body, kSettleBody);

@@ -307,12 +307,12 @@ class TestSerial : public QObject {
 
   void statusTextsAndLot() {
     QCOMPARE(serial_rules::statusText(std::nullopt), QStringLiteral("-"));
-    QCOMPARE(serial_rules::statusTone(std::nullopt), QStringLiteral("warning"));
+    QCOMPARE(serial_rules::statusTone(std::nullopt), StatusPalette::SignalOrange);
     QCOMPARE(serial_rules::statusTone(QStringLiteral("SERIAL_CANCELLED")),
-             QStringLiteral("warning"));
+             StatusPalette::SignalOrange);
     QCOMPARE(serial_rules::statusText(QStringLiteral("SERIAL_PICKED")),
              S::of().serialStatusPicked());
-    QCOMPARE(serial_rules::statusTone(QStringLiteral("SERIAL_SCRAPPED")), QStringLiteral("error"));
+    QCOMPARE(serial_rules::statusTone(QStringLiteral("SERIAL_SCRAPPED")), StatusPalette::SignalRed);
     SerialInfo info = record(1, "A", 15);
     info.lotName = QString();
     const QList<serial_rules::Line> rows = serial_rules::archiveRows(info);

@@ -158,7 +158,7 @@ class TestTaskCubit : public QObject {
     awaitTask(cubit.load());
     Published published(cubit);
     repo.calls.clear();
-    repo.tasks[1].status = WtServiceV1WarehouseTaskStatus::taskDone;
+    repo.tasks[1].status = QStringLiteral("TASK_DONE");
     cubit.act(QStringLiteral("9007199254740993"));
     if (call.isEmpty()) {
       QTest::qWait(10);

@@ -79,8 +79,8 @@ class TestTaskRepository : public QObject {
     const TaskInfo& full = tasks[0];
     QCOMPARE(full.id, Q_INT64_C(9007199254740993));
     QCOMPARE(full.taskNumber, QString("WT-1"));
-    QCOMPARE(full.taskType, std::optional(WtServiceV1WarehouseTaskType::taskTypeMove));
-    QCOMPARE(full.status, std::optional(WtServiceV1WarehouseTaskStatus::taskInProgress));
+    QCOMPARE(full.taskType, std::optional<QString>("TASK_TYPE_MOVE"));
+    QCOMPARE(full.status, std::optional<QString>("TASK_IN_PROGRESS"));
     QCOMPARE(full.priority, 2);
     QCOMPARE(full.warehouseCode, QString("WH-SH"));
     QCOMPARE(full.skuCode, std::optional<QString>("SKU-1"));

@@ -3,6 +3,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/wave.h"
+#include "features/wave/data/wave_dto.h"
 #include "features/wave/data/wave_repository_impl.h"
 #include "features/wave/domain/wave_failure.h"
 #include "support/api/keyed_transport.h"
@@ -73,7 +74,7 @@ class TestWaveRepository : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void emptyRecordsReadAsDefaults() {
-    const WaveInfo wave = WaveInfo::fromDto(WaveServiceV1Wave::fromJson(QJsonObject()));
+    const WaveInfo wave = wave_dto::fromDto(WaveServiceV1Wave::fromJson(QJsonObject()));
     QCOMPARE(wave.id, qint64(0));
     QCOMPARE(wave.number, QString());
     QCOMPARE(wave.status, QStringLiteral("WAVE_DRAFT"));
@@ -82,7 +83,7 @@ class TestWaveRepository : public QObject {
     QCOMPARE(wave.pendingCount(), 0);
 
     const WaveInfo withMembers =
-        WaveInfo::fromDto(WaveServiceV1Wave::fromJson(parse(kWaveWithMembers)));
+        wave_dto::fromDto(WaveServiceV1Wave::fromJson(parse(kWaveWithMembers)));
     QCOMPARE(withMembers.id, qint64(9007199254740993));
     QCOMPARE(withMembers.members.size(), 3);
     QCOMPARE(withMembers.members[0].errorMessage, std::nullopt);

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "api/app/service/v1/api_client.h"
+#include "features/wms/data/wms_dto.h"
 #include "features/wms/data/wms_repository_impl.h"
 #include "features/wms/domain/wms_failure.h"
 #include "support/api/keyed_transport.h"
@@ -191,9 +192,10 @@ void TestWmsRepository::onlyTheExactQuantCounts() {
   rig.transport.answers[kWarehouses] = parse(kWarehouseReply);
   QCOMPARE(awaitTask(rig.repository->findInventory("WH-SH", "sku-1")), std::nullopt);
   // Fields the server leaves out read as their defaults.
-  QCOMPARE(InventoryInfo::fromDto({}), (InventoryInfo{0, "", 0, false}));
-  QCOMPARE(LotInfo::fromDto({}), (LotInfo{"", std::nullopt, 0, "LOT_NORMAL"}));
-  QCOMPARE(PickingRecord::fromDto({}), (PickingRecord{"", "", ""}));
+  QCOMPARE(wms_dto::fromDto(InventoryServiceV1StockQuant{}), (InventoryInfo{0, "", 0, false}));
+  QCOMPARE(wms_dto::fromDto(InventoryServiceV1StockLot{}),
+           (LotInfo{"", std::nullopt, 0, "LOT_NORMAL"}));
+  QCOMPARE(wms_dto::fromDto(InventoryServiceV1StockPicking{}), (PickingRecord{"", "", ""}));
 }
 
 void TestWmsRepository::stocktakeSteps_data() {

@@ -71,8 +71,8 @@ inline TaskInfo makeTask(qint64 id, const QString& status, const QString& number
   TaskInfo t;
   t.id = id;
   t.taskNumber = number.isEmpty() ? QStringLiteral("WT-%1").arg(id) : number;
-  if (!status.isEmpty()) t.status = wire::fromString<WtServiceV1WarehouseTaskStatus>(status);
-  t.taskType = WtServiceV1WarehouseTaskType::taskTypePick;
+  if (!status.isEmpty()) t.status = status;
+  t.taskType = QStringLiteral("TASK_TYPE_PICK");
   t.warehouseCode = QStringLiteral("WH-SH");
   return t;
 }

@@ -31,12 +31,8 @@ Dialog {
         field.forceActiveFocus();
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 48 : 400)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape
+    preferredWidth: 400
+    closesOnPressOutside: false
     title: dialog.number === "" ? (dialog.approving ? S.approvalApprove : S.approvalReject)
            : dialog.approving ? S.fmt.approvalApproveTitle(dialog.number)
                               : S.fmt.approvalRejectTitle(dialog.number)

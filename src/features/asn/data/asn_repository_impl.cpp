@@ -1,6 +1,7 @@
 #include "features/asn/data/asn_repository_impl.h"
 
 #include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/arrival_match.h"
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
 #include "api/json_writer.h"
@@ -10,6 +11,7 @@
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/asn/data/asn_dto.h"
 #include "features/asn/data/asn_outbox_payloads.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/serial/domain/serial_repository.h"
@@ -65,7 +67,7 @@ QCoro::Task<QList<AsnInfo>> AsnRepositoryImpl::listAsns(int pageSize, int page, 
   const AsnServiceV1ListAsnResponse reply = co_await mapped(std::move(call));
   QList<AsnInfo> out;
   for (const AsnServiceV1Asn& asn : reply.items.value_or(QList<AsnServiceV1Asn>()))
-    out << AsnInfo::fromDto(asn);
+    out << asn_dto::fromDto(asn);
   co_return out;
 }
 
@@ -74,7 +76,7 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getById(qint64 id) {
   request.id = id;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().get(request);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return AsnInfo::fromDto(reply);
+  co_return asn_dto::fromDto(reply);
 }
 
 QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
@@ -82,7 +84,7 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
   request.number = number;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().getByNumber(request);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return AsnInfo::fromDto(reply);
+  co_return asn_dto::fromDto(reply);
 }
 
 QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines,
@@ -218,7 +220,7 @@ QCoro::Task<void> AsnRepositoryImpl::confirmDeclareNames(qint64 asnId,
   co_await mapped(std::move(call));
 }
 
-QCoro::Task<QList<MatchServiceV1ArrivalMatch>> AsnRepositoryImpl::listArrivalMatches(qint64 asnId) {
+QCoro::Task<QList<ArrivalMatchInfo>> AsnRepositoryImpl::listArrivalMatches(qint64 asnId) {
   JsonWriter query;
   query.beginObject();
   query.key(QLatin1String("asnId"));
@@ -230,7 +232,11 @@ QCoro::Task<QList<MatchServiceV1ArrivalMatch>> AsnRepositoryImpl::listArrivalMat
   request.query = QString::fromUtf8(query.take());
   const MatchServiceV1ListArrivalMatchResponse reply =
       co_await api_.arrivalMatchService().list(request);
-  co_return reply.items.value_or(QList<MatchServiceV1ArrivalMatch>());
+  QList<ArrivalMatchInfo> out;
+  for (const MatchServiceV1ArrivalMatch& match :
+       reply.items.value_or(QList<MatchServiceV1ArrivalMatch>()))
+    out << asn_dto::fromDto(match);
+  co_return out;
 }
 
 QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations() {
@@ -241,7 +247,7 @@ QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations() {
   QList<LocationInfo> out;
   for (const InventoryServiceV1StockLocation& location :
        reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
-    out << LocationInfo::fromDto(location);
+    out << asn_dto::fromDto(location);
   co_return out;
 }
 

@@ -29,7 +29,7 @@ class AsnRepositoryImpl final : public AsnRepository {
   QCoro::Task<qint64> putaway(qint64 asnId, QList<PutawayLineDraft> lines,
                               bool queueOnOffline = true) override;
   QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) override;
-  QCoro::Task<QList<MatchServiceV1ArrivalMatch>> listArrivalMatches(qint64 asnId) override;
+  QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) override;
   QCoro::Task<QList<LocationInfo>> listLocations() override;
 
   // Throws the notice failure for a failed server call: 404 refusals are "not found", other

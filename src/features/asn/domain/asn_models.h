@@ -5,10 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-struct AsnServiceV1Asn;
-struct AsnServiceV1AsnLine;
-struct InventoryServiceV1StockLocation;
-
 // Notice statuses as their wire texts.
 namespace asn_status {
 inline const QString kDraft = QStringLiteral("ASN_DRAFT");
@@ -37,7 +33,6 @@ struct AsnLineInfo {
   // The declared product name last confirmed for the line, as the server sends it.
   std::optional<QString> declareNameSnapshot;
 
-  static AsnLineInfo fromDto(const AsnServiceV1AsnLine& dto);
   // Expected less received, never below 0.
   qint64 remainingToReceive() const;
   // Received less put away, never below 0.
@@ -58,7 +53,6 @@ struct AsnInfo {
   std::optional<QString> expectedDate;
   QList<AsnLineInfo> lines;
 
-  static AsnInfo fromDto(const AsnServiceV1Asn& dto);
   bool operator==(const AsnInfo&) const = default;
 };
 
@@ -95,6 +89,18 @@ struct DeclareNameLine {
 };
 
 // A stock location that can receive a putaway.
+// One arrival match of a notice: goods of a picking matched to one of its SKUs.
+struct ArrivalMatchInfo {
+  qint64 asnId = 0;
+  QString pickingNumber;
+  QString skuCode;
+  qint64 matchedQty = 0;
+  // Confirmed by the server; other matches are proposals.
+  bool confirmed = false;
+
+  bool operator==(const ArrivalMatchInfo&) const = default;
+};
+
 struct LocationInfo {
   qint64 id = 0;
   QString name;
@@ -103,6 +109,5 @@ struct LocationInfo {
   // Whether the server marks it deleted (a deletion time).
   bool deleted = false;
 
-  static LocationInfo fromDto(const InventoryServiceV1StockLocation& dto);
   bool operator==(const LocationInfo&) const = default;
 };

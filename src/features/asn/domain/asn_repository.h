@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include "api/app/service/v1/arrival_match.h"
 #include "features/asn/domain/asn_models.h"
 
 // Advance shipping notices on the server. Every failure of a call is an AsnFailure, except the
@@ -37,7 +36,7 @@ class AsnRepository {
   virtual QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) = 0;
 
   // The first 50 arrival matches of the notice, as the server sends them.
-  virtual QCoro::Task<QList<MatchServiceV1ArrivalMatch>> listArrivalMatches(qint64 asnId) = 0;
+  virtual QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) = 0;
   // Up to 500 stock locations in the server's order.
   virtual QCoro::Task<QList<LocationInfo>> listLocations() = 0;
 };

@@ -152,14 +152,12 @@ QCoro::Task<void> AsnDetailController::readMatches(qint64 asnId) {
   const RequestGenerations::Ticket ticket = matchReads_.begin();
   QVariantList rows;
   try {
-    const QList<MatchServiceV1ArrivalMatch> found = co_await repository_.listArrivalMatches(asnId);
-    for (const MatchServiceV1ArrivalMatch& match : found) {
-      if (match.status != MatchServiceV1ArrivalMatchStatus::matchConfirmed) continue;
+    const QList<ArrivalMatchInfo> found = co_await repository_.listArrivalMatches(asnId);
+    for (const ArrivalMatchInfo& match : found) {
+      if (!match.confirmed) continue;
       rows.append(QVariantMap{
-          {QStringLiteral("text"), match.pickingNumber.value_or(QString()) + QStringLiteral(" · ") +
-                                       match.skuCode.value_or(QString())},
-          {QStringLiteral("quantity"),
-           QStringLiteral("× ") + QString::number(match.matchedQty.value_or(0))}});
+          {QStringLiteral("text"), match.pickingNumber + QStringLiteral(" · ") + match.skuCode},
+          {QStringLiteral("quantity"), QStringLiteral("× ") + QString::number(match.matchedQty)}});
     }
   } catch (...) {
     // Matches that cannot be read leave the section empty; nothing is said.

@@ -13,17 +13,16 @@ Item {
     id: page
 
     property PageEntry entry
-    readonly property LoginCubit cubit: entry ? entry.holder as LoginCubit : null
+    readonly property LoginPageController controller: entry ? entry.holder as LoginPageController
+                                                            : null
     readonly property bool wide: Breakpoints.isWide(width)
 
     function submit() {
-        form.submit(page.cubit);
+        if (page.controller)
+            page.controller.submit();
     }
 
-    LoginForm {
-        id: form
-        Component.onCompleted: prefillLastLogin(page.cubit)
-    }
+    objectName: "loginPage"
 
     // The brand gradient: primary at the top left to primary at 75 % at the bottom right.
     component BrandGradient: Shape {
@@ -146,25 +145,34 @@ Item {
             Layout.fillWidth: true
             label: S.tenantCode
             hint: S.tenantCodeHint
-            value: form.tenantCode
-            onEdited: text => form.tenantCode = text
+            value: page.controller ? page.controller.tenantCode : ""
+            onEdited: text => {
+                if (page.controller)
+                    page.controller.tenantCode = text;
+            }
         }
         FormField {
             Layout.fillWidth: true
             label: S.username
             hint: S.usernameHint
-            errorKey: form.usernameError
-            value: form.username
-            onEdited: text => form.username = text
+            errorKey: page.controller ? page.controller.usernameError : ""
+            value: page.controller ? page.controller.username : ""
+            onEdited: text => {
+                if (page.controller)
+                    page.controller.username = text;
+            }
         }
         FormField {
             Layout.fillWidth: true
             label: S.password
             hint: S.passwordHint
-            errorKey: form.passwordError
-            value: form.password
-            onEdited: text => form.password = text
-            masked: form.passwordHidden
+            errorKey: page.controller ? page.controller.passwordError : ""
+            value: page.controller ? page.controller.password : ""
+            onEdited: text => {
+                if (page.controller)
+                    page.controller.password = text;
+            }
+            masked: page.controller ? page.controller.passwordHidden : true
             inputRightPadding: 48
             // Only Enter in the password field signs in.
             onAccepted: page.submit()
@@ -172,9 +180,13 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
-                onClicked: form.togglePasswordHidden()
+                onClicked: {
+                    if (page.controller)
+                        page.controller.togglePasswordHidden();
+                }
                 contentItem: AppIcon {
-                    name: form.passwordHidden ? "visibility_off" : "visibility"
+                    name: page.controller && !page.controller.passwordHidden ? "visibility"
+                                                                             : "visibility_off"
                     color: Theme.semantic.textSecondary
                 }
             }
@@ -182,7 +194,7 @@ Item {
         Label {
             objectName: "loginSessionExpired"
             Layout.fillWidth: true
-            visible: page.cubit !== null && page.cubit.sessionExpired
+            visible: page.controller !== null && page.controller.sessionExpired
             text: S.loginSessionExpired
             color: Theme.colorScheme.error
             wrapMode: Text.Wrap
@@ -190,7 +202,7 @@ Item {
         }
         Label {
             Layout.fillWidth: true
-            visible: (page.cubit && page.cubit.failed) || form.failedUnexpectedly
+            visible: page.controller !== null && page.controller.phase === LoginPhase.Failed
             text: S.loginFailed
             color: Theme.colorScheme.error
             wrapMode: Text.Wrap
@@ -201,7 +213,8 @@ Item {
             objectName: "loginButton"
             Layout.fillWidth: true
             Layout.preferredHeight: formView.buttonHeight
-            readonly property bool busy: page.cubit ? page.cubit.loading : false
+            readonly property bool busy: page.controller !== null
+                                         && page.controller.phase === LoginPhase.SigningIn
             enabled: !busy
             text: S.loginButton
             font.weight: Font.DemiBold

@@ -30,12 +30,6 @@ Dialog {
         dialog.submitted(adjustForm);
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: adjustForm.stockIn ? S.consumableStockIn : S.consumableIssue
 
     ConsumableAdjustForm {

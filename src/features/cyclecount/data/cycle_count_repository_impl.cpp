@@ -7,6 +7,7 @@
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/cyclecount/data/count_dto.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 
 const QString CycleCountRepositoryImpl::kSubmit = QStringLiteral("cc.submit");
@@ -61,7 +62,7 @@ QCoro::Task<QList<CountPlanInfo>> CycleCountRepositoryImpl::listPlans() {
   QList<CountPlanInfo> out;
   for (const CcServiceV1CycleCountPlan& plan :
        reply.items.value_or(QList<CcServiceV1CycleCountPlan>()))
-    out << CountPlanInfo::fromDto(plan);
+    out << count_dto::fromDto(plan);
   co_return out;
 }
 
@@ -76,7 +77,7 @@ QCoro::Task<QList<CountTaskInfo>> CycleCountRepositoryImpl::listTasks(
   QList<CountTaskInfo> out;
   for (const CcServiceV1CycleCountTask& dto :
        reply.items.value_or(QList<CcServiceV1CycleCountTask>())) {
-    CountTaskInfo task = CountTaskInfo::fromDto(dto);
+    CountTaskInfo task = count_dto::fromDto(dto);
     // The server filters too; what it sends beyond the status asked for is not shown.
     if (status && task.status != *status) continue;
     out << task;

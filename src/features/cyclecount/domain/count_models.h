@@ -2,9 +2,6 @@
 
 #include <QString>
 
-struct CcServiceV1CycleCountPlan;
-struct CcServiceV1CycleCountTask;
-
 // Wire values of the plan and task statuses, held as text.
 namespace count_status {
 inline const QString kDraft = QStringLiteral("DRAFT");
@@ -23,7 +20,6 @@ struct CountPlanInfo {
   int totalTasks = 0;
   int countedTasks = 0;
 
-  static CountPlanInfo fromDto(const CcServiceV1CycleCountPlan& dto);
   bool inProgress() const { return status == count_status::kInProgress; }
 
   bool operator==(const CountPlanInfo&) const = default;
@@ -43,7 +39,6 @@ struct CountTaskInfo {
   bool blind = false;
   QString status = count_status::kPending;
 
-  static CountTaskInfo fromDto(const CcServiceV1CycleCountTask& dto);
   bool isPending() const { return status == count_status::kPending; }
   bool isCounted() const { return status == count_status::kCounted; }
 

@@ -30,12 +30,6 @@ Dialog {
     }
 
     objectName: "countDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: S.countSubmit
 
     ColumnLayout {

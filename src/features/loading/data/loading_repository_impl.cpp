@@ -6,6 +6,7 @@
 #include "api/path_segment.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/loading/data/loading_dto.h"
 
 QCoro::Task<QList<LoadingListInfo>> LoadingRepositoryImpl::listLoadingLists(QString status) {
   PaginationPagingRequest request;
@@ -16,7 +17,7 @@ QCoro::Task<QList<LoadingListInfo>> LoadingRepositoryImpl::listLoadingLists(QStr
   QList<LoadingListInfo> out;
   for (const LoadingServiceV1LoadingList& record :
        reply.items.value_or(QList<LoadingServiceV1LoadingList>())) {
-    LoadingListInfo list = LoadingListInfo::fromDto(record);
+    LoadingListInfo list = loading_dto::fromDto(record);
     if (status.isEmpty() || list.status == status) out << std::move(list);
   }
   co_return out;
@@ -27,7 +28,7 @@ QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::getLoadingList(qint64 id) {
   request.id = id;
   const LoadingServiceV1LoadingList reply =
       co_await api_.loadingListService().get(std::move(request));
-  co_return LoadingListInfo::fromDto(reply);
+  co_return loading_dto::fromDto(reply);
 }
 
 QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::createLoadingList(
@@ -46,7 +47,7 @@ QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::createLoadingList(
   if (!reply.loadingList)
     throw ApiException(std::nullopt, QStringLiteral("create loading list returned empty"),
                        ApiExceptionCategory::unknown);
-  co_return LoadingListInfo::fromDto(*reply.loadingList);
+  co_return loading_dto::fromDto(*reply.loadingList);
 }
 
 QCoro::Task<ScannedPicking> LoadingRepositoryImpl::lookupPicking(QString number) {
@@ -58,7 +59,7 @@ QCoro::Task<ScannedPicking> LoadingRepositoryImpl::lookupPicking(QString number)
   request.number = number;
   const InventoryServiceV1StockPicking reply =
       co_await api_.stockPickingService().getStockPickingByNumber(std::move(request));
-  co_return ScannedPicking::fromDto(reply);
+  co_return loading_dto::fromDto(reply);
 }
 
 QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::addLines(qint64 id, QList<qint64> pickingIds) {
@@ -67,7 +68,7 @@ QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::addLines(qint64 id, QList<qi
   request.pickingIds = pickingIds;
   const LoadingServiceV1LoadingList reply =
       co_await api_.loadingListService().addLines(std::move(request));
-  co_return LoadingListInfo::fromDto(reply);
+  co_return loading_dto::fromDto(reply);
 }
 
 QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::removeLine(qint64 id, qint64 lineId) {
@@ -76,7 +77,7 @@ QCoro::Task<LoadingListInfo> LoadingRepositoryImpl::removeLine(qint64 id, qint64
   request.lineId = lineId;
   const LoadingServiceV1LoadingList reply =
       co_await api_.loadingListService().removeLine(std::move(request));
-  co_return LoadingListInfo::fromDto(reply);
+  co_return loading_dto::fromDto(reply);
 }
 
 QCoro::Task<void> LoadingRepositoryImpl::markLoaded(qint64 id) {

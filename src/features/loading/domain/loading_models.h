@@ -3,10 +3,6 @@
 #include <QList>
 #include <QString>
 
-struct InventoryServiceV1StockPicking;
-struct LoadingServiceV1LoadingList;
-struct LoadingServiceV1LoadingListLine;
-
 // One picking on a loading list.
 struct LoadingLineInfo {
   qint64 id = 0;
@@ -15,7 +11,6 @@ struct LoadingLineInfo {
   QString partnerCode;
   int boxCount = 0;
 
-  static LoadingLineInfo fromDto(const LoadingServiceV1LoadingListLine& dto);
   bool operator==(const LoadingLineInfo&) const = default;
 };
 
@@ -37,7 +32,6 @@ struct LoadingListInfo {
   QList<LoadingLineInfo> lines;
 
   int totalBoxes() const;
-  static LoadingListInfo fromDto(const LoadingServiceV1LoadingList& dto);
   bool operator==(const LoadingListInfo&) const = default;
 };
 
@@ -51,7 +45,6 @@ struct ScannedPicking {
   QString fromWarehouseCode;
   QString partnerCode;
 
-  static ScannedPicking fromDto(const InventoryServiceV1StockPicking& dto);
   bool operator==(const ScannedPicking&) const = default;
 };
 

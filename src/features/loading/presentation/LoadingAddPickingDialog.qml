@@ -23,12 +23,6 @@ Dialog {
         scanField.forceActiveFocus();
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: S.loadingAddLines
     onClosed: {
         if (dialog.controller && dialog.form)

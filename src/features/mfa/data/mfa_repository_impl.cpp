@@ -3,20 +3,21 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/auth.h"
 #include "core/registry/service_registry.h"
+#include "features/mfa/data/mfa_dto.h"
 
 // The transport already throws a failed call as its ApiException, so nothing is mapped here.
 
 QCoro::Task<MfaStatus> MfaRepositoryImpl::getStatus() {
   MFAServiceClient& client = api_.mFAService();
   AuthenticationServiceV1GetMFAStatusRequest request;
-  co_return MfaStatus::fromDto(co_await client.getMFAStatus(std::move(request)));
+  co_return mfa_dto::fromDto(co_await client.getMFAStatus(std::move(request)));
 }
 
 QCoro::Task<MfaEnrollStart> MfaRepositoryImpl::startEnroll() {
   MFAServiceClient& client = api_.mFAService();
   AuthenticationServiceV1StartEnrollMethodRequest request;
   request.method = AuthenticationServiceV1MFAMethod::totp;
-  co_return MfaEnrollStart::fromDto(co_await client.startEnrollMethod(std::move(request)));
+  co_return mfa_dto::fromDto(co_await client.startEnrollMethod(std::move(request)));
 }
 
 QCoro::Task<void> MfaRepositoryImpl::confirmEnroll(QString operationId, QString totpCode) {
@@ -34,7 +35,7 @@ QCoro::Task<void> MfaRepositoryImpl::confirmEnroll(QString operationId, QString 
 QCoro::Task<MfaBackupCodes> MfaRepositoryImpl::generateBackupCodes() {
   MFAServiceClient& client = api_.mFAService();
   AuthenticationServiceV1GenerateBackupCodesRequest request;
-  co_return MfaBackupCodes::fromDto(co_await client.generateBackupCodes(std::move(request)));
+  co_return mfa_dto::fromDto(co_await client.generateBackupCodes(std::move(request)));
 }
 
 QCoro::Task<void> MfaRepositoryImpl::disable() {

@@ -3,15 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-struct AuthenticationServiceV1GetMFAStatusResponse;
-struct AuthenticationServiceV1StartEnrollMethodResponse;
-struct AuthenticationServiceV1GenerateBackupCodesResponse;
-
 // Whether multi-factor sign-in is on for the signed-in user. An absent answer counts as off.
 struct MfaStatus {
   bool enabled = false;
 
-  static MfaStatus fromDto(const AuthenticationServiceV1GetMFAStatusResponse& dto);
   bool operator==(const MfaStatus&) const = default;
 };
 
@@ -21,7 +16,6 @@ struct MfaEnrollStart {
   QString otpAuthUrl;
   QString operationId;
 
-  static MfaEnrollStart fromDto(const AuthenticationServiceV1StartEnrollMethodResponse& dto);
   bool operator==(const MfaEnrollStart&) const = default;
 };
 
@@ -29,6 +23,5 @@ struct MfaEnrollStart {
 struct MfaBackupCodes {
   QStringList codes;
 
-  static MfaBackupCodes fromDto(const AuthenticationServiceV1GenerateBackupCodesResponse& dto);
   bool operator==(const MfaBackupCodes&) const = default;
 };

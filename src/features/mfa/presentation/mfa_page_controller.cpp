@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/widgets/ui_steps.h"
 #include "features/mfa/domain/mfa_repository.h"
 #include "l10n/s.h"
@@ -184,7 +185,7 @@ QCoro::Task<void> MfaPageController::disableTask() {
   try {
     confirmed = co_await parts_.ui->confirm(std::move(question));
   } catch (...) {
-    mfa_rules::mfaLog().f(QStringLiteral("the disable question failed"), currentExceptionText());
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("The disable question"));
   }
   if (!guard || !shown() || !confirmed) co_return;
   std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {

@@ -1,6 +1,6 @@
 #include "features/mfa/presentation/mfa_rules.h"
 
-#include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "features/mfa/domain/mfa_repository.h"
 
@@ -46,21 +46,22 @@ QString serverMessage(const ApiException& e) {
 }  // namespace
 
 FailureText currentFailure(const QString& what) {
-  try {
-    throw;
-  } catch (const ApiException& e) {
-    return {serverMessage(e), categoryKey(e.category())};
-  } catch (const MfaConfirmRefused&) {
-    return {{}, QStringLiteral("mfaCodeRefused")};
-  } catch (...) {
-    mfaLog().f(what + QStringLiteral(" failed"), currentExceptionText());
-    return {{}, QStringLiteral("mfaUnknown")};
-  }
-}
-
-const Logger& mfaLog() {
-  static const Logger log(QStringLiteral("MfaPage"));
-  return log;
+  QString message;
+  const auto known = [&message](const std::exception_ptr& error) -> std::optional<QString> {
+    try {
+      std::rethrow_exception(error);
+    } catch (const ApiException& e) {
+      message = serverMessage(e);
+      return categoryKey(e.category());
+    } catch (const MfaConfirmRefused&) {
+      return QStringLiteral("mfaCodeRefused");
+    } catch (...) {
+      return std::nullopt;
+    }
+  };
+  const QString key =
+      describeFailure(std::current_exception(), what, QStringLiteral("mfaUnknown"), known);
+  return {message, key};
 }
 
 }  // namespace mfa_rules

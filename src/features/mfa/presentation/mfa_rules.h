@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-#include "core/utilities/logger.h"
-
 // The multi-factor page's small decisions, as plain functions.
 namespace mfa_rules {
 
@@ -30,7 +28,5 @@ struct FailureText {
 // message when the answer carried one, else the text of its category; a refused confirmation has
 // its own text; anything else shows the unknown text and is logged with its type.
 FailureText currentFailure(const QString& what);
-
-const Logger& mfaLog();
 
 }  // namespace mfa_rules

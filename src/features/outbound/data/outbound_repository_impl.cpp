@@ -12,6 +12,7 @@
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/outbound/data/outbound_dto.h"
 #include "features/outbound/domain/outbound_failure.h"
 
 const QString OutboundRepositoryImpl::kConfirm = QStringLiteral("outbound.confirm");
@@ -57,7 +58,7 @@ QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getById(qint64 id) {
   request.id = id;
   QCoro::Task<InventoryServiceV1StockPicking> call = api_.stockPickingService().get(request);
   const InventoryServiceV1StockPicking reply = co_await mapped(std::move(call));
-  co_return OutboundPicking::fromDto(reply);
+  co_return outbound_dto::fromDto(reply);
 }
 
 QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getByNumber(QString number) {
@@ -68,7 +69,7 @@ QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getByNumber(QString number)
   QCoro::Task<InventoryServiceV1StockPicking> call =
       api_.stockPickingService().getStockPickingByNumber(request);
   const InventoryServiceV1StockPicking reply = co_await mapped(std::move(call));
-  co_return OutboundPicking::fromDto(reply);
+  co_return outbound_dto::fromDto(reply);
 }
 
 QCoro::Task<QList<OutboundPicking>> OutboundRepositoryImpl::listOutbound(int limit) {
@@ -81,7 +82,7 @@ QCoro::Task<QList<OutboundPicking>> OutboundRepositoryImpl::listOutbound(int lim
   for (const InventoryServiceV1StockPicking& record :
        reply.items.value_or(QList<InventoryServiceV1StockPicking>()))
     if (record.pickingType == InventoryServiceV1StockPicking_PickingType::outgoing)
-      out << OutboundPicking::fromDto(record);
+      out << outbound_dto::fromDto(record);
   co_return out;
 }
 

@@ -1,26 +1,6 @@
 #include "features/outbound/domain/outbound_models.h"
 
-#include "api/app/service/v1/stock_picking.h"
 #include "core/utilities/saturating_sum.h"
-
-OutboundMove OutboundMove::fromDto(const InventoryServiceV1StockMove& dto) {
-  OutboundMove move;
-  move.productCode = dto.productCode.value_or(QString());
-  move.plannedQuantity = dto.plannedQuantity.value_or(0);
-  return move;
-}
-
-OutboundPicking OutboundPicking::fromDto(const InventoryServiceV1StockPicking& dto) {
-  OutboundPicking picking;
-  picking.id = dto.id.value_or(0);
-  picking.pickingNumber = dto.pickingNumber.value_or(QString());
-  if (dto.derivedState) picking.state = wire::toWire(*dto.derivedState);
-  picking.partnerCode = dto.partnerCode.value_or(QString());
-  for (const InventoryServiceV1StockMove& move :
-       dto.moves.value_or(QList<InventoryServiceV1StockMove>()))
-    picking.moves << OutboundMove::fromDto(move);
-  return picking;
-}
 
 bool OutboundPicking::canPack() const {
   static const QStringList packable = {QStringLiteral("CONFIRMED"), QStringLiteral("PICKED"),

@@ -6,15 +6,11 @@
 #include <utility>
 #include <vector>
 
-struct InventoryServiceV1StockPicking;
-struct InventoryServiceV1StockMove;
-
 // One planned line of a picking.
 struct OutboundMove {
   QString productCode;
   qint64 plannedQuantity = 0;
 
-  static OutboundMove fromDto(const InventoryServiceV1StockMove& dto);
   bool operator==(const OutboundMove&) const = default;
 };
 
@@ -27,7 +23,6 @@ struct OutboundPicking {
   QString partnerCode;
   QList<OutboundMove> moves;
 
-  static OutboundPicking fromDto(const InventoryServiceV1StockPicking& dto);
   // Packing is allowed from confirmed on, packed included (a packed picking can be packed again).
   bool canPack() const;
   // Everything but a finished or cancelled picking; a state this client does not know counts too.

@@ -5,9 +5,8 @@ import QtQuick.Controls.impl
 import TarvoltStyle
 import Tarvolt
 
-// A button of the outbound page in one of four kinds: "filled" (the accent), "tonal" (the
-// secondary container), "outlined" (a hairline border) or "text" (the label alone), with an
-// optional icon. `compact` is the small size of the table rows. A disabled button is greyed out.
+// A button of the outbound page in one of four kinds: Filled (the accent), Tonal (the secondary
+// container), Outlined (a hairline border) or Text (the label alone), with an optional icon. `compact` is the small size of the table rows. A disabled button is greyed out.
 T.Button {
     id: control
 
@@ -24,7 +23,14 @@ T.Button {
         control.clicked();
     }
 
-    property string kind: "tonal"
+    enum Kind {
+        Filled,
+        Tonal,
+        Outlined,
+        Text
+    }
+
+    property int kind: OutboundButton.Tonal
     property string iconName
     property color accent: Theme.colorScheme.primary
     property bool compact: false
@@ -34,15 +40,15 @@ T.Button {
     readonly property color foreground: !control.enabled
             ? Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                       Theme.colorScheme.onSurface.b, 0.38)
-            : control.kind === "filled" ? Theme.colorScheme.onPrimary
-                                        : control.kind === "tonal" ? Theme.colorScheme.onSecondaryContainer
+            : control.kind === OutboundButton.Filled ? Theme.colorScheme.onPrimary
+                                        : control.kind === OutboundButton.Tonal ? Theme.colorScheme.onSecondaryContainer
                                                                    : control.accent
 
     // Tab reaches it, a click leaves the focus where it was (the scan field, for the next scan).
     focusPolicy: Qt.TabFocus
     implicitWidth: Math.max(control.compact ? 56 : 64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: control.compact ? 32 : 40
-    leftPadding: control.compact || control.kind === "text" ? 12 : 16
+    leftPadding: control.compact || control.kind === OutboundButton.Text ? 12 : 16
     rightPadding: control.leftPadding
     spacing: 6
     font.pixelSize: control.compact ? 13 : 14
@@ -65,14 +71,14 @@ T.Button {
     background: Rectangle {
         radius: height / 2
         color: {
-            if (control.kind === "outlined" || control.kind === "text")
+            if (control.kind === OutboundButton.Outlined || control.kind === OutboundButton.Text)
                 return "transparent";
             if (!control.enabled)
                 return Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                                Theme.colorScheme.onSurface.b, 0.12);
-            return control.kind === "filled" ? control.accent : Theme.colorScheme.secondaryContainer;
+            return control.kind === OutboundButton.Filled ? control.accent : Theme.colorScheme.secondaryContainer;
         }
-        border.width: control.kind === "outlined" ? 1 : 0
+        border.width: control.kind === OutboundButton.Outlined ? 1 : 0
         border.color: control.enabled ? Theme.colorScheme.outline
                                       : Qt.rgba(Theme.colorScheme.onSurface.r, Theme.colorScheme.onSurface.g,
                                                 Theme.colorScheme.onSurface.b, 0.12)

@@ -19,26 +19,26 @@ Rectangle {
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
     // Opens the flow of a card button for the working picking.
-    function openFlow(key: string) {
-        switch (key) {
-        case "outboundCheck":
+    function openFlow(action: int) {
+        switch (action) {
+        case OutboundPageController.Check:
             OutboundSheets.openCheck(page.controller);
             break;
-        case "outboundPack":
+        case OutboundPageController.Pack:
             OutboundSheets.openPack(page.controller);
             break;
-        case "outboundCaptureSn":
+        case OutboundPageController.CaptureSn:
             const dialog = Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
                                  .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
             dialog.open();
             break;
-        case "outboundPhoto":
+        case OutboundPageController.Photo:
             photoFlows.takePhoto();
             break;
-        case "outboundCartonPhotos":
+        case OutboundPageController.CartonPhotos:
             photoFlows.showCartonPhotos();
             break;
-        case "outboundViewPhotos":
+        case OutboundPageController.ViewPhotos:
             photoFlows.showPhotos();
             break;
         }
@@ -144,7 +144,7 @@ Rectangle {
                         visible: page.controller !== null && page.controller.hasWorking
                         controller: page.controller
                         router: page.entry ? page.entry.router : null
-                        onFlowRequested: key => page.openFlow(key)
+                        onFlowRequested: action => page.openFlow(action)
                         onCancelRequested: page.confirmCancel()
                         onActionStarted: page.focusScanField()
                     }
@@ -246,7 +246,7 @@ Rectangle {
                         visible: page.controller !== null && page.controller.hasWorking
                         controller: page.controller
                         router: page.entry ? page.entry.router : null
-                        onFlowRequested: key => page.openFlow(key)
+                        onFlowRequested: action => page.openFlow(action)
                         onCancelRequested: page.confirmCancel()
                         onActionStarted: page.focusScanField()
                     }

@@ -16,24 +16,24 @@ OrvaneCard {
     // The router that shows the verify field's camera page.
     property AppRouter router: null
 
-    readonly property var buttons: card.controller ? card.controller.buttons : ({})
+    readonly property var buttons: card.controller ? card.controller.buttons : []
 
-    signal flowRequested(string key)
+    signal flowRequested(int action)
     signal cancelRequested
     // A button started its action; the page gives the focus back to its scan field, since the
     // button may be disabled while the action runs.
     signal actionStarted
 
-    function shown(name: string): bool {
-        const rule = card.buttons[name];
+    function shown(action: int): bool {
+        const rule = card.buttons[action];
         return rule !== undefined && rule.shown === true;
     }
-    function enabledRule(name: string): bool {
-        const rule = card.buttons[name];
+    function enabledRule(action: int): bool {
+        const rule = card.buttons[action];
         return rule !== undefined && rule.enabled === true;
     }
-    function runningRule(name: string): bool {
-        const rule = card.buttons[name];
+    function runningRule(action: int): bool {
+        const rule = card.buttons[action];
         return rule !== undefined && rule.running === true;
     }
 
@@ -63,7 +63,8 @@ OrvaneCard {
                 width: implicitWidth
                 height: implicitHeight
                 text: card.controller ? card.controller.stateText(card.controller.workingState) : ""
-                tone: card.controller ? card.controller.stateColour(card.controller.workingState) : "grey"
+                color: card.controller ? card.controller.stateColour(card.controller.workingState)
+                                       : StatusPalette.color(StatusPalette.Grey)
             }
         }
 
@@ -105,7 +106,7 @@ OrvaneCard {
                 Layout.fillWidth: true
                 implicitHeight: 36
                 radius: 6
-                color: moveRow.tinted ? Qt.rgba(0.129, 0.588, 0.953, 0.12) : "transparent"
+                color: moveRow.tinted ? Qt.alpha(StatusPalette.color(StatusPalette.Blue), 0.12) : "transparent"
 
                 RowLayout {
                     anchors.fill: parent
@@ -132,18 +133,18 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("confirm") || card.shown("validate")
+            visible: card.shown(OutboundPageController.Confirm) || card.shown(OutboundPageController.Validate)
             OutboundButton {
                 objectName: "outboundConfirmButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "tonal"
+                kind: OutboundButton.Tonal
                 text: S.outboundConfirm
-                visible: card.shown("confirm")
-                enabled: card.enabledRule("confirm")
-                running: card.runningRule("confirm")
+                visible: card.shown(OutboundPageController.Confirm)
+                enabled: card.enabledRule(OutboundPageController.Confirm)
+                running: card.runningRule(OutboundPageController.Confirm)
                 onClicked: {
-                    card.controller.act("confirm");
+                    card.controller.act(OutboundPageController.Confirm);
                     card.actionStarted();
                 }
             }
@@ -151,13 +152,13 @@ OrvaneCard {
                 objectName: "outboundValidateButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "filled"
+                kind: OutboundButton.Filled
                 text: S.outboundValidate
-                visible: card.shown("validate")
-                enabled: card.enabledRule("validate")
-                running: card.runningRule("validate")
+                visible: card.shown(OutboundPageController.Validate)
+                enabled: card.enabledRule(OutboundPageController.Validate)
+                running: card.runningRule(OutboundPageController.Validate)
                 onClicked: {
-                    card.controller.act("validate");
+                    card.controller.act(OutboundPageController.Validate);
                     card.actionStarted();
                 }
             }
@@ -165,18 +166,18 @@ OrvaneCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("pick") || card.shown("check")
+            visible: card.shown(OutboundPageController.Pick) || card.shown(OutboundPageController.Check)
             OutboundButton {
                 objectName: "outboundPickButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "tonal"
+                kind: OutboundButton.Tonal
                 text: S.outboundPick
-                visible: card.shown("pick")
-                enabled: card.enabledRule("pick")
-                running: card.runningRule("pick")
+                visible: card.shown(OutboundPageController.Pick)
+                enabled: card.enabledRule(OutboundPageController.Pick)
+                running: card.runningRule(OutboundPageController.Pick)
                 onClicked: {
-                    card.controller.act("pick");
+                    card.controller.act(OutboundPageController.Pick);
                     card.actionStarted();
                 }
             }
@@ -184,100 +185,100 @@ OrvaneCard {
                 objectName: "outboundCheckButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "tonal"
+                kind: OutboundButton.Tonal
                 text: S.outboundCheck
-                visible: card.shown("check")
-                enabled: card.enabledRule("check")
-                running: card.runningRule("check")
-                onClicked: card.flowRequested("outboundCheck")
+                visible: card.shown(OutboundPageController.Check)
+                enabled: card.enabledRule(OutboundPageController.Check)
+                running: card.runningRule(OutboundPageController.Check)
+                onClicked: card.flowRequested(OutboundPageController.Check)
             }
         }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("pack") || card.shown("photo")
+            visible: card.shown(OutboundPageController.Pack) || card.shown(OutboundPageController.Photo)
             OutboundButton {
                 objectName: "outboundPackButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "outlined"
+                kind: OutboundButton.Outlined
                 iconName: "inventory_2"
                 text: S.outboundPack
-                visible: card.shown("pack")
-                enabled: card.enabledRule("pack")
-                running: card.runningRule("pack")
-                onClicked: card.flowRequested("outboundPack")
+                visible: card.shown(OutboundPageController.Pack)
+                enabled: card.enabledRule(OutboundPageController.Pack)
+                running: card.runningRule(OutboundPageController.Pack)
+                onClicked: card.flowRequested(OutboundPageController.Pack)
             }
             OutboundButton {
                 objectName: "outboundPhotoButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "outlined"
+                kind: OutboundButton.Outlined
                 iconName: "photo_camera"
                 text: S.outboundPhoto
-                visible: card.shown("photo")
-                enabled: card.enabledRule("photo")
-                onClicked: card.flowRequested("outboundPhoto")
+                visible: card.shown(OutboundPageController.Photo)
+                enabled: card.enabledRule(OutboundPageController.Photo)
+                onClicked: card.flowRequested(OutboundPageController.Photo)
             }
         }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("cartonPhotos")
+            visible: card.shown(OutboundPageController.CartonPhotos)
             OutboundButton {
                 objectName: "outboundCartonPhotosButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "outlined"
+                kind: OutboundButton.Outlined
                 iconName: "photo_camera"
                 text: S.outboundCartonPhotos
-                visible: card.shown("cartonPhotos")
-                enabled: card.enabledRule("cartonPhotos")
-                onClicked: card.flowRequested("outboundCartonPhotos")
+                visible: card.shown(OutboundPageController.CartonPhotos)
+                enabled: card.enabledRule(OutboundPageController.CartonPhotos)
+                onClicked: card.flowRequested(OutboundPageController.CartonPhotos)
             }
         }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("captureSn")
+            visible: card.shown(OutboundPageController.CaptureSn)
             OutboundButton {
                 objectName: "outboundCaptureSnButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "outlined"
+                kind: OutboundButton.Outlined
                 iconName: "qr_code_scanner"
                 text: S.outboundCaptureSn
-                visible: card.shown("captureSn")
-                enabled: card.enabledRule("captureSn")
-                onClicked: card.flowRequested("outboundCaptureSn")
+                visible: card.shown(OutboundPageController.CaptureSn)
+                enabled: card.enabledRule(OutboundPageController.CaptureSn)
+                onClicked: card.flowRequested(OutboundPageController.CaptureSn)
             }
         }
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            visible: card.shown("viewPhotos") || card.shown("cancel")
+            visible: card.shown(OutboundPageController.ViewPhotos) || card.shown(OutboundPageController.Cancel)
             OutboundButton {
                 objectName: "outboundViewPhotosButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "text"
+                kind: OutboundButton.Text
                 iconName: "visibility"
                 text: S.outboundViewPhotos
-                visible: card.shown("viewPhotos")
-                enabled: card.enabledRule("viewPhotos")
-                onClicked: card.flowRequested("outboundViewPhotos")
+                visible: card.shown(OutboundPageController.ViewPhotos)
+                enabled: card.enabledRule(OutboundPageController.ViewPhotos)
+                onClicked: card.flowRequested(OutboundPageController.ViewPhotos)
             }
             OutboundButton {
                 objectName: "outboundCancelButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                kind: "text"
+                kind: OutboundButton.Text
                 iconName: "block"
                 accent: Theme.semantic.semanticError
                 text: S.cancel
-                visible: card.shown("cancel")
-                enabled: card.enabledRule("cancel")
-                running: card.runningRule("cancel")
+                visible: card.shown(OutboundPageController.Cancel)
+                enabled: card.enabledRule(OutboundPageController.Cancel)
+                running: card.runningRule(OutboundPageController.Cancel)
                 onClicked: card.cancelRequested()
             }
         }

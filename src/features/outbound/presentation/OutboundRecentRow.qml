@@ -11,7 +11,7 @@ ItemDelegate {
     required property string number
     required property string consignee
     required property string stateText
-    required property string stateColour
+    required property color stateColour
 
     signal tapped
 
@@ -56,7 +56,7 @@ ItemDelegate {
         }
         OutboundStateChip {
             text: row.stateText
-            tone: row.stateColour
+            color: row.stateColour
         }
     }
 }

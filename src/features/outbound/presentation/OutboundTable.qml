@@ -112,7 +112,7 @@ OrvaneCard {
                 required property int lineCount
                 required property string planned
                 required property string stateText
-                required property string stateColour
+                required property color stateColour
                 required property string nextStep
 
                 objectName: "outboundTableRow"
@@ -177,7 +177,7 @@ OrvaneCard {
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, parent.width)
                             text: tableRow.stateText
-                            tone: tableRow.stateColour
+                            color: tableRow.stateColour
                         }
                     }
                     Item {
@@ -189,7 +189,7 @@ OrvaneCard {
                             width: Math.min(implicitWidth, parent.width)
                             visible: tableRow.nextStep !== ""
                             compact: true
-                            kind: "tonal"
+                            kind: OutboundButton.Tonal
                             text: tableRow.nextStep
                             onClicked: table.controller.openTableRow(tableRow.index)
                         }

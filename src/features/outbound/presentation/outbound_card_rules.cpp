@@ -97,20 +97,19 @@ StateChip stateChip(const QString& state) {
   struct Row {
     const char* state;
     const char* key;
-    const char* colour;
+    StatusPalette::Color colour;
   };
-  static const Row rows[] = {{"DRAFT", "outboundStateDraft", "grey"},
-                             {"CONFIRMED", "outboundStateConfirmed", "orange"},
-                             {"PICKED", "outboundStatePicked", "blue"},
-                             {"CHECKED", "outboundStateChecked", "indigo"},
-                             {"PACKED", "outboundStatePacked", "purple"},
-                             {"DONE", "outboundStateDone", "green"},
-                             {"CANCELLED", "outboundStateCancelled", "red"}};
+  static const Row rows[] = {{"DRAFT", "outboundStateDraft", StatusPalette::Grey},
+                             {"CONFIRMED", "outboundStateConfirmed", StatusPalette::Orange},
+                             {"PICKED", "outboundStatePicked", StatusPalette::Blue},
+                             {"CHECKED", "outboundStateChecked", StatusPalette::Indigo},
+                             {"PACKED", "outboundStatePacked", StatusPalette::Purple},
+                             {"DONE", "outboundStateDone", StatusPalette::Green},
+                             {"CANCELLED", "outboundStateCancelled", StatusPalette::Red}};
   for (const Row& row : rows) {
-    if (state == QLatin1String(row.state))
-      return {QString::fromLatin1(row.key), QString::fromLatin1(row.colour)};
+    if (state == QLatin1String(row.state)) return {QString::fromLatin1(row.key), row.colour};
   }
-  return {std::nullopt, QStringLiteral("grey")};
+  return {std::nullopt, StatusPalette::Grey};
 }
 
 QString stateText(const QString& state) {

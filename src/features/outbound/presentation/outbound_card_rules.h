@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/themes/status_palette.h"
 #include "features/outbound/domain/outbound_models.h"
 
 // The decisions of the outbound page that do not need a screen: which card buttons show and work,
@@ -77,10 +78,10 @@ struct VerifyOutcome {
 VerifyOutcome verifySku(const OutboundPicking& picking, const QString& scanned,
                         const std::optional<QString>& highlighted);
 
-// The state chip: the catalog key of its text (none: show the wire value) and its colour name.
+// The state chip: the catalog key of its text (none: show the wire value) and its colour.
 struct StateChip {
   std::optional<QString> textKey;
-  QString colour;
+  StatusPalette::Color colour = StatusPalette::Grey;
 };
 
 StateChip stateChip(const QString& state);

@@ -1,31 +1,49 @@
 #include "features/outbound/presentation/outbound_messages.h"
 
-#include "core/async/detached.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/outbound/domain/outbound_failure.h"
 
 namespace outbound_messages {
 
 QString failureKey(const std::exception_ptr& error, bool photoUpload) {
+  const QString unknown =
+      photoUpload ? QStringLiteral("outboundPhotoFailed") : QStringLiteral("outboundUnknown");
+  const auto known = [&unknown](const std::exception_ptr& failure) -> std::optional<QString> {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const OutboundQueuedOfflineFailure&) {
+      return QStringLiteral("outboundQueuedOffline");
+    } catch (const OutboundAlreadyWaitingFailure&) {
+      return QStringLiteral("outboundAlreadyWaiting");
+    } catch (const OutboundNetworkFailure&) {
+      return QStringLiteral("outboundNetwork");
+    } catch (const OutboundUnauthorizedFailure&) {
+      return QStringLiteral("outboundUnauthorized");
+    } catch (const OutboundRejectedFailure&) {
+      return QStringLiteral("outboundRejected");
+    } catch (const OutboundNotFoundFailure&) {
+      return QStringLiteral("outboundNotFound");
+    } catch (const OutboundFailure&) {
+      return unknown;
+    } catch (...) {
+      return std::nullopt;
+    }
+  };
+  return describeFailure(error, QStringLiteral("An outbound operation"), unknown, known);
+}
+
+void reportUnexpected(const std::exception_ptr& error, const QString& what) {
+  if (!failureIsOutbound(error)) reportUnexpectedFailure(error, what);
+}
+
+bool failureIsOutbound(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const OutboundQueuedOfflineFailure&) {
-    return QStringLiteral("outboundQueuedOffline");
-  } catch (const OutboundAlreadyWaitingFailure&) {
-    return QStringLiteral("outboundAlreadyWaiting");
-  } catch (const OutboundNetworkFailure&) {
-    return QStringLiteral("outboundNetwork");
-  } catch (const OutboundUnauthorizedFailure&) {
-    return QStringLiteral("outboundUnauthorized");
-  } catch (const OutboundRejectedFailure&) {
-    return QStringLiteral("outboundRejected");
-  } catch (const OutboundNotFoundFailure&) {
-    return QStringLiteral("outboundNotFound");
-  } catch (const OutboundUnknownFailure&) {
+  } catch (const OutboundFailure&) {
+    return true;
   } catch (...) {
-    fatal(QStringLiteral("outbound: an operation failed unexpectedly"), currentExceptionText());
+    return false;
   }
-  return photoUpload ? QStringLiteral("outboundPhotoFailed") : QStringLiteral("outboundUnknown");
 }
 
 QString successKey(OutboundAction action) {

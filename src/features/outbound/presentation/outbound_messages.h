@@ -10,6 +10,10 @@ namespace outbound_messages {
 // The message key for a failed operation (the one being handled by `error`); an error outside the
 // outbound family counts as the unknown failure. A photo upload's unknown failure has its own key.
 QString failureKey(const std::exception_ptr& error, bool photoUpload = false);
+// Logs `error` as unexpected (with its type, at warning level) unless it is an outbound failure,
+// which the caller says in its own way; `what` names the work that failed.
+void reportUnexpected(const std::exception_ptr& error, const QString& what);
+bool failureIsOutbound(const std::exception_ptr& error);
 // The key shown when `action` went through.
 QString successKey(OutboundAction action);
 // The action's name, as the card's buttons are named ("confirm", "pick", ...).

@@ -102,28 +102,29 @@ bool OutboundPageController::locked() const {
   return !ready || ready->busy || ready->photoBusy;
 }
 
-QVariantMap OutboundPageController::buttons() const {
+QVariantList OutboundPageController::buttons() const {
   const auto picking = working();
   if (!picking) return {};
   const ocr::CardButtons b = ocr::cardButtons(*picking, locked());
   const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
+  // The cubit names the action that runs as the card's buttons are named.
   const QString running = ready ? ready->running : QString();
-  // "running": the button's action is under way (its progress shows on it).
   const auto entry = [&running](const ocr::ButtonRule& r, const QString& name = {}) {
     return QVariantMap{{QStringLiteral("shown"), r.shown},
                        {QStringLiteral("enabled"), r.enabled},
                        {QStringLiteral("running"), !name.isEmpty() && name == running}};
   };
-  return {{QStringLiteral("confirm"), entry(b.confirm, QStringLiteral("confirm"))},
-          {QStringLiteral("validate"), entry(b.validate, QStringLiteral("validate"))},
-          {QStringLiteral("pick"), entry(b.pick, QStringLiteral("pick"))},
-          {QStringLiteral("check"), entry(b.check, QStringLiteral("check"))},
-          {QStringLiteral("pack"), entry(b.pack, QStringLiteral("pack"))},
-          {QStringLiteral("photo"), entry(b.photo)},
-          {QStringLiteral("cartonPhotos"), entry(b.cartonPhotos)},
-          {QStringLiteral("captureSn"), entry(b.captureSn)},
-          {QStringLiteral("viewPhotos"), entry(b.viewPhotos)},
-          {QStringLiteral("cancel"), entry(b.cancel, QStringLiteral("cancel"))}};
+  // In the order of Action.
+  return {entry(b.confirm, QStringLiteral("confirm")),
+          entry(b.validate, QStringLiteral("validate")),
+          entry(b.pick, QStringLiteral("pick")),
+          entry(b.check, QStringLiteral("check")),
+          entry(b.pack, QStringLiteral("pack")),
+          entry(b.photo),
+          entry(b.cartonPhotos),
+          entry(b.captureSn),
+          entry(b.viewPhotos),
+          entry(b.cancel, QStringLiteral("cancel"))};
 }
 
 void OutboundPageController::setFilter(const QString& state) {
@@ -147,8 +148,8 @@ QString OutboundPageController::stateText(const QString& state) const {
   return ocr::stateText(state);
 }
 
-QString OutboundPageController::stateColour(const QString& state) const {
-  return ocr::stateChip(state).colour;
+QColor OutboundPageController::stateColour(const QString& state) const {
+  return StatusPalette::of(ocr::stateChip(state).colour);
 }
 
 void OutboundPageController::submitScan() {
@@ -181,11 +182,12 @@ void OutboundPageController::verify(const QString& scanned) {
   if (!isClosed()) Q_EMIT stateChanged();
 }
 
-void OutboundPageController::act(const QString& action) {
+void OutboundPageController::act(Action action) {
+  // The card's other buttons open a sheet or a flow of their own.
   std::optional<OutboundAction> which;
-  if (action == QLatin1String("confirm")) which = OutboundAction::confirm;
-  if (action == QLatin1String("pick")) which = OutboundAction::pick;
-  if (action == QLatin1String("validate")) which = OutboundAction::validate;
+  if (action == Confirm) which = OutboundAction::confirm;
+  if (action == Pick) which = OutboundAction::pick;
+  if (action == Validate) which = OutboundAction::validate;
   if (!which || locked()) return;
   detached(cubit_->act(*which), QStringLiteral("outbound action"));
 }

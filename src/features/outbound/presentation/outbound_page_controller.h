@@ -23,7 +23,7 @@ class OutboundPageController : public StateHolder {
   Q_PROPERTY(QString workingState READ workingState NOTIFY stateChanged)
   Q_PROPERTY(QString workingConsignee READ workingConsignee NOTIFY stateChanged)
   Q_PROPERTY(bool locked READ locked NOTIFY stateChanged)
-  Q_PROPERTY(QVariantMap buttons READ buttons NOTIFY stateChanged)
+  Q_PROPERTY(QVariantList buttons READ buttons NOTIFY stateChanged)
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
   Q_PROPERTY(QVariantList filterChips READ filterChips NOTIFY filterChipsChanged)
   Q_PROPERTY(OutboundMovesModel* moves READ moves CONSTANT)
@@ -31,6 +31,21 @@ class OutboundPageController : public StateHolder {
   Q_PROPERTY(OutboundRecentModel* tableRows READ tableRows CONSTANT)
 
  public:
+  // The picking card's buttons: what each does, and the index of its entry in `buttons`.
+  enum Action {
+    Confirm,
+    Validate,
+    Pick,
+    Check,
+    Pack,
+    Photo,
+    CartonPhotos,
+    CaptureSn,
+    ViewPhotos,
+    Cancel,
+  };
+  Q_ENUM(Action)
+
   explicit OutboundPageController(std::unique_ptr<OutboundCubit> cubit, QObject* parent = nullptr);
 
   OutboundCubit& cubit() { return *cubit_; }
@@ -46,7 +61,9 @@ class OutboundPageController : public StateHolder {
   QString workingState() const;
   QString workingConsignee() const;
   bool locked() const;
-  QVariantMap buttons() const;
+  // One entry per Action, in its order: `shown`, `enabled` and `running` (the button's action
+  // is under way; its progress shows on it).
+  QVariantList buttons() const;
   // The state filter; empty means all states.
   QString filter() const { return filter_.value_or(QString()); }
   void setFilter(const QString& state);
@@ -59,7 +76,7 @@ class OutboundPageController : public StateHolder {
   OutboundRecentModel* tableRows() const { return tableRows_; }
 
   Q_INVOKABLE QString stateText(const QString& state) const;
-  Q_INVOKABLE QString stateColour(const QString& state) const;
+  Q_INVOKABLE QColor stateColour(const QString& state) const;
   // Looks up what the scan field holds (trimmed) and empties the field.
   Q_INVOKABLE void submitScan();
   // Puts the route's `number` into the scan field and looks it up, when it has one; for the
@@ -71,7 +88,7 @@ class OutboundPageController : public StateHolder {
   // Checks a scanned product code against the working picking's moves.
   Q_INVOKABLE void verify(const QString& scanned);
   // "confirm", "pick", "validate".
-  Q_INVOKABLE void act(const QString& action);
+  Q_INVOKABLE void act(OutboundPageController::Action action);
   Q_INVOKABLE void cancelPicking();
   Q_INVOKABLE void refresh();
 

@@ -41,7 +41,7 @@ QVariant OutboundRecentModel::roleData(const OutboundPicking& row, int role) con
     case PickingStateRole:
       return row.state;
     case StateColourRole:
-      return ocr::stateChip(row.state).colour;
+      return StatusPalette::of(ocr::stateChip(row.state).colour);
     case LineCountRole:
       return int(row.moves.size());
     case PlannedRole:

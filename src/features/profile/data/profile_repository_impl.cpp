@@ -8,6 +8,7 @@
 #include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/profile/data/profile_dto.h"
 #include "features/profile/domain/profile_failure.h"
 
 namespace {
@@ -41,7 +42,7 @@ QByteArray readWhole(const QString& path) {
 }  // namespace
 
 QCoro::Task<ProfileInfo> ProfileRepositoryImpl::getMe() {
-  co_return ProfileInfo::fromDto(co_await mapped(client_.getUser()));
+  co_return profile_dto::fromDto(co_await mapped(client_.getUser()));
 }
 
 QCoro::Task<void> ProfileRepositoryImpl::updateProfile(QString nickname, QString realname) {

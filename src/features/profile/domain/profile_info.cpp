@@ -1,23 +1,6 @@
 #include "features/profile/domain/profile_info.h"
 
-#include "api/app/service/v1/user_profile.h"
 #include "core/utilities/format_utils.h"
-
-ProfileInfo ProfileInfo::fromDto(const IdentityServiceV1User& user) {
-  ProfileInfo info;
-  info.id = user.id.value_or(0);
-  info.username = user.username.value_or(QString());
-  info.nickname = user.nickname.value_or(QString());
-  info.realname = user.realname.value_or(QString());
-  info.mobile = user.mobile.value_or(QString());
-  info.email = user.email.value_or(QString());
-  info.orgUnitName = user.orgUnitName.value_or(QString());
-  info.positionName = user.positionName.value_or(QString());
-  info.tenantName = user.tenantName.value_or(QString());
-  if (user.avatar && !user.avatar->isEmpty()) info.avatar = user.avatar;
-  info.lastLoginAt = user.lastLoginAt;
-  return info;
-}
 
 QString ProfileInfo::displayName() const {
   for (const QString* name : {&nickname, &realname, &username}) {

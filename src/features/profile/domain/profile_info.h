@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-struct IdentityServiceV1User;
-
 // The signed-in user as the profile page shows it. Made only from the server's user record;
 // every text the record lacks is empty.
 struct ProfileInfo {
@@ -21,8 +19,6 @@ struct ProfileInfo {
   std::optional<QString> avatar;
   // As the server sent it; never parsed or reformatted.
   std::optional<QString> lastLoginAt;
-
-  static ProfileInfo fromDto(const IdentityServiceV1User& user);
 
   // The nickname, else the real name, else the user name, else an em dash.
   QString displayName() const;

@@ -265,12 +265,7 @@ Item {
     Dialog {
         id: editDialog
         objectName: "editInfoDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(400, parent ? parent.width - 48 : 400)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        preferredWidth: 400
         title: S.profileEditInfo
 
         function openWithProfile() {
@@ -332,12 +327,6 @@ Item {
         id: contactDialog
         objectName: "contactDialog"
         property ContactBindingForm form: null
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: form && form.phone ? S.profileBindPhone : S.profileBindEmail
 
         function openFor(phone) {
@@ -421,12 +410,6 @@ Item {
     Dialog {
         id: passwordDialog
         objectName: "passwordDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent ? parent.width - 48 : 420)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: S.profileChangePassword
 
         // Nothing typed here outlives the dialog.

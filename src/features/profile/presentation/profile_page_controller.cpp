@@ -4,9 +4,9 @@
 #include "core/async/detached.h"
 #include "core/camera/camera_facility.h"
 #include "core/camera/captured_file.h"
+#include "core/errors/describe_failure.h"
 #include "core/repositories/user_login_cache.h"
 #include "core/themes/app_theme_cubit.h"
-#include "core/utilities/logger.h"
 #include "core/widgets/ui_steps.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/profile/domain/profile_failure.h"
@@ -130,7 +130,7 @@ void ProfilePageController::start() {
     const QString version = parts_.readVersion ? parts_.readVersion() : QString();
     update([&](ProfilePageState& s) { s.versionText = version; });
   } catch (...) {
-    profile_rules::profileLog().d(QStringLiteral("no version: ") + currentExceptionText());
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Reading the version"));
   }
   reload();
 }
@@ -266,8 +266,8 @@ QCoro::Task<void> ProfilePageController::changePasswordTask(QString current, QSt
     try {
       co_await logins->forgetPassword();
     } catch (...) {
-      profile_rules::profileLog().f(QStringLiteral("forgetting the old password failed"),
-                                    currentExceptionText());
+      reportUnexpectedFailure(std::current_exception(),
+                              QStringLiteral("Forgetting the old password"));
     }
   };
   const QString success = QStringLiteral("profilePasswordChanged");
@@ -319,8 +319,7 @@ QCoro::Task<void> ProfilePageController::signOutTask() {
   try {
     co_await auth.logout();
   } catch (...) {
-    if (guard)
-      profile_rules::profileLog().f(QStringLiteral("signing out failed"), currentExceptionText());
+    if (guard) reportUnexpectedFailure(std::current_exception(), QStringLiteral("Signing out"));
   }
   if (!guard) co_return;
   update([](ProfilePageState& s) { s.signingOut = false; });

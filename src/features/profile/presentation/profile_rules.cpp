@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/themes/status_palette.h"
 #include "core/utilities/format_utils.h"
 #include "core/widgets/remote_image.h"
@@ -10,20 +10,18 @@
 
 namespace profile_rules {
 
-const Logger& profileLog() {
-  static const Logger logger(QStringLiteral("Profile"));
-  return logger;
-}
-
 QString currentFailureKey(const QString& what) {
-  try {
-    throw;
-  } catch (const ProfileFailure& failure) {
-    return failure.messageKey();
-  } catch (...) {
-    profileLog().f(what + QStringLiteral(" failed"), currentExceptionText());
-    return ProfileFailure::messageKeyOf(ProfileFailure::Kind::unknown);
-  }
+  const auto known = [](const std::exception_ptr& error) -> std::optional<QString> {
+    try {
+      std::rethrow_exception(error);
+    } catch (const ProfileFailure& failure) {
+      return failure.messageKey();
+    } catch (...) {
+      return std::nullopt;
+    }
+  };
+  return describeFailure(std::current_exception(), what,
+                         ProfileFailure::messageKeyOf(ProfileFailure::Kind::unknown), known);
 }
 
 QString versionFoot(const QString& versionText) {

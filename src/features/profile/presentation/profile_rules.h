@@ -7,7 +7,6 @@
 
 #include "core/preference/theme_mode.h"
 #include "core/themes/app_locale.h"
-#include "core/utilities/logger.h"
 
 // The profile page's small decisions, as plain functions.
 namespace profile_rules {
@@ -16,9 +15,6 @@ namespace profile_rules {
 // own text, else the unknown text, and then the error is logged with its type, since nothing
 // else would tell of it.
 QString currentFailureKey(const QString& what);
-
-// The log of the profile page.
-const Logger& profileLog();
 
 // The foot of the page: the product name, with " v<version>" when the version is known.
 QString versionFoot(const QString& versionText);

@@ -1,8 +1,11 @@
 #include "features/rma/data/rma_repository_impl.h"
 
 #include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/rma.h"
+#include "api/app/service/v1/warehouse.h"
 #include "api/client_transport.h"
 #include "core/registry/service_registry.h"
+#include "features/rma/data/rma_dto.h"
 
 RmaRepositoryImpl::RmaRepositoryImpl(ApiClient& api) : api_(api) {}
 
@@ -13,7 +16,7 @@ QCoro::Task<QList<RmaInfo>> RmaRepositoryImpl::listRmas() {
   const RmaServiceV1ListRmaResponse reply = co_await api_.rmaService().list(paging);
   QList<RmaInfo> rmas;
   for (const RmaServiceV1Rma& dto : reply.items.value_or(QList<RmaServiceV1Rma>()))
-    rmas.append(RmaInfo::fromDto(dto));
+    rmas.append(rma_dto::fromDto(dto));
   co_return rmas;
 }
 
@@ -21,14 +24,14 @@ QCoro::Task<RmaInfo> RmaRepositoryImpl::getById(qint64 id) {
   RmaServiceV1GetRmaRequest request;
   request.id = id;
   const RmaServiceV1Rma reply = co_await api_.rmaService().get(request);
-  co_return RmaInfo::fromDto(reply);
+  co_return rma_dto::fromDto(reply);
 }
 
 QCoro::Task<RmaInfo> RmaRepositoryImpl::getByNumber(QString number) {
   RmaServiceV1GetRmaByNumberRequest request;
   request.number = number;
   const RmaServiceV1Rma reply = co_await api_.rmaService().getByNumber(request);
-  co_return RmaInfo::fromDto(reply);
+  co_return rma_dto::fromDto(reply);
 }
 
 QCoro::Task<QList<RmaLocationInfo>> RmaRepositoryImpl::listLocations() {
@@ -39,7 +42,7 @@ QCoro::Task<QList<RmaLocationInfo>> RmaRepositoryImpl::listLocations() {
   QList<RmaLocationInfo> locations;
   for (const InventoryServiceV1StockLocation& dto :
        reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
-    locations.append(RmaLocationInfo::fromDto(dto));
+    locations.append(rma_dto::fromDto(dto));
   co_return locations;
 }
 
@@ -48,7 +51,7 @@ QCoro::Task<qint64> RmaRepositoryImpl::receive(qint64 rmaId, QList<RmaReceiveLin
   QList<RmaServiceV1ReceiveRmaLine> wireLines;
   for (const RmaReceiveLineDraft& draft : lines) {
     RmaServiceV1ReceiveRmaLine line;
-    line.qcStatus = draft.qcStatus;
+    line.qcStatus = rma_dto::toDto(draft.qcStatus);
     line.quantity = draft.quantity;
     line.rmaLineId = draft.rmaLineId;
     wireLines.append(line);
@@ -66,7 +69,7 @@ QCoro::Task<QList<qint64>> RmaRepositoryImpl::settle(qint64 rmaId, QList<RmaSett
   QList<RmaServiceV1SettleRmaLine> wireLines;
   for (const RmaSettleLineDraft& draft : lines) {
     RmaServiceV1SettleRmaLine line;
-    line.disposition = draft.disposition;
+    line.disposition = rma_dto::toDto(draft.disposition);
     line.quantity = draft.quantity;
     line.rmaLineId = draft.rmaLineId;
     // Only a line that names a location sends the key at all.

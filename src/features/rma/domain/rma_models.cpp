@@ -48,20 +48,6 @@ class QuantitySum {
 
 }  // namespace
 
-RmaLineInfo RmaLineInfo::fromDto(const RmaServiceV1RmaLine& dto) {
-  RmaLineInfo line;
-  line.id = dto.id.value_or(0);
-  line.skuCode = dto.skuCode.value_or(QString());
-  line.expectedQty = dto.expectedQty.value_or(0);
-  line.receivedQty = dto.receivedQty.value_or(0);
-  line.restockedQty = dto.restockedQty.value_or(0);
-  line.reworkedQty = dto.reworkedQty.value_or(0);
-  line.scrappedQty = dto.scrappedQty.value_or(0);
-  line.returnedQty = dto.returnedQty.value_or(0);
-  line.lotName = dto.lotName;
-  return line;
-}
-
 qint64 RmaLineInfo::remainingToReceive() const {
   return QuantitySum().add(expectedQty).subtract(receivedQty).remainder();
 }
@@ -85,24 +71,6 @@ qint64 RmaLineInfo::disposedQty() const {
       .remainder();
 }
 
-RmaInfo RmaInfo::fromDto(const RmaServiceV1Rma& dto) {
-  RmaInfo rma;
-  rma.id = dto.id.value_or(0);
-  rma.rmaNumber = dto.rmaNumber.value_or(QString());
-  rma.warehouseCode = dto.warehouseCode.value_or(QString());
-  rma.partnerCode = dto.partnerCode.value_or(QString());
-  rma.customerName = dto.customerName;
-  rma.status = dto.status;
-  for (const RmaServiceV1RmaLine& line : dto.lines.value_or(QList<RmaServiceV1RmaLine>()))
-    rma.lines.append(RmaLineInfo::fromDto(line));
-  return rma;
-}
-
-std::optional<QString> RmaInfo::statusWire() const {
-  if (!status) return std::nullopt;
-  return wire::toWire(*status);
-}
-
 qint64 RmaInfo::expectedTotal() const {
   // Exact for any number of lines: a sum beyond the range stays clamped at its end.
   qint64 total = 0;
@@ -112,13 +80,4 @@ qint64 RmaInfo::expectedTotal() const {
                 .add(line.expectedQty)
                 .clamped(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
   return total;
-}
-
-RmaLocationInfo RmaLocationInfo::fromDto(const InventoryServiceV1StockLocation& dto) {
-  RmaLocationInfo location;
-  location.id = dto.id.value_or(0);
-  location.name = dto.name.value_or(QString());
-  location.warehouseCode = dto.warehouseCode.value_or(QString());
-  location.deleted = !dto.deletedAt.value_or(QString()).trimmed().isEmpty();
-  return location;
 }

@@ -4,8 +4,11 @@
 #include <QString>
 #include <optional>
 
-#include "api/app/service/v1/rma.h"
-#include "api/app/service/v1/warehouse.h"
+// The check's verdict on a received line.
+enum class RmaQcStatus { pass, fail };
+
+// What becomes of a settled line.
+enum class RmaDisposition { restock, rework, scrap, returnSupplier };
 
 // The largest quantity a remainder is shown as: remainders are clamped into 0 … 2^62.
 inline constexpr qint64 kRmaRemainderCap = qint64(1) << 62;
@@ -21,8 +24,6 @@ struct RmaLineInfo {
   qint64 scrappedQty = 0;
   qint64 returnedQty = 0;
   std::optional<QString> lotName;
-
-  static RmaLineInfo fromDto(const RmaServiceV1RmaLine& dto);
 
   // What is still to be received: expected − received, never below 0 nor above 2^62, also for
   // quantities at the ends of the 64-bit range.
@@ -43,13 +44,11 @@ struct RmaInfo {
   QString warehouseCode;
   QString partnerCode;
   std::optional<QString> customerName;
-  std::optional<RmaServiceV1RmaStatus> status;
+  // The status's wire text ("RMA_APPROVED"); none without a status.
+  std::optional<QString> status;
   QList<RmaLineInfo> lines;
 
-  static RmaInfo fromDto(const RmaServiceV1Rma& dto);
-
-  // The status's wire text ("RMA_APPROVED"); none without a status.
-  std::optional<QString> statusWire() const;
+  const std::optional<QString>& statusWire() const { return status; }
   // The expected quantities of all lines added up (clamped into the 64-bit range).
   qint64 expectedTotal() const;
 
@@ -64,8 +63,6 @@ struct RmaLocationInfo {
   QString warehouseCode;
   bool deleted = false;
 
-  static RmaLocationInfo fromDto(const InventoryServiceV1StockLocation& dto);
-
   bool operator==(const RmaLocationInfo&) const = default;
 };
 
@@ -73,7 +70,7 @@ struct RmaLocationInfo {
 struct RmaReceiveLineDraft {
   qint64 rmaLineId = 0;
   qint64 quantity = 0;
-  RmaServiceV1RmaQcStatus qcStatus = RmaServiceV1RmaQcStatus::qcPass;
+  RmaQcStatus qcStatus = RmaQcStatus::pass;
 
   bool operator==(const RmaReceiveLineDraft&) const = default;
 };
@@ -81,7 +78,7 @@ struct RmaReceiveLineDraft {
 // One line of a settlement, built by the detail page. Only restock lines carry a location.
 struct RmaSettleLineDraft {
   qint64 rmaLineId = 0;
-  RmaServiceV1RmaDisposition disposition = RmaServiceV1RmaDisposition::dispositionRestock;
+  RmaDisposition disposition = RmaDisposition::restock;
   qint64 quantity = 0;
   std::optional<qint64> targetLocationId;
 

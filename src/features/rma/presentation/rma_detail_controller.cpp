@@ -12,10 +12,7 @@ namespace {
 QString draftsText(const QList<RmaReceiveLineDraft>& drafts) {
   QStringList parts;
   for (const RmaReceiveLineDraft& d : drafts)
-    parts << QStringLiteral("%1:%2:%3")
-                 .arg(d.rmaLineId)
-                 .arg(d.quantity)
-                 .arg(wire::toWire(d.qcStatus));
+    parts << QStringLiteral("%1:%2:%3").arg(d.rmaLineId).arg(d.quantity).arg(int(d.qcStatus));
   return parts.join(QLatin1Char(';'));
 }
 
@@ -25,7 +22,7 @@ QString draftsText(const QList<RmaSettleLineDraft>& drafts) {
     parts << QStringLiteral("%1:%2:%3:%4")
                  .arg(d.rmaLineId)
                  .arg(d.quantity)
-                 .arg(wire::toWire(d.disposition))
+                 .arg(int(d.disposition))
                  .arg(d.targetLocationId ? QString::number(*d.targetLocationId) : QString());
   return parts.join(QLatin1Char(';'));
 }
@@ -83,8 +80,7 @@ bool RmaDetailController::offersSettle() const {
 
 QStringList RmaDetailController::dispositionLabels() const {
   QStringList labels;
-  for (RmaServiceV1RmaDisposition d : rma_rules::dispositions())
-    labels << rma_rules::dispositionLabel(d);
+  for (RmaDisposition d : rma_rules::dispositions()) labels << rma_rules::dispositionLabel(d);
   return labels;
 }
 
@@ -114,7 +110,7 @@ void RmaDetailController::rebuild() {
     return;
   }
   const QList<RmaLocationInfo> offered = targets();
-  const QList<RmaServiceV1RmaDisposition> dispositions = rma_rules::dispositions();
+  const QList<RmaDisposition> dispositions = rma_rules::dispositions();
   QList<RmaLineRow> rows;
   for (const RmaLineInfo& line : shown->rma.lines) {
     RmaLineRow row;
@@ -154,7 +150,7 @@ void RmaDetailController::setQcFail(int row, bool fail) {
 }
 
 void RmaDetailController::setDisposition(int row, int index) {
-  const QList<RmaServiceV1RmaDisposition> dispositions = rma_rules::dispositions();
+  const QList<RmaDisposition> dispositions = rma_rules::dispositions();
   if (index < 0 || index >= dispositions.size()) return;
   if (auto id = lineIdAt(row)) {
     form_.setDisposition(*id, dispositions.at(index));

@@ -13,8 +13,8 @@ std::optional<qint64> positiveQuantity(const QString& text) {
 
 }  // namespace
 
-RmaServiceV1RmaDisposition RmaDetailForm::disposition(qint64 lineId) const {
-  return dispositions_.value(lineId, RmaServiceV1RmaDisposition::dispositionRestock);
+RmaDisposition RmaDetailForm::disposition(qint64 lineId) const {
+  return dispositions_.value(lineId, RmaDisposition::restock);
 }
 
 std::optional<qint64> RmaDetailForm::target(qint64 lineId) const {
@@ -35,9 +35,7 @@ QList<RmaReceiveLineDraft> RmaDetailForm::receiveDrafts(const RmaInfo& rma) cons
   for (const RmaLineInfo& line : rma.lines) {
     const std::optional<qint64> quantity = positiveQuantity(receiveQty(line.id));
     if (!quantity) continue;
-    drafts.append(
-        {line.id, *quantity,
-         qcFail(line.id) ? RmaServiceV1RmaQcStatus::qcFail : RmaServiceV1RmaQcStatus::qcPass});
+    drafts.append({line.id, *quantity, qcFail(line.id) ? RmaQcStatus::fail : RmaQcStatus::pass});
   }
   return drafts;
 }
@@ -47,9 +45,9 @@ RmaDetailForm::SettleDrafts RmaDetailForm::settleDrafts(const RmaInfo& rma) cons
   for (const RmaLineInfo& line : rma.lines) {
     const std::optional<qint64> quantity = positiveQuantity(settleQty(line.id));
     if (!quantity) continue;
-    const RmaServiceV1RmaDisposition chosen = disposition(line.id);
+    const RmaDisposition chosen = disposition(line.id);
     std::optional<qint64> location;
-    if (chosen == RmaServiceV1RmaDisposition::dispositionRestock) {
+    if (chosen == RmaDisposition::restock) {
       location = target(line.id);
       if (!location || *location < 1) return {{}, SettleProblem::locationRequired};
     }

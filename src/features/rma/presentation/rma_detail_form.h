@@ -23,13 +23,13 @@ class RmaDetailForm {
   QString receiveQty(qint64 lineId) const { return receiveQty_.value(lineId); }
   QString settleQty(qint64 lineId) const { return settleQty_.value(lineId); }
   bool qcFail(qint64 lineId) const { return qcFail_.value(lineId, false); }
-  RmaServiceV1RmaDisposition disposition(qint64 lineId) const;
+  RmaDisposition disposition(qint64 lineId) const;
   std::optional<qint64> target(qint64 lineId) const;
 
   void setReceiveQty(qint64 lineId, const QString& text) { receiveQty_.insert(lineId, text); }
   void setSettleQty(qint64 lineId, const QString& text) { settleQty_.insert(lineId, text); }
   void setQcFail(qint64 lineId, bool fail) { qcFail_.insert(lineId, fail); }
-  void setDisposition(qint64 lineId, RmaServiceV1RmaDisposition disposition) {
+  void setDisposition(qint64 lineId, RmaDisposition disposition) {
     dispositions_.insert(lineId, disposition);
   }
   void setTarget(qint64 lineId, std::optional<qint64> locationId);
@@ -49,6 +49,6 @@ class RmaDetailForm {
   QHash<qint64, QString> receiveQty_;
   QHash<qint64, QString> settleQty_;
   QHash<qint64, bool> qcFail_;
-  QHash<qint64, RmaServiceV1RmaDisposition> dispositions_;
+  QHash<qint64, RmaDisposition> dispositions_;
   QHash<qint64, qint64> targets_;
 };

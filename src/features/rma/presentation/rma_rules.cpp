@@ -115,22 +115,21 @@ QList<RmaLocationInfo> restockTargets(const QList<RmaLocationInfo>& locations,
   return targets;
 }
 
-QList<RmaServiceV1RmaDisposition> dispositions() {
-  using D = RmaServiceV1RmaDisposition;
-  return {D::dispositionRestock, D::dispositionRework, D::dispositionScrap,
-          D::dispositionReturnSupplier};
+QList<RmaDisposition> dispositions() {
+  using D = RmaDisposition;
+  return {D::restock, D::rework, D::scrap, D::returnSupplier};
 }
 
-QString dispositionLabel(RmaServiceV1RmaDisposition disposition) {
+QString dispositionLabel(RmaDisposition disposition) {
   const S& s = S::of();
   switch (disposition) {
-    case RmaServiceV1RmaDisposition::dispositionRestock:
+    case RmaDisposition::restock:
       return s.rmaDispositionRestock();
-    case RmaServiceV1RmaDisposition::dispositionRework:
+    case RmaDisposition::rework:
       return s.rmaDispositionRework();
-    case RmaServiceV1RmaDisposition::dispositionScrap:
+    case RmaDisposition::scrap:
       return s.rmaDispositionScrap();
-    case RmaServiceV1RmaDisposition::dispositionReturnSupplier:
+    case RmaDisposition::returnSupplier:
       return s.rmaDispositionReturnSupplier();
   }
   return {};

@@ -59,8 +59,8 @@ QList<RmaLocationInfo> restockTargets(const QList<RmaLocationInfo>& locations,
                                       const QString& warehouseCode);
 
 // The dispositions in the order the page offers them (restock first, the default).
-QList<RmaServiceV1RmaDisposition> dispositions();
-QString dispositionLabel(RmaServiceV1RmaDisposition disposition);
+QList<RmaDisposition> dispositions();
+QString dispositionLabel(RmaDisposition disposition);
 
 // How long the list waits before loading again after `failures` failed loads in a row (1 for
 // the first): 2 s, doubled each time, at most 30 s.

@@ -75,11 +75,7 @@ OrvaneCard {
             }
             StatusTag {
                 text: card.controller.statusText
-                color: statusTone.color
-                SerialTone {
-                    id: statusTone
-                    tone: card.controller.statusTone
-                }
+                color: card.controller.statusTone
             }
         }
 

@@ -58,16 +58,12 @@ OrvaneCard {
                 required property string skuCode
                 required property string warehouseCode
                 required property string statusText
-                required property string statusTone
+                required property color statusTone
                 width: rows.width
                 implicitHeight: 44
                 leftPadding: 4
                 rightPadding: 4
                 onClicked: card.controller.lookUpHistoryRow(row.index)
-                SerialTone {
-                    id: rowTone
-                    tone: row.statusTone
-                }
                 contentItem: RowLayout {
                     spacing: 8
                     Text {
@@ -112,7 +108,7 @@ OrvaneCard {
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, parent.width)
                             text: row.statusText
-                            color: rowTone.color
+                            color: row.statusTone
                         }
                     }
                 }

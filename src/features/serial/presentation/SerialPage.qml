@@ -98,11 +98,7 @@ Rectangle {
                                     StatusTag {
                                         Layout.alignment: Qt.AlignTop
                                         text: page.controller.statusText
-                                        color: chipTone.color
-                                        SerialTone {
-                                            id: chipTone
-                                            tone: page.controller.statusTone
-                                        }
+                                        color: page.controller.statusTone
                                     }
                                 }
                                 Repeater {

@@ -47,20 +47,16 @@ OrvaneCard {
                         id: node
                         required property string label
                         required property string value
-                        required property string tone
+                        required property color tone
                         width: nodeColumn.width
                         height: Math.max(50, texts.implicitHeight + 12)
-                        SerialTone {
-                            id: nodeTone
-                            tone: node.tone
-                        }
                         Rectangle {
                             x: 0
                             y: 2
                             width: 12
                             height: 12
                             radius: 6
-                            color: nodeTone.color
+                            color: node.tone.valid ? node.tone : Theme.colorScheme.primary
                         }
                         Rectangle {
                             x: 5

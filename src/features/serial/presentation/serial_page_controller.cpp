@@ -50,8 +50,9 @@ QString SerialPageController::statusText() const {
   return hasRecord() ? serial_rules::statusText(state().current->status) : QString();
 }
 
-QString SerialPageController::statusTone() const {
-  return hasRecord() ? serial_rules::statusTone(state().current->status) : QString();
+QColor SerialPageController::statusTone() const {
+  return hasRecord() ? StatusPalette::of(serial_rules::statusTone(state().current->status))
+                     : QColor();
 }
 
 QString SerialPageController::asnLinkText() const {

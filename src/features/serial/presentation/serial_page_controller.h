@@ -45,7 +45,7 @@ class SerialPageController : public StateHolder {
   Q_PROPERTY(bool showTraceBoard READ showTraceBoard NOTIFY stateChanged)
   Q_PROPERTY(QString serialNo READ serialNo NOTIFY stateChanged)
   Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
-  Q_PROPERTY(QString statusTone READ statusTone NOTIFY stateChanged)
+  Q_PROPERTY(QColor statusTone READ statusTone NOTIFY stateChanged)
   Q_PROPERTY(SerialLinesModel* cardLines READ cardLines CONSTANT)
   Q_PROPERTY(SerialLinesModel* archiveRows READ archiveRows CONSTANT)
   Q_PROPERTY(SerialLinesModel* timeline READ timeline CONSTANT)
@@ -74,7 +74,7 @@ class SerialPageController : public StateHolder {
   bool showTraceBoard() const { return hasRecord() || loading() || hasError(); }
   QString serialNo() const;
   QString statusText() const;
-  QString statusTone() const;
+  QColor statusTone() const;
   SerialLinesModel* cardLines() const { return cardLines_; }
   SerialLinesModel* archiveRows() const { return archiveRows_; }
   SerialLinesModel* timeline() const { return timeline_; }

@@ -13,7 +13,8 @@ QVariant SerialLinesModel::roleData(const serial_rules::Line& line, int role) co
     case ValueRole:
       return line.value;
     case ToneRole:
-      return line.tone;
+      // No colour: the theme's accent.
+      return line.tone ? StatusPalette::of(*line.tone) : QColor();
   }
   return {};
 }
@@ -43,7 +44,7 @@ QVariant SerialHistoryModel::roleData(const SerialInfo& info, int role) const {
     case StatusTextRole:
       return serial_rules::statusText(info.status);
     case StatusToneRole:
-      return serial_rules::statusTone(info.status);
+      return StatusPalette::of(serial_rules::statusTone(info.status));
   }
   return {};
 }

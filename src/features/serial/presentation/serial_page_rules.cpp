@@ -9,15 +9,15 @@ namespace {
 struct StatusLook {
   const char* wire;
   QString (S::*text)() const;
-  const char* tone;
+  StatusPalette::Color tone;
 };
 
 const StatusLook kStatuses[] = {
-    {"SERIAL_IN_STOCK", &S::serialStatusInStock, "success"},
-    {"SERIAL_PICKED", &S::serialStatusPicked, "info"},
-    {"SERIAL_SHIPPED", &S::serialStatusShipped, "neutral"},
-    {"SERIAL_SCRAPPED", &S::serialStatusScrapped, "error"},
-    {"SERIAL_CANCELLED", &S::serialStatusCancelled, "warning"},
+    {"SERIAL_IN_STOCK", &S::serialStatusInStock, StatusPalette::SignalGreen},
+    {"SERIAL_PICKED", &S::serialStatusPicked, StatusPalette::SignalBlue},
+    {"SERIAL_SHIPPED", &S::serialStatusShipped, StatusPalette::SignalGrey},
+    {"SERIAL_SCRAPPED", &S::serialStatusScrapped, StatusPalette::SignalRed},
+    {"SERIAL_CANCELLED", &S::serialStatusCancelled, StatusPalette::SignalOrange},
 };
 
 const StatusLook* lookOf(const std::optional<QString>& status) {
@@ -38,9 +38,9 @@ QString statusText(const std::optional<QString>& status) {
   return look ? (S::of().*(look->text))() : QStringLiteral("-");
 }
 
-QString statusTone(const std::optional<QString>& status) {
+StatusPalette::Color statusTone(const std::optional<QString>& status) {
   const StatusLook* look = lookOf(status);
-  return QLatin1String(look ? look->tone : "warning");
+  return look ? look->tone : StatusPalette::SignalOrange;
 }
 
 namespace {
@@ -84,12 +84,12 @@ QList<Line> timeline(const SerialInfo& info) {
              QString::number(info.locationId);
   QList<Line> nodes{{QStringLiteral("current"),
                      s.serialTraceCurrent() + QStringLiteral(" · ") + statusText(info.status),
-                     where, QStringLiteral("primary")}};
+                     where, std::nullopt}};
   if (info.asnId > 0) {
     QString detail = s.serialAsn() + QStringLiteral(": #") + QString::number(info.asnId);
     if (info.lotName) detail += QStringLiteral(" · ") + labelled(s.serialLot(), *info.lotName);
     nodes << Line{QStringLiteral("registered"), s.serialTraceRegister(), detail,
-                  QStringLiteral("success")};
+                  StatusPalette::SignalGreen};
   }
   return nodes;
 }

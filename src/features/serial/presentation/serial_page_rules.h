@@ -4,22 +4,23 @@
 #include <QString>
 #include <optional>
 
+#include "core/themes/status_palette.h"
 #include "features/serial/domain/serial_info.h"
 
-// The serial look-up page's decisions, as plain functions. Colours are named by tone ("success",
-// "info", "neutral", "error", "warning", "primary"); the page maps a tone to the theme's colour.
+// The serial look-up page's decisions, as plain functions. Colours are the status palette's.
 namespace serial_rules {
 
 // The status's text, "-" without a status (an unknown wire value reads as "-" too).
 QString statusText(const std::optional<QString>& status);
-QString statusTone(const std::optional<QString>& status);
+StatusPalette::Color statusTone(const std::optional<QString>& status);
 
 // One line of a record view: a label and its value, or a timeline node's title and detail.
 struct Line {
   QString key;  // names the line in its list
   QString label;
   QString value;
-  QString tone;
+  // A timeline node's colour; none: the theme's accent (the current node).
+  std::optional<StatusPalette::Color> tone;
 
   friend bool operator==(const Line&, const Line&) = default;
 };

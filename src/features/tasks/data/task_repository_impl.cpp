@@ -1,8 +1,10 @@
 #include "features/tasks/data/task_repository_impl.h"
 
 #include "api/app/service/v1/api_client.h"
+#include "api/app/service/v1/warehouse_task.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "features/tasks/data/task_dto.h"
 
 TaskRepositoryImpl::TaskRepositoryImpl(ApiClient& api, const UserAuthCache& session)
     : api_(api), session_(session) {}
@@ -16,7 +18,7 @@ QCoro::Task<QList<TaskInfo>> TaskRepositoryImpl::listTasks() {
   QList<TaskInfo> tasks;
   for (const WtServiceV1WarehouseTask& dto :
        reply.items.value_or(QList<WtServiceV1WarehouseTask>()))
-    tasks.append(TaskInfo::fromDto(dto));
+    tasks.append(task_dto::fromDto(dto));
   co_return tasks;
 }
 

@@ -7,6 +7,7 @@
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/wave/data/wave_dto.h"
 #include "features/wave/domain/wave_failure.h"
 
 const QString WaveRepositoryImpl::kRun = QStringLiteral("wave.run");
@@ -41,7 +42,7 @@ QCoro::Task<QList<WaveInfo>> WaveRepositoryImpl::listWaves(int page) {
   const WaveServiceV1ListWaveResponse reply = co_await mapped(std::move(call));
   QList<WaveInfo> out;
   for (const WaveServiceV1Wave& wave : reply.items.value_or(QList<WaveServiceV1Wave>()))
-    out << WaveInfo::fromDto(wave);
+    out << wave_dto::fromDto(wave);
   co_return out;
 }
 
@@ -50,7 +51,7 @@ QCoro::Task<WaveInfo> WaveRepositoryImpl::getById(qint64 id) {
   request.id = id;
   QCoro::Task<WaveServiceV1Wave> call = api_.waveService().get(request);
   const WaveServiceV1Wave reply = co_await mapped(std::move(call));
-  co_return WaveInfo::fromDto(reply);
+  co_return wave_dto::fromDto(reply);
 }
 
 QCoro::Task<void> WaveRepositoryImpl::sendRun(qint64 id, std::shared_ptr<WaveRunResult> result,
@@ -60,7 +61,7 @@ QCoro::Task<void> WaveRepositoryImpl::sendRun(qint64 id, std::shared_ptr<WaveRun
   QCoro::Task<WaveServiceV1RunWaveResponse> call =
       api_.waveService().run(request, CallOptions{std::move(key)});
   const WaveServiceV1RunWaveResponse reply = co_await mapped(std::move(call));
-  *result = WaveRunResult::fromDto(reply);
+  *result = wave_dto::fromDto(reply);
 }
 
 QCoro::Task<void> WaveRepositoryImpl::sendCancel(qint64 id, QString key) {

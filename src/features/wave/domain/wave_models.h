@@ -4,11 +4,6 @@
 #include <QString>
 #include <optional>
 
-struct WaveServiceV1Wave;
-struct WaveServiceV1WaveLine;
-struct WaveServiceV1WavePicking;
-struct WaveServiceV1RunWaveResponse;
-
 // Wave statuses as their wire texts.
 namespace wave_status {
 inline const QString kDraft = QStringLiteral("WAVE_DRAFT");
@@ -22,7 +17,6 @@ struct WaveLineInfo {
   QString skuCode;
   qint64 totalQty = 0;
 
-  static WaveLineInfo fromDto(const WaveServiceV1WaveLine& dto);
   bool operator==(const WaveLineInfo&) const = default;
 };
 
@@ -35,7 +29,6 @@ struct WavePickingInfo {
   // Why the last run failed for this picking; absent when the server sent none or an empty text.
   std::optional<QString> errorMessage;
 
-  static WavePickingInfo fromDto(const WaveServiceV1WavePicking& dto);
   bool isDone() const { return state == QLatin1String("DONE"); }
   bool operator==(const WavePickingInfo&) const = default;
 };
@@ -48,7 +41,6 @@ struct WaveInfo {
   QString status = wave_status::kDraft;
   QList<WavePickingInfo> members;
 
-  static WaveInfo fromDto(const WaveServiceV1Wave& dto);
   // Completed and cancelled waves cannot run; any other status (also one this client does not
   // know) can.
   bool canRun() const;
@@ -62,6 +54,5 @@ struct WaveRunResult {
   int succeeded = 0;
   int failed = 0;
 
-  static WaveRunResult fromDto(const WaveServiceV1RunWaveResponse& dto);
   bool operator==(const WaveRunResult&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
 #include "core/transport/http/api_exception.h"
+#include "features/wms/data/wms_dto.h"
 #include "features/wms/domain/wms_failure.h"
 
 const QString WmsRepositoryImpl::kStocktake = QStringLiteral("wms.stocktake");
@@ -121,7 +122,7 @@ QCoro::Task<std::optional<InventoryInfo>> WmsRepositoryImpl::findInventory(QStri
       source_->findInventory(warehouseCode, sku);
   const std::optional<InventoryServiceV1StockQuant> quant = co_await mapped(std::move(call));
   if (!quant) co_return std::nullopt;
-  co_return InventoryInfo::fromDto(*quant);
+  co_return wms_dto::fromDto(*quant);
 }
 
 QCoro::Task<QList<LotInfo>> WmsRepositoryImpl::fetchLots(QString sku) {
@@ -130,7 +131,7 @@ QCoro::Task<QList<LotInfo>> WmsRepositoryImpl::fetchLots(QString sku) {
   QList<LotInfo> out;
   for (const InventoryServiceV1StockLot& lot :
        reply.items.value_or(QList<InventoryServiceV1StockLot>()))
-    out << LotInfo::fromDto(lot);
+    out << wms_dto::fromDto(lot);
   co_return out;
 }
 
@@ -140,7 +141,7 @@ QCoro::Task<QList<PickingRecord>> WmsRepositoryImpl::listPickings() {
   QList<PickingRecord> out;
   for (const InventoryServiceV1StockPicking& picking :
        reply.items.value_or(QList<InventoryServiceV1StockPicking>()))
-    out << PickingRecord::fromDto(picking);
+    out << wms_dto::fromDto(picking);
   co_return out;
 }
 

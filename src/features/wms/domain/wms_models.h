@@ -4,10 +4,6 @@
 #include <QString>
 #include <optional>
 
-struct InventoryServiceV1StockQuant;
-struct InventoryServiceV1StockLot;
-struct InventoryServiceV1StockPicking;
-
 // A warehouse the workbench can work in. `name` is the code when the server gave none.
 struct WarehouseInfo {
   QString code;
@@ -39,8 +35,6 @@ struct InventoryInfo {
   qint64 quantity = 0;
   bool frozen = false;
   bool operator==(const InventoryInfo&) const = default;
-
-  static InventoryInfo fromDto(const InventoryServiceV1StockQuant& quant);
 };
 
 struct LotInfo {
@@ -49,8 +43,6 @@ struct LotInfo {
   qint64 remainingQuantity = 0;
   QString lotStatus = QStringLiteral("LOT_NORMAL");
   bool operator==(const LotInfo&) const = default;
-
-  static LotInfo fromDto(const InventoryServiceV1StockLot& lot);
 };
 
 // One recent stock picking; type and state are wire values, empty when the server sent none.
@@ -59,8 +51,6 @@ struct PickingRecord {
   QString pickingType;
   QString derivedState;
   bool operator==(const PickingRecord&) const = default;
-
-  static PickingRecord fromDto(const InventoryServiceV1StockPicking& picking);
 };
 
 // How far a posting (create, confirm, validate a picking) has come: the last step done and the

@@ -33,12 +33,6 @@ Dialog {
     }
 
     objectName: "transferDialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: S.transferAction
     onClosed: dialog.done()
 

@@ -225,10 +225,10 @@ class TestOutboundSheets : public QObject {
                                  {});
     QSignalSpy messages(&model, &OutboundPackSheetModel::messageRaised);
     model.setWeightText(0, QStringLiteral("2000"));
-    QCOMPARE(model.confirmStep(), QStringLiteral("askWeight"));
+    QCOMPARE(model.confirm(), OutboundPackSheetModel::Outcome::AskWeight);
     QCOMPARE(messages.size(), 0);
     model.setWeightText(0, QStringLiteral("1100"));
-    QCOMPARE(model.confirmStep(), QStringLiteral("ready"));
+    QCOMPARE(model.confirm(), OutboundPackSheetModel::Outcome::Ready);
   }
 
   void offeredConsumables_data() {

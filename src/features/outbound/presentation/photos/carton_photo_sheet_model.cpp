@@ -3,9 +3,8 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/captured_file.h"
-#include "core/utilities/logger.h"
-#include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/presentation/outbound_messages.h"
 
 namespace {
 
@@ -20,9 +19,8 @@ QCoro::Task<bool> archiveCartonPhoto(OutboundRepository& repository, qint64 cart
     if (fileId <= 0) co_return false;
     co_await repository.bindCartonPhoto(cartonId, fileId);
     co_return true;
-  } catch (const OutboundFailure&) {
   } catch (...) {
-    fatal(QStringLiteral("outbound: a carton photo failed unexpectedly"), currentExceptionText());
+    outbound_messages::reportUnexpected(std::current_exception(), QStringLiteral("A carton photo"));
   }
   co_return false;
 }

@@ -6,11 +6,10 @@
 #include "core/async/detached.h"
 #include "core/camera/captured_file.h"
 #include "core/navigation/app_urls.h"
-#include "core/utilities/logger.h"
 #include "core/widgets/sheet_bindings.h"
 #include "core/widgets/ui_steps.h"
-#include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/presentation/outbound_messages.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/photos/carton_photo_sheet_model.h"
 #include "features/outbound/presentation/photos/photo_image_store.h"
@@ -26,17 +25,6 @@ const SheetRegistration gallerySheet(OutboundPhotoFlows::kGallerySheet,
                                      AppUrls::url(AppUrls::OutboundPhotoGallerySheet));
 const SheetRegistration cartonSheet(OutboundPhotoFlows::kCartonSheet,
                                     AppUrls::url(AppUrls::OutboundCartonPhotoSheet));
-
-// Logs what is not an outbound failure: those are expected and said by the caller.
-void logUnexpected(const char* what) {
-  try {
-    throw;
-  } catch (const OutboundFailure&) {
-  } catch (...) {
-    fatal(QStringLiteral("outbound: %1 failed unexpectedly").arg(QLatin1String(what)),
-          currentExceptionText());
-  }
-}
 
 }  // namespace
 
@@ -106,7 +94,8 @@ QCoro::Task<void> OutboundPhotoFlows::showPhotosTask() {
     QCoro::Task<QList<PickingPhoto>> listing = controller_->cubit().photosOf(*picking);
     photos = co_await std::move(listing);
   } catch (...) {
-    logUnexpected("reading the picking's photos");
+    outbound_messages::reportUnexpected(std::current_exception(),
+                                        QStringLiteral("Reading the picking's photos"));
     if (guard && shown()) parts_.say(QStringLiteral("outboundPhotoFailed"));
     co_return;
   }
@@ -134,7 +123,8 @@ QCoro::Task<void> OutboundPhotoFlows::showCartonPhotosTask() {
   try {
     cartons = co_await parts_.repository->listCartons(picking->id);
   } catch (...) {
-    logUnexpected("reading the picking's cartons");
+    outbound_messages::reportUnexpected(std::current_exception(),
+                                        QStringLiteral("Reading the picking's cartons"));
     if (guard && shown()) parts_.say(QStringLiteral("outboundCartonPhotoFailed"));
     co_return;
   }

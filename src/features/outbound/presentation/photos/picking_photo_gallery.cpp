@@ -2,10 +2,9 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/utilities/logger.h"
 #include "core/widgets/remote_image.h"
-#include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/domain/outbound_repository.h"
+#include "features/outbound/presentation/outbound_messages.h"
 #include "features/outbound/presentation/photos/photo_image_store.h"
 
 namespace picking_photo_source {
@@ -74,9 +73,9 @@ QCoro::Task<void> PickingPhotoGallery::loadTask(int row) {
     const PickingPhotoBytes bytes = co_await repository_.downloadPhoto(rows_.at(row).photo.fileId);
     if (!guard) co_return;
     source = picking_photo_source::of(bytes);
-  } catch (const OutboundFailure&) {
   } catch (...) {
-    fatal(QStringLiteral("outbound: a photo download failed unexpectedly"), currentExceptionText());
+    outbound_messages::reportUnexpected(std::current_exception(),
+                                        QStringLiteral("A photo download"));
   }
   if (!guard) co_return;
   settle(row, source);

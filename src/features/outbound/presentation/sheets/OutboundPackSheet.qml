@@ -17,10 +17,10 @@ Item {
     property AppSheet sheet: null
 
     function confirm() {
-        const step = content.model.confirmStep();
-        if (step === "ready")
+        const step = content.model.confirm();
+        if (step === OutboundPackSheetModel.Ready)
             content.sheet.finish("confirm");
-        else if (step === "askWeight")
+        else if (step === OutboundPackSheetModel.AskWeight)
             weightDialog.open();
     }
 
@@ -240,12 +240,8 @@ Item {
     Dialog {
         id: weightDialog
         objectName: "packWeightDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(400, parent ? parent.width - 48 : 400)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
+        preferredWidth: 400
+        closesOnPressOutside: false
         title: S.outboundWeightMismatch
 
         // The title is long in some languages: it wraps instead of being cut short.

@@ -15,12 +15,7 @@ Dialog {
     property alias controller: captureModel.controller
     readonly property OutboundSerialCaptureModel model: captureModel
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(480, parent ? parent.width - 48 : 480)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    preferredWidth: 480
     title: captureModel.title
 
     onOpened: serialText.forceActiveFocus()

@@ -130,18 +130,6 @@ OutboundPackSheetModel::Outcome OutboundPackSheetModel::confirm() {
   return Outcome::Invalid;
 }
 
-QString OutboundPackSheetModel::confirmStep() {
-  switch (confirm()) {
-    case Outcome::Invalid:
-      return QStringLiteral("invalid");
-    case Outcome::AskWeight:
-      return QStringLiteral("askWeight");
-    case Outcome::Ready:
-      break;
-  }
-  return QStringLiteral("ready");
-}
-
 QList<PackCartonDraft> OutboundPackSheetModel::cartonDrafts() const {
   return psr::cartonDrafts(picking_.moves, entries());
 }

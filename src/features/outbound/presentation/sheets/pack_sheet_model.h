@@ -73,6 +73,7 @@ class OutboundPackSheetModel : public QObject {
  public:
   // What pressing confirm leads to.
   enum class Outcome { Invalid, AskWeight, Ready };
+  Q_ENUM(Outcome)
 
   OutboundPackSheetModel(OutboundPicking picking, pack_sheet_rules::UnitWeights weights,
                          QList<ConsumableInfo> consumables, QObject* parent = nullptr);
@@ -96,9 +97,7 @@ class OutboundPackSheetModel : public QObject {
   std::optional<QString> validateAll() const;
   // Checks the entries: a problem other than the weight raises its text as a message; a weight
   // out of tolerance asks the sheet to confirm first.
-  Outcome confirm();
-  // "invalid", "askWeight" or "ready", for the sheet.
-  Q_INVOKABLE QString confirmStep();
+  Q_INVOKABLE OutboundPackSheetModel::Outcome confirm();
 
   QList<PackCartonDraft> cartonDrafts() const;
   QList<PackConsumableDraft> consumableDrafts() const;

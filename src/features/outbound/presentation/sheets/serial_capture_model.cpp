@@ -2,9 +2,9 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/input/serial_numbers.h"
 #include "core/registry/service_registry.h"
-#include "core/transport/http/api_exception.h"
 #include "core/widgets/app_window.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/ui_steps.h"
@@ -81,11 +81,11 @@ QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
   QPointer<SnackBarQueue> snackBars = snackBars_;
   try {
     co_await repository_->captureOutbound(pickingId_, serials);
-  } catch (const ApiException& e) {
-    if (guard) sayFailure(e.message());
-    co_return;
   } catch (...) {
-    const QString text = currentExceptionText();
+    // The server's words when it refused; anything else is logged and said in the page's
+    // language.
+    const QString text = describeFailure(std::current_exception(), QStringLiteral("Serial capture"),
+                                         S::of().outboundUnknown(), apiFailureMessage);
     if (guard) sayFailure(text);
     co_return;
   }

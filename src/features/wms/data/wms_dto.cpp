@@ -1,14 +1,16 @@
-#include "features/wms/domain/wms_models.h"
+#include "features/wms/data/wms_dto.h"
 
 #include "api/app/service/v1/stock_picking.h"
 #include "api/app/service/v1/stock_quant.h"
 
-InventoryInfo InventoryInfo::fromDto(const InventoryServiceV1StockQuant& quant) {
+namespace wms_dto {
+
+InventoryInfo fromDto(const InventoryServiceV1StockQuant& quant) {
   return {quant.id.value_or(0), quant.productCode.value_or(QString()), quant.quantity.value_or(0),
           quant.frozen.value_or(false)};
 }
 
-LotInfo LotInfo::fromDto(const InventoryServiceV1StockLot& lot) {
+LotInfo fromDto(const InventoryServiceV1StockLot& lot) {
   LotInfo out;
   out.name = lot.name.value_or(QString());
   out.expiryDate = lot.expiryDate;
@@ -17,8 +19,10 @@ LotInfo LotInfo::fromDto(const InventoryServiceV1StockLot& lot) {
   return out;
 }
 
-PickingRecord PickingRecord::fromDto(const InventoryServiceV1StockPicking& picking) {
+PickingRecord fromDto(const InventoryServiceV1StockPicking& picking) {
   return {picking.pickingNumber.value_or(QString()),
           picking.pickingType ? wire::toWire(*picking.pickingType) : QString(),
           picking.derivedState ? wire::toWire(*picking.derivedState) : QString()};
 }
+
+}  // namespace wms_dto

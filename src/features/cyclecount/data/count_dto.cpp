@@ -1,8 +1,10 @@
-#include "features/cyclecount/domain/count_models.h"
+#include "features/cyclecount/data/count_dto.h"
 
 #include "api/app/service/v1/cycle_count.h"
 
-CountPlanInfo CountPlanInfo::fromDto(const CcServiceV1CycleCountPlan& dto) {
+namespace count_dto {
+
+CountPlanInfo fromDto(const CcServiceV1CycleCountPlan& dto) {
   CountPlanInfo plan;
   plan.id = dto.id.value_or(0);
   plan.planNumber = dto.planNumber.value_or(QString());
@@ -13,7 +15,7 @@ CountPlanInfo CountPlanInfo::fromDto(const CcServiceV1CycleCountPlan& dto) {
   return plan;
 }
 
-CountTaskInfo CountTaskInfo::fromDto(const CcServiceV1CycleCountTask& dto) {
+CountTaskInfo fromDto(const CcServiceV1CycleCountTask& dto) {
   CountTaskInfo task;
   task.id = dto.id.value_or(0);
   task.planId = dto.planId.value_or(0);
@@ -27,3 +29,5 @@ CountTaskInfo CountTaskInfo::fromDto(const CcServiceV1CycleCountTask& dto) {
   if (dto.status) task.status = wire::toWire(*dto.status);
   return task;
 }
+
+}  // namespace count_dto
