@@ -168,36 +168,36 @@ class TestLoadingPages : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(screen.window));
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
     QQuickItem* add = nullptr;
-    QTRY_VERIFY((add = screen.shown("loadingAddLinesButton")) && add->isEnabled());
+    QTRY_VERIFY((add = screen.present("loadingAddLinesButton")) && add->isEnabled());
     screen.settle();
     const auto focusIs = [&](const char* name) {
       QQuickItem* focused = screen.window->activeFocusItem();
-      return focused && focused == screen.shown(QLatin1String(name));
+      return focused && focused == screen.present(QLatin1String(name));
     };
 
     add->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(screen.window, Qt::Key_Return);
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = screen.shown("addPickingScan")) && field->hasActiveFocus());
-    wedgeScan(screen.window, QStringLiteral("OUT-20261215-103"));
-    QTRY_VERIFY(screen.shown("addPickingRow"));
+    QTRY_VERIFY((field = screen.present("addPickingScan")) && field->hasActiveFocus());
+    screen.typeKeys(QStringLiteral("OUT-20261215-103"), true);
+    QTRY_VERIFY(screen.present("addPickingRow"));
     QTest::keyClick(screen.window, Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("addPickingScan"));
+    QTRY_VERIFY(!screen.present("addPickingScan"));
     QTRY_VERIFY2(focusIs("loadingAddLinesButton"), "back on the add button after the dialog");
 
     QTest::keyClick(screen.window, Qt::Key_Tab);
     QTRY_VERIFY(focusIs("loadingMarkLoadedButton"));
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QTRY_VERIFY(screen.shown("confirmAccept"));
+    QTRY_VERIFY(screen.present("confirmAccept"));
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoaded());
+    QTRY_COMPARE(screen.textOf("loadingDetailStatus"), S::of().loadingStatusLoaded());
     QTRY_VERIFY2(focusIs("loadingHandoverButton"),
                  "on the next operation once mark-loaded is gone");
 
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QTRY_VERIFY((field = screen.shown("handoverReceiver")) && field->hasActiveFocus());
+    QTRY_VERIFY((field = screen.present("handoverReceiver")) && field->hasActiveFocus());
     QTest::keyClick(screen.window, Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("handoverReceiver"));
+    QTRY_VERIFY(!screen.present("handoverReceiver"));
     QTRY_VERIFY2(focusIs("loadingHandoverButton"), "back on the handover button after Esc");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
