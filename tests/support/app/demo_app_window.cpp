@@ -5,14 +5,17 @@
 
 namespace {
 
+// Collects the items below `item` that `take` accepts (the first one only with `first`). With
+// `shownOnly`, a hidden or transparent item's subtree is passed over: nothing in it shows.
 void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& take,
-             QList<QQuickItem*>& out, bool first) {
+             QList<QQuickItem*>& out, bool first, bool shownOnly = true) {
   if (first && !out.isEmpty()) return;
+  if (shownOnly && (!item->isVisible() || item->opacity() == 0)) return;
   if (take(item)) {
     out << item;
     if (first) return;
   }
-  for (QQuickItem* child : item->childItems()) collect(child, take, out, first);
+  for (QQuickItem* child : item->childItems()) collect(child, take, out, first, shownOnly);
 }
 
 // Whether `item` and every item above it are visible and not transparent.
@@ -83,7 +86,7 @@ QList<QQuickItem*> DemoAppWindow::allPresent(const QString& name) const {
 QQuickItem* DemoAppWindow::named(const QString& name) const {
   QList<QQuickItem*> found;
   collect(
-      root(), [&](QQuickItem* i) { return i->objectName() == name; }, found, true);
+      root(), [&](QQuickItem* i) { return i->objectName() == name; }, found, true, false);
   return found.value(0);
 }
 
