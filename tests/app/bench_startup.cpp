@@ -190,8 +190,7 @@ int main(int argc, char** argv) {
                 QString::number(port), "--token-secret", QString::fromLatin1(kTokenSecret),
                 "--access-ttl", "86400", "--notify-every", "0"});
   QByteArray said;
-  while (!said.contains("listening") && server.waitForReadyRead(10000))
-    said += server.readAll();
+  while (!said.contains("listening") && server.waitForReadyRead(10000)) said += server.readAll();
   if (!said.contains("listening")) {
     QTextStream(stderr) << "the demo server did not start: " << said << "\n";
     return 1;
@@ -211,8 +210,8 @@ int main(int argc, char** argv) {
       QProcessEnvironment env = base;
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
       env.insert(QStringLiteral("TARVOLT_ASSET_DIR"), assets);
-      const QString profile = home.filePath(signedIn ? QStringLiteral("dashboard")
-                                                     : QStringLiteral("sign-in"));
+      const QString profile =
+          home.filePath(signedIn ? QStringLiteral("dashboard") : QStringLiteral("sign-in"));
       env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile + QStringLiteral("/config"));
       env.insert(QStringLiteral("XDG_CACHE_HOME"), profile + QStringLiteral("/cache"));
       env.insert(QStringLiteral("XDG_DATA_HOME"), profile + QStringLiteral("/data"));
