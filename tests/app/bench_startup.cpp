@@ -1,8 +1,9 @@
 // Prints how long the program takes from exec to the first frame of its first page, and the most
 // memory it holds by then and a second later, beside the smallest Qt Quick window built in the
 // same tree: for the sign-in page (nobody signed in) and for the dashboard (a remembered session),
-// 20 pairs each (after one pair that warms the disk cache), the two programs started one after the
-// other in alternating order, medians and the median of the pairs' ratios.
+// 20 pairs each (or as many as the first argument says; after one pair that warms the disk cache),
+// the two programs started one after the other in alternating order, medians and the median of the
+// pairs' ratios.
 //
 // The program talks to a demo server that the benchmark starts on a free port, and reads the
 // keyring at start-up: run this inside the test session,
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kPairs = 20;
+int pairs = 20;
 const QByteArray kAesKey = "TarvoltDemoKey16";
 const QByteArray kTokenSecret = "start-up benchmark";
 
@@ -37,6 +38,7 @@ struct Start {
   double firstFrameMs = 0;
   long firstFrameKiB = 0;
   long settledKiB = 0;
+  QString location;
 };
 
 qint64 monotonicNs() {
@@ -64,6 +66,8 @@ std::optional<Start> startOnce(const QString& program, const QProcessEnvironment
       start.firstFrameMs = (words[1].toLongLong() - before) / 1e6;
       start.firstFrameKiB = words[2].toLong();
       framed = true;
+    } else if (words.value(0) == "location" && words.size() == 2) {
+      start.location = QString::fromUtf8(words[1]);
     } else if (words.value(0) == "settled" && words.size() == 2) {
       start.settledKiB = words[1].toLong();
       settled = true;
@@ -94,10 +98,11 @@ quint16 freePort() {
 bool measure(const QString& title, const QProcessEnvironment& env, QTextStream& out) {
   const QString client = QStringLiteral(TARVOLT_PROBE_CLIENT);
   const QString minimal = QStringLiteral(TARVOLT_PROBE_MINIMAL);
-  if (!startOnce(client, env) || !startOnce(minimal, env)) return false;
+  const std::optional<Start> warm = startOnce(client, env);
+  if (!warm || !startOnce(minimal, env)) return false;
 
   QList<double> clientMs, minimalMs, ratioMs, clientMiB, minimalMiB, ratioMem;
-  for (int i = 0; i < kPairs; ++i) {
+  for (int i = 0; i < pairs; ++i) {
     std::optional<Start> a, b;
     if (i % 2) {
       b = startOnce(minimal, env);
@@ -115,8 +120,8 @@ bool measure(const QString& title, const QProcessEnvironment& env, QTextStream& 
     ratioMem << double(a->settledKiB) / double(b->settledKiB);
   }
 
-  out << title << ", platform " << env.value(QStringLiteral("QT_QPA_PLATFORM")) << ", " << kPairs
-      << " pairs, medians\n";
+  out << title << " (" << warm->location << "), platform "
+      << env.value(QStringLiteral("QT_QPA_PLATFORM")) << ", " << pairs << " pairs, medians\n";
   out << "                        client    minimal   ratio (median of pairs)\n";
   out << "exec -> first frame  " << qSetFieldWidth(8) << QString::number(median(clientMs), 'f', 1)
       << qSetFieldWidth(0) << " ms" << qSetFieldWidth(8)
@@ -155,6 +160,8 @@ bool rememberSession(std::optional<QJsonObject> tokens) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
+  // The number of pairs may be given (fewer for a quick look).
+  if (argc > 1) pairs = std::max(1, QByteArray(argv[1]).toInt());
 
   // The program's own files (its settings, its queue, the single-copy lock) in a folder of the
   // benchmark's, kept across the starts as a user's are; one folder for each first page.
