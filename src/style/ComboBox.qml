@@ -5,9 +5,17 @@ import QtQuick.Templates as T
 import Tarvolt
 
 // A drop-down in the look of a text field: the filled, rounded box with the choice on one line
-// and an arrow at its end; the choices open in a pop-up like the menus'. Texts are plain.
+// and an arrow at its end; the choices open in a pop-up like the menus'. With a `label`, the label
+// stands small above the choice. Texts are plain; a choice cut short shows whole in a tool tip.
+// Keys: Up/Down step through the choices, Space or Enter opens them, Esc closes them. A click
+// leaves the keyboard focus where it is (a scan field keeps it); Tab reaches the box.
+// The page binds `currentIndex` to what it holds and takes a choice from `activated`.
 T.ComboBox {
     id: control
+
+    property string label
+    // Set while the Enter that opened the choices is still down: its release must not choose.
+    property bool openedByEnter: false
 
     readonly property color idleBorderColor: Theme.isDark ? Theme.input.enabledBorderColor
                                                           : Theme.semantic.hairline
@@ -20,8 +28,28 @@ T.ComboBox {
     leftPadding: Theme.input.contentPadding
     rightPadding: Theme.input.contentPadding + 28
     font.pixelSize: Theme.textTheme.bodyLarge.pixelSize
+    focusPolicy: Qt.TabFocus
+    Accessible.name: control.label !== "" ? control.label + " " + control.displayText : control.displayText
 
-    // One choice of the pop-up; a click or Enter on the highlighted one chooses it.
+    // A closed box takes Enter as it takes Space; the release of that Enter is swallowed, or the
+    // box would close again at once, choosing the highlighted entry.
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !control.popup.visible) {
+            control.openedByEnter = true;
+            control.popup.open();
+            event.accepted = true;
+        }
+    }
+    Keys.onReleased: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && control.openedByEnter) {
+            control.openedByEnter = false;
+            event.accepted = true;
+        }
+    }
+
+    // One choice of the pop-up; a click or Enter on the highlighted one chooses it. A click only
+    // announces the choice (`activated`): the page's binding of `currentIndex` shows it, and an
+    // assignment here would undo that binding.
     component Choice: T.ItemDelegate {
         id: choice
         required property int index
@@ -32,9 +60,8 @@ T.ComboBox {
         rightPadding: 16
         highlighted: control.highlightedIndex === choice.index
         onClicked: {
-            control.currentIndex = choice.index;
-            control.activated(choice.index);
             control.popup.close();
+            control.activated(choice.index);
         }
         contentItem: Text {
             text: control.textRole ? choice.modelData[control.textRole] : choice.modelData
@@ -46,6 +73,8 @@ T.ComboBox {
             font.weight: control.currentIndex === choice.index ? Font.Medium : Font.Normal
             color: control.currentIndex === choice.index ? Theme.colorScheme.primary
                                                          : Theme.colorScheme.onSurface
+
+            ElisionTip {}
         }
         background: Rectangle {
             color: choice.highlighted || choice.down ? Theme.semantic.fillGray : "transparent"
@@ -61,19 +90,42 @@ T.ComboBox {
         color: Theme.input.hintColor
     }
 
-    contentItem: Text {
-        text: control.displayText
-        textFormat: Text.PlainText
-        maximumLineCount: 1
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
-        font: control.font
-        color: control.currentIndex < 0 ? Theme.input.hintColor : Theme.colorScheme.onSurface
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            Text {
+                width: parent.width
+                visible: control.label !== ""
+                text: control.label
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                color: Theme.input.hintColor
+
+                ElisionTip {}
+            }
+            Text {
+                width: parent.width
+                text: control.displayText
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                font: control.font
+                color: control.currentIndex < 0 ? Theme.input.hintColor : Theme.colorScheme.onSurface
+
+                ElisionTip {}
+            }
+        }
     }
 
     background: Rectangle {
         implicitWidth: 160
-        implicitHeight: 48
+        implicitHeight: control.label !== "" ? 52 : 48
         radius: Theme.input.borderRadius
         color: Theme.input.fillColor
         opacity: control.enabled ? 1 : 0.6

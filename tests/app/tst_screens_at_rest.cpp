@@ -1,24 +1,17 @@
 #include <QSet>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_router/route_table.h"
-#include "core/outbox/outbox_setup.h"
 #include "core/registry/service_registry.h"
 #include "init.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/item_search.h"
 
 namespace {
 
 // The application's window over the demo server with every key start-up registers (those the demo
 // client has not registered already) and an outbox of its own: each page finds what it finds in
 // the program.
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
-
-struct FullApp : OutboxFolder, DemoAppWindow {
+struct FullApp : DemoAppWindow {
   explicit FullApp(int width)
       : DemoAppWindow(width, 760, Brightness::Light, QStringLiteral("zh_CN"),
                       [this](DemoClient& c) {
@@ -32,9 +25,7 @@ struct FullApp : OutboxFolder, DemoAppWindow {
                             // The demo client's own key (the API client, the sign-in).
                           }
                         }
-                        OutboxOptions options;
-                        options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-                        awaitTask(initOutbox(r, std::move(options)));
+                        openOutbox(c);
                         for (const StartupRegistration& key : keys)
                           if (key.makeForOutbox) key.makeForOutbox(r);
                       }) {}
@@ -171,7 +162,7 @@ class TestScreensAtRest : public QObject {
     FullApp screen(width);
     QVERIFY(screen.window);
     screen.app->router()->go(location);
-    QTRY_VERIFY(itemNamed(screen.window->contentItem(), content, true));
+    QTRY_VERIFY(screen.present(content));
     QTest::qWait(500);
     int presented = 0;
     const QString seen = framesInASecond(screen, presented);

@@ -271,6 +271,71 @@ class TestStyleGallery : public QObject {
     QVERIFY(!entry(secret, "copy")->isEnabled());
     QVERIFY(!entry(secret, "cut")->isEnabled());
   }
+
+  // The drop-down as a page binds it (its index follows the page, a choice goes to the page):
+  // a click opens it and leaves the focus in the scan field, a chosen entry reaches the page
+  // and the index keeps following the page afterwards. From the keyboard, Up/Down step on the
+  // closed box, Enter or Space opens it, Enter chooses the highlighted entry, Esc closes it
+  // without choosing, and the focus stays on the box.
+  void comboBoxFollowsThePageByMouseAndKeys() {
+    Snippet s(
+        "Column { TextField { objectName: 'scan'; focus: true }\n"
+        "  ComboBox { id: box; objectName: 'box'; label: 'Plan'; width: 200\n"
+        "    property int chosen: -1; model: ['A', 'B', 'C']\n"
+        "    currentIndex: box.chosen; onActivated: index => box.chosen = index } }");
+    QVERIFY(s.window);
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QQuickItem* scan = s.item("scan");
+    QQuickItem* box = s.item("box");
+    QVERIFY(scan && box);
+    auto* popup = box->property("popup").value<QObject*>();
+    QVERIFY(popup);
+    // A choice of the open pop-up, which hangs in the window's overlay.
+    const std::function<QQuickItem*(QQuickItem*, int)> choiceIn = [&](QQuickItem* item, int index) {
+      if (item->inherits("QQuickItemDelegate") && item->isVisible() &&
+          item->property("index").toInt() == index)
+        return item;
+      for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = choiceIn(child, index)) return found;
+      return static_cast<QQuickItem*>(nullptr);
+    };
+    const auto choice = [&](int index) { return choiceIn(s.window->contentItem(), index); };
+    const auto key = [&](Qt::Key k) { QTest::keyClick(s.window.get(), k); };
+    scan->forceActiveFocus();
+
+    click(box, Qt::LeftButton);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(scan->hasActiveFocus());
+    QTRY_VERIFY(choice(1));
+    click(choice(1), Qt::LeftButton);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(box->property("chosen").toInt(), 1);
+    QVERIFY(scan->hasActiveFocus());
+    box->setProperty("chosen", 2);
+    QCOMPARE(box->property("currentIndex").toInt(), 2);
+
+    box->forceActiveFocus();
+    key(Qt::Key_Up);
+    QCOMPARE(box->property("chosen").toInt(), 1);
+    key(Qt::Key_Down);
+    QCOMPARE(box->property("chosen").toInt(), 2);
+
+    key(Qt::Key_Return);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(box->property("chosen").toInt(), 1);
+    QVERIFY(box->hasActiveFocus());
+
+    key(Qt::Key_Space);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(box->property("chosen").toInt(), 1);
+    QVERIFY(box->hasActiveFocus());
+  }
 };
 
 QTEST_MAIN(TestStyleGallery)

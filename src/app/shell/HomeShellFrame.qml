@@ -22,6 +22,13 @@ Item {
     readonly property int currentIndex: router ? router.currentBranch : 0
     readonly property string shellLocation: router ? router.shellLocation : "/"
 
+    property real bannerRoom: 0
+
+    function settleBannerRoom() {
+        if (!contentHover.hovered)
+            frame.bannerRoom = statusBanner.implicitHeight;
+    }
+
     function goTo(index) {
         if (frame.router)
             frame.router.go(ShellRules.destinationLocation(index));
@@ -33,6 +40,12 @@ Item {
 
     HomeShellState {
         id: shellState
+    }
+    Connections {
+        target: statusBanner
+        function onImplicitHeightChanged() {
+            frame.settleBannerRoom();
+        }
     }
 
     RowLayout {
@@ -58,16 +71,33 @@ Item {
             Layout.fillHeight: true
             spacing: 0
 
-            ShellStatusBanner {
-                objectName: "statusBanner"
+            // The banner's room above the content. It grows and shrinks only while the pointer is
+            // off the content, so the button the user is about to press never moves under it;
+            // until then the banner lies over the top of the page, or its old room stays empty.
+            Item {
+                objectName: "bannerRoom"
                 Layout.fillWidth: true
-                banner: shellState.banner
+                Layout.preferredHeight: frame.bannerRoom
+                z: 1
+
+                ShellStatusBanner {
+                    id: statusBanner
+                    objectName: "statusBanner"
+                    width: parent.width
+                    height: implicitHeight
+                    banner: shellState.banner
+                }
             }
             Item {
                 id: contentHost
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
+
+                HoverHandler {
+                    id: contentHover
+                    onHoveredChanged: frame.settleBannerRoom()
+                }
             }
             BottomNavigationBar {
                 id: bottomBar

@@ -26,10 +26,19 @@ Item {
         card.tapped();
     }
 
+    // Only the card's own keys: Enter in a field inside it goes on to the field's owners (a
+    // dialog that accepts), never taps the card.
+    function pressKey(event) {
+        if (card.interactive && card.activeFocus)
+            card.press();
+        else
+            event.accepted = false;
+    }
+
     activeFocusOnTab: card.interactive
-    Keys.onReturnPressed: card.press()
-    Keys.onEnterPressed: card.press()
-    Keys.onSpacePressed: card.press()
+    Keys.onReturnPressed: event => card.pressKey(event)
+    Keys.onEnterPressed: event => card.pressKey(event)
+    Keys.onSpacePressed: event => card.pressKey(event)
 
     implicitWidth: inner.childrenRect.width + 2 * padding + 2 * marginHorizontal
     implicitHeight: inner.childrenRect.height + 2 * padding + 2 * marginVertical

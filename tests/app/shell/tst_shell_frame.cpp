@@ -1,3 +1,4 @@
+#include <QtQuickTest/quicktest.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -118,6 +119,47 @@ class TestShellFrame : public QObject {
     fake->goOnline();
     QTRY_COMPARE(banner->height(), 0.0);
     QVERIFY(!banner->isVisible());
+  }
+
+  // A banner that comes or goes while the pointer is over the page leaves the page where it is
+  // (it lies over the page's top meanwhile); the page moves once the pointer has left it.
+  void bannerLeavesThePageUnderThePointer() {
+    ScopedTestRegistry registry;
+    auto monitor = std::make_unique<FakeConnectivityMonitor>();
+    FakeConnectivityMonitor* fake = monitor.get();
+    registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
+    Scene scene(1280,
+                "HomeShellFrame { anchors.fill: parent\n"
+                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    auto* page = scene.find("page");
+    auto* banner = scene.find("statusBanner");
+    QVERIFY(page && banner);
+    const auto pageTop = [&] { return page->mapToScene(QPointF(0, 0)).y(); };
+    QCOMPARE(pageTop(), 0.0);
+
+    const QPoint overPage(640, 300);
+    const QPoint overRail(20, 600);
+    QTest::mouseMove(scene.window.get(), overPage);
+    fake->goOffline();
+    QTRY_VERIFY(banner->height() > 0);
+    QVERIFY(banner->isVisible());
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QCOMPARE(pageTop(), 0.0);
+
+    QTest::mouseMove(scene.window.get(), overRail);
+    QTRY_COMPARE(pageTop(), banner->height());
+
+    QTest::mouseMove(scene.window.get(), overPage);
+    const qreal room = pageTop();
+    fake->goOnline();
+    QTRY_VERIFY(!banner->isVisible());
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QCOMPARE(pageTop(), room);
+
+    QTest::mouseMove(scene.window.get(), overRail);
+    QTRY_COMPARE(pageTop(), 0.0);
   }
 
   // The window's snack bar keeps clear of the shell's bottom navigation bar while it shows;

@@ -336,6 +336,40 @@ class TestPageFrames : public QObject {
     }
     QVERIFY2(scene.warnings.isEmpty(), qPrintable(scene.warnings.join('\n')));
   }
+
+  // Enter taps an interactive card only when the card itself has the focus: Enter in a field
+  // inside a card (a scan, a count) neither taps it nor runs its ripple, interactive or not.
+  void cardTakesEnterOnlyForItself_data() {
+    QTest::addColumn<bool>("interactive");
+    QTest::newRow("plain card") << false;
+    QTest::newRow("interactive card") << true;
+  }
+  void cardTakesEnterOnlyForItself() {
+    QFETCH(bool, interactive);
+    Scene scene(800,
+                "  property int taps: 0\n"
+                "  OrvaneCard { objectName: 'card'; width: 400; height: 200; interactive: " +
+                    QByteArray(interactive ? "true" : "false") +
+                    "\n    onTapped: window.taps++\n"
+                    "    TextField { objectName: 'field'; width: 200 } }");
+    QVERIFY(scene.window);
+    scene.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(scene.window.get()));
+    QQuickItem* field = scene.find("field");
+    QQuickItem* ripple = scene.find("cardRipple");
+    QVERIFY(field && ripple);
+    field->forceActiveFocus();
+    QTest::keyClick(scene.window.get(), Qt::Key_Return);
+    QTest::keyClick(scene.window.get(), Qt::Key_Space);
+    QTest::qWait(50);
+    QCOMPARE(scene.window->property("taps").toInt(), 0);
+    QCOMPARE(ripple->width(), 0.0);
+
+    scene.find("card")->forceActiveFocus();
+    QTest::keyClick(scene.window.get(), Qt::Key_Return);
+    QCOMPARE(scene.window->property("taps").toInt(), interactive ? 1 : 0);
+    QVERIFY2(scene.warnings.isEmpty(), qPrintable(scene.warnings.join('\n')));
+  }
 };
 
 QTEST_MAIN(TestPageFrames)

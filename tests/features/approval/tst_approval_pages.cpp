@@ -3,86 +3,55 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app/erp_app.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/l10n/catalog_lookup.h"
-#include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_models.h"
 #include "features/approval/presentation/approval_presentation.h"
-#include "features/auth/domain/auth_repository.h"
 #include "features/dict/data/dict_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/click_item.h"
-#include "support/app/main_window.h"
-#include "support/app/stack_idle.h"
-#include "support/session/await_task.h"
-#include "support/session/demo_client.h"
-#include "support/themes/fake_brightness_source.h"
+#include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
 
 namespace {
 
 const QString kApprovals = QStringLiteral("approvalRequests");
 
 // The signed-in application on the approvals list against the demo server, its window `width`
-// wide. Collects the engine's warnings.
-struct Pages {
-  explicit Pages(int width) {
-    ServiceRegistry& r = client.registry();
-    r.registerSingleton(std::make_unique<ThemeController>(std::make_unique<FakeBrightnessSource>(),
-                                                          std::chrono::milliseconds(0)));
-    r.registerLazySingleton<DictRepository>([&r] { return createDictRepositoryImpl(r); });
-    r.registerLazySingleton<ApprovalRepository>([&r] { return createApprovalRepositoryImpl(r); });
-    awaitTask(r.get<AuthRepository>().login(
-        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
-    ERPApp::Parts parts;
-    // The language the test chose stays.
-    const QLocale language(CatalogLookup::shared().currentLocale());
-    parts.chosenLocale = [language] { return language; };
-    parts.makeRouter = [this](QObject* parent) {
-      AppRouter::Options options;
-      options.hasLogin = [this] { return client.tokens().hasLogin(); };
-      return new AppRouter(options, parent);
-    };
-    app = &ERPApp::registerIn(r, std::make_unique<ERPApp>(std::move(parts)));
-    main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
-    QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
-                     [this](const QList<QQmlError>& list) {
-                       for (const QQmlError& e : list) warnings << e.toString();
-                     });
-    window()->resize(width, 720);
-    app->router()->go(QStringLiteral("/approval"));
+// wide, in the language the test chose. Collects the engine's warnings.
+struct Pages : DemoAppWindow {
+  explicit Pages(int width)
+      : DemoAppWindow(
+            width, 720, Brightness::Light, QLocale(CatalogLookup::shared().currentLocale()).name(),
+            [](DemoClient& c) {
+              ServiceRegistry& r = c.registry();
+              r.registerLazySingleton<DictRepository>([&r] { return createDictRepositoryImpl(r); });
+              r.registerLazySingleton<ApprovalRepository>(
+                  [&r] { return createApprovalRepositoryImpl(r); });
+            }) {
+    if (window) app->router()->go(QStringLiteral("/approval"));
   }
   ~Pages() {
     // Lets the answers to calls still on their way (a reload after a decision) arrive: the
     // HTTP client must not go with requests in flight while its registry is being torn down.
     QTest::qWait(100);
-    main.reset();
   }
 
-  QQuickWindow* window() const { return main->window; }
   AppRouter& router() const { return *app->router(); }
-
-  // The shown item of that name below `root` in the visual tree (the window's: dialogs
-  // included).
-  QQuickItem* shownIn(QQuickItem* root, const QString& name) const {
-    for (QQuickItem* child : root->childItems()) {
-      if (!child->isVisible()) continue;
-      if (child->objectName() == name && child->width() > 0 && child->height() > 0) return child;
-      if (QQuickItem* found = shownIn(child, name)) return found;
-    }
-    return nullptr;
+  // The visible item of that name below `root`, or null.
+  static QQuickItem* shownIn(QQuickItem* root, const QString& name) {
+    QQuickItem* found = itemNamed(root, name, true);
+    return found && found->width() > 0 && found->height() > 0 ? found : nullptr;
   }
-  QQuickItem* shown(const QString& name) const { return shownIn(window()->contentItem(), name); }
-  void click(QQuickItem* item) const { clickItem(item); }
+
   // Answers the comment dialog with `comment`.
   bool confirmComment(const QString& comment) const {
     QQuickItem* field = nullptr;
-    if (!QTest::qWaitFor([&] { return (field = shown("approvalCommentField")) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (field = present("approvalCommentField")) != nullptr; }))
       return false;
     field->setProperty("text", comment);
-    QQuickItem* confirm = shown("approvalCommentConfirm");
+    QQuickItem* confirm = present("approvalCommentConfirm");
     // Pressed by its signal: the dialog may still be scaling in.
     return confirm && QMetaObject::invokeMethod(confirm, "clicked");
   }
@@ -92,7 +61,7 @@ struct Pages {
   // The first card of a pending request, with its id.
   QQuickItem* pendingCard(qint64* id) const {
     for (int i = 0; i < 20; ++i) {
-      QQuickItem* card = shown(QStringLiteral("approvalCard%1").arg(i));
+      QQuickItem* card = present(QStringLiteral("approvalCard%1").arg(i));
       if (card && card->property("pending").toBool()) {
         *id = card->property("idText").toString().toLongLong();
         return card;
@@ -132,7 +101,7 @@ struct Pages {
   QList<TableRowSeen> tableRows() const {
     QList<TableRowSeen> out;
     for (int i = 0; i < 50; ++i) {
-      QQuickItem* row = shown(QStringLiteral("tableRow%1").arg(i));
+      QQuickItem* row = present(QStringLiteral("tableRow%1").arg(i));
       if (!row) break;
       TableRowSeen seen;
       seen.ref = row->property("cells").toList().value(2).toString();
@@ -181,11 +150,6 @@ struct Pages {
     }
     return {};
   }
-
-  DemoClient client;
-  ERPApp* app = nullptr;
-  std::unique_ptr<MainWindow> main;
-  QStringList warnings;
 };
 
 }  // namespace
@@ -207,10 +171,10 @@ class TestApprovalPages : public QObject {
     QFETCH(int, width);
     QFETCH(bool, table);
     Pages p(width);
-    QVERIFY(p.window());
-    QTRY_VERIFY(p.shown(table ? "approvalTable" : "approvalCards"));
-    QVERIFY(!p.shown(table ? "approvalCards" : "approvalTable"));
-    if (table) QTRY_VERIFY(p.shown("tableRow0"));
+    QVERIFY(p.window);
+    QTRY_VERIFY(p.present(table ? "approvalTable" : "approvalCards"));
+    QVERIFY(!p.present(table ? "approvalCards" : "approvalTable"));
+    if (table) QTRY_VERIFY(p.present("tableRow0"));
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 
@@ -231,10 +195,10 @@ class TestApprovalPages : public QObject {
       huge.append(r);
     }
     p.client.server().store().load({{kApprovals, huge}});
-    QTRY_VERIFY(p.shown("tableRow0"));
+    QTRY_VERIFY(p.present("tableRow0"));
     QTRY_COMPARE(p.rowsMismatch(), QString());
 
-    p.click(p.shown("approvalFilter1"));  // pending only: the rows move up
+    p.click(p.present("approvalFilter1"));  // pending only: the rows move up
     QTRY_VERIFY(p.tableRows().value(1).ref == "AP-2026-1");
     QTRY_COMPARE(p.rowsMismatch(), QString());
 
@@ -245,7 +209,7 @@ class TestApprovalPages : public QObject {
     QMetaObject::invokeMethod(rows[1].approve, "clicked");
     // The dialog names the request it decides.
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = p.shown("approvalCommentField")));
+    QTRY_VERIFY((field = p.present("approvalCommentField")));
     QObject* dialog = field;
     while (dialog && !dialog->inherits("QQuickDialog")) dialog = dialog->parent();
     QVERIFY(dialog);
@@ -278,6 +242,54 @@ class TestApprovalPages : public QObject {
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 
+  // Keyboard only: the decision button that opened the comment dialog has the focus again once
+  // the dialog is dismissed, and once a refused decision has enabled it again.
+  void decisionButtonKeepsTheFocus_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("cards") << 420;
+    QTest::newRow("table") << 1280;
+  }
+  void decisionButtonKeepsTheFocus() {
+    QFETCH(int, width);
+    Pages p(width);
+    qint64 id = 0;
+    QQuickItem* approve = nullptr;
+    if (width < 600) {
+      QQuickItem* card = nullptr;
+      QTRY_VERIFY((card = p.pendingCard(&id)));
+      approve = p.shownIn(card, "approvalApproveButton");
+    } else {
+      QTRY_VERIFY(!p.tableRows().isEmpty());
+      for (const Pages::TableRowSeen& row : p.tableRows()) {
+        if (!row.approve) continue;
+        approve = row.approve;
+        id = row.cellIds.value(0).toLongLong();
+        break;
+      }
+    }
+    QVERIFY(approve);
+    QVERIFY(waitForStackIdle(p.window()));
+    approve->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
+    QTest::keyClick(p.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!p.shown("approvalCommentField"));
+    QTRY_VERIFY(approve->hasActiveFocus());
+
+    FakeWmsServer::Fault fault;
+    fault.status = 400;
+    p.client.server().scriptFault(QStringLiteral("/app/v1/approvals:approve"), fault);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
+    for (char c : {'o', 'k'}) QTest::keyClick(p.window(), c);
+    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTRY_COMPARE(p.app->snackBars()->text(), S::of().approvalActionRejected());
+    QTRY_VERIFY(approve->isEnabled() && approve->hasActiveFocus());
+    QCOMPARE(p.statusOf(id), QString("PENDING"));
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+  }
+
   void cancelByALongPress() {
     Pages p(420);
     qint64 id = 0;
@@ -285,7 +297,7 @@ class TestApprovalPages : public QObject {
     QTRY_VERIFY((card = p.pendingCard(&id)));
     QMetaObject::invokeMethod(card, "longPressed");
     QQuickItem* accept = nullptr;
-    QTRY_VERIFY((accept = p.shown("confirmAccept")));
+    QTRY_VERIFY((accept = p.present("confirmAccept")));
     QMetaObject::invokeMethod(accept, "clicked");
     QTRY_COMPARE(p.statusOf(id), QString("CANCELLED"));
   }
@@ -306,7 +318,7 @@ class TestApprovalPages : public QObject {
     QMetaObject::invokeMethod(card, "tapped");
     QTRY_COMPARE(p.router().location(), QStringLiteral("/approval/detail/%1").arg(id));
     QQuickItem* reject = nullptr;
-    QTRY_VERIFY((reject = p.shown("approvalDetailReject")));
+    QTRY_VERIFY((reject = p.present("approvalDetailReject")));
     if (refused) {
       FakeWmsServer::Fault fault;
       fault.status = 400;
@@ -340,8 +352,8 @@ class TestApprovalPages : public QObject {
       ApprovalInfo info = p.recordOf(5003);
       info.status = QString::fromLatin1(status);
       p.openDetail(info);
-      QTRY_VERIFY(p.shown("approvalDetailStatus"));
-      QCOMPARE(p.shown(row) != nullptr, info.isPending());
+      QTRY_VERIFY(p.present("approvalDetailStatus"));
+      QCOMPARE(p.present(row) != nullptr, info.isPending());
       p.router().maybePop();
       QTRY_COMPARE(p.router().location(), QString("/approval"));
     }
@@ -351,11 +363,11 @@ class TestApprovalPages : public QObject {
   // Entered without its record, the detail location shows the list.
   void theDetailWithoutItsRecordShowsTheList() {
     Pages p(1280);
-    QTRY_VERIFY(p.shown("tableRow0"));
+    QTRY_VERIFY(p.present("tableRow0"));
     p.router().go(QStringLiteral("/approval/detail/5003"));
     QCOMPARE(p.router().top()->shows(), QString("approval"));
-    QTRY_VERIFY(p.shown("tableRow0"));
-    QVERIFY(!p.shown("approvalDetailStatus"));
+    QTRY_VERIFY(p.present("tableRow0"));
+    QVERIFY(!p.present("approvalDetailStatus"));
   }
 
   // With TARVOLT_SCREENSHOT_DIR set: the pages in both layouts, themes and languages.
@@ -373,13 +385,13 @@ class TestApprovalPages : public QObject {
           const QString tag = QStringLiteral("%1_%2_%3")
                                   .arg(QString::fromLatin1(locale), dark ? "dark" : "light",
                                        QString::number(width));
-          QTRY_VERIFY(p.shown(width > 600 ? "tableRow0" : "approvalCard0"));
-          QTest::qWait(300);
-          QVERIFY(p.window()->grabWindow().save(dir + "/approvals_" + tag + ".png"));
+          QTRY_VERIFY(p.present(width > 600 ? "tableRow0" : "approvalCard0"));
+          QVERIFY(p.idle());
+          QVERIFY(p.window->grabWindow().save(dir + "/approvals_" + tag + ".png"));
           p.openDetail(p.recordOf(5001));
-          QTRY_VERIFY(p.shown("approvalDetailStatus"));
-          QVERIFY(waitForStackIdle(p.window()));
-          QVERIFY(p.window()->grabWindow().save(dir + "/approval_detail_" + tag + ".png"));
+          QTRY_VERIFY(p.present("approvalDetailStatus"));
+          QVERIFY(p.idle());
+          QVERIFY(p.window->grabWindow().save(dir + "/approval_detail_" + tag + ".png"));
         }
       }
     }

@@ -1,34 +1,25 @@
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/navigation/return_refresh_notifier.h"
-#include "core/outbox/outbox_setup.h"
 #include "core/product/product_name_resolver.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/stack_idle.h"
 
 namespace {
 
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
-
 // The application's window with the notice and serial repositories over the demo server, the
 // offline queue in a folder of its own and the return-refresh notifier.
-struct AsnScreen : OutboxFolder, DemoAppWindow {
+struct AsnScreen : DemoAppWindow {
   explicit AsnScreen(int width, Brightness brightness = Brightness::Light,
                      const QString& locale = QStringLiteral("en_US"), int height = 800)
       : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-          OutboxOptions options;
-          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-          awaitTask(initOutbox(r, std::move(options)));
+          openOutbox(c);
           r.registerLazySingleton<SerialRepository>(
               [registry = &r] { return createSerialRepositoryImpl(*registry); });
           r.registerLazySingleton<AsnRepository>(
@@ -37,54 +28,17 @@ struct AsnScreen : OutboxFolder, DemoAppWindow {
               [registry = &r] { return createProductNameResolver(*registry); });
         }) {}
 
-  // The first item of that name that is shown (it and every item above it visible), or null.
-  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
-  QQuickItem* find(QQuickItem* item, const QString& name) const {
-    if (!item->isVisible() || item->opacity() == 0) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  void type(QQuickItem* field, const QString& text, bool enter = false) {
-    field->forceActiveFocus();
-    QMetaObject::invokeMethod(field, "selectAll");
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-    if (enter) QTest::keyClick(window, Qt::Key_Return);
-  }
-  bool typeInto(const QString& name, const QString& text) {
-    QQuickItem* field = shown(name);
-    if (!field) return false;
-    type(field, text);
-    return true;
-  }
-  int calls(const QString& method, const QString& path) {
-    return client.server().callCount(method, path);
-  }
   QJsonObject asn(const QString& number) {
     return *client.server().store().findBy(QStringLiteral("asns"), QStringLiteral("asnNumber"),
                                            number);
   }
-  bool sheetOpen() const { return shown(QStringLiteral("asnSheetSubmit")) != nullptr; }
+  // Whether a sheet is open, or still sliding in or out.
+  bool sheetOpen() const { return present(QStringLiteral("asnSheetSubmit")) != nullptr; }
   // Clicks the item once it is shown wholly inside the window (a sheet has slid in).
-  bool clickInView(const QString& name) {
-    QQuickItem* item = nullptr;
-    const bool ready = QTest::qWaitFor([&] {
-      item = shown(name);
-      if (!item) return false;
-      const QRectF box = item->mapRectToScene(item->boundingRect());
-      return QRectF(0, 0, window->width(), window->height()).contains(box);
-    });
-    if (ready) click(item);
-    return ready;
-  }
-  // Waits until nothing loads, so that no answer is on its way when the screen goes.
+  bool clickInView(const QString& name) { return clickShown(name, true); }
+  // Waits until nothing loads and no sheet is open.
   bool settled() {
-    return QTest::qWaitFor([&] {
-             return !shown("asnLoading") && !shown("asnDetailLoading") && !sheetOpen();
-           }) &&
-           (QTest::qWait(150), true);
+    return DemoAppWindow::settled({"asnLoading", "asnDetailLoading", "asnSheetSubmit"});
   }
 };
 
@@ -128,8 +82,11 @@ class TestAsnPages : public QObject {
     QCOMPARE(field->property("text").toString(), QString());
 
     QTRY_VERIFY(screen.shown("asnDetailNumber"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     QTRY_COMPARE(screen.shown("asnDetailNumber")->property("text").toString(), kAnnounced);
+    // Wide, the header reads "Inbound > number", not the page's name twice.
+    if (width >= 900)
+      QCOMPARE(screen.shown("pageHeaderTitle")->property("text").toString(), kAnnounced);
     QVERIFY(screen.clickInView("asnReceive" + suffix));
     QTRY_VERIFY(screen.sheetOpen());
     QVERIFY(screen.typeInto("asnQty0", "2"));
@@ -144,10 +101,7 @@ class TestAsnPages : public QObject {
     QTRY_COMPARE(screen.calls("POST", "/app/v1/serials:register"), 1);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().asnReceiveSuccess());
 
-    QQuickItem* putaway = nullptr;
-    QTRY_VERIFY((putaway = screen.shown("asnPutaway" + suffix)) &&
-                putaway->property("enabled").toBool());
-    screen.click(putaway);
+    QVERIFY(screen.clickShown("asnPutaway" + suffix));
     QTRY_VERIFY(screen.sheetOpen());
     QQuickItem* location = nullptr;
     QTRY_VERIFY((location = screen.shown("asnLocation0")) &&
@@ -174,7 +128,6 @@ class TestAsnPages : public QObject {
     const int lists = screen.calls("GET", "/app/v1/asns");
     screen.app->router()->go(QStringLiteral("/wms/asn"));
     QTRY_VERIFY(screen.calls("GET", "/app/v1/asns") > lists);
-    // The emptied field is ready for the next scan.
     QTRY_VERIFY(field->hasActiveFocus());
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(screen.settled());
@@ -188,7 +141,7 @@ class TestAsnPages : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
     QQuickItem* field = nullptr;
     QTRY_VERIFY((field = screen.shown("asnLocateField")));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     const QString sku = screen.asn(kAnnounced)
                             .value("lines")
                             .toArray()
@@ -215,25 +168,24 @@ class TestAsnPages : public QObject {
     const QString suffix = width > 900 ? "Wide" : "";
     screen.app->router()->go(QStringLiteral("/wms/asn"));
     QTRY_VERIFY(screen.shown(width > 900 ? "asnRows" : "asnEntries"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     const QString tag = QStringLiteral("%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     screen.saveShot("asn_list_" + tag + ".png");
     // A receiving notice: something to receive, to put away and to declare.
     const QString id = screen.asn("ASN-20261215-004").value("id").toString();
     screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
     QTRY_VERIFY(screen.shown("asnDetailNumber"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     QTest::qWait(200);
     screen.saveShot("asn_detail_" + tag + ".png");
     for (const QString& sheet :
          {QStringLiteral("Receive"), QStringLiteral("Putaway"), QStringLiteral("Declare")}) {
       QVERIFY(screen.clickInView("asn" + sheet + suffix));
       QTRY_VERIFY(screen.sheetOpen());
-      QTest::qWait(400);
       screen.saveShot("asn_sheet_" + sheet.toLower() + "_" + tag + ".png");
       QVERIFY(screen.clickInView(sheet == "Declare" ? "asnSheetSubmit" : "asnSheetCancel"));
       QTRY_VERIFY(!screen.sheetOpen());
-      QTest::qWait(300);
+      QVERIFY(screen.idle());
     }
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

@@ -1,89 +1,31 @@
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/outbox/outbox_service.h"
-#include "core/outbox/outbox_setup.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/stack_idle.h"
+#include "support/app/item_search.h"
 
 namespace {
 
-// Types `text` into the focused item, key by key, as a keyboard-wedge scanner does.
-void typeKeys(QWindow* window, const QString& text) {
-  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-}
-
 const QString kTasks = QStringLiteral("cycleCountTasks");
-
-// The folder of the screen's outbox; made before the window that uses it.
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
 
 // The application's window with the cycle-count repository over the demo server and an outbox
 // of its own.
-struct CountScreen : OutboxFolder, DemoAppWindow {
+struct CountScreen : DemoAppWindow {
   CountScreen(int width, int height, Brightness brightness = Brightness::Light,
               const QString& locale = QStringLiteral("en_US"))
       : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+          openOutbox(c);
           ServiceRegistry& r = c.registry();
-          OutboxOptions options;
-          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-          awaitTask(initOutbox(r, std::move(options)));
           r.registerLazySingleton<CycleCountRepository>(
               [registry = &r] { return createCycleCountRepositoryImpl(*registry); });
         }) {}
 
   bool wide() const { return window->width() >= 900; }
-  // The item of that name that is on screen, or null.
-  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
-  QQuickItem* find(QQuickItem* item, const QString& name) const {
-    if (!item->isVisible() || item->opacity() == 0) return nullptr;
-    if (item->objectName() == name) {
-      const QRectF box = item->mapRectToScene(item->boundingRect());
-      if (QRectF(0, 0, window->width(), window->height()).intersects(box)) return item;
-    }
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  // The item of that name anywhere below `item`, shown or not.
-  static QQuickItem* named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = named(child, name)) return found;
-    return nullptr;
-  }
-  // A text field of that name that is visible (text fields are found by name alone).
-  QQuickItem* field(const QString& name) const {
-    QQuickItem* found = named(window->contentItem(), name);
-    if (!found && window->property("overlay").value<QQuickItem*>())
-      found = named(window->property("overlay").value<QQuickItem*>(), name);
-    return found && found->isVisible() ? found : nullptr;
-  }
-  QQuickItem* scanField() const { return field(scanName()); }
-  // Every text on screen.
-  void texts(QQuickItem* item, QStringList& out) const {
-    if (!item->isVisible()) return;
-    for (const char* property : {"text", "placeholderText", "title"}) {
-      const QVariant v = item->property(property);
-      if (v.metaType().id() == QMetaType::QString) out << v.toString();
-    }
-    for (QQuickItem* child : item->childItems()) texts(child, out);
-  }
-  QStringList allTexts() const {
-    QStringList out;
-    texts(window->contentItem(), out);
-    return out;
-  }
+  QQuickItem* scanField() const { return shown(scanName()); }
   QJsonObject task(qint64 id) {
     return client.server().store().find(kTasks, id).value_or(QJsonObject());
-  }
-  QString snack() const { return app->snackBars()->text(); }
-  bool snackShows(const QString& text) {
-    return QTest::qWaitFor([&] { return snack() == text; });
   }
   QString scanName() const { return wide() ? "countScanWide" : "countScanNarrow"; }
   QString rowName(int row) const {
@@ -97,45 +39,45 @@ struct CountScreen : OutboxFolder, DemoAppWindow {
   void scan(const QString& code) {
     QQuickItem* field = scanField();
     QVERIFY(field);
-    field->forceActiveFocus();
-    QMetaObject::invokeMethod(field, "selectAll");
-    typeKeys(window, code);
-    QTest::keyClick(window, Qt::Key_Return);
+    type(field, code, true);
     QVERIFY(field->hasActiveFocus());
   }
   // Counts the task in `row`: the dialog on a narrow window, the panel on a wide one.
   void count(int row, const QString& quantity) {
     QQuickItem* item = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (item = shown(rowName(row))) != nullptr; }));
-    QVERIFY(waitForStackIdle(window));
+    QVERIFY(idle());
     if (wide()) {
       click(item);
       QQuickItem* qty = nullptr;
       QVERIFY(
-          QTest::qWaitFor([&] { return (qty = field("countPanelQty")) && qty->hasActiveFocus(); }));
+          QTest::qWaitFor([&] { return (qty = shown("countPanelQty")) && qty->hasActiveFocus(); }));
     } else {
-      QQuickItem* button = find(item, "countTileSubmit");
+      QQuickItem* button = itemNamed(item, "countTileSubmit");
       QVERIFY(button);
       click(button);
       QQuickItem* qty = nullptr;
       QVERIFY(QTest::qWaitFor(
-          [&] { return (qty = field("countDialogQty")) && qty->hasActiveFocus(); }));
+          [&] { return (qty = shown("countDialogQty")) && qty->hasActiveFocus(); }));
     }
-    typeKeys(window, quantity);
-    QTest::keyClick(window, Qt::Key_Return);
+    typeKeys(quantity, true);
   }
-  // Picks the plan at `index` of the selector.
+  // Picks the plan at `index` from the keyboard: the selector opens on Enter, the arrows move
+  // to the plan, Enter chooses it; the selector keeps the focus.
   void choosePlan(int index) {
-    QQuickItem* current = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (current = shown("countPlanCurrent")) != nullptr; }));
-    QVERIFY(waitForStackIdle(window));
-    click(current);
-    QQuickItem* choice = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-      return (choice = shown(QStringLiteral("countPlanChoice%1").arg(index))) != nullptr;
-    }));
-    QVERIFY(waitForStackIdle(window));
-    click(choice);
+    QQuickItem* selector = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (selector = shown("countPlan")) != nullptr; }));
+    QVERIFY(idle());
+    selector->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    auto* menu = selector->property("popup").value<QObject*>();
+    QVERIFY(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    const int from = selector->property("highlightedIndex").toInt();
+    for (int i = from; i < index; ++i) QTest::keyClick(window, Qt::Key_Down);
+    for (int i = from; i > index; --i) QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    QVERIFY(selector->hasActiveFocus());
   }
 };
 
@@ -162,9 +104,9 @@ class TestCycleCountPage : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/count"));
     // Plan CC-2026-0002, its four pending tasks.
     QTRY_COMPARE(screen.rowCount(), 4);
-    QTRY_VERIFY(screen.shown("countPlanCurrent"));
-    QVERIFY(screen.shown("countPlanCurrent")
-                ->property("text")
+    QTRY_VERIFY(screen.shown("countPlan"));
+    QVERIFY(screen.shown("countPlan")
+                ->property("displayText")
                 .toString()
                 .startsWith(QString::fromUtf8("CC-2026-0002 — Monthly count zone B (3/7)")));
     QTRY_VERIFY(screen.scanField());
@@ -181,7 +123,7 @@ class TestCycleCountPage : public QObject {
     QTRY_COMPARE(screen.rowCount(), 3);
     QCOMPARE(screen.task(9201).value("status").toString(), QString("COUNTED"));
     QCOMPARE(screen.task(9201).value("countedQty").toString(), QString("38"));
-    QTRY_VERIFY(screen.shown("countPlanCurrent")->property("text").toString().endsWith("(4/7)"));
+    QTRY_VERIFY(screen.shown("countPlan")->property("displayText").toString().endsWith("(4/7)"));
 
     // The blind plan: no book quantity of a pending blind task anywhere on screen.
     screen.choosePlan(1);
@@ -189,8 +131,8 @@ class TestCycleCountPage : public QObject {
     QQuickItem* first = nullptr;
     QTRY_VERIFY((first = screen.shown(screen.rowName(0))));
     if (screen.wide()) screen.click(first);
-    QVERIFY(waitForStackIdle(screen.window));
-    for (const QString& text : screen.allTexts()) QVERIFY2(!text.contains("37"), qPrintable(text));
+    QVERIFY(screen.idle());
+    for (const QString& text : screen.texts()) QVERIFY2(!text.contains("37"), qPrintable(text));
 
     screen.client.server().setReachable(false);
     screen.count(0, QStringLiteral("36"));
@@ -217,7 +159,7 @@ class TestCycleCountPage : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/count"));
     QQuickItem* retry = nullptr;
     QTRY_VERIFY((retry = screen.shown("countFailureRetry")));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.click(retry);
     QTRY_COMPARE(screen.rowCount(), 4);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
@@ -236,25 +178,25 @@ class TestCycleCountPage : public QObject {
     QTRY_COMPARE(screen.rowCount(), 4);
     QQuickItem* pending = screen.shown("countPendingOnly");
     QVERIFY(pending);
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.click(pending);
     QTRY_COMPARE(screen.rowCount(), 7);
     screen.scan(QStringLiteral("SKU-1001"));
     const QString name =
         QStringLiteral("cycle_count_%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.saveShot(name + "_list.png");
     if (screen.wide()) {
-      QQuickItem* qty = screen.field("countPanelQty");
+      QQuickItem* qty = screen.shown("countPanelQty");
       QVERIFY(qty);
       qty->forceActiveFocus();
-      typeKeys(screen.window, QStringLiteral("8"));
+      screen.typeKeys(QStringLiteral("8"));
     } else {
-      screen.click(screen.find(screen.shown("countTile0"), "countTileSubmit"));
-      QTRY_VERIFY(screen.field("countDialogQty"));
-      typeKeys(screen.window, QStringLiteral("8"));
+      screen.click(itemNamed(screen.shown("countTile0"), "countTileSubmit"));
+      QTRY_VERIFY(screen.shown("countDialogQty"));
+      screen.typeKeys(QStringLiteral("8"));
     }
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.saveShot(name + "_count.png");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

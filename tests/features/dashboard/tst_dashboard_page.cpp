@@ -47,14 +47,8 @@ struct DashboardScreen : DemoAppWindow {
     if (window) app->router()->go(QStringLiteral("/"));
   }
 
-  QQuickItem* shown(const QString& name) const {
-    QQuickItem* item = itemNamed(window->contentItem(), name, true);
-    for (QQuickItem* i = item; i; i = i->parentItem())
-      if (!i->isVisible()) return nullptr;
-    return item;
-  }
   DashboardPageController* controller() const {
-    QQuickItem* body = itemNamed(window->contentItem(), QStringLiteral("dashboardList"));
+    QQuickItem* body = named(QStringLiteral("dashboardList"));
     QQuickItem* page = body ? body->parentItem() : nullptr;
     return page ? page->property("controller").value<DashboardPageController*>() : nullptr;
   }
@@ -76,7 +70,7 @@ class TestDashboardPage : public QObject {
     QFETCH(QString, locale);
     DashboardScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     QVERIFY(screen.window);
-    QTRY_VERIFY2(screen.shown(QStringLiteral("figuresCard")),
+    QTRY_VERIFY2(screen.present(QStringLiteral("figuresCard")),
                  qPrintable(screen.warnings.join(QLatin1Char('\n'))));
     DashboardPageController* controller = screen.controller();
     QVERIFY(controller);
@@ -85,8 +79,8 @@ class TestDashboardPage : public QObject {
     QCOMPARE(controller->lowStock()->count(), 4);
     QCOMPARE(controller->lowStock()->value(2, "location").toString(), QString("#999"));
     QCOMPARE(controller->lowStock()->value(0, "location").toString(), QString("A-01-01"));
-    QVERIFY(screen.shown(QStringLiteral("agingSection")));
-    QVERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+    QVERIFY(screen.present(QStringLiteral("agingSection")));
+    QVERIFY(!screen.present(QStringLiteral("unreadBadge")));
     QTest::qWait(100);
     screen.saveShot(QStringLiteral("dashboard_%1_%2_%3.png")
                         .arg(width < 700 ? "narrow" : "wide", dark ? "dark" : "light", locale));
@@ -97,14 +91,14 @@ class TestDashboardPage : public QObject {
   void failureAndRetry() {
     DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), 1);
     QVERIFY(screen.window);
-    QTRY_VERIFY(screen.shown(QStringLiteral("dashboardFailure")));
-    QVERIFY(!screen.shown(QStringLiteral("entryGrid")));
-    QVERIFY(!screen.shown(QStringLiteral("figuresCard")));
-    QVERIFY(screen.shown(QStringLiteral("bellButton")));
+    QTRY_VERIFY(screen.present(QStringLiteral("dashboardFailure")));
+    QVERIFY(!screen.present(QStringLiteral("entryGrid")));
+    QVERIFY(!screen.present(QStringLiteral("figuresCard")));
+    QVERIFY(screen.present(QStringLiteral("bellButton")));
     screen.saveShot(QStringLiteral("dashboard_failure.png"));
-    screen.click(
-        itemNamed(screen.shown(QStringLiteral("dashboardFailure")), QStringLiteral("retryButton")));
-    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    screen.click(itemNamed(screen.present(QStringLiteral("dashboardFailure")),
+                           QStringLiteral("retryButton")));
+    QTRY_VERIFY(screen.present(QStringLiteral("figuresCard")));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -113,9 +107,9 @@ class TestDashboardPage : public QObject {
   void failurePullsToRefresh() {
     DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), 1);
     QVERIFY(screen.window);
-    QTRY_VERIFY(screen.shown(QStringLiteral("dashboardFailure")));
+    QTRY_VERIFY(screen.present(QStringLiteral("dashboardFailure")));
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
-    QQuickItem* list = screen.shown(QStringLiteral("dashboardList"));
+    QQuickItem* list = screen.present(QStringLiteral("dashboardList"));
     QVERIFY(list);
     for (const QQuickItem* item : list->findChildren<QQuickItem*>())
       QVERIFY2(!item->inherits("QQuickScrollBar") || !item->isVisible(), "a scroll bar shows");
@@ -124,7 +118,7 @@ class TestDashboardPage : public QObject {
     for (int dy = 10; dy <= 240; dy += 10)
       QTest::mouseMove(screen.window, from + QPoint(0, dy), 10);
     QTest::mouseRelease(screen.window, Qt::LeftButton, {}, from + QPoint(0, 240), 10);
-    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QTRY_VERIFY(screen.present(QStringLiteral("figuresCard")));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -134,19 +128,19 @@ class TestDashboardPage : public QObject {
     unread.unreadCount = 3;
     DashboardScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"));
     QVERIFY(screen.window);
-    QTRY_VERIFY(screen.shown(QStringLiteral("figuresCard")));
+    QTRY_VERIFY(screen.present(QStringLiteral("figuresCard")));
     // In the application the inbox state is the source; here a stand-in.
     screen.controller()->setBadgeSource(&unread);
-    QTRY_VERIFY(screen.shown(QStringLiteral("unreadBadge")));
+    QTRY_VERIFY(screen.present(QStringLiteral("unreadBadge")));
     QCOMPARE(screen.controller()->badgeText(), QString("3"));
     unread.set(120);
     QCOMPARE(screen.controller()->badgeText(), QString("99+"));
     unread.set(0);
-    QTRY_VERIFY(!screen.shown(QStringLiteral("unreadBadge")));
+    QTRY_VERIFY(!screen.present(QStringLiteral("unreadBadge")));
 
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
 
-    screen.click(screen.shown(QStringLiteral("entryTile6")));
+    screen.click(screen.present(QStringLiteral("entryTile6")));
     QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
   }
 
@@ -160,7 +154,7 @@ class TestDashboardPage : public QObject {
     QFETCH(int, key);
     DashboardScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"));
     QVERIFY(screen.window);
-    QTRY_VERIFY(screen.shown(QStringLiteral("entryTile0")));
+    QTRY_VERIFY(screen.present(QStringLiteral("entryTile0")));
     screen.window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(screen.window));
     auto focused = [&] {

@@ -6,9 +6,6 @@
 #include "features/loading/data/loading_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/item_search.h"
-#include "support/app/stack_idle.h"
-#include "support/scan/wedge_scan.h"
 
 namespace {
 
@@ -25,25 +22,22 @@ struct LoadingScreen : DemoAppWindow {
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>(0));
         }) {}
 
-  QQuickItem* shown(const QString& name) const {
-    return itemNamed(window->contentItem(), name, true);
-  }
-  QString shownText(const QString& name) const {
-    QQuickItem* item = shown(name);
+  QString textOf(const QString& name) const {
+    QQuickItem* item = present(name);
     return item ? item->property("text").toString() : QString();
   }
-  void type(const QString& field, const QString& text) {
-    QQuickItem* item = shown(field);
+  void fill(const QString& field, const QString& text) {
+    QQuickItem* item = present(field);
     QVERIFY2(item, qPrintable(field));
     item->setProperty("text", text);
   }
   void scan(const QString& number) {
-    type(QStringLiteral("loadingScanField"), number);
-    QMetaObject::invokeMethod(shown(QStringLiteral("loadingScanField")), "accepted");
+    fill(QStringLiteral("loadingScanField"), number);
+    QMetaObject::invokeMethod(present(QStringLiteral("loadingScanField")), "accepted");
   }
   // Waits for a page's slide to end, so a click lands where the item stays.
-  void settle() const { QVERIFY(waitForStackIdle(window)); }
-  int listReads() { return client.server().callCount(QStringLiteral("GET"), kListsPath); }
+  void settle() const { QVERIFY(idle()); }
+  int listReads() { return calls(QStringLiteral("GET"), kListsPath); }
 };
 
 }  // namespace
@@ -66,60 +60,60 @@ class TestLoadingPages : public QObject {
     LoadingScreen screen(width);
     QVERIFY(screen.window);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
-    QTRY_VERIFY(screen.shown("loadingList"));
+    QTRY_VERIFY(screen.present("loadingList"));
     QCOMPARE(screen.listReads(), 1);
     QVERIFY(
-        !screen.shown(create == "loadingCreateFab" ? "loadingCreateHeader" : "loadingCreateFab"));
+        !screen.present(create == "loadingCreateFab" ? "loadingCreateHeader" : "loadingCreateFab"));
 
-    QTRY_VERIFY(screen.shown(create));
+    QTRY_VERIFY(screen.present(create));
     screen.settle();
-    screen.click(screen.shown(create));
-    QTRY_VERIFY(screen.shown("loadingScanField"));
+    screen.click(screen.present(create));
+    QTRY_VERIFY(screen.present("loadingScanField"));
     screen.scan("OUT-20261215-101");
-    QTRY_COMPARE(screen.shownText("loadingWarehouseText"), QStringLiteral("仓库: WH-SH"));
-    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    QTRY_COMPARE(screen.textOf("loadingWarehouseText"), QStringLiteral("仓库: WH-SH"));
+    QTRY_COMPARE(screen.textOf("loadingScanField"), QString());
     screen.scan("OUT-20261215-201");
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingWarehouseMismatch());
-    QCOMPARE(screen.shownText("loadingScanField"), QStringLiteral("OUT-20261215-201"));
+    QCOMPARE(screen.textOf("loadingScanField"), QStringLiteral("OUT-20261215-201"));
     screen.scan("OUT-20261215-102");
-    QTRY_COMPARE(screen.shownText("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
-    screen.type("loadingVehicleField", QStringLiteral(" 沪A·00001 "));
+    QTRY_COMPARE(screen.textOf("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
+    screen.fill("loadingVehicleField", QStringLiteral(" 沪A·00001 "));
     screen.settle();
     screen.saveShot(QStringLiteral("loading_create_%1.png").arg(width));
     // The button lies below the fold of a short window.
-    QMetaObject::invokeMethod(screen.shown("loadingCreateButton"), "clicked");
+    QMetaObject::invokeMethod(screen.present("loadingCreateButton"), "clicked");
 
-    QTRY_VERIFY(screen.shown("loadingHeaderCard"));
-    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoading());
+    QTRY_VERIFY(screen.present("loadingHeaderCard"));
+    QTRY_COMPARE(screen.textOf("loadingDetailStatus"), S::of().loadingStatusLoading());
     QCOMPARE(screen.app->router()->shellLocation().startsWith("/wms/loading/detail/"), true);
 
-    QTRY_VERIFY(screen.shown("loadingMarkLoadedButton"));
+    QTRY_VERIFY(screen.present("loadingMarkLoadedButton"));
     screen.settle();
-    screen.click(screen.shown("loadingMarkLoadedButton"));
-    QTRY_VERIFY(screen.shown("confirmAccept"));
-    screen.click(screen.shown("confirmAccept"));
-    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoaded());
-    QVERIFY(!screen.shown("loadingMarkLoadedButton"));
+    screen.click(screen.present("loadingMarkLoadedButton"));
+    QTRY_VERIFY(screen.present("confirmAccept"));
+    screen.click(screen.present("confirmAccept"));
+    QTRY_COMPARE(screen.textOf("loadingDetailStatus"), S::of().loadingStatusLoaded());
+    QVERIFY(!screen.present("loadingMarkLoadedButton"));
 
-    QTRY_VERIFY(screen.shown("loadingHandoverButton") &&
-                screen.shown("loadingHandoverButton")->isEnabled());
-    screen.click(screen.shown("loadingHandoverButton"));
-    QTRY_VERIFY(screen.shown("handoverOk"));
-    screen.click(screen.shown("handoverOk"));
-    QTRY_VERIFY(screen.shown("handoverError"));
-    screen.type("handoverReceiver", QStringLiteral("赵磊"));
-    screen.click(screen.shown("handoverOk"));
-    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusHandover());
-    QTRY_VERIFY(screen.shown("loadingHandoverCard"));
+    QTRY_VERIFY(screen.present("loadingHandoverButton") &&
+                screen.present("loadingHandoverButton")->isEnabled());
+    screen.click(screen.present("loadingHandoverButton"));
+    QTRY_VERIFY(screen.present("handoverOk"));
+    screen.click(screen.present("handoverOk"));
+    QTRY_VERIFY(screen.present("handoverError"));
+    screen.fill("handoverReceiver", QStringLiteral("赵磊"));
+    screen.click(screen.present("handoverOk"));
+    QTRY_COMPARE(screen.textOf("loadingDetailStatus"), S::of().loadingStatusHandover());
+    QTRY_VERIFY(screen.present("loadingHandoverCard"));
     for (const char* button : {"loadingAddLinesButton", "loadingMarkLoadedButton",
                                "loadingHandoverButton", "loadingCancelButton"})
-      QVERIFY2(!screen.shown(button), button);
+      QVERIFY2(!screen.present(button), button);
     screen.saveShot(QStringLiteral("loading_detail_%1.png").arg(width));
 
     // The list beneath was read again after each change, so going back shows the new status.
     QVERIFY(screen.listReads() > 1);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
-    QTRY_VERIFY(screen.shown("loadingList"));
+    QTRY_VERIFY(screen.present("loadingList"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -132,36 +126,79 @@ class TestLoadingPages : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(screen.window));
     screen.app->router()->go(QStringLiteral("/wms/loading/new"));
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = screen.shown("loadingScanField")));
+    QTRY_VERIFY((field = screen.present("loadingScanField")));
     QTRY_VERIFY(field->hasActiveFocus());
 
-    wedgeScan(screen.window, QStringLiteral("OUT-20261215-101"));
-    QTRY_VERIFY(screen.shown("loadingWarehouseText"));
-    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    screen.typeKeys(QStringLiteral("OUT-20261215-101"), true);
+    QTRY_VERIFY(screen.present("loadingWarehouseText"));
+    QTRY_COMPARE(screen.textOf("loadingScanField"), QString());
     QVERIFY(field->hasActiveFocus());
-    wedgeScan(screen.window, QStringLiteral("OUT-20261215-201"));
+    screen.typeKeys(QStringLiteral("OUT-20261215-201"), true);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingWarehouseMismatch());
     screen.app->snackBars()->clear();
-    wedgeScan(screen.window, QStringLiteral("."));
+    screen.typeKeys(QStringLiteral("."), true);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingPickingNotFound());
-    QCOMPARE(screen.shownText("loadingScanField"), QStringLiteral("."));
-    wedgeScan(screen.window, QStringLiteral("OUT-20261215-102"));
-    QTRY_COMPARE(screen.shownText("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
-    QTRY_COMPARE(screen.shownText("loadingScanField"), QString());
+    QCOMPARE(screen.textOf("loadingScanField"), QStringLiteral("."));
+    screen.typeKeys(QStringLiteral("OUT-20261215-102"), true);
+    QTRY_COMPARE(screen.textOf("loadingLinesTitle"), QStringLiteral("装车明细 (2)"));
+    QTRY_COMPARE(screen.textOf("loadingScanField"), QString());
     QVERIFY(field->hasActiveFocus());
 
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
-    QTRY_VERIFY(screen.shown("loadingAddLinesButton"));
+    QTRY_VERIFY(screen.present("loadingAddLinesButton"));
     screen.settle();
-    screen.click(screen.shown("loadingAddLinesButton"));
-    QTRY_VERIFY((field = screen.shown("addPickingScan")) && field->hasActiveFocus());
+    screen.click(screen.present("loadingAddLinesButton"));
+    QTRY_VERIFY((field = screen.present("addPickingScan")) && field->hasActiveFocus());
     screen.app->snackBars()->clear();
-    wedgeScan(screen.window, QStringLiteral(".."));
+    screen.typeKeys(QStringLiteral(".."), true);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingPickingNotFound());
-    wedgeScan(screen.window, QStringLiteral("OUT-20261215-103"));
-    QTRY_VERIFY(screen.shown("addPickingRow"));
+    screen.typeKeys(QStringLiteral("OUT-20261215-103"), true);
+    QTRY_VERIFY(screen.present("addPickingRow"));
     QTRY_COMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Keyboard only on a list's detail: after each operation, once its dialog or question has
+  // closed and the call has ended, the focus is back on the button that started it, or on the
+  // page's next operation where that button is gone, never on the window's first control.
+  void keyboardOperationsKeepTheFocus() {
+    LoadingScreen screen(1280);
+    screen.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
+    QQuickItem* add = nullptr;
+    QTRY_VERIFY((add = screen.shown("loadingAddLinesButton")) && add->isEnabled());
+    screen.settle();
+    const auto focusIs = [&](const char* name) {
+      QQuickItem* focused = screen.window->activeFocusItem();
+      return focused && focused == screen.shown(QLatin1String(name));
+    };
+
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("addPickingScan")) && field->hasActiveFocus());
+    wedgeScan(screen.window, QStringLiteral("OUT-20261215-103"));
+    QTRY_VERIFY(screen.shown("addPickingRow"));
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("addPickingScan"));
+    QTRY_VERIFY2(focusIs("loadingAddLinesButton"), "back on the add button after the dialog");
+
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(focusIs("loadingMarkLoadedButton"));
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("confirmAccept"));
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_COMPARE(screen.shownText("loadingDetailStatus"), S::of().loadingStatusLoaded());
+    QTRY_VERIFY2(focusIs("loadingHandoverButton"),
+                 "on the next operation once mark-loaded is gone");
+
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY((field = screen.shown("handoverReceiver")) && field->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("handoverReceiver"));
+    QTRY_VERIFY2(focusIs("loadingHandoverButton"), "back on the handover button after Esc");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -173,14 +210,14 @@ class TestLoadingPages : public QObject {
     fault.times = 1;
     screen.client.server().scriptFault(kListsPath, fault);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
-    QTRY_VERIFY(screen.shown("loadingListRetry"));
+    QTRY_VERIFY(screen.present("loadingListRetry"));
     QCOMPARE(screen.app->snackBars()->text(), QStringLiteral("scripted fault"));
-    screen.click(screen.shown("loadingListRetry"));
-    QTRY_VERIFY(screen.shown("loadingList"));
-    QVERIFY(screen.shown("loadingChip0")->property("checked").toBool());
+    screen.click(screen.present("loadingListRetry"));
+    QTRY_VERIFY(screen.present("loadingList"));
+    QVERIFY(screen.present("loadingChip0")->property("checked").toBool());
     // Tapping the selected chip reads again.
     const int reads = screen.listReads();
-    screen.click(screen.shown("loadingChip0"));
+    screen.click(screen.present("loadingChip0"));
     QTRY_COMPARE(screen.listReads(), reads + 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -198,30 +235,30 @@ class TestLoadingPages : public QObject {
         QStringLiteral("%1_%2_%3.png")
             .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
-    QTRY_VERIFY(screen.shown("loadingList"));
+    QTRY_VERIFY(screen.present("loadingList"));
     screen.settle();
     screen.saveShot("loading_list_" + suffix);
     screen.app->router()->go(QStringLiteral("/wms/loading/new"));
-    QTRY_VERIFY(screen.shown("loadingScanField"));
+    QTRY_VERIFY(screen.present("loadingScanField"));
     screen.settle();
     screen.scan("OUT-20261215-101");
-    QTRY_VERIFY(screen.shown("loadingWarehouseText"));
+    QTRY_VERIFY(screen.present("loadingWarehouseText"));
     screen.scan("OUT-20261215-102");
-    QTRY_VERIFY(screen.shownText("loadingLinesTitle").endsWith("(2)"));
+    QTRY_VERIFY(screen.textOf("loadingLinesTitle").endsWith("(2)"));
     QTest::qWait(100);
     screen.saveShot("loading_create_" + suffix);
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3303"));
-    QTRY_VERIFY(screen.shown("loadingHandoverCard"));
+    QTRY_VERIFY(screen.present("loadingHandoverCard"));
     screen.settle();
     screen.saveShot("loading_detail_handover_" + suffix);
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
-    QTRY_VERIFY(screen.shown("loadingAddLinesButton"));
+    QTRY_VERIFY(screen.present("loadingAddLinesButton"));
     screen.settle();
-    screen.click(screen.shown("loadingAddLinesButton"));
-    QTRY_VERIFY(screen.shown("addPickingScan"));
-    screen.shown("addPickingScan")->setProperty("text", "OUT-20261215-103");
-    QMetaObject::invokeMethod(screen.shown("addPickingScan"), "accepted");
-    QTRY_VERIFY(screen.shown("addPickingOk") && screen.shown("addPickingOk")->isEnabled());
+    screen.click(screen.present("loadingAddLinesButton"));
+    QTRY_VERIFY(screen.present("addPickingScan"));
+    screen.present("addPickingScan")->setProperty("text", "OUT-20261215-103");
+    QMetaObject::invokeMethod(screen.present("addPickingScan"), "accepted");
+    QTRY_VERIFY(screen.present("addPickingOk") && screen.present("addPickingOk")->isEnabled());
     QTest::qWait(100);
     screen.saveShot("loading_add_" + suffix);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

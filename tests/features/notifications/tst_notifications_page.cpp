@@ -190,6 +190,25 @@ class TestNotificationsPage : public QObject {
     QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 1}));
   }
 
+  // Keyboard only: Enter on a tile opens its sheet; once Esc has closed it, the tile has the
+  // focus again.
+  void tileKeepsTheFocusAfterItsSheet() {
+    Scene s(400, 760);
+    QVERIFY(s.main->window);
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QQuickItem* tile = nullptr;
+    QTRY_VERIFY((tile = s.find("notificationTile1")));
+    QVERIFY(waitForStackIdle(s.main->window));
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.main->window, Qt::Key_Return);
+    QTRY_VERIFY(s.find("sheetCancel"));
+    QVERIFY(!tile->hasActiveFocus());
+    QTest::keyClick(s.main->window, Qt::Key_Escape);
+    QTRY_VERIFY(!s.find("sheetCancel"));
+    QTRY_VERIFY(tile->hasActiveFocus());
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
+  }
+
   // Tapping an unread tile marks it read and opens its sheet with the mark-read button, which
   // then marks nothing twice; the mark-all button ends disabled once nothing is unread.
   void narrowTapAndMarkAll() {

@@ -36,14 +36,12 @@ struct Page {
   Page() {
     repository.pages.insert(1, inboxEntries(20));
     session.signIn(7);
-    controller.setInbox(&inbox);
-    controller.setUiSteps(&steps);
   }
   LiveSession session;
   FakeInboxRepository repository;
   InboxCubit inbox{repository, session.cache};
   SheetSteps steps;
-  NotificationsPageController controller;
+  NotificationsPageController controller{&inbox, &steps};
 };
 
 }  // namespace
@@ -171,6 +169,19 @@ class TestNotificationsPageController : public QObject {
     QCOMPARE(p.inbox.unreadCount(), 0);
     QVERIFY(!p.controller.canMarkAllRead());
     QVERIFY(!p.controller.unreadRows().contains(true));
+  }
+
+  // The page's holder only borrows the application's inbox: closing it (the page left) leaves
+  // the inbox open and working, and the closed holder stops following it.
+  void closingThePageLeavesTheInbox() {
+    Page p;
+    QTRY_COMPARE(p.controller.items()->count(), 20);
+    p.controller.close();
+    QVERIFY(!p.inbox.isClosed());
+    p.repository.pages.insert(1, inboxEntries(3));
+    awaitTask(p.inbox.refresh());
+    QCOMPARE(p.inbox.count(), 3);
+    QCOMPARE(p.controller.items()->count(), 20);
   }
 
   // Less than 300 below the visible part asks for the next page; exactly 300 does not.

@@ -1,9 +1,7 @@
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/erp_app.h"
-#include "core/outbox/outbox_setup.h"
 #include "core/product/product_name_resolver.h"
 #include "features/consumable/data/consumable_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
@@ -20,15 +18,10 @@ namespace {
 
 const QString kPickings = QStringLiteral("stockPickings");
 
-// The outbox's database lives as long as the window that uses it.
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
-
 // The application's window on the outbound page, over the demo server's pickings, or over
 // `repository` when one is given. The dashboard has its data only with `dashboard` (its loads
 // would otherwise still run when a test ends).
-struct OutboundScreen : OutboxFolder, DemoAppWindow {
+struct OutboundScreen : DemoAppWindow {
   explicit OutboundScreen(int width, Brightness brightness = Brightness::Light,
                           const QString& locale = QStringLiteral("zh_CN"),
                           std::unique_ptr<OutboundRepository> repository = nullptr,
@@ -45,9 +38,7 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
                           r.registerSingleton<OutboundRepository>(std::move(*held));
                           return;
                         }
-                        OutboxOptions options;
-                        options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-                        awaitTask(initOutbox(r, std::move(options)));
+                        openOutbox(c);
                         r.registerLazySingleton<OutboundRepository>(
                             [registry = &r] { return createOutboundRepositoryImpl(*registry); });
                         // What the card's sheets use.
@@ -59,27 +50,14 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
                             [registry = &r] { return createProductNameResolver(*registry); });
                       }) {}
 
-  // The first item of that name that is shown (it and every item above it visible, dialogs
-  // included), or null.
-  QQuickItem* shown(const QString& name) const { return allShown(name).value(0); }
-  QList<QQuickItem*> allShown(const QString& name) const {
-    QList<QQuickItem*> found;
-    collect(window->contentItem(), name, found);
-    return found;
-  }
-  void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) const {
-    if (!item->isVisible()) return;
-    if (item->objectName() == name) out << item;
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-  }
   bool wide() const { return window->width() >= 900; }
   QQuickItem* scanField() const {
-    return shown(wide() ? QStringLiteral("outboundScanFieldWide")
-                        : QStringLiteral("outboundScanFieldNarrow"));
+    return present(wide() ? QStringLiteral("outboundScanFieldWide")
+                          : QStringLiteral("outboundScanFieldNarrow"));
   }
   QQuickItem* card() const {
-    return shown(wide() ? QStringLiteral("outboundCardWide")
-                        : QStringLiteral("outboundCardNarrow"));
+    return present(wide() ? QStringLiteral("outboundCardWide")
+                          : QStringLiteral("outboundCardNarrow"));
   }
   QString cardNumber() const {
     QQuickItem* c = card();
@@ -93,34 +71,9 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
   QString stateOnServer(qint64 id) {
     return client.server().store().find(kPickings, id)->value("derivedState").toString();
   }
-  int listCalls() {
-    return client.server().callCount(QStringLiteral("GET"),
-                                     QStringLiteral("/app/v1/stock-pickings"));
-  }
-  // Types `text` and Enter as a keyboard-wedge scanner does, into whatever has the focus.
-  void scan(const QString& text) const {
-    for (const char key : text.toLatin1()) QTest::keyClick(window, key);
-    QTest::keyClick(window, Qt::Key_Return);
-  }
-  // The item once it shows where it can be pressed (sheets slide in from below), or null.
-  QQuickItem* settled(const QString& name) const {
-    QQuickItem* item = shown(name);
-    if (!item) return nullptr;
-    const QRectF box = item->mapRectToScene(item->boundingRect());
-    return QRectF(0, 0, window->width(), window->height()).contains(box) ? item : nullptr;
-  }
-  // Presses the named button once it can be pressed.
-  bool press(const QString& name) {
-    QQuickItem* item = nullptr;
-    if (!QTest::qWaitFor([&] { return (item = settled(name)) && item->isEnabled(); })) return false;
-    click(item);
-    return true;
-  }
-  // Types into a field as if by hand.
-  static void edit(QQuickItem* field, const QString& text) {
-    field->setProperty("text", text);
-    QMetaObject::invokeMethod(field, "textEdited");
-  }
+  int listCalls() { return calls(QStringLiteral("GET"), QStringLiteral("/app/v1/stock-pickings")); }
+  // Presses the named button once it can be pressed (sheets slide in from below).
+  bool press(const QString& name) { return clickShown(name, true); }
   // The rows of a table of the demo server that belong to picking `id`.
   QList<QJsonObject> ofPicking(const QString& table, qint64 id) {
     QList<QJsonObject> rows;
@@ -128,15 +81,6 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
       if (v.toObject().value(QStringLiteral("pickingId")).toString() == QString::number(id))
         rows << v.toObject();
     return rows;
-  }
-  // Whether a shown item reads `text`.
-  bool showsText(const QString& text) const { return showsTextIn(window->contentItem(), text); }
-  static bool showsTextIn(QQuickItem* item, const QString& text) {
-    if (!item->isVisible()) return false;
-    if (item->property("text").toString() == text) return true;
-    for (QQuickItem* child : item->childItems())
-      if (showsTextIn(child, text)) return true;
-    return false;
   }
   // Whether the keyboard focus lies in a dialog or sheet of the window's overlay, not on a page.
   bool focusInOverlay() const {
@@ -150,7 +94,7 @@ struct OutboundScreen : OutboxFolder, DemoAppWindow {
     app->router()->go(location);
     const bool ok = QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
     // A page that cannot be built says why in the error placeholder, not among the warnings.
-    if (QQuickItem* error = shown(QStringLiteral("errorMessage")))
+    if (QQuickItem* error = present(QStringLiteral("errorMessage")))
       warnings << error->property("text").toString();
     return ok;
   }
@@ -181,7 +125,7 @@ class TestOutboundPage : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
-    screen.scan(QStringLiteral("OUT-20261214-001"));
+    screen.typeKeys(QStringLiteral("OUT-20261214-001"), true);
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
 
     const struct {
@@ -230,18 +174,18 @@ class TestOutboundPage : public QObject {
     QQuickItem* field = screen.scanField();
     QTRY_VERIFY(field->hasActiveFocus());
 
-    screen.scan(QStringLiteral(" OUT-20261214-002 "));
+    screen.typeKeys(QStringLiteral(" OUT-20261214-002 "), true);
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
 
-    screen.scan(QStringLiteral("OUT-20261214-005"));
+    screen.typeKeys(QStringLiteral("OUT-20261214-005"), true);
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
 
     // Only blanks: nothing is looked up, the field is emptied.
-    screen.scan(QStringLiteral("   "));
+    screen.typeKeys(QStringLiteral("   "), true);
     QCOMPARE(field->property("text").toString(), QString());
     QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
 
@@ -250,7 +194,7 @@ class TestOutboundPage : public QObject {
     QTest::keyClick(screen.window, Qt::Key_F5);
     QTRY_COMPARE(screen.listCalls(), lists + 1);
     // A look-up sent after it has come back, so a second refresh would have arrived by now.
-    screen.scan(QStringLiteral("OUT-20261214-001"));
+    screen.typeKeys(QStringLiteral("OUT-20261214-001"), true);
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
     QCOMPARE(screen.listCalls(), lists + 1);
 
@@ -258,7 +202,7 @@ class TestOutboundPage : public QObject {
     LogCapture log;
     for (const QString& number : {QStringLiteral("."), QStringLiteral("..")}) {
       screen.app->snackBars()->clear();
-      screen.scan(number);
+      screen.typeKeys(number, true);
       QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundNotFound());
       QVERIFY(field->hasActiveFocus());
     }
@@ -282,11 +226,11 @@ class TestOutboundPage : public QObject {
     QCOMPARE(screen.controller(), first);
 
     QQuickItem* row = nullptr;
-    for (QQuickItem* r : screen.allShown(QStringLiteral("outboundRecentRow")))
+    for (QQuickItem* r : screen.allPresent(QStringLiteral("outboundRecentRow")))
       if (r->property("number").toString() == QLatin1String("OUT-20261214-001")) row = r;
     QVERIFY(row);
     // Scroll the list so the row is on screen.
-    QQuickItem* list = screen.shown(QStringLiteral("outboundNarrow"));
+    QQuickItem* list = screen.present(QStringLiteral("outboundNarrow"));
     QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
     list->setProperty("contentY", row->mapToItem(content, QPointF(0, 0)).y() - 100);
     screen.click(row);
@@ -309,13 +253,13 @@ class TestOutboundPage : public QObject {
                   cancel->isEnabled());
       screen.click(cancel);
       QQuickItem* button = nullptr;
-      QTRY_VERIFY((button = screen.shown(QLatin1String(answer))));
+      QTRY_VERIFY((button = screen.present(QLatin1String(answer))));
       QVERIFY(
-          screen.showsText(S::of().outboundCancelPickingTitle(QStringLiteral("OUT-20261214-002"))));
+          screen.shownText(S::of().outboundCancelPickingTitle(QStringLiteral("OUT-20261214-002"))));
       awaitTask(screen.controller()->cubit().lookupByNumber(QStringLiteral("OUT-20261214-003")));
       QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
       screen.click(button);
-      QTRY_VERIFY(!screen.shown(QLatin1String(answer)));
+      QTRY_VERIFY(!screen.present(QLatin1String(answer)));
       if (QLatin1String(answer) == QLatin1String("confirmCancel"))
         awaitTask(screen.controller()->cubit().lookupByNumber(QStringLiteral("OUT-20261214-002")));
     }
@@ -343,7 +287,7 @@ class TestOutboundPage : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.allShown(QStringLiteral("outboundTableRow")).size(), 3);
-    QVERIFY(!screen.shown(QStringLiteral("outboundTableEmpty")));
+    QVERIFY(!screen.present(QStringLiteral("outboundTableEmpty")));
 
     const QList<QQuickItem*> rows = screen.allShown(QStringLiteral("outboundTableRow"));
     QCOMPARE(itemNamed(rows[1], "outboundRowLines")->property("text").toString(), QString("0"));
@@ -363,16 +307,16 @@ class TestOutboundPage : public QObject {
     QMetaObject::invokeMethod(rows[1], "clicked");
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-2"));
 
-    QQuickItem* picked = screen.shown(QStringLiteral("outboundFilterChip3"));
+    QQuickItem* picked = screen.present(QStringLiteral("outboundFilterChip3"));
     QVERIFY(picked);
     QCOMPARE(picked->property("text").toString(), S::of().outboundStatePicked());
     screen.click(picked);
-    QTRY_VERIFY(screen.shown(QStringLiteral("outboundTableEmpty")));
+    QTRY_VERIFY(screen.present(QStringLiteral("outboundTableEmpty")));
     QVERIFY(screen.allShown(QStringLiteral("outboundTableRow")).isEmpty());
     QVERIFY(picked->property("checked").toBool());
     screen.click(picked);
     QVERIFY(picked->property("checked").toBool());
-    screen.click(screen.shown(QStringLiteral("outboundFilterChip1")));
+    screen.click(screen.present(QStringLiteral("outboundFilterChip1")));
     QTRY_COMPARE(screen.allShown(QStringLiteral("outboundTableRow")).size(), 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -388,7 +332,7 @@ class TestOutboundPage : public QObject {
     QQuickItem* verify = itemNamed(screen.card(), "outboundVerifyField", true);
     QVERIFY(verify);
     QMetaObject::invokeMethod(verify, "forceActiveFocus");
-    screen.scan(QStringLiteral("SKU-2001"));
+    screen.typeKeys(QStringLiteral("SKU-2001"), true);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundSkuMatched());
     QCOMPARE(verify->property("text").toString(), QString());
     auto tinted = [&] {
@@ -411,8 +355,8 @@ class TestOutboundPage : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(screen.window));
     screen.app->router()->go(QStringLiteral("/"));
     // The trend is the dashboard's last load.
-    QTRY_VERIFY(screen.shown(QStringLiteral("trendBar0")));
-    QQuickItem* tile = screen.shown(QStringLiteral("entryTile1"));
+    QTRY_VERIFY(screen.present(QStringLiteral("trendBar0")));
+    QQuickItem* tile = screen.present(QStringLiteral("entryTile1"));
     QVERIFY(tile);
     screen.click(tile);
     QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/outbound"));
@@ -440,24 +384,24 @@ class TestOutboundPage : public QObject {
 
     QVERIFY(screen.press(QStringLiteral("outboundCheckButton")));
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = screen.shown(QStringLiteral("checkScanField"))) &&
+    QTRY_VERIFY((field = screen.present(QStringLiteral("checkScanField"))) &&
                 field->hasActiveFocus());
-    for (int i = 0; i < 4; ++i) screen.scan(QStringLiteral("SKU-2002"));
+    for (int i = 0; i < 4; ++i) screen.typeKeys(QStringLiteral("SKU-2002"), true);
     QVERIFY(screen.press(QStringLiteral("checkConfirm")));
     QTRY_COMPARE(screen.stateOnServer(id), QStringLiteral("CHECKED"));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundChecked());
 
     QVERIFY(screen.press(QStringLiteral("outboundPackButton")));
-    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
-    QVERIFY(screen.shown(QStringLiteral("packConsumables")));
-    QMetaObject::invokeMethod(screen.shown(QStringLiteral("packAddCarton")), "clicked");
+    QTRY_VERIFY(screen.inView(QStringLiteral("packConfirm")));
+    QVERIFY(screen.present(QStringLiteral("packConsumables")));
+    QMetaObject::invokeMethod(screen.present(QStringLiteral("packAddCarton")), "clicked");
     QTRY_COMPARE(screen.allShown(QStringLiteral("packQuantity")).size(), 2);
     const QList<QQuickItem*> quantities = screen.allShown(QStringLiteral("packQuantity"));
-    OutboundScreen::edit(quantities[0], QStringLiteral("3"));
-    OutboundScreen::edit(quantities[1], QStringLiteral("1"));
-    OutboundScreen::edit(screen.shown(QStringLiteral("packWeight")), QStringLiteral("140"));
-    OutboundScreen::edit(screen.shown(QStringLiteral("packConsumableQuantity")),
-                         QStringLiteral("2"));
+    DemoAppWindow::edit(quantities[0], QStringLiteral("3"));
+    DemoAppWindow::edit(quantities[1], QStringLiteral("1"));
+    DemoAppWindow::edit(screen.present(QStringLiteral("packWeight")), QStringLiteral("140"));
+    DemoAppWindow::edit(screen.present(QStringLiteral("packConsumableQuantity")),
+                        QStringLiteral("2"));
     QVERIFY(screen.press(QStringLiteral("packConfirm")));
     QTRY_COMPARE(screen.stateOnServer(id), QStringLiteral("PACKED"));
     QTRY_COMPARE(screen.ofPicking(QStringLiteral("stockCartons"), id).size(), 2);
@@ -467,12 +411,12 @@ class TestOutboundPage : public QObject {
 
     QVERIFY(screen.press(QStringLiteral("outboundCaptureSnButton")));
     QQuickItem* text = nullptr;
-    QTRY_VERIFY((text = screen.shown(QStringLiteral("captureSnText"))) && text->hasActiveFocus());
+    QTRY_VERIFY((text = screen.present(QStringLiteral("captureSnText"))) && text->hasActiveFocus());
     for (const char key : QByteArray("SN-SPK-0001, SN-SPK-0007"))
       QTest::keyClick(screen.window, key);
     QVERIFY(screen.press(QStringLiteral("captureSnConfirm")));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
-    QTRY_VERIFY(!screen.shown(QStringLiteral("captureSnText")));
+    QTRY_VERIFY(!screen.present(QStringLiteral("captureSnText")));
     QCOMPARE(screen.ofPicking(QStringLiteral("serials"), id).size(), 2);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -518,14 +462,14 @@ class TestOutboundPage : public QObject {
     const qint64 id = 3000 + number.right(3).toInt();
     const QString state = screen.stateOnServer(id);
     QVERIFY(screen.press(button));
-    QTRY_VERIFY(screen.settled(inside));
+    QTRY_VERIFY(screen.inView(inside));
     QTRY_VERIFY(screen.focusInOverlay());
     screen.window->resize(to, 760);
     QTRY_VERIFY(screen.scanField());
     QTest::qWait(50);  // the layout switch's deferred focus moves have run
     QVERIFY(screen.focusInOverlay());
     QTest::keyClick(screen.window, Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown(inside));
+    QTRY_VERIFY(!screen.present(inside));
     QCOMPARE(screen.app->router()->location(), location);
     QCOMPARE(screen.cardNumber(), number);
     QCOMPARE(screen.stateOnServer(id), state);
@@ -544,11 +488,11 @@ class TestOutboundPage : public QObject {
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
     const int otherCartons = screen.ofPicking(QStringLiteral("stockCartons"), 3006).size();
     QVERIFY(screen.press(QStringLiteral("outboundPackButton")));
-    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
-    QVERIFY(screen.showsText(S::of().outboundPackSheetTitle(QStringLiteral("OUT-20261214-005"))));
+    QTRY_VERIFY(screen.inView(QStringLiteral("packConfirm")));
+    QVERIFY(screen.shownText(S::of().outboundPackSheetTitle(QStringLiteral("OUT-20261214-005"))));
     screen.window->resize(800, 760);
-    QTRY_VERIFY(screen.settled(QStringLiteral("packConfirm")));
-    screen.scan(QStringLiteral("OUT-20261214-006"));
+    QTRY_VERIFY(screen.inView(QStringLiteral("packConfirm")));
+    screen.typeKeys(QStringLiteral("OUT-20261214-006"), true);
     QTest::qWait(50);
     QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
     QVERIFY(screen.press(QStringLiteral("packConfirm")));

@@ -6,7 +6,6 @@
 #include "features/rma/data/rma_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/stack_idle.h"
 
 namespace {
 
@@ -24,71 +23,11 @@ struct RmaScreen : DemoAppWindow {
               [registry = &r] { return createRmaRepositoryImpl(*registry); });
         }) {}
 
-  // The item of that name that is wholly on screen (not sliding in), or null.
-  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
-  QQuickItem* find(QQuickItem* item, const QString& name) const {
-    if (!item->isVisible() || item->opacity() == 0) return nullptr;
-    if (item->objectName() == name) {
-      const QRectF box = item->mapRectToScene(item->boundingRect());
-      if (QRectF(0, 0, window->width(), window->height()).intersects(box)) return item;
-    }
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  // The visible text item showing exactly `text`, or null.
-  QQuickItem* shownText(const QString& text) const {
-    QQuickItem* found = nullptr;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-      if (found || !item->isVisible()) return;
-      if (item->property("text").toString() == text && item->inherits("QQuickText")) {
-        found = item;
-        return;
-      }
-      for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(window->contentItem());
-    return found;
-  }
-  // The visible item of that name, scrolled into the middle of its list's view first; null when
-  // there is none.
-  QQuickItem* reveal(const QString& name) {
-    QQuickItem* found = nullptr;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-      if (found || !item->isVisible() || item->opacity() == 0) return;
-      if (item->objectName() == name) found = item;
-      for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(window->contentItem());
-    for (QQuickItem* up = found ? found->parentItem() : nullptr; up; up = up->parentItem()) {
-      if (!up->inherits("QQuickFlickable")) continue;
-      const QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
-      // Into the middle of the view, clear of a snack bar at its foot.
-      const qreal middle = found->mapRectToItem(content, found->boundingRect()).center().y();
-      const qreal end = qMax<qreal>(0, content->height() - up->height());
-      up->setProperty("contentY", qBound<qreal>(0, middle - up->height() / 2, end));
-      break;
-    }
-    return found ? shown(name) : nullptr;
-  }
-  void type(QQuickItem* field, const QString& text, bool enter = false) {
-    field->forceActiveFocus();
-    QMetaObject::invokeMethod(field, "selectAll");
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const char key : text.toLatin1()) QTest::keyClick(window, key);
-    if (enter) QTest::keyClick(window, Qt::Key_Return);
-  }
-  int calls(const QString& method, const QString& path) {
-    return client.server().callCount(method, path);
-  }
   QJsonObject rma(const QString& number) {
     return *client.server().store().findBy(kRmas, QStringLiteral("rmaNumber"), number);
   }
   // Waits until nothing loads, so that no answer is on its way when the screen goes.
-  bool settled() {
-    return QTest::qWaitFor([&] { return !shown("rmaLoading") && !shown("rmaDetailLoading"); }) &&
-           (QTest::qWait(150), true);
-  }
+  bool settled() { return DemoAppWindow::settled({"rmaLoading", "rmaDetailLoading"}); }
 };
 
 }  // namespace
@@ -140,7 +79,7 @@ class TestRmaPages : public QObject {
     QTRY_VERIFY(screen.app->router()->location() == QStringLiteral("/wms/rma/detail"));
     QTRY_VERIFY(screen.shown("rmaReceiveButton" + suffix));
     QVERIFY(!screen.shown("rmaSettleButton" + suffix));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
 
     const int lists = screen.calls("GET", "/app/v1/rmas");
     screen.app->router()->go(QStringLiteral("/wms/rma"));
@@ -164,7 +103,7 @@ class TestRmaPages : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/rma/detail"), id);
     QQuickItem* receive = nullptr;
     QTRY_VERIFY((receive = screen.shown("rmaReceiveButton" + suffix)));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
 
     screen.type(screen.shown("rmaReceiveQty0"), "2");
     screen.type(screen.shown("rmaReceiveQty1"), "3");
@@ -191,7 +130,7 @@ class TestRmaPages : public QObject {
     }
     QQuickItem* settle = nullptr;
     QTRY_VERIFY((settle = screen.reveal("rmaSettleButton" + suffix)));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.type(screen.shown("rmaSettleQty0"), "2");
     QQuickItem* target = screen.shown("rmaTarget0");
     QVERIFY(target);
@@ -213,7 +152,7 @@ class TestRmaPages : public QObject {
     QCOMPARE(settled.at(0).toObject().value("restockedQty").toString(), QString("2"));
     QCOMPARE(settled.at(1).toObject().value("scrappedQty").toString(), QString("3"));
     QCOMPARE(screen.rma(number).value("status").toString(), QString("RMA_RECEIVING"));  // 4 to come
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
 
     const int lists = screen.calls("GET", "/app/v1/rmas");
     screen.app->router()->go(QStringLiteral("/wms/rma"));
@@ -242,20 +181,20 @@ class TestRmaPages : public QObject {
                      width > 900 ? 720 : 800);
     screen.app->router()->go(QStringLiteral("/wms/rma"));
     QTRY_VERIFY(screen.shown(width > 900 ? "rmaRows" : "rmaCards"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     const QString tag = QStringLiteral("%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     screen.saveShot("rma_list_" + tag + ".png");
     const QString id = screen.rma("RMA-20261215-002").value("id").toString();
     screen.app->router()->go(QStringLiteral("/wms/rma/detail"), id);
     QTRY_VERIFY(screen.shown("rmaDetailNumber"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.saveShot("rma_detail_" + tag + ".png");
     if (width > 900) screen.click(screen.shownText(S::of().rmaSettle()));
     QQuickItem* dropdown = nullptr;
     QTRY_VERIFY((dropdown = screen.reveal("rmaTarget0")));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.click(dropdown);
-    QTest::qWait(300);
+    QVERIFY(screen.idle());
     screen.saveShot("rma_settle_" + tag + ".png");
     QTest::keyClick(screen.window, Qt::Key_Escape);
     QVERIFY(screen.settled());

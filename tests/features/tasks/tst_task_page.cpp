@@ -1,21 +1,12 @@
-#include <QDir>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app/app_entry.h"
 #include "app/erp_app.h"
-#include "core/repositories/user_auth_cache.h"
 #include "core/themes/theme_controller.h"
-#include "features/auth/domain/auth_repository.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/item_search.h"
-#include "support/session/await_task.h"
-#include "support/session/demo_client.h"
 #include "support/tasks/fake_task_repository.h"
-#include "support/themes/fake_brightness_source.h"
 
 namespace {
 
@@ -38,27 +29,10 @@ struct TaskScreen : DemoAppWindow {
                               [registry = &r] { return createTaskRepositoryImpl(*registry); });
                       }) {}
 
-  // The items of that name on screen (the visual tree holds the delegates of views).
-  QList<QQuickItem*> shownItems(const QString& name) const {
-    QList<QQuickItem*> out;
-    collect(window->contentItem(), name, out);
-    return out;
-  }
-  void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) const {
-    if (!item->isVisible()) return;
-    if (item->objectName() == name && shownOnScreen(item)) out << item;
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-  }
-  bool shownOnScreen(QQuickItem* item) const {
-    for (QQuickItem* i = item; i; i = i->parentItem())
-      if (!i->isVisible() || i->opacity() == 0) return false;
-    const QRectF box = item->mapRectToScene(item->boundingRect());
-    return box.intersects(QRectF(0, 0, window->width(), window->height()));
-  }
   // The step button of the task `idText` (a card's or a table row's).
   QQuickItem* actionOf(const QString& idText) const {
     for (const char* name : {"taskAction", "tableAction"}) {
-      for (QQuickItem* button : shownItems(QLatin1String(name))) {
+      for (QQuickItem* button : allShown(QLatin1String(name))) {
         for (QQuickItem* i = button; i; i = i->parentItem()) {
           const QString id = i->property("idText").isValid()
                                  ? i->property("idText").toString()
@@ -87,8 +61,7 @@ struct TaskScreen : DemoAppWindow {
     return {};
   }
   int listCalls() {
-    return client.server().callCount(QStringLiteral("GET"),
-                                     QStringLiteral("/app/v1/warehouse-tasks"));
+    return calls(QStringLiteral("GET"), QStringLiteral("/app/v1/warehouse-tasks"));
   }
 };
 
@@ -113,7 +86,7 @@ class TestTaskPage : public QObject {
     TaskScreen screen(width);
     QVERIFY(screen.window);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
-    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    QTRY_VERIFY(!screen.allShown(button).isEmpty());
     QCOMPARE(screen.listCalls(), 1);
 
     const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
@@ -144,7 +117,7 @@ class TestTaskPage : public QObject {
     QFETCH(QString, button);
     TaskScreen screen(width);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
-    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    QTRY_VERIFY(!screen.allShown(button).isEmpty());
     const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
     QQuickItem* action = nullptr;
     QTRY_VERIFY((action = screen.actionOf(id)));
@@ -175,21 +148,21 @@ class TestTaskPage : public QObject {
     TaskScreen screen(width);
     QVERIFY(screen.window);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
-    QTRY_VERIFY(!screen.shownItems(button).isEmpty());
+    QTRY_VERIFY(!screen.allShown(button).isEmpty());
     const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
     QVERIFY(!id.isEmpty());
     QJsonObject taken = *screen.client.server().store().find(kTasks, id.toLongLong());
     taken.insert(QStringLiteral("status"), QStringLiteral("TASK_ASSIGNED"));
     QVERIFY(screen.client.server().store().update(kTasks, taken));
-    const int rows = screen.shownItems(button).size();
+    const int rows = screen.allShown(button).size();
 
     screen.click(screen.actionOf(id));
     QTRY_VERIFY(screen.app->snackBars()->text().contains(
         taken.value(QStringLiteral("taskNumber")).toString()));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
     QTest::qWait(50);
-    QVERIFY(screen.shownItems("taskFailure").isEmpty());
-    QCOMPARE(screen.shownItems(button).size(), rows);
+    QVERIFY(screen.allShown("taskFailure").isEmpty());
+    QCOMPARE(screen.allShown(button).size(), rows);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -203,13 +176,13 @@ class TestTaskPage : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("scripted fault"));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
-    QTRY_COMPARE(screen.shownItems("taskFailure").size(), 1);
+    QTRY_COMPARE(screen.allShown("taskFailure").size(), 1);
     screen.saveShot(QStringLiteral("tasks_failure.png"));
-    const QList<QQuickItem*> retry = screen.shownItems("retryButton");
+    const QList<QQuickItem*> retry = screen.allShown("retryButton");
     QCOMPARE(retry.size(), 1);
     screen.click(retry.first());
-    QTRY_VERIFY(!screen.shownItems("taskAction").isEmpty());
-    QVERIFY(screen.shownItems("taskFailure").isEmpty());
+    QTRY_VERIFY(!screen.allShown("taskAction").isEmpty());
+    QVERIFY(screen.allShown("taskFailure").isEmpty());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -228,26 +201,26 @@ class TestTaskPage : public QObject {
     TaskScreen screen(500, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
     if (!anyTask) {
-      QTRY_COMPARE(screen.shownItems("noTasks").size(), 1);
-      QVERIFY(screen.shownItems("taskChips").isEmpty());
-      QCOMPARE(screen.shownItems("noTasks").first()->property("text").toString(),
+      QTRY_COMPARE(screen.allShown("noTasks").size(), 1);
+      QVERIFY(screen.allShown("taskChips").isEmpty());
+      QCOMPARE(screen.allShown("noTasks").first()->property("text").toString(),
                QString("No tasks"));
     } else {
-      QTRY_COMPARE(screen.shownItems("taskChip3").size(), 1);
-      QCOMPARE(screen.shownItems("taskChip3").first()->property("text").toString(),
+      QTRY_COMPARE(screen.allShown("taskChip3").size(), 1);
+      QCOMPARE(screen.allShown("taskChip3").first()->property("text").toString(),
                QString("In progress (0)"));
-      screen.click(screen.shownItems("taskChip3").first());
-      QTRY_COMPARE(screen.shownItems("noFilteredTasks").size(), 1);
-      QQuickItem* text = screen.shownItems("noFilteredTasks").first();
+      screen.click(screen.allShown("taskChip3").first());
+      QTRY_COMPARE(screen.allShown("noFilteredTasks").size(), 1);
+      QQuickItem* text = screen.allShown("noFilteredTasks").first();
       QCOMPARE(text->property("text").toString(), QString("No tasks"));
       QCOMPARE(text->property("color").value<QColor>(),
                screen.client.registry().get<ThemeController>().semantic().textTertiary);
-      QCOMPARE(screen.shownItems("taskChips").size(), 1);
-      QVERIFY(screen.shownItems("noTasks").isEmpty());
+      QCOMPARE(screen.allShown("taskChips").size(), 1);
+      QVERIFY(screen.allShown("noTasks").isEmpty());
     }
     fake->tasks << makeTask(3, "TASK_IN_PROGRESS");
     QTest::keyClick(screen.window, Qt::Key_F5);
-    QTRY_COMPARE(screen.shownItems("taskAction").size(), 1);
+    QTRY_COMPARE(screen.allShown("taskAction").size(), 1);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -260,7 +233,7 @@ class TestTaskPage : public QObject {
     QFETCH(QString, locale);
     TaskScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
-    QTRY_VERIFY(!screen.shownItems(width < 900 ? "taskAction" : "tableAction").isEmpty());
+    QTRY_VERIFY(!screen.allShown(width < 900 ? "taskAction" : "tableAction").isEmpty());
     QTest::qWait(100);
     screen.saveShot(QStringLiteral("tasks_%1_%2_%3.png")
                         .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale));

@@ -1,33 +1,23 @@
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/navigation/return_refresh_notifier.h"
-#include "core/outbox/outbox_setup.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/stack_idle.h"
 
 namespace {
 
 const QString kWaves = QStringLiteral("waves");
 
-// The folder of the screen's outbox; made before the window that uses it.
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
-
 // The application's window with the wave repository over the demo server (and an outbox of its
 // own), and the return-refresh notifier.
-struct WaveScreen : OutboxFolder, DemoAppWindow {
+struct WaveScreen : DemoAppWindow {
   explicit WaveScreen(int width, Brightness brightness = Brightness::Light,
                       const QString& locale = QStringLiteral("zh_CN"), int height = 720)
       : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-          OutboxOptions options;
-          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-          awaitTask(initOutbox(r, std::move(options)));
+          openOutbox(c);
           r.registerLazySingleton<WaveRepository>(
               [registry = &r] { return createWaveRepositoryImpl(*registry); });
           // A member's long press opens the outbound page.
@@ -35,27 +25,9 @@ struct WaveScreen : OutboxFolder, DemoAppWindow {
               [registry = &r] { return createOutboundRepositoryImpl(*registry); });
         }) {}
 
-  // The item of that name that is wholly on screen (not sliding in), or null.
-  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
-  QQuickItem* find(QQuickItem* item, const QString& name) const {
-    if (!item->isVisible() || item->opacity() == 0) return nullptr;
-    if (item->objectName() == name) {
-      const QRectF box = item->mapRectToScene(item->boundingRect());
-      if (QRectF(0, 0, window->width(), window->height()).contains(box)) return item;
-    }
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
   // Waits until no page shows its loading indicator, so that no answer is still on its way when
   // the screen goes.
-  bool settled() {
-    return QTest::qWaitFor([&] { return !shown("waveLoading") && !shown("waveDetailLoading"); }) &&
-           (QTest::qWait(100), true);
-  }
-  int calls(const QString& method, const QString& path) {
-    return client.server().callCount(method, path);
-  }
+  bool settled() { return DemoAppWindow::settled({"waveLoading", "waveDetailLoading"}); }
   // The first seeded wave with this number (1 to 45).
   QJsonObject wave(int n) {
     for (const QJsonValue& v : client.server().store().all(kWaves))
@@ -71,7 +43,7 @@ struct WaveScreen : OutboxFolder, DemoAppWindow {
   bool answer(bool confirm) {
     QQuickItem* button = nullptr;
     if (!QTest::qWaitFor([&] {
-          return (button = shown(confirm ? "confirmAccept" : "confirmCancel")) != nullptr;
+          return (button = inView(confirm ? "confirmAccept" : "confirmCancel")) != nullptr;
         }))
       return false;
     return QMetaObject::invokeMethod(button, "clicked");
@@ -103,7 +75,7 @@ class TestWavePages : public QObject {
     QVERIFY(screen.window);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QQuickItem* view = nullptr;
-    QTRY_VERIFY((view = screen.shown(list)));
+    QTRY_VERIFY((view = screen.inView(list)));
     QCOMPARE(screen.calls("GET", "/app/v1/waves"), 1);
     QCOMPARE(view->property("count").toInt(), 20);
     QMetaObject::invokeMethod(view, "positionViewAtEnd");
@@ -111,12 +83,12 @@ class TestWavePages : public QObject {
     QCOMPARE(screen.calls("GET", "/app/v1/waves"), 2);
     QMetaObject::invokeMethod(view, "positionViewAtBeginning");
     QQuickItem* row = nullptr;
-    QTRY_VERIFY((row = screen.shown(first)));
+    QTRY_VERIFY((row = screen.inView(first)));
     screen.click(row);
     QTRY_VERIFY(screen.app->router()->location().startsWith("/wms/wave/detail/"));
     const qint64 id = screen.app->router()->location().section('/', -1).toLongLong();
     QVERIFY(screen.client.server().store().find(kWaves, id));
-    QTRY_VERIFY(screen.shown("waveDetailNumber"));
+    QTRY_VERIFY(screen.inView("waveDetailNumber"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -125,7 +97,7 @@ class TestWavePages : public QObject {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), 1500);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QQuickItem* rows = nullptr;
-    QTRY_VERIFY((rows = screen.shown("waveRows")));
+    QTRY_VERIFY((rows = screen.inView("waveRows")));
     QTRY_COMPARE(rows->property("count").toInt(), 40);
     QCOMPARE(screen.calls("GET", "/app/v1/waves"), 2);
     QVERIFY(screen.settled());
@@ -137,29 +109,49 @@ class TestWavePages : public QObject {
   void runShowsResultAndListReloads() {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     screen.app->router()->go(QStringLiteral("/wms/wave"));
-    QTRY_VERIFY(screen.shown("waveRows"));
+    QTRY_VERIFY(screen.inView("waveRows"));
     const QString id = screen.idOf(1);
     screen.app->router()->go("/wms/wave/detail/" + id);
     QQuickItem* run = nullptr;
-    QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
     QCOMPARE(run->property("text").toString(), QString("Run wave"));
     // The page slides in above the list, and the stack takes no input until it has.
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     screen.click(run);
     QVERIFY(screen.answer(true));
     QQuickItem* box = nullptr;
-    QTRY_VERIFY((box = screen.shown("waveResultBox")));
+    QTRY_VERIFY((box = screen.inView("waveResultBox")));
     QCOMPARE(box->property("color").value<QColor>().rgb(), QColor(0xFF9800).rgb());
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("Wave run finished, see member states"));
     QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
-    QTRY_VERIFY(screen.shown("waveMemberError1"));
-    QCOMPARE(screen.shown("waveRunWide")->property("text").toString(), QString("Retry run"));
-    QVERIFY(!screen.shown("waveCancelWide")->isEnabled());
+    QTRY_VERIFY(screen.inView("waveMemberError1"));
+    QCOMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Retry run"));
+    QVERIFY(!screen.inView("waveCancelWide")->isEnabled());
     screen.saveShot(QStringLiteral("wave_detail_after_run.png"));
 
     const int lists = screen.calls("GET", "/app/v1/waves");
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QTRY_COMPARE(screen.calls("GET", "/app/v1/waves"), lists + 1);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Keyboard only: Enter on run, Enter on the question's confirming button; once the run has
+  // ended, the run button (now "Retry run") has the focus again.
+  void runByKeyboardKeepsTheFocus() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    screen.app->router()->go("/wms/wave/detail/" + screen.idOf(1));
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
+    QVERIFY(waitForStackIdle(screen.window));
+    run->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QQuickItem* accept = nullptr;
+    QTRY_VERIFY((accept = screen.shown("confirmAccept")) && accept->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("waveResultBox"));
+    QTRY_COMPARE(run->property("text").toString(), QString("Retry run"));
+    QTRY_VERIFY(run->hasActiveFocus());
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -179,7 +171,7 @@ class TestWavePages : public QObject {
     screen.app->router()->go("/wms/wave/detail/" + id);
     for (const char* name : {"waveRun", "waveCancel"}) {
       QQuickItem* button = nullptr;
-      QTRY_VERIFY((button = screen.shown(QLatin1String(name) + suffix)) && button->isEnabled());
+      QTRY_VERIFY((button = screen.inView(QLatin1String(name) + suffix)) && button->isEnabled());
       screen.click(button);
       QVERIFY(screen.answer(false));
     }
@@ -194,7 +186,7 @@ class TestWavePages : public QObject {
     WaveScreen screen(420);
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
     QQuickItem* number = nullptr;
-    QTRY_VERIFY((number = screen.shown("waveMemberNumber1")));
+    QTRY_VERIFY((number = screen.inView("waveMemberNumber1")));
     QCOMPARE(number->property("text").toString(), QString("WP/0011 B"));
     const QPoint centre =
         number->mapToScene(QPointF(number->width() / 2, number->height() / 2)).toPoint();
@@ -212,10 +204,10 @@ class TestWavePages : public QObject {
   void nonIntegerIdShowsRetry() {
     WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
     screen.app->router()->go(QStringLiteral("/wms/wave/detail/abc"));
-    QTRY_VERIFY(screen.shown("waveDetailRetry"));
+    QTRY_VERIFY(screen.inView("waveDetailRetry"));
     QCOMPARE(screen.calls("GET", "/app/v1/waves/0"), 1);
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("Wave not found"));
-    screen.click(screen.shown("waveDetailRetry"));
+    screen.click(screen.inView("waveDetailRetry"));
     QTRY_COMPARE(screen.calls("GET", "/app/v1/waves/0"), 2);
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
@@ -233,9 +225,9 @@ class TestWavePages : public QObject {
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("Network error, please retry"));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
     QVERIFY(screen.settled());
-    QVERIFY(!screen.shown("waveCards"));
+    QVERIFY(!screen.inView("waveCards"));
     screen.client.registry().get<ReturnRefreshNotifier>().fire();
-    QTRY_VERIFY(screen.shown("waveCards"));
+    QTRY_VERIFY(screen.inView("waveCards"));
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -248,12 +240,12 @@ class TestWavePages : public QObject {
     fault.times = 1;
     screen.client.server().scriptFault(QStringLiteral("/app/v1/waves"), fault);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
-    QTRY_VERIFY(screen.shown("waveFailure"));
-    QQuickItem* retry = screen.shown("retryButton");
+    QTRY_VERIFY(screen.inView("waveFailure"));
+    QQuickItem* retry = screen.inView("retryButton");
     QVERIFY(retry);
     QVERIFY(QMetaObject::invokeMethod(retry, "clicked"));
-    QTRY_VERIFY(screen.shown("waveCards"));
-    QVERIFY(!screen.shown("waveFailure"));
+    QTRY_VERIFY(screen.inView("waveCards"));
+    QVERIFY(!screen.inView("waveFailure"));
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -269,13 +261,13 @@ class TestWavePages : public QObject {
     const QString look = QStringLiteral("%1_%2_%3")
                              .arg(width < 900 ? "narrow" : "wide", dark ? "dark" : "light", locale);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
-    QTRY_VERIFY(screen.shown(width < 900 ? "waveCards" : "waveRows"));
+    QTRY_VERIFY(screen.inView(width < 900 ? "waveCards" : "waveRows"));
     QTest::qWait(100);
     screen.saveShot(QStringLiteral("wave_list_%1.png").arg(look));
     // A running wave with a failed member.
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
-    QTRY_VERIFY(screen.shown("waveMemberError0"));
-    QVERIFY(waitForStackIdle(screen.window));
+    QTRY_VERIFY(screen.inView("waveMemberError0"));
+    QVERIFY(screen.idle());
     screen.saveShot(QStringLiteral("wave_detail_%1.png").arg(look));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

@@ -14,14 +14,16 @@ using namespace wave_presentation;
 
 namespace {
 
-// A router whose wave detail route makes its holder over `repo`, and a detail controller on the
-// page that `location` opens.
+// A router whose wave detail route makes its holder over `repo` as the application's binding
+// does, and the detail controller of the page that `location` opens.
 struct DetailRig {
   explicit DetailRig(const QString& location) {
     bindings.add(QStringLiteral("waveDetail"),
                  PageBinding{QUrl(),
-                             [this](PageEntry&) -> std::unique_ptr<StateHolder> {
-                               return std::make_unique<WaveCubit>(repo);
+                             [this](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                               return std::make_unique<WaveDetailController>(
+                                   std::make_unique<WaveCubit>(repo), entry.id(), &ui,
+                                   [this](const QString& to) { router->go(to); });
                              },
                              {},
                              {},
@@ -31,14 +33,13 @@ struct DetailRig {
     options.bindings = &bindings;
     router = std::make_unique<AppRouter>(options);
     router->go(location);
-    controller.setUiSteps(&ui);
-    controller.setEntry(router->top());
+    controller = qobject_cast<WaveDetailController*>(router->top()->holder());
   }
   FakeWaveRepository repo;
+  FakeUiSteps ui;
   PageBindings bindings;
   std::unique_ptr<AppRouter> router;
-  FakeUiSteps ui;
-  WaveDetailController controller;
+  WaveDetailController* controller = nullptr;
 };
 
 }  // namespace
@@ -123,10 +124,8 @@ class TestWavePresentation : public QObject {
                              makeWave(3, "WAVE_DRAFT", 1)};
     waves[2].number = QStringLiteral("Wv-Morning");
     repo.pages[1] = waves;
-    WaveCubit cubit(repo);
-    awaitTask(cubit.load());
-    WavePageController page;
-    page.setCubit(&cubit);
+    WavePageController page(std::make_unique<WaveCubit>(repo), {});
+    awaitTask(page.cubit()->load());
     page.setSearch(QStringLiteral("  WV-MOR "));
     QCOMPARE(page.query(), QStringLiteral("wv-mor"));
     QCOMPARE(page.narrowWaves()->count(), 3);
@@ -150,10 +149,10 @@ class TestWavePresentation : public QObject {
     WaveInfo wave = makeWave(0, "WAVE_DRAFT");
     wave.members << WavePickingInfo{QStringLiteral("A/B 1"), {}, {}, {}, std::nullopt};
     rig.repo.waves[0] = wave;
-    awaitTask(rig.controller.cubit()->refreshDetail(0));
+    awaitTask(rig.controller->cubit()->refreshDetail(0));
     QCOMPARE(rig.repo.calls.first(), QStringLiteral("get 0"));
-    QCOMPARE(rig.controller.body(), QStringLiteral("ready"));
-    rig.controller.openMember(0);
+    QCOMPARE(rig.controller->body(), PagePhase::Ready);
+    rig.controller->openMember(0);
     QCOMPARE(rig.router->location(), QStringLiteral("/wms/outbound?number=A%2FB%201"));
     QCOMPARE(rig.router->top()->queryParameters().value("number").toString(),
              QStringLiteral("A/B 1"));
@@ -170,11 +169,11 @@ class TestWavePresentation : public QObject {
     QFETCH(bool, confirmed);
     DetailRig rig(QStringLiteral("/wms/wave/detail/5"));
     rig.repo.waves[5] = makeWave(5, "WAVE_DRAFT", 2);
-    awaitTask(rig.controller.cubit()->refreshDetail(5));
+    awaitTask(rig.controller->cubit()->refreshDetail(5));
     rig.repo.calls.clear();
     rig.ui.confirmAnswers = {confirmed, confirmed};
-    awaitTask(rig.controller.runConfirmed());
-    awaitTask(rig.controller.cancelConfirmed());
+    awaitTask(rig.controller->runConfirmed());
+    awaitTask(rig.controller->cancelConfirmed());
     QTEST(rig.repo.calls, "calls");
     QCOMPARE(rig.ui.questions.size(), 2);
     // Each question names the wave it acts on.

@@ -1,8 +1,6 @@
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/outbox/outbox_setup.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
@@ -11,28 +9,17 @@
 #include "features/wms/data/wms_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
-#include "support/app/stack_idle.h"
 
 namespace {
 
-void typeKeys(QWindow* window, const QString& text) {
-  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-}
-
-struct OutboxFolder {
-  QTemporaryDir dir;
-};
-
 // The application's window with the workbench's repositories (and the key
 // figures' and the cycle count's) over the demo server.
-struct WorkbenchScreen : OutboxFolder, DemoAppWindow {
+struct WorkbenchScreen : DemoAppWindow {
   WorkbenchScreen(int width, int height, Brightness brightness = Brightness::Light,
                   const QString& locale = QStringLiteral("en_US"))
       : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+          openOutbox(c);
           ServiceRegistry& r = c.registry();
-          OutboxOptions options;
-          options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-          awaitTask(initOutbox(r, std::move(options)));
           r.registerLazySingleton<WmsRepository>([&r] { return createWmsRepositoryImpl(r); });
           r.registerLazySingleton<SerialRepository>([&r] { return createSerialRepositoryImpl(r); });
           r.registerLazySingleton<AsnRepository>([&r] { return createAsnRepositoryImpl(r); });
@@ -45,64 +32,26 @@ struct WorkbenchScreen : OutboxFolder, DemoAppWindow {
         }) {}
 
   bool wide() const { return window->width() >= 900; }
-  QQuickItem* shown(const QString& name) const { return find(window->contentItem(), name); }
-  QQuickItem* find(QQuickItem* item, const QString& name) const {
-    if (!item->isVisible() || item->opacity() == 0) return nullptr;
-    if (item->objectName() == name) {
-      const QRectF box = item->mapRectToScene(item->boundingRect());
-      if (QRectF(0, 0, window->width(), window->height()).intersects(box)) return item;
-    }
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = find(child, name)) return found;
-    return nullptr;
-  }
-  static QQuickItem* named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = named(child, name)) return found;
-    return nullptr;
-  }
-  QQuickItem* field(const QString& name) const {
-    QQuickItem* found = named(window->contentItem(), name);
-    if (!found && window->property("overlay").value<QQuickItem*>())
-      found = named(window->property("overlay").value<QQuickItem*>(), name);
-    return found && found->isVisible() ? found : nullptr;
-  }
   QString name(const char* narrow, const char* wideName) const {
     return QLatin1String(wide() ? wideName : narrow);
   }
-  QQuickItem* scanField() const { return field(name("wmsScanNarrow", "wmsScanWide")); }
+  QQuickItem* scanField() const { return shown(name("wmsScanNarrow", "wmsScanWide")); }
   QString quantityLine() const {
     QQuickItem* q = shown(name("wmsQuantity", "wmsQuantityWide"));
     return q ? q->property("text").toString() : QString();
   }
-  QString snack() const { return app->snackBars()->text(); }
-  bool snackShows(const QString& text) {
-    return QTest::qWaitFor([&] { return snack() == text; });
-  }
   void scan(const QString& code) {
     QQuickItem* f = scanField();
     QVERIFY(f);
-    f->forceActiveFocus();
-    QMetaObject::invokeMethod(f, "selectAll");
-    typeKeys(window, code);
-    QTest::keyClick(window, Qt::Key_Return);
+    type(f, code, true);
     QVERIFY(f->hasActiveFocus());
-  }
-  void clickShown(const QString& objectName) {
-    QQuickItem* item = nullptr;
-    QVERIFY2(QTest::qWaitFor([&] { return (item = shown(objectName)) != nullptr; }),
-             qPrintable(objectName));
-    QVERIFY(waitForStackIdle(window));
-    click(item);
   }
   // Opens a dialog with its button and enters `text` in its field, then Enter.
   void post(const QString& button, const QString& fieldName, const QString& text) {
-    clickShown(button);
+    QVERIFY2(clickShown(button), qPrintable(button));
     QQuickItem* f = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (f = field(fieldName)) && f->hasActiveFocus(); }));
-    typeKeys(window, text);
-    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return (f = shown(fieldName)) && f->hasActiveFocus(); }));
+    typeKeys(text, true);
   }
   QJsonObject quant(qint64 location, const QString& product) {
     for (const QJsonValue& v : client.server().store().all(QStringLiteral("stockQuants"))) {
@@ -147,7 +96,7 @@ class TestWmsPage : public QObject {
     screen.scan(QStringLiteral("SKU-1001"));
     QTRY_COMPARE(screen.quantityLine(), quantity + "120");
 
-    screen.clickShown(screen.name("wmsFreezeNarrow", "wmsFreezeWide"));
+    QVERIFY(screen.clickShown(screen.name("wmsFreezeNarrow", "wmsFreezeWide")));
     QTRY_VERIFY(screen.quant(106, "SKU-1001").value("frozen").toBool());
     QTRY_VERIFY(screen.shown(screen.name("wmsFreezeNarrow", "wmsFreezeWide"))
                     ->property("text")
@@ -165,7 +114,7 @@ class TestWmsPage : public QObject {
     QCOMPARE(screen.quant(201, "SKU-1001").value("quantity").toString(), QString("40"));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
 
-    screen.clickShown(screen.name("wmsTile/wms/count", "wmsEntry/wms/count"));
+    QVERIFY(screen.clickShown(screen.name("wmsTile/wms/count", "wmsEntry/wms/count")));
     QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/count"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -182,7 +131,7 @@ class TestWmsPage : public QObject {
     QCOMPARE(screen.shown(QStringLiteral("wmsLowStockTitle"))->property("text").toString(),
              S::of().lowStockTitle());
     screen.client.server().clearFaults();
-    screen.clickShown(QStringLiteral("wmsFiguresRetry"));
+    QVERIFY(screen.clickShown(QStringLiteral("wmsFiguresRetry")));
     QTRY_VERIFY(screen.shown(QStringLiteral("wmsLowStockTable")));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -199,13 +148,13 @@ class TestWmsPage : public QObject {
     screen.scan(QStringLiteral("SKU-1001"));
     QTRY_VERIFY(!screen.quantityLine().isEmpty());
     QTRY_VERIFY(!screen.wide() || screen.shown(QStringLiteral("wmsLowStockTable")));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.idle());
     const QString name =
         QStringLiteral("wms_%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     screen.saveShot(name + ".png");
-    screen.clickShown(screen.name("wmsTransferNarrow", "wmsTransferWide"));
-    QTRY_VERIFY(screen.field(QStringLiteral("transferDialogQuantity")));
-    QVERIFY(waitForStackIdle(screen.window));
+    QVERIFY(screen.clickShown(screen.name("wmsTransferNarrow", "wmsTransferWide")));
+    QTRY_VERIFY(screen.shown(QStringLiteral("transferDialogQuantity")));
+    QVERIFY(screen.idle());
     screen.saveShot(name + "_transfer.png");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

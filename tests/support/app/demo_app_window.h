@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -13,13 +14,19 @@
 #include "core/themes/theme_controller.h"
 #include "features/auth/domain/auth_repository.h"
 #include "support/app/click_item.h"
+#include "support/app/stack_idle.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 #include "support/themes/fake_brightness_source.h"
 
 // The application's window over the demo server, signed in as the picker (user 7), with the root
 // object (for the toasts) and the theme in the registry. `prepare` adds the keys a page needs (and
-// may script the server) before the sign-in. QML warnings are collected from the start.
+// may script the server, or open the offline queue with `openOutbox`) before the sign-in. QML
+// warnings are collected from the start.
+//
+// The page tests drive the window through the helpers below: they search the whole visual tree
+// (pages and the overlay's dialogs, sheets and snack bars, where views hang their delegates), type
+// as a keyboard-wedge scanner does, and wait for the window to come to rest instead of sleeping.
 struct DemoAppWindow {
   DemoAppWindow(int width, int height, Brightness brightness, const QString& locale,
                 const std::function<void(DemoClient&)>& prepare) {
@@ -55,15 +62,79 @@ struct DemoAppWindow {
     window->show();
   }
 
+  // Opens the offline queue in a folder of the window's own (from `prepare`).
+  void openOutbox(DemoClient& c);
+
+  // --- Finding items
+  // The top of the visual tree: the pages and the overlay.
+  QQuickItem* root() const;
+  // Whether `item` is shown: it and every item above it visible and not transparent, and some of
+  // it inside the window (with `whole`, all of it: a page or sheet has ended its slide).
+  bool isShown(QQuickItem* item, bool whole = false) const;
+  // The first item of that name that is shown, or null.
+  QQuickItem* shown(const QString& name) const;
+  // Every item of that name that is shown.
+  QList<QQuickItem*> allShown(const QString& name) const;
+  // The first shown item of that name that lies wholly inside the window, or null.
+  QQuickItem* inView(const QString& name) const;
+  // The first item of that name that is visible (it and every item above it not hidden or
+  // transparent), inside the window or scrolled out of it; null when there is none.
+  QQuickItem* present(const QString& name) const;
+  // Every such item.
+  QList<QQuickItem*> allPresent(const QString& name) const;
+  // The first item of that name anywhere, shown or not, or null.
+  QQuickItem* named(const QString& name) const;
+  // The first shown item whose text reads exactly `text`, or null.
+  QQuickItem* shownText(const QString& text) const;
+  // Every text, placeholder and title that a shown item holds.
+  QStringList texts() const;
+  // The shown item of that name, first scrolled into the middle of the list or flickable that
+  // holds it (clear of a snack bar at its foot); null when there is none.
+  QQuickItem* reveal(const QString& name);
+
+  // --- Acting
   void click(QQuickItem* item) const { clickItem(item); }
-  // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at.
+  // Waits until the item of that name shows enabled (with `whole`, wholly inside the window) and
+  // the window is at rest, and clicks it; false when it never does.
+  bool clickShown(const QString& name, bool whole = false);
+  // Types `text` key by key into whatever has the focus, as a keyboard-wedge scanner does (codes
+  // are Latin-1), with Enter after it when `enter`.
+  void typeKeys(const QString& text, bool enter = false) const;
+  // Focuses `field`, empties it and types `text` (and Enter).
+  void type(QQuickItem* field, const QString& text, bool enter = false) const;
+  // The same into the visible field of that name (typing goes by focus: it need not be scrolled
+  // into view); false when there is none.
+  bool typeInto(const QString& name, const QString& text, bool enter = false);
+  // Gives `field` the text as if the user had edited it (the page hears textEdited).
+  static void edit(QQuickItem* field, const QString& text);
+
+  // --- Waiting
+  // Waits until no page slides and no popup is in its entrance or exit.
+  bool idle() const { return waitForStackIdle(window); }
+  // Waits until none of the named busy indicators shows and the window is at rest, then a short
+  // turn for answers already on their way, so that none arrives after the window has gone.
+  bool settled(const QStringList& busy);
+
+  // --- The demo server and the toasts
+  int calls(const QString& method, const QString& path) {
+    return client.server().callCount(method, path);
+  }
+  QString snack() const;
+  // Waits until the snack bar says `text`.
+  bool snackShows(const QString& text) const;
+
+  // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at, once it is
+  // at rest.
   void saveShot(const QString& name) const {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
+    QVERIFY(idle());
     QDir().mkpath(dir);
     QVERIFY(window->grabWindow().save(dir + QLatin1Char('/') + name));
   }
 
+  // The folder of the offline queue; made before the client that fills it goes.
+  QTemporaryDir outboxDir;
   DemoClient client;
   ERPApp* app = nullptr;
   QQmlApplicationEngine engine;

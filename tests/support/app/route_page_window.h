@@ -11,6 +11,7 @@
 #include "app_router/page_binding.h"
 #include "core/widgets/modal_requests.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 
 // The page that the application binds to route `routeName`, alone in the application's window
 // (at the first location of the root navigator, without sign-in rules), `width` wide, with the
@@ -36,11 +37,11 @@ struct RoutePageWindow {
   QQuickWindow* window() const { return main->window; }
   QQuickItem* root() const { return main->window->contentItem(); }
   // With TARVOLT_SCREENSHOT_DIR set, saves the window there as a picture to look at, once the
-  // controls' short animations have ended.
+  // window is at rest.
   bool saveShot(const QString& name) const {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
     if (dir.isEmpty()) return true;
-    QTest::qWait(300);
+    if (!waitForStackIdle(main->window)) return false;
     QDir().mkpath(dir);
     return main->window->grabWindow().save(dir + QLatin1Char('/') + name);
   }

@@ -13,22 +13,18 @@ Item {
     id: page
 
     property PageEntry entry
-    readonly property ApprovalDetailController detail: controller
+    readonly property ApprovalDetailController detail: entry ? entry.holder as ApprovalDetailController : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
-
-    ApprovalDetailController {
-        id: controller
-        snackBars: App.snackBars
-        entry: page.entry
-    }
 
     ApprovalCommentDialog {
         id: commentDialog
         onConfirmed: (idText, approving, comment) => {
+            if (!page.detail)
+                return;
             if (approving)
-                controller.approve(comment);
+                page.detail.approve(comment);
             else
-                controller.reject(comment);
+                page.detail.reject(comment);
         }
     }
 

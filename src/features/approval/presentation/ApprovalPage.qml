@@ -12,25 +12,21 @@ Item {
     id: page
 
     property PageEntry entry
-    readonly property ApprovalCubit cubit: entry ? entry.holder as ApprovalCubit : null
-    readonly property ApprovalPageController pageController: controller
-    readonly property bool tableLayout: controller.usesTable(Window.width)
-
-    ApprovalPageController {
-        id: controller
-        cubit: page.cubit
-        router: page.entry ? page.entry.router : null
-        snackBars: App.snackBars
-        modals: App.modals
-    }
+    readonly property ApprovalPageController controller: entry ? entry.holder as ApprovalPageController : null
+    readonly property bool tableLayout: Breakpoints.isWide(Window.width)
+    readonly property int body: controller ? controller.body : PagePhase.Loading
+    readonly property bool canDecide: controller !== null && !controller.acting
+    readonly property color stepColor: controller ? controller.stepColor : "transparent"
 
     ApprovalCommentDialog {
         id: commentDialog
         onConfirmed: (idText, approving, comment) => {
+            if (!page.controller)
+                return;
             if (approving)
-                controller.approve(idText, comment);
+                page.controller.approve(idText, comment);
             else
-                controller.reject(idText, comment);
+                page.controller.reject(idText, comment);
         }
     }
 
@@ -38,15 +34,15 @@ Item {
     component FilterChips: Row {
         spacing: 8
         Repeater {
-            model: page.pageController.filterLabels
+            model: page.controller ? page.controller.filterLabels : []
             delegate: Chip {
                 required property string modelData
                 required property int index
                 objectName: "approvalFilter" + index
                 checkable: false
-                checked: page.cubit !== null && page.cubit.filterIndex === index
+                checked: page.controller !== null && page.controller.filterIndex === index
                 text: modelData
-                onClicked: page.pageController.chooseFilter(index)
+                onClicked: page.controller.chooseFilter(index)
             }
         }
     }
@@ -63,9 +59,9 @@ Item {
             Layout.fillWidth: !buttons.compact
             Layout.preferredWidth: buttons.compact ? -1 : 1
             compact: buttons.compact
-            enabled: page.cubit !== null && !page.cubit.acting
+            enabled: page.canDecide
             text: S.approvalReject
-            accent: page.pageController.rejectColor
+            accent: page.controller ? page.controller.rejectColor : Theme.colorScheme.primary
             onClicked: commentDialog.ask(buttons.idText, buttons.number, false)
         }
         ApprovalDecisionButton {
@@ -73,10 +69,10 @@ Item {
             Layout.fillWidth: !buttons.compact
             Layout.preferredWidth: buttons.compact ? -1 : 1
             compact: buttons.compact
-            enabled: page.cubit !== null && !page.cubit.acting
+            enabled: page.canDecide
             text: S.approvalApprove
             filled: true
-            accent: page.pageController.approveColor
+            accent: page.controller ? page.controller.approveColor : Theme.colorScheme.primary
             onClicked: commentDialog.ask(buttons.idText, buttons.number, true)
         }
     }
@@ -85,7 +81,7 @@ Item {
     // window drew a frame for each change.
     TableComponentHost {
         anchors.fill: parent
-        component: controller.showsSkeleton ? skeletonComponent : null
+        component: page.body === PagePhase.Loading ? skeletonComponent : null
     }
 
     Component {
@@ -100,7 +96,7 @@ Item {
         objectName: "approvalNarrow"
         anchors.fill: parent
         spacing: 0
-        visible: !controller.showsSkeleton && !page.tableLayout
+        visible: page.body !== PagePhase.Loading && !page.tableLayout
 
         AppBar {
             Layout.fillWidth: true
@@ -110,7 +106,7 @@ Item {
                 icon.source: WidgetRules.icon("search")
                 ToolTip.visible: hovered
                 ToolTip.text: S.searchHintApprovals
-                onClicked: controller.toggleSearch()
+                onClicked: page.controller.toggleSearch()
             }
         }
         RowLayout {
@@ -118,13 +114,13 @@ Item {
             Layout.leftMargin: 12
             Layout.rightMargin: 4
             Layout.topMargin: 8
-            visible: controller.searchOpen
+            visible: page.controller !== null && page.controller.searchOpen
             SearchField {
                 id: searchField
                 objectName: "approvalSearchField"
                 Layout.fillWidth: true
                 placeholderText: S.searchHintApprovals
-                onTextEdited: controller.setSearchText(text)
+                onTextEdited: page.controller.setSearchText(text)
                 onVisibleChanged: {
                     // Not from behind an open dialog: a resize leaves the keys where they are.
                     if (visible && !ModalPopups.anyOpen(Overlay.overlay))
@@ -136,7 +132,7 @@ Item {
             ToolButton {
                 objectName: "approvalSearchClose"
                 icon.source: WidgetRules.icon("close")
-                onClicked: controller.toggleSearch()
+                onClicked: page.controller.toggleSearch()
             }
         }
         Flickable {
@@ -158,18 +154,18 @@ Item {
 
             ErrorState {
                 anchors.fill: parent
-                visible: controller.showsError
-                onRetry: controller.retry()
+                visible: page.body === PagePhase.Failure
+                onRetry: page.controller.retry()
             }
             ListView {
                 id: cardList
                 objectName: "approvalCards"
                 anchors.fill: parent
-                visible: controller.showsList
-                model: controller.cards
+                visible: page.body === PagePhase.Ready
+                model: page.controller ? page.controller.cards : null
                 boundsBehavior: Flickable.DragOverBounds
                 flickableDirection: Flickable.VerticalFlick
-                topMargin: controller.noCards ? emptyList.height : 4
+                topMargin: emptyList.visible ? emptyList.height : 4
                 bottomMargin: 8
                 delegate: OrvaneCard {
                     id: card
@@ -187,10 +183,10 @@ Item {
                     objectName: "approvalCard" + index
                     width: ListView.view.width
                     interactive: true
-                    onTapped: page.pageController.openDetail(card.idText)
+                    onTapped: page.controller.openDetail(card.idText)
                     onLongPressed: {
                         if (card.pending)
-                            page.pageController.confirmCancel(card.idText);
+                            page.controller.confirmCancel(card.idText);
                     }
 
                     ColumnLayout {
@@ -238,7 +234,7 @@ Item {
                                 Layout.alignment: Qt.AlignTop
                                 visible: card.stepText !== ""
                                 text: card.stepText
-                                color: page.pageController.stepColor
+                                color: page.stepColor
                             }
                         }
                         Rectangle {
@@ -265,15 +261,15 @@ Item {
                 y: -height
                 width: cardList.width
                 height: Math.max(page.height / 2, 200)
-                visible: controller.noCards
+                visible: page.controller !== null && page.controller.noCards
                 message: S.approvalEmpty
                 iconName: "inbox"
             }
             PullToRefresh {
                 flickable: cardList
                 visible: cardList.visible
-                refreshing: controller.refreshing
-                onRefresh: controller.refresh()
+                refreshing: page.controller !== null && page.controller.refreshing
+                onRefresh: page.controller.refresh()
             }
         }
     }
@@ -282,18 +278,18 @@ Item {
     Item {
         objectName: "approvalWide"
         anchors.fill: parent
-        visible: !controller.showsSkeleton && page.tableLayout
+        visible: page.body !== PagePhase.Loading && page.tableLayout
 
         ErrorState {
             anchors.fill: parent
-            visible: controller.showsError
-            onRetry: controller.retry()
+            visible: page.body === PagePhase.Failure
+            onRetry: page.controller.retry()
         }
         WideEntityTable {
             objectName: "approvalTable"
             anchors.fill: parent
-            visible: controller.showsList
-            source: controller.table
+            visible: page.body === PagePhase.Ready
+            source: page.controller ? page.controller.table : null
             title: S.navApproval
             searchHint: S.searchHintApprovals
             filterBar: chipsComponent
@@ -325,7 +321,7 @@ Item {
             property int row
             property string text
             property bool numeric
-            readonly property var info: page.pageController.tableRow(cell.row, page.pageController.tableRevision)
+            readonly property var info: page.controller ? page.controller.tableRow(cell.row, page.controller.tableRevision) : ({})
 
             alignEnd: numeric
 
@@ -337,7 +333,7 @@ Item {
             StatusTag {
                 visible: cell.column === 0 && (cell.info.stepText ?? "") !== ""
                 text: cell.info.stepText ?? ""
-                color: page.pageController.stepColor
+                color: page.stepColor
             }
             TableCellSecondary {
                 visible: cell.column > 0 && cell.column < 6 && cell.column !== 4

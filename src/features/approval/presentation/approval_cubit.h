@@ -24,7 +24,7 @@ class DictRepository;
 class ApprovalCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  QML_UNCREATABLE("Made by the router for the approvals branch")
+  QML_UNCREATABLE("Owned by the approvals list page's holder")
   // Nothing to show yet: before the first answer, or a full load runs.
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)

@@ -1,9 +1,9 @@
 #include "features/approval/presentation/approval_detail_controller.h"
 
-#include "app_router/app_router.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/l10n/catalog_lookup.h"
+#include "core/navigation/page_handle.h"
 #include "core/utilities/format_utils.h"
 #include "features/approval/presentation/approval_page_support.h"
 #include "features/approval/presentation/approval_presentation.h"
@@ -11,28 +11,19 @@
 
 namespace ap = approval_presentation;
 
-ApprovalDetailController::ApprovalDetailController(QObject* parent) : QObject(parent) {
+ApprovalDetailController::ApprovalDetailController(ApprovalInfo request, ApprovalCubit* cubit,
+                                                   ApprovalCubit::OnRejected onRejected,
+                                                   PageHandle* page, QObject* parent)
+    : StateHolder(parent),
+      cubit_(cubit),
+      onRejected_(std::move(onRejected)),
+      page_(page),
+      request_(std::move(request)) {
   connect(&CatalogLookup::shared(), &CatalogLookup::currentLocaleChanged, this,
-          &ApprovalDetailController::changed);
-}
-
-void ApprovalDetailController::setEntry(PageEntry* entry) {
-  if (entry == entry_ || !entry) return;
-  entry_ = entry;
-  ApprovalCubit* cubit = approval_pages::branchCubitFor(entry);
-  show(entry->extra().value<ApprovalInfo>(), cubit, cubit ? cubit->dictionary() : nullptr);
-}
-
-void ApprovalDetailController::show(ApprovalInfo request, ApprovalCubit* cubit,
-                                    DictRepository* dictionary) {
-  request_ = std::move(request);
-  disconnect(cubitConnection_);
-  cubit_ = cubit;
-  if (cubit_)
-    cubitConnection_ =
-        connect(cubit_, &StateHolder::stateChanged, this, &ApprovalDetailController::changed);
-  Q_EMIT changed();
-  detached(loadDictionary(dictionary), QStringLiteral("approval detail labels"));
+          &StateHolder::stateChanged);
+  if (cubit_) connect(cubit_, &StateHolder::stateChanged, this, &StateHolder::stateChanged);
+  detached(loadDictionary(cubit_ ? cubit_->dictionary() : nullptr),
+           QStringLiteral("approval detail labels"));
 }
 
 QCoro::Task<void> ApprovalDetailController::loadDictionary(DictRepository* dictionary) {
@@ -40,7 +31,7 @@ QCoro::Task<void> ApprovalDetailController::loadDictionary(DictRepository* dicti
   DictEntries entries = co_await approval_pages::loadBizTypes(dictionary);
   if (!guard) co_return;
   entries_ = std::move(entries);
-  Q_EMIT changed();
+  Q_EMIT stateChanged();
 }
 
 QColor ApprovalDetailController::rejectColor() {
@@ -87,18 +78,12 @@ void ApprovalDetailController::reject(const QString& comment) {
 }
 
 void ApprovalDetailController::decide(bool approving, const QString& comment) {
-  if (cubit_) {
-    ApprovalCubit::OnRejected told = approval_pages::rejectedToast(snackBars_);
+  if (canAct()) {
+    ApprovalCubit::OnRejected told = onRejected_;
     const QString trimmed = comment.trimmed();
     detached(approving ? cubit_->approve(request_.id, trimmed, std::move(told))
                        : cubit_->reject(request_.id, trimmed, std::move(told)),
              QStringLiteral("approval decision"));
   }
-  closePage();
-}
-
-void ApprovalDetailController::closePage() {
-  if (!entry_ || entry_->isClosed()) return;
-  AppRouter* router = entry_->router();
-  if (router && router->top() == entry_) router->maybePop();
+  if (page_) page_->finish({});
 }

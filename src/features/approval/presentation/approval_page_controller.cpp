@@ -1,17 +1,16 @@
 #include "features/approval/presentation/approval_page_controller.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
-#include "app_router/app_router.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/l10n/catalog_lookup.h"
 #include "core/layout/breakpoints.h"
 #include "core/utilities/format_utils.h"
-#include "core/widgets/modal_requests.h"
-#include "core/widgets/snack_bar_queue.h"
+#include "core/widgets/ui_steps.h"
 #include "core/widgets/widget_rules.h"
-#include "core/widgets/window_ui_steps.h"
+#include "features/approval/domain/approval_failure.h"
 #include "features/approval/presentation/approval_page_support.h"
 #include "features/approval/presentation/approval_presentation.h"
 #include "l10n/s.h"
@@ -58,56 +57,43 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
 
 }  // namespace
 
-ApprovalPageController::ApprovalPageController(QObject* parent) : QObject(parent) {
+ApprovalPageController::ApprovalPageController(std::unique_ptr<ApprovalCubit> cubit, UiSteps* ui,
+                                               std::function<void(const ApprovalInfo&)> openDetail,
+                                               QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), ui_(ui), openDetail_(std::move(openDetail)) {
   connect(&cards_, &KeyedListModelBase::countChanged, this, &ApprovalPageController::cardsChanged);
   connect(&CatalogLookup::shared(), &CatalogLookup::currentLocaleChanged, this, [this] {
     rebuildRows();
     Q_EMIT labelsChanged();
   });
+  connect(cubit_.get(), &StateHolder::stateChanged, this, [this] {
+    rebuildRows();
+    Q_EMIT stateChanged();
+  });
+  rebuildRows();
+  detached(loadDictionary(), QStringLiteral("approval labels"));
 }
 
 ApprovalPageController::~ApprovalPageController() = default;
 
-void ApprovalPageController::setCubit(ApprovalCubit* cubit) {
-  if (cubit == cubit_) return;
-  disconnect(cubitConnection_);
-  cubit_ = cubit;
-  if (cubit_) {
-    cubitConnection_ = connect(cubit_, &StateHolder::stateChanged, this, [this] {
-      rebuildRows();
-      Q_EMIT viewChanged();
-    });
-    if (!dictionaryAsked_) {
-      dictionaryAsked_ = true;
-      detached(loadDictionary(), QStringLiteral("approval labels"));
-    }
-  }
-  rebuildRows();
-  Q_EMIT cubitChanged();
-  Q_EMIT viewChanged();
+void ApprovalPageController::close() {
+  cubit_->close();
+  StateHolder::close();
 }
 
 QCoro::Task<void> ApprovalPageController::loadDictionary() {
   CoGuard guard(this);
-  DictEntries entries =
-      co_await approval_pages::loadBizTypes(cubit_ ? cubit_->dictionary() : nullptr);
+  DictEntries entries = co_await approval_pages::loadBizTypes(cubit_->dictionary());
   if (!guard) co_return;
   entries_ = std::move(entries);
   dictionaryLoaded_ = true;
   rebuildRows();
-  Q_EMIT viewChanged();
+  Q_EMIT stateChanged();
 }
 
-bool ApprovalPageController::showsSkeleton() const {
-  return !dictionaryLoaded_ || !cubit_ || cubit_->loading();
-}
-
-bool ApprovalPageController::showsError() const {
-  return !showsSkeleton() && cubit_->failed();
-}
-
-bool ApprovalPageController::showsList() const {
-  return !showsSkeleton() && cubit_->ready();
+PagePhase::Kind ApprovalPageController::body() const {
+  if (!dictionaryLoaded_ || cubit_->loading()) return PagePhase::Loading;
+  return cubit_->failed() ? PagePhase::Failure : PagePhase::Ready;
 }
 
 QStringList ApprovalPageController::filterLabels() const {
@@ -148,14 +134,14 @@ void ApprovalPageController::setSearchText(const QString& text) {
 }
 
 void ApprovalPageController::chooseFilter(int index) {
-  if (!cubit_ || index < 0 || index >= kApprovalFilterCount) return;
+  if (index < 0 || index >= kApprovalFilterCount) return;
   detached(cubit_->setFilter(ApprovalFilter(index)), QStringLiteral("approval filter"));
 }
 
 void ApprovalPageController::refresh() {
-  if (!cubit_ || refreshing_) return;
+  if (refreshing_) return;
   refreshing_ = true;
-  Q_EMIT viewChanged();
+  Q_EMIT stateChanged();
   detached(
       [](QPointer<ApprovalPageController> self,
          QPointer<ApprovalCubit> cubit) -> QCoro::Task<void> {
@@ -163,15 +149,15 @@ void ApprovalPageController::refresh() {
         const auto done = qScopeGuard([self] {
           if (!self) return;
           self->refreshing_ = false;
-          Q_EMIT self->viewChanged();
+          Q_EMIT self->stateChanged();
         });
         co_await cubit->refresh();
-      }(this, cubit_),
+      }(this, cubit_.get()),
       QStringLiteral("approval refresh"));
 }
 
 void ApprovalPageController::retry() {
-  if (cubit_) detached(cubit_->load(), QStringLiteral("approval reload"));
+  detached(cubit_->load(), QStringLiteral("approval reload"));
 }
 
 const ApprovalInfo* ApprovalPageController::find(const QString& idText) const {
@@ -195,56 +181,52 @@ QVariantMap ApprovalPageController::tableRow(int row, int revision) const {
           {QStringLiteral("number"), info.bizRef.trimmed()}};
 }
 
-ApprovalCubit::OnRejected ApprovalPageController::onRejected() const {
-  return approval_pages::rejectedToast(snackBars_);
+ApprovalCubit::OnRejected ApprovalPageController::rejectionNotice() {
+  return [self = QPointer(this)](const ApprovalFailure&) {
+    if (self)
+      self->raiseMessage(S::of().approvalActionRejected(), MessageKind::Warning, /*toast=*/true);
+  };
 }
 
 void ApprovalPageController::approve(const QString& idText, const QString& comment) {
   const ApprovalInfo* info = find(idText);
-  if (!cubit_ || !info) return;
-  detached(cubit_->approve(info->id, comment.trimmed(), onRejected()),
+  if (!info) return;
+  detached(cubit_->approve(info->id, comment.trimmed(), rejectionNotice()),
            QStringLiteral("approval approve"));
 }
 
 void ApprovalPageController::reject(const QString& idText, const QString& comment) {
   const ApprovalInfo* info = find(idText);
-  if (!cubit_ || !info) return;
-  detached(cubit_->reject(info->id, comment.trimmed(), onRejected()),
+  if (!info) return;
+  detached(cubit_->reject(info->id, comment.trimmed(), rejectionNotice()),
            QStringLiteral("approval reject"));
 }
 
 void ApprovalPageController::confirmCancel(const QString& idText) {
   const ApprovalInfo* info = find(idText);
-  if (!cubit_ || !info || !info->isPending()) return;
+  if (!info || !info->isPending()) return;
   detached(cancelAfterConfirm(info->id), QStringLiteral("approval cancel"));
 }
 
 QCoro::Task<void> ApprovalPageController::cancelAfterConfirm(qint64 id) {
+  if (!ui_) co_return;
   CoGuard guard(this);
-  WindowUiSteps steps(modals_, router_);
   const S& s = S::of();
   ConfirmRequest question{s.approvalCancel(), s.approvalCancelConfirm(), s.confirm(), s.cancel()};
-  const bool yes = co_await steps.confirm(std::move(question));
+  const bool yes = co_await ui_->confirm(std::move(question));
   // The page has gone meanwhile: nothing is cancelled.
-  if (!guard || !yes || !cubit_) co_return;
-  ApprovalCubit::OnRejected told = onRejected();
+  if (!guard || !yes || isClosed()) co_return;
+  ApprovalCubit::OnRejected told = rejectionNotice();
   co_await cubit_->cancel(id, std::move(told));
 }
 
 void ApprovalPageController::openDetail(const QString& idText) {
   const ApprovalInfo* info = find(idText);
-  if (!router_ || !info) return;
-  detached(
-      [](QPointer<AppRouter> router, ApprovalInfo request) -> QCoro::Task<void> {
-        QString location = approval_pages::detailLocation(request.id);
-        QVariant extra = QVariant::fromValue(request);
-        co_await router->pushForResult(std::move(location), std::move(extra));
-      }(router_, *info),
-      QStringLiteral("approval detail"));
+  if (info && openDetail_) openDetail_(*info);
 }
 
 void ApprovalPageController::rebuildRows() {
-  const auto* ready = cubit_ ? std::get_if<ApprovalReady>(&cubit_->state()) : nullptr;
+  const auto* ready = std::get_if<ApprovalReady>(&cubit_->state());
   // While a load runs or failed, the last rows stay behind the skeleton or the error.
   if (ready) items_ = ready->items;
   rebuildCards();

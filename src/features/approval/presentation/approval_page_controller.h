@@ -2,34 +2,36 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "core/widgets/table/entity_table_source.h"
 #include "features/approval/presentation/approval_card_model.h"
 #include "features/approval/presentation/approval_cubit.h"
 #include "features/dict/domain/dict_models.h"
 
-class AppRouter;
-class ModalRequests;
-class SnackBarQueue;
+class UiSteps;
 
-// The approvals list page behind its QML: the business types read once when the page opens
+// The approvals list page's holder, made by its binding over the list's ApprovalCubit (which it
+// owns; the detail page above it borrows it): the business types read once when the page opens
 // (the page shows its skeleton until they have come or failed), the narrow search, the cards and
-// the wide table over the holder's rows, and the user's decisions. The page makes it and hands
-// it the branch's state holder and the window's parts.
-class ApprovalPageController : public QObject {
+// the wide table over the cubit's rows, and the user's decisions. A refused decision, made here
+// or on the detail page, is told as a warning toast through this holder.
+class ApprovalPageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(ApprovalCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
-  Q_PROPERTY(AppRouter* router MEMBER router_)
-  Q_PROPERTY(SnackBarQueue* snackBars MEMBER snackBars_)
-  Q_PROPERTY(ModalRequests* modals MEMBER modals_)
-  Q_PROPERTY(bool showsSkeleton READ showsSkeleton NOTIFY viewChanged)
-  Q_PROPERTY(bool showsError READ showsError NOTIFY viewChanged)
-  Q_PROPERTY(bool showsList READ showsList NOTIFY viewChanged)
-  Q_PROPERTY(bool refreshing READ refreshing NOTIFY viewChanged)
+  QML_UNCREATABLE("Made by the approvals list page's binding")
+  // The skeleton (business types or list not there yet), the failed list, or the list.
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY stateChanged)
+  // The ApprovalFilter shown, as its chip's index.
+  Q_PROPERTY(int filterIndex READ filterIndex NOTIFY stateChanged)
+  // A decision runs: no other one starts.
+  Q_PROPERTY(bool acting READ acting NOTIFY stateChanged)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
   Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged)
   Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
   Q_PROPERTY(QStringList filterLabels READ filterLabels NOTIFY labelsChanged)
@@ -45,15 +47,17 @@ class ApprovalPageController : public QObject {
   Q_PROPERTY(QColor rejectColor READ rejectColor CONSTANT)
 
  public:
-  explicit ApprovalPageController(QObject* parent = nullptr);
+  // `ui` asks the cancel question; `openDetail` opens a request's detail page.
+  ApprovalPageController(std::unique_ptr<ApprovalCubit> cubit, UiSteps* ui,
+                         std::function<void(const ApprovalInfo&)> openDetail,
+                         QObject* parent = nullptr);
   ~ApprovalPageController() override;
 
-  ApprovalCubit* cubit() const { return cubit_; }
-  void setCubit(ApprovalCubit* cubit);
-
-  bool showsSkeleton() const;
-  bool showsError() const;
-  bool showsList() const;
+  ApprovalCubit* cubit() const { return cubit_.get(); }
+  PagePhase::Kind body() const;
+  int filterIndex() const { return cubit_->filterIndex(); }
+  bool acting() const { return cubit_->acting(); }
+  bool showsLoadFailure() const override { return cubit_->showsLoadFailure(); }
   bool refreshing() const { return refreshing_; }
   bool searchOpen() const { return searchOpen_; }
   QString searchText() const { return searchText_; }
@@ -82,8 +86,8 @@ class ApprovalPageController : public QObject {
   // statusColor, stepText, pending. A cell passes `tableRevision` as `revision`: an argument is a
   // dependency its binding keeps, so the cell reads its row again when the rows are replaced.
   Q_INVOKABLE QVariantMap tableRow(int row, int revision) const;
-  // The decisions on a request named by its id text; the comment is trimmed. A refused one shows
-  // the warning toast.
+  // The decisions on a request named by its id text; the comment is trimmed. A refused one is
+  // told in the warning toast.
   Q_INVOKABLE void approve(const QString& idText, const QString& comment);
   Q_INVOKABLE void reject(const QString& idText, const QString& comment);
   // Asks whether to cancel the pending request, then cancels it when the page is still there.
@@ -91,9 +95,14 @@ class ApprovalPageController : public QObject {
   // Opens the request's detail page.
   Q_INVOKABLE void openDetail(const QString& idText);
 
+  // Tells a refused decision in the warning toast, while this page is open (also when the
+  // decision was made on the detail page above it).
+  ApprovalCubit::OnRejected rejectionNotice();
+
+  // Closes the list's cubit with the page.
+  void close() override;
+
  Q_SIGNALS:
-  void cubitChanged();
-  void viewChanged();
   void searchChanged();
   void labelsChanged();
   void tableChanged();
@@ -106,16 +115,12 @@ class ApprovalPageController : public QObject {
   void rebuildRows();
   void rebuildCards();
   void rebuildTable();
-  ApprovalCubit::OnRejected onRejected() const;
 
-  QPointer<ApprovalCubit> cubit_;
-  QPointer<AppRouter> router_;
-  QPointer<SnackBarQueue> snackBars_;
-  QPointer<ModalRequests> modals_;
-  QMetaObject::Connection cubitConnection_;
+  std::unique_ptr<ApprovalCubit> cubit_;
+  UiSteps* ui_;
+  std::function<void(const ApprovalInfo&)> openDetail_;
   DictEntries entries_;
   bool dictionaryLoaded_ = false;
-  bool dictionaryAsked_ = false;
   bool refreshing_ = false;
   bool searchOpen_ = false;
   QString searchText_;

@@ -43,7 +43,9 @@ Rectangle {
 
     AdaptiveScaffold {
         anchors.fill: parent
-        title: S.navInbound
+        // Wide, the header names the notice after its parent page.
+        title: page.wide && page.controller && page.controller.number !== "" ? page.controller.number
+                                                                               : S.navInbound
         backLabel: S.navInbound
         entry: page.entry
 

@@ -22,6 +22,37 @@ Rectangle {
             page.controller.open(page.entry.idText);
     }
 
+    // A keyboard user's focus stays among the operations: when the one that has it is no longer
+    // offered (the status moved on), the first operation still offered takes it once the call has
+    // ended and the buttons are enabled again.
+    function passOperationFocus() {
+        const focused = page.Window.activeFocusItem;
+        const operations = [addLinesButton, markLoadedButton, handoverButton, cancelButton];
+        let next = null;
+        let holds = false;
+        for (const button of operations) {
+            holds = holds || button === focused;
+            if (!next && button.visible && button.enabled)
+                next = button;
+        }
+        if (holds && !focused.visible && next)
+            next.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // After the bindings that show and enable the buttons have followed the change.
+    Timer {
+        id: focusPass
+        interval: 0
+        onTriggered: page.passOperationFocus()
+    }
+
+    Connections {
+        target: page.controller
+        function onBusyChanged() {
+            focusPass.restart();
+        }
+    }
+
     LoadingHandoverDialog {
         id: handoverDialog
         controller: page.controller
@@ -72,6 +103,7 @@ Rectangle {
         Layout.topMargin: 6
         Layout.preferredHeight: 48
         enabled: !page.controller.busy
+        onVisibleChanged: focusPass.restart()
     }
 
     AdaptiveScaffold {
@@ -226,6 +258,7 @@ Rectangle {
                         }
 
                         OperationButton {
+                            id: addLinesButton
                             objectName: "loadingAddLinesButton"
                             visible: page.controller.canEditLines
                             flat: true
@@ -234,6 +267,7 @@ Rectangle {
                             onClicked: addDialog.openNew()
                         }
                         OperationButton {
+                            id: markLoadedButton
                             objectName: "loadingMarkLoadedButton"
                             visible: page.controller.canMarkLoaded
                             highlighted: true
@@ -242,6 +276,7 @@ Rectangle {
                             onClicked: page.controller.markLoaded()
                         }
                         OperationButton {
+                            id: handoverButton
                             objectName: "loadingHandoverButton"
                             visible: page.controller.canHandover
                             highlighted: true
@@ -250,6 +285,7 @@ Rectangle {
                             onClicked: handoverDialog.openEmpty()
                         }
                         OperationButton {
+                            id: cancelButton
                             objectName: "loadingCancelButton"
                             visible: page.controller.canCancel
                             flat: true

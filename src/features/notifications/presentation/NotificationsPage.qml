@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import TarvoltStyle
 import Tarvolt
 
-// The notifications inbox, shown from the application's one inbox (the route lends it; opening
-// the page loads nothing). Wide (WidgetRules.isWide): a table of the loaded entries with search,
+// The notifications inbox, shown from the application's one inbox (the page's holder borrows it;
+// opening the page loads nothing). Wide (WidgetRules.isWide): a table of the loaded entries with search,
 // a status filter and the mark-all button; a row opens the entry's sheet. Narrow: an app bar with
 // the mark-all button over a list of tiles that pulls to refresh and asks for further pages
 // while it scrolls, with a spinner row while more exist.
@@ -17,17 +17,11 @@ Rectangle {
     // The window's width decides the layout.
     property real windowWidth: Window.width
     readonly property bool wide: WidgetRules.isWide(windowWidth)
-    readonly property NotificationsPageController controller: pageController
+    readonly property NotificationsPageController controller: entry ? entry.holder as NotificationsPageController : null
 
     color: Theme.scaffoldBackgroundColor
 
     onWideChanged: list.reportExtent()
-
-    NotificationsPageController {
-        id: pageController
-        inbox: page.entry ? page.entry.holder as InboxCubit : null
-        modals: App.modals
-    }
 
     WideEntityTable {
         id: table
@@ -36,7 +30,7 @@ Rectangle {
         anchors.fill: parent
         title: S.notificationTitle
         searchHint: S.searchHintNotifications
-        source: pageController.tableSource
+        source: page.controller ? page.controller.tableSource : null
         tappableRows: true
         cellDelegate: cellComponent
         empty: emptyComponent
@@ -44,11 +38,11 @@ Rectangle {
             NotificationTextButton {
                 objectName: "wideMarkAllRead"
                 text: S.notificationMarkAllRead
-                enabled: pageController.canMarkAllRead
-                onClicked: pageController.markAllRead()
+                enabled: page.controller !== null && page.controller.canMarkAllRead
+                onClicked: page.controller.markAllRead()
             }
         ]
-        onRowTapped: row => pageController.tapRow(row)
+        onRowTapped: row => page.controller.tapRow(row)
     }
 
     Item {
@@ -66,8 +60,8 @@ Rectangle {
             NotificationTextButton {
                 objectName: "narrowMarkAllRead"
                 text: S.notificationMarkAllRead
-                enabled: pageController.canMarkAllRead
-                onClicked: pageController.markAllRead()
+                enabled: page.controller !== null && page.controller.canMarkAllRead
+                onClicked: page.controller.markAllRead()
             }
         }
 
@@ -85,12 +79,12 @@ Rectangle {
             // Pulling down works on an empty list too.
             boundsBehavior: Flickable.DragOverBounds
             flickableDirection: Flickable.VerticalFlick
-            model: pageController.items
+            model: page.controller ? page.controller.items : null
             delegate: NotificationTile {
                 id: tileDelegate
                 width: list.width
-                tappable: pageController.tilesEnabled
-                onTapped: pageController.tapTile(tileDelegate.index)
+                tappable: page.controller !== null && page.controller.tilesEnabled
+                onTapped: page.controller.tapTile(tileDelegate.index)
             }
 
             // The list asks for the next page when little of it is left below the visible part,
@@ -98,8 +92,8 @@ Rectangle {
             // out: until then the content height is an estimate, and a full view could look
             // short.
             function reportExtent() {
-                if (!page.wide && count > 0)
-                    pageController.listMoved(originY + contentHeight + bottomMargin - contentY - height);
+                if (!page.wide && count > 0 && page.controller)
+                    page.controller.listMoved(originY + contentHeight + bottomMargin - contentY - height);
             }
             function reportAfterLayout() {
                 list.forceLayout();
@@ -132,7 +126,7 @@ Rectangle {
                 id: spinnerRow
                 objectName: "notificationSpinnerRow"
                 parent: list.contentItem
-                visible: pageController.hasMore && list.count > 0
+                visible: page.controller !== null && page.controller.hasMore && list.count > 0
                 y: list.originY + list.contentHeight
                 width: list.width
                 height: 56
@@ -142,8 +136,7 @@ Rectangle {
                     height: 24
                     // Turns only while the next page is read and the row is scrolled into view:
                     // out of sight or idle it would redraw the window for nothing.
-                    running: spinnerRow.visible && pageController.inbox !== null
-                             && pageController.inbox.loadingMore
+                    running: spinnerRow.visible && page.controller.loadingMore
                              && spinnerRow.y < list.contentY + list.height
                              && spinnerRow.y + spinnerRow.height > list.contentY
                 }
@@ -153,8 +146,8 @@ Rectangle {
         PullToRefresh {
             flickable: list
             enabled: !page.wide
-            refreshing: pageController.refreshing
-            onRefresh: pageController.pullRefresh()
+            refreshing: page.controller !== null && page.controller.refreshing
+            onRefresh: page.controller.pullRefresh()
         }
     }
 
@@ -178,7 +171,7 @@ Rectangle {
             property int row
             property string text
             property bool numeric
-            readonly property bool unread: pageController.unreadRows[cell.row] === true
+            readonly property bool unread: page.controller !== null && page.controller.unreadRows[cell.row] === true
 
             TableCellText {
                 visible: cell.column === 0

@@ -2,9 +2,8 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/widgets/modal_requests.h"
+#include "core/widgets/ui_steps.h"
 #include "core/widgets/widget_rules.h"
-#include "core/widgets/window_ui_steps.h"
 #include "features/notifications/presentation/notification_time_text.h"
 #include "l10n/s.h"
 
@@ -16,31 +15,20 @@ QString statusText(const InboxItem& item) {
 
 }  // namespace
 
-NotificationsPageController::NotificationsPageController(QObject* parent)
-    : QObject(parent), items_(this), tableSource_(this) {}
-
-NotificationsPageController::~NotificationsPageController() = default;
-
-void NotificationsPageController::setInbox(InboxCubit* inbox) {
-  if (inbox_ == inbox) return;
-  disconnect(inboxSubscription_);
-  inbox_ = inbox;
+NotificationsPageController::NotificationsPageController(InboxCubit* inbox, UiSteps* ui,
+                                                         QObject* parent)
+    : StateHolder(parent), inbox_(inbox), ui_(ui), items_(this), tableSource_(this) {
   if (inbox_)
     inboxSubscription_ =
         connect(inbox_, &InboxCubit::stateChanged, this, &NotificationsPageController::showInbox);
   showInbox();
-  Q_EMIT inboxChanged();
 }
 
-void NotificationsPageController::setModals(ModalRequests* modals) {
-  if (modals_ == modals) return;
-  modals_ = modals;
-  windowSteps_ = modals ? std::make_unique<WindowUiSteps>(modals, nullptr) : nullptr;
-  Q_EMIT modalsChanged();
-}
+NotificationsPageController::~NotificationsPageController() = default;
 
-UiSteps* NotificationsPageController::steps() const {
-  return steps_ ? steps_ : windowSteps_.get();
+void NotificationsPageController::close() {
+  disconnect(inboxSubscription_);
+  StateHolder::close();
 }
 
 void NotificationsPageController::showInbox() {
@@ -49,7 +37,7 @@ void NotificationsPageController::showInbox() {
   tableSource_.setRows(entries, columns(), &NotificationsPageController::matches);
   unreadRows_.clear();
   for (const InboxItem& item : entries) unreadRows_ << item.isUnread();
-  Q_EMIT inboxStateChanged();
+  Q_EMIT stateChanged();
 }
 
 bool NotificationsPageController::canMarkAllRead() const {
@@ -62,6 +50,10 @@ bool NotificationsPageController::tilesEnabled() const {
 
 bool NotificationsPageController::hasMore() const {
   return inbox_ && inbox_->hasMore();
+}
+
+bool NotificationsPageController::loadingMore() const {
+  return inbox_ && inbox_->loadingMore();
 }
 
 void NotificationsPageController::tapTile(int row) {
@@ -105,7 +97,7 @@ void NotificationsPageController::listMoved(qreal extentBelow) {
 
 QCoro::Task<void> NotificationsPageController::openSheet(InboxItem item) {
   CoGuard guard(this);
-  UiSteps* ui = steps();
+  UiSteps* ui = ui_;
   // The inbox the sheet's button acts on is the one of this moment.
   QPointer<InboxCubit> inbox = inbox_;
   if (!ui || !inbox) co_return;

@@ -5,9 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <memory>
 
-#include "core/widgets/modal_requests.h"
+#include "core/state/state_holder.h"
 #include "core/widgets/table/entity_column_spec.h"
 #include "core/widgets/table/entity_table_source.h"
 #include "features/notifications/domain/inbox_models.h"
@@ -39,23 +38,23 @@ class NotificationSheetModel : public QObject {
   bool unread_;
 };
 
-// The notifications page's side of the application's one inbox: the rows for the narrow list and
-// the wide table, the mark-all control, taps on tiles and rows, the entry sheet, pull-to-refresh
-// and loading further pages while the narrow list scrolls. Made by the page, which hands it the
-// inbox its route lends and the window's modal requests; leaving the page leaves the inbox as it
-// is.
-class NotificationsPageController : public QObject {
+// The notifications page's holder, made by its binding over the application's one inbox, which
+// it borrows: the rows for the narrow list and the wide table, the mark-all control, taps on
+// tiles and rows, the entry sheet, pull-to-refresh and loading further pages while the narrow
+// list scrolls. Closing it lets go of the inbox and leaves it as it is.
+class NotificationsPageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(InboxCubit* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
-  Q_PROPERTY(ModalRequests* modals READ modals WRITE setModals NOTIFY modalsChanged)
+  QML_UNCREATABLE("Made by the notifications page's binding")
   Q_PROPERTY(InboxListModel* items READ items CONSTANT)
   Q_PROPERTY(EntityTableSource* tableSource READ tableSource CONSTANT)
   // Per row of the table source: whether the entry is unread.
-  Q_PROPERTY(QVariantList unreadRows READ unreadRows NOTIFY inboxStateChanged)
-  Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY inboxStateChanged)
-  Q_PROPERTY(bool tilesEnabled READ tilesEnabled NOTIFY inboxStateChanged)
-  Q_PROPERTY(bool hasMore READ hasMore NOTIFY inboxStateChanged)
+  Q_PROPERTY(QVariantList unreadRows READ unreadRows NOTIFY stateChanged)
+  Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY stateChanged)
+  Q_PROPERTY(bool tilesEnabled READ tilesEnabled NOTIFY stateChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
+  // The next page is being read.
+  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
   // A pull-to-refresh of this page runs.
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
@@ -63,15 +62,11 @@ class NotificationsPageController : public QObject {
   // Less than this much list left below the visible part asks for the next page.
   static constexpr qreal kLoadMoreExtent = 300;
 
-  explicit NotificationsPageController(QObject* parent = nullptr);
+  // Shows `inbox` (null: an empty page), opening the entry sheets through `ui`.
+  NotificationsPageController(InboxCubit* inbox, UiSteps* ui, QObject* parent = nullptr);
   ~NotificationsPageController() override;
 
   InboxCubit* inbox() const { return inbox_; }
-  void setInbox(InboxCubit* inbox);
-  ModalRequests* modals() const { return modals_; }
-  void setModals(ModalRequests* modals);
-  // The steps the sheet is shown through, in place of the window's (tests).
-  void setUiSteps(UiSteps* steps) { steps_ = steps; }
 
   InboxListModel* items() { return &items_; }
   EntityTableSource* tableSource() { return &tableSource_; }
@@ -79,6 +74,7 @@ class NotificationsPageController : public QObject {
   bool canMarkAllRead() const;
   bool tilesEnabled() const;
   bool hasMore() const;
+  bool loadingMore() const;
   bool refreshing() const { return refreshing_; }
 
   // A narrow tile: nothing while entries are being marked; an unread entry is marked read (not
@@ -102,20 +98,17 @@ class NotificationsPageController : public QObject {
   // Shows the entry's sheet; its mark-read button marks the entry read once the sheet closed.
   QCoro::Task<void> openSheet(InboxItem item);
 
+  // Lets go of the inbox.
+  void close() override;
+
  Q_SIGNALS:
-  void inboxChanged();
-  void modalsChanged();
-  void inboxStateChanged();
   void refreshingChanged();
 
  private:
   void showInbox();
-  UiSteps* steps() const;
 
   QPointer<InboxCubit> inbox_;
-  QPointer<ModalRequests> modals_;
-  std::unique_ptr<UiSteps> windowSteps_;
-  UiSteps* steps_ = nullptr;
+  UiSteps* ui_;
   InboxListModel items_;
   EntityTableSource tableSource_;
   // Built once per inbox state: every cell of the table reads it.

@@ -14,26 +14,16 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property WaveDetailController detail: controller
+    readonly property WaveDetailController detail: entry ? entry.holder as WaveDetailController : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
+    readonly property int body: detail ? detail.body : PagePhase.Loading
 
     color: Theme.scaffoldBackgroundColor
 
-    WaveDetailController {
-        id: controller
-        modals: App.modals
-        entry: page.entry
-    }
-
-    Connections {
-        target: controller.cubit
-        function onMessageKeyRaised(key: string) {
-            if (!App.snackBars)
-                return;
-            App.snackBars.hideCurrent();
-            App.snackBars.showToast(controller.messageText(key),
-                                    controller.isSuccess(key) ? SnackBarQueue.Success : SnackBarQueue.Error);
-        }
+    // The wave is read once the page is shown.
+    Component.onCompleted: {
+        if (page.detail)
+            page.detail.refresh();
     }
 
     component HeaderCard: OrvaneCard {
@@ -212,13 +202,13 @@ Rectangle {
             anchors.centerIn: parent
             width: 40
             height: 40
-            visible: page.detail.body === "loading"
+            visible: page.body === PagePhase.Loading
             running: visible
         }
         FilledButton {
             objectName: "waveDetailRetry"
             anchors.centerIn: parent
-            visible: page.detail.body === "failure"
+            visible: page.body === PagePhase.Failure
             text: S.retry
             onClicked: page.detail.refresh()
         }
@@ -231,12 +221,12 @@ Rectangle {
 
         StateView {
             anchors.fill: parent
-            visible: page.detail.body !== "ready"
+            visible: page.body !== PagePhase.Ready
         }
         WideDetailLayout {
             objectName: "waveDetailWide"
             anchors.fill: parent
-            visible: page.detail.body === "ready"
+            visible: page.body === PagePhase.Ready
             backLabel: S.navWave
             router: page.entry ? page.entry.router : null
             title: page.detail.waveNumber
@@ -291,13 +281,13 @@ Rectangle {
         Item {
             StateView {
                 anchors.fill: parent
-                visible: page.detail.body !== "ready"
+                visible: page.body !== PagePhase.Ready
             }
             Flickable {
                 id: narrowList
                 objectName: "waveMembersNarrow"
                 anchors.fill: parent
-                visible: page.detail.body === "ready"
+                visible: page.body === PagePhase.Ready
                 clip: true
                 contentWidth: width
                 contentHeight: narrowColumn.height + 16
@@ -342,7 +332,7 @@ Rectangle {
             PullToRefresh {
                 flickable: narrowList
                 visible: narrowList.visible
-                refreshing: page.detail.body === "loading"
+                refreshing: page.body === PagePhase.Loading
                 onRefresh: page.detail.refresh()
             }
         }

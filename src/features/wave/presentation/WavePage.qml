@@ -13,13 +13,14 @@ Rectangle {
     id: page
 
     property PageEntry entry: null
-    readonly property WaveCubit cubit: entry ? entry.holder as WaveCubit : null
-    readonly property WavePageController controller: pageController
+    readonly property WavePageController controller: entry ? entry.holder as WavePageController : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
+    readonly property int body: controller ? controller.body : PagePhase.Loading
+    readonly property bool hasMore: controller !== null && controller.hasMore
 
     function openWave(idText: string) {
-        if (page.entry)
-            page.entry.router.go(pageController.detailLocation(idText));
+        if (page.controller)
+            page.controller.openWave(idText);
     }
     // How much of a list lies below its visible part.
     function extentBelow(list: ListView): real {
@@ -27,21 +28,6 @@ Rectangle {
     }
 
     color: Theme.scaffoldBackgroundColor
-
-    WavePageController {
-        id: pageController
-        cubit: page.cubit
-    }
-
-    Connections {
-        target: page.cubit
-        function onMessageKeyRaised(key: string) {
-            if (!App.snackBars)
-                return;
-            App.snackBars.hideCurrent();
-            App.snackBars.showToast(pageController.messageText(key), SnackBarQueue.Error);
-        }
-    }
 
     Component {
         id: chipDelegate
@@ -59,7 +45,6 @@ Rectangle {
         }
     }
 
-
     // Asks for the next page whenever the list moves or changes near its end; a list that does
     // not fill its view asks at once. The question waits until the change has been laid out.
     component PagedList: ListView {
@@ -72,7 +57,7 @@ Rectangle {
         onVisibleChanged: reportTimer.restart()
         ScrollBar.vertical: ScrollBar {}
         // Room below the last row for the indicator while further pages exist.
-        bottomMargin: page.controller.hasMore ? 48 : 8
+        bottomMargin: page.hasMore ? 48 : 8
 
         BusyIndicator {
             objectName: "waveMore"
@@ -81,10 +66,10 @@ Rectangle {
             y: paged.originY + paged.contentHeight + 12
             width: 24
             height: 24
-            visible: page.controller.hasMore
+            visible: page.hasMore
             // Turns only while the next page is read and only while scrolled into view: out of
             // sight or idle it would redraw the window at the display's rate for nothing.
-            running: page.controller.loadingMore && y < paged.contentY + paged.height
+            running: page.hasMore && page.controller.loadingMore && y < paged.contentY + paged.height
                      && y + height > paged.contentY
         }
 
@@ -110,14 +95,14 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 40
                 height: 40
-                visible: page.controller.body === "loading"
+                visible: page.body === PagePhase.Loading
                 running: visible
             }
             // A load that failed offers to try again on the page.
             ErrorState {
                 objectName: "waveFailure"
                 anchors.fill: parent
-                visible: page.controller.body === "none"
+                visible: page.body === PagePhase.Failure
                 onRetry: page.controller.reload()
             }
 
@@ -125,7 +110,7 @@ Rectangle {
             Item {
                 objectName: "waveNarrow"
                 anchors.fill: parent
-                visible: page.controller.body === "list" && !page.wide
+                visible: page.body === PagePhase.Ready && !page.wide
 
                 Flickable {
                     id: chipStrip
@@ -141,7 +126,7 @@ Rectangle {
                         id: chipRow
                         spacing: 8
                         Repeater {
-                            model: page.controller.chips
+                            model: page.controller ? page.controller.chips : null
                             delegate: chipDelegate
                         }
                     }
@@ -166,7 +151,7 @@ Rectangle {
                     visible: parent.visible && count > 0
                     spacing: 8
                     topMargin: 4
-                    model: page.controller.narrowWaves
+                    model: page.controller ? page.controller.narrowWaves : null
                     delegate: WaveCard {
                         width: ListView.view.width
                         onTapped: page.openWave(idText)
@@ -175,7 +160,7 @@ Rectangle {
                 PullToRefresh {
                     flickable: cardList
                     visible: cardList.visible
-                    refreshing: page.controller.body === "loading"
+                    refreshing: page.body === PagePhase.Loading
                     onRefresh: page.controller.reload()
                 }
             }
@@ -187,7 +172,7 @@ Rectangle {
                 height: parent.height - 16
                 x: (parent.width - width) / 2
                 y: 8
-                visible: page.controller.body === "list" && page.wide
+                visible: page.body === PagePhase.Ready && page.wide
                 spacing: 12
 
                 Flow {
@@ -200,7 +185,7 @@ Rectangle {
                         onTextChanged: page.controller.setSearch(text)
                     }
                     Repeater {
-                        model: page.controller.chips
+                        model: page.controller ? page.controller.chips : null
                         delegate: chipDelegate
                     }
                 }
@@ -244,7 +229,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
                             visible: parent.visible && count > 0
-                            model: page.controller.wideWaves
+                            model: page.controller ? page.controller.wideWaves : null
                             delegate: Column {
                                 id: rowItem
                                 required property string idText
@@ -279,11 +264,11 @@ Rectangle {
                                     onOpened: page.openWave(rowItem.idText)
                                 }
                             }
-                                }
+                        }
                         PullToRefresh {
                             flickable: rowList
                             visible: rowList.visible
-                            refreshing: page.controller.body === "loading"
+                            refreshing: page.body === PagePhase.Loading
                             onRefresh: page.controller.reload()
                         }
                     }

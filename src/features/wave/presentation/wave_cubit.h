@@ -21,7 +21,7 @@ class WaveRepository;
 class WaveCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  QML_UNCREATABLE("Made by the router for the wave pages")
+  QML_UNCREATABLE("Owned by a wave page's holder")
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)

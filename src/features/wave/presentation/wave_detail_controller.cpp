@@ -1,67 +1,50 @@
 #include "features/wave/presentation/wave_detail_controller.h"
 
-#include "app_router/app_router.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/widgets/window_ui_steps.h"
+#include "core/widgets/ui_steps.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
 using namespace wave_presentation;
 
-WaveDetailController::WaveDetailController(QObject* parent) : QObject(parent) {
-  connect(&S::of(), &S::languageChanged, this, &WaveDetailController::shownChanged);
+WaveDetailController::WaveDetailController(std::unique_ptr<WaveCubit> cubit, qint64 waveId,
+                                           UiSteps* ui, std::function<void(const QString&)> go,
+                                           QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), waveId_(waveId), ui_(ui), go_(std::move(go)) {
+  connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &WaveDetailController::show);
+  // A message is told once: the cubit forgets it after it has been raised.
+  connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
+    raiseMessage(messageText(key), isSuccess(key) ? MessageKind::Success : MessageKind::Error,
+                 /*toast=*/true);
+    QMetaObject::invokeMethod(
+        this, [this] { cubit_->clearMessage(); }, Qt::QueuedConnection);
+  });
+  show();
 }
 
 WaveDetailController::~WaveDetailController() = default;
 
-void WaveDetailController::setEntry(PageEntry* entry) {
-  if (entry == entry_) return;
-  if (cubit_) disconnect(cubit_, nullptr, this, nullptr);
-  entry_ = entry;
-  cubit_ = entry_ ? qobject_cast<WaveCubit*>(entry_->holder()) : nullptr;
-  if (cubit_) {
-    connect(cubit_, &StateHolder::stateChanged, this, &WaveDetailController::show);
-    // The page shows a message as it is raised; it is cleared once that has happened.
-    connect(cubit_, &WaveCubit::messageKeyRaised, this, [this] {
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            if (cubit_) cubit_->clearMessage();
-          },
-          Qt::QueuedConnection);
-    });
-  }
-  show();
-  Q_EMIT entryChanged();
-  refresh();
-}
-
-void WaveDetailController::setModals(ModalRequests* modals) {
-  if (modals_ == modals) return;
-  modals_ = modals;
-  windowSteps_ = modals ? std::make_unique<WindowUiSteps>(modals, nullptr) : nullptr;
-  Q_EMIT modalsChanged();
-}
-
-UiSteps* WaveDetailController::steps() const {
-  return steps_ ? steps_ : windowSteps_.get();
+void WaveDetailController::close() {
+  cubit_->close();
+  StateHolder::close();
 }
 
 const WaveDetailReady* WaveDetailController::ready() const {
-  return cubit_ ? std::get_if<WaveDetailReady>(&cubit_->state()) : nullptr;
+  return std::get_if<WaveDetailReady>(&cubit_->state());
 }
 
 void WaveDetailController::show() {
   const WaveDetailReady* detail = ready();
   // A reload keeps the members in place until the wave is read again.
   if (detail) members_.setRows(detail->wave.members);
-  Q_EMIT shownChanged();
+  Q_EMIT stateChanged();
 }
 
-QString WaveDetailController::body() const {
-  if (ready()) return QStringLiteral("ready");
-  return cubit_ && cubit_->failed() ? QStringLiteral("failure") : QStringLiteral("loading");
+PagePhase::Kind WaveDetailController::body() const {
+  if (ready()) return PagePhase::Ready;
+  return cubit_->failed() ? PagePhase::Failure : PagePhase::Loading;
 }
 
 QString WaveDetailController::waveNumber() const {
@@ -105,30 +88,30 @@ bool WaveDetailController::cancelEnabled() const {
 }
 
 void WaveDetailController::refresh() {
-  if (cubit_) detached(cubit_->refreshDetail(waveId()), QStringLiteral("WaveCubit::refreshDetail"));
+  detached(cubit_->refreshDetail(waveId_), QStringLiteral("WaveCubit::refreshDetail"));
 }
 
 QCoro::Task<void> WaveDetailController::runConfirmed() {
-  UiSteps* ui = steps();
+  UiSteps* ui = ui_;
   if (!ui || !runEnabled()) co_return;
   CoGuard guard(this);
   // The wave the question names, whatever the page shows once it is answered.
-  const qint64 id = waveId();
+  const qint64 id = waveId_;
   ConfirmRequest request{S::of().waveRunTitle(waveNumber()), S::of().waveRunConfirm(), {}, {}};
   const bool confirmed = co_await ui->confirm(std::move(request));
-  if (!guard || !confirmed || !cubit_) co_return;
+  if (!guard || !confirmed || isClosed()) co_return;
   co_await cubit_->run(id);
 }
 
 QCoro::Task<void> WaveDetailController::cancelConfirmed() {
-  UiSteps* ui = steps();
+  UiSteps* ui = ui_;
   if (!ui || !cancelEnabled()) co_return;
   CoGuard guard(this);
-  const qint64 id = waveId();
+  const qint64 id = waveId_;
   ConfirmRequest request{
       S::of().waveCancelWaveTitle(waveNumber()), S::of().waveCancelConfirm(), {}, {}};
   const bool confirmed = co_await ui->confirm(std::move(request));
-  if (!guard || !confirmed || !cubit_) co_return;
+  if (!guard || !confirmed || isClosed()) co_return;
   co_await cubit_->cancel(id);
 }
 
@@ -141,12 +124,8 @@ void WaveDetailController::confirmCancel() {
 }
 
 void WaveDetailController::openMember(int row) {
-  if (!entry_ || !entry_->router() || row < 0 || row >= members_.count()) return;
-  entry_->router()->go(outboundLocation(members_.rows().at(row).number));
-}
-
-QString WaveDetailController::messageText(const QString& key) {
-  return wave_presentation::messageText(key);
+  if (!go_ || row < 0 || row >= members_.count()) return;
+  go_(outboundLocation(members_.rows().at(row).number));
 }
 
 bool WaveDetailController::isSuccess(const QString& key) {

@@ -4,54 +4,48 @@
 #include <qcoro/qcorotask.h>
 #include <QColor>
 #include <QObject>
-#include <QPointer>
+#include <functional>
 #include <memory>
 
-#include "app_router/page_entry.h"
-#include "core/widgets/modal_requests.h"
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "features/wave/presentation/wave_cubit.h"
 #include "features/wave/presentation/wave_member_model.h"
 
 class UiSteps;
 
-// What the wave detail page shows of its holder and does for it: the header, the result box and
-// the member cards, the run and cancel controls (each after a confirmation), and a member's
-// number leading to the outbound page. Made by the page, which hands it its entry (the holder and
-// the wave's id come with it) and the window's modal requests; it reads the wave when the entry
-// arrives.
-class WaveDetailController : public QObject {
+// The wave detail page's holder, made by its binding over the page's own WaveCubit: the header,
+// the result box and the member cards, the run and cancel controls (each after a confirmation),
+// and a member's number leading to the outbound page. The page reads the wave once it is shown.
+// The outcome of a run or cancel and a failed read are told as toasts.
+class WaveDetailController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(PageEntry* entry READ entry WRITE setEntry NOTIFY entryChanged)
-  Q_PROPERTY(ModalRequests* modals READ modals WRITE setModals NOTIFY modalsChanged)
-  Q_PROPERTY(WaveCubit* cubit READ cubit NOTIFY entryChanged)
-  // What the body shows: "loading", "ready" or "failure".
-  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
-  Q_PROPERTY(QString waveNumber READ waveNumber NOTIFY shownChanged)
-  Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY shownChanged)
-  Q_PROPERTY(QColor statusColor READ statusColor NOTIFY shownChanged)
-  Q_PROPERTY(QString headerLine READ headerLine NOTIFY shownChanged)
-  Q_PROPERTY(bool hasResult READ hasResult NOTIFY shownChanged)
-  Q_PROPERTY(QString resultText READ resultText NOTIFY shownChanged)
-  Q_PROPERTY(QColor resultColor READ resultColor NOTIFY shownChanged)
-  Q_PROPERTY(QString runLabel READ runLabel NOTIFY shownChanged)
-  Q_PROPERTY(bool runEnabled READ runEnabled NOTIFY shownChanged)
-  Q_PROPERTY(bool cancelEnabled READ cancelEnabled NOTIFY shownChanged)
+  QML_UNCREATABLE("Made by the wave detail page's binding")
+  // What the body shows: the indicator, the retry after a failed read, or the wave.
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY stateChanged)
+  Q_PROPERTY(QString waveNumber READ waveNumber NOTIFY stateChanged)
+  Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY stateChanged)
+  Q_PROPERTY(QColor statusColor READ statusColor NOTIFY stateChanged)
+  Q_PROPERTY(QString headerLine READ headerLine NOTIFY stateChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
+  Q_PROPERTY(QString resultText READ resultText NOTIFY stateChanged)
+  Q_PROPERTY(QColor resultColor READ resultColor NOTIFY stateChanged)
+  Q_PROPERTY(QString runLabel READ runLabel NOTIFY stateChanged)
+  Q_PROPERTY(bool runEnabled READ runEnabled NOTIFY stateChanged)
+  Q_PROPERTY(bool cancelEnabled READ cancelEnabled NOTIFY stateChanged)
   Q_PROPERTY(WaveMemberModel* members READ members CONSTANT)
 
  public:
-  explicit WaveDetailController(QObject* parent = nullptr);
+  // Shows wave `waveId`, asking its questions through `ui`; `go` goes to a location (a member on
+  // the outbound page).
+  WaveDetailController(std::unique_ptr<WaveCubit> cubit, qint64 waveId, UiSteps* ui,
+                       std::function<void(const QString&)> go, QObject* parent = nullptr);
   ~WaveDetailController() override;
 
-  PageEntry* entry() const { return entry_; }
-  void setEntry(PageEntry* entry);
-  ModalRequests* modals() const { return modals_; }
-  void setModals(ModalRequests* modals);
-  // The steps the confirmations are asked through, in place of the window's (tests).
-  void setUiSteps(UiSteps* steps) { steps_ = steps; }
-  WaveCubit* cubit() const { return cubit_; }
+  WaveCubit* cubit() const { return cubit_.get(); }
 
-  QString body() const;
+  PagePhase::Kind body() const;
   QString waveNumber() const;
   QString statusLabel() const;
   QColor statusColor() const;
@@ -71,28 +65,22 @@ class WaveDetailController : public QObject {
   Q_INVOKABLE void confirmCancel();
   // A long press on a member's number: its picking on the outbound page.
   Q_INVOKABLE void openMember(int row);
-  Q_INVOKABLE static QString messageText(const QString& key);
   // Whether a message reports an action that took place (shown as a success).
-  Q_INVOKABLE static bool isSuccess(const QString& key);
+  static bool isSuccess(const QString& key);
 
   QCoro::Task<void> runConfirmed();
   QCoro::Task<void> cancelConfirmed();
 
- Q_SIGNALS:
-  void entryChanged();
-  void modalsChanged();
-  void shownChanged();
+  // Closes the page's cubit with it.
+  void close() override;
 
  private:
   void show();
   const WaveDetailReady* ready() const;
-  UiSteps* steps() const;
-  qint64 waveId() const { return entry_ ? entry_->id() : 0; }
 
-  QPointer<PageEntry> entry_;
-  QPointer<WaveCubit> cubit_;
-  QPointer<ModalRequests> modals_;
-  std::unique_ptr<UiSteps> windowSteps_;
-  UiSteps* steps_ = nullptr;
+  std::unique_ptr<WaveCubit> cubit_;
+  qint64 waveId_;
+  UiSteps* ui_;
+  std::function<void(const QString&)> go_;
   WaveMemberModel members_;
 };

@@ -1,15 +1,18 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app_router/app_router.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
-#include "core/async/detached.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/widgets/app_window.h"
 #include "features/wave/domain/wave_repository.h"
-#include "features/wave/presentation/wave_cubit.h"
+#include "features/wave/presentation/wave_detail_controller.h"
+#include "features/wave/presentation/wave_page_controller.h"
+#include "features/wave/presentation/wave_presentation.h"
 
 namespace {
 
@@ -18,29 +21,37 @@ std::unique_ptr<WaveCubit> makeCubit() {
                                      RequestGenerations::sessionOf(&locate<UserAuthCache>()));
 }
 
-// The wave list: a new WaveCubit for each visit, loaded at once, and loaded again whenever a
-// detail page above it has closed.
+UiSteps* windowSteps() {
+  AppWindow* window = ServiceRegistry::current().find<AppWindow>();
+  return window ? window->uiSteps() : nullptr;
+}
+
+// The wave list: a new WavePageController over its own WaveCubit for each visit, loaded at once,
+// and loaded again whenever a detail page above it has closed.
 const PageBindingRegistration wavePage(
     QStringLiteral("wave"),
     PageBinding{AppUrls::url(AppUrls::WavePage),
-                [](PageEntry&) -> std::unique_ptr<StateHolder> {
-                  std::unique_ptr<WaveCubit> cubit = makeCubit();
-                  WaveCubit* holder = cubit.get();
+                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                  QPointer<AppRouter> router = entry.router();
+                  auto page =
+                      std::make_unique<WavePageController>(makeCubit(), [router](qint64 id) {
+                        if (router) router->go(wave_presentation::detailLocation(id));
+                      });
+                  WavePageController* holder = page.get();
                   QObject::connect(&locate<ReturnRefreshNotifier>(),
                                    &ReturnRefreshNotifier::valueChanged, holder, [holder] {
-                                     if (!holder->isClosed())
-                                       detached(holder->load(), QStringLiteral("wave reload"));
+                                     if (!holder->isClosed()) holder->reload();
                                    });
-                  return cubit;
+                  return page;
                 },
                 [](QObject& holder, PageEntry&) {
-                  detached(static_cast<WaveCubit&>(holder).load(), QStringLiteral("wave load"));
+                  if (auto* page = qobject_cast<WavePageController*>(&holder)) page->reload();
                 },
                 {},
                 {}});
 
-// One wave: a WaveCubit of its own, which the page tells to read the wave. When the page leaves,
-// the list beneath is told to reload once the leaving has been drawn.
+// One wave: a WaveDetailController over a WaveCubit of its own; the page starts the read. When
+// the page leaves, the list beneath is told to reload once the leaving has been drawn.
 const PageBindingRegistration waveDetailPage(
     QStringLiteral("waveDetail"),
     PageBinding{AppUrls::url(AppUrls::WaveDetailPage),
@@ -51,7 +62,11 @@ const PageBindingRegistration waveDetailPage(
                       if (notifier) notifier->fire();
                     });
                   });
-                  return makeCubit();
+                  QPointer<AppRouter> router = entry.router();
+                  return std::make_unique<WaveDetailController>(
+                      makeCubit(), entry.id(), windowSteps(), [router](const QString& location) {
+                        if (router) router->go(location);
+                      });
                 },
                 {},
                 {},

@@ -4,25 +4,29 @@
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
-WavePageController::WavePageController(QObject* parent) : QObject(parent) {
+WavePageController::WavePageController(std::unique_ptr<WaveCubit> cubit,
+                                       std::function<void(qint64)> openDetail, QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), openDetail_(std::move(openDetail)) {
   // The chips' labels are texts of the catalog.
   connect(&S::of(), &S::languageChanged, this, &WavePageController::rebuild);
+  connect(cubit_.get(), &StateHolder::stateChanged, this, &WavePageController::rebuild);
+  connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
+    raiseMessage(wave_presentation::messageText(key), MessageKind::Error, /*toast=*/true);
+  });
   rebuild();
 }
 
-void WavePageController::setCubit(WaveCubit* cubit) {
-  if (cubit == cubit_) return;
-  if (cubit_) disconnect(cubit_, nullptr, this, nullptr);
-  cubit_ = cubit;
-  if (cubit_) connect(cubit_, &StateHolder::stateChanged, this, &WavePageController::rebuild);
-  rebuild();
-  Q_EMIT cubitChanged();
+WavePageController::~WavePageController() = default;
+
+void WavePageController::close() {
+  cubit_->close();
+  StateHolder::close();
 }
 
-QString WavePageController::body() const {
-  if (!cubit_ || cubit_->loading()) return QStringLiteral("loading");
-  return std::holds_alternative<WaveListReady>(cubit_->state()) ? QStringLiteral("list")
-                                                                : QStringLiteral("none");
+PagePhase::Kind WavePageController::body() const {
+  if (cubit_->loading()) return PagePhase::Loading;
+  return std::holds_alternative<WaveListReady>(cubit_->state()) ? PagePhase::Ready
+                                                                : PagePhase::Failure;
 }
 
 QColor WavePageController::pendingColor() {
@@ -49,26 +53,22 @@ void WavePageController::setSearch(const QString& typed) {
 }
 
 void WavePageController::listMoved(qreal extentBelow) {
-  if (cubit_ && extentBelow < kLoadMoreExtent)
+  if (extentBelow < kLoadMoreExtent)
     detached(cubit_->loadMore(), QStringLiteral("WaveCubit::loadMore"));
 }
 
 void WavePageController::reload() {
-  if (cubit_) detached(cubit_->load(), QStringLiteral("WaveCubit::load"));
+  detached(cubit_->load(), QStringLiteral("WaveCubit::load"));
 }
 
-QString WavePageController::detailLocation(const QString& idText) {
-  return wave_presentation::detailLocation(idText.toLongLong());
-}
-
-QString WavePageController::messageText(const QString& key) {
-  return wave_presentation::messageText(key);
+void WavePageController::openWave(const QString& idText) {
+  if (openDetail_) openDetail_(idText.toLongLong());
 }
 
 void WavePageController::rebuild() {
-  const auto* list = cubit_ ? std::get_if<WaveListReady>(&cubit_->state()) : nullptr;
+  const auto* list = std::get_if<WaveListReady>(&cubit_->state());
   // While a page is added the list stays as it is; a reload starts from the loading body.
-  if (list || !cubit_ || !cubit_->loading()) {
+  if (list || !cubit_->loading()) {
     const QList<WaveInfo> items = list ? list->items : QList<WaveInfo>();
     QList<WaveInfo> narrow, wide;
     for (const WaveInfo& wave : items) {
@@ -83,5 +83,5 @@ void WavePageController::rebuild() {
   for (const wave_presentation::FilterChoice& choice : wave_presentation::filterChoices())
     chips << WaveChip{choice.status, choice.label, choice.status == statusFilter_};
   chips_.setRows(chips);
-  Q_EMIT shownChanged();
+  Q_EMIT stateChanged();
 }

@@ -2,19 +2,23 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointer>
+#include <functional>
+#include <memory>
 
+#include "core/state/page_phase.h"
+#include "core/state/state_holder.h"
 #include "features/wave/presentation/wave_cubit.h"
 #include "features/wave/presentation/wave_list_model.h"
 
-// What the wave list page shows of its holder's pages, for both layouts: the status filter (both
-// layouts) and the search on the number (the wide layout only), the narrow cards and the wide
-// rows after them, the chips, and paging as the list nears its end. The filters live only here:
-// they are not sent to the server and survive reloads and resizes.
-class WavePageController : public QObject {
+// The wave list page's holder, made by its binding over the page's own WaveCubit: the status
+// filter (both layouts) and the search on the number (the wide layout only), the narrow cards
+// and the wide rows after them, the chips, and paging as the list nears its end. The filters
+// live only here: they are not sent to the server and survive reloads and resizes. A failed load
+// is told as an error toast.
+class WavePageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(WaveCubit* cubit READ cubit WRITE setCubit NOTIFY cubitChanged)
+  QML_UNCREATABLE("Made by the wave list page's binding")
   // The status filter's wire value; empty for all waves.
   Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY filtersChanged)
   // The search as it is matched (trimmed, lower-cased).
@@ -22,11 +26,11 @@ class WavePageController : public QObject {
   Q_PROPERTY(WaveListModel* narrowWaves READ narrowWaves CONSTANT)
   Q_PROPERTY(WaveListModel* wideWaves READ wideWaves CONSTANT)
   Q_PROPERTY(WaveChipsModel* chips READ chips CONSTANT)
-  // What the body shows: "loading", "list" or "none" (after a failed load).
-  Q_PROPERTY(QString body READ body NOTIFY shownChanged)
-  Q_PROPERTY(bool hasMore READ hasMore NOTIFY shownChanged)
+  // What the body shows: the indicator, the failure (after a failed load) or the list.
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY stateChanged)
+  Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
   // The next page is being read.
-  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY shownChanged)
+  Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged)
   Q_PROPERTY(QColor pendingColor READ pendingColor CONSTANT)
   Q_PROPERTY(QColor completedColor READ completedColor CONSTANT)
 
@@ -34,18 +38,21 @@ class WavePageController : public QObject {
   // Less than this much list left below the visible part asks for the next page.
   static constexpr qreal kLoadMoreExtent = 300;
 
-  explicit WavePageController(QObject* parent = nullptr);
+  // `openDetail` opens a wave's detail page by its id.
+  WavePageController(std::unique_ptr<WaveCubit> cubit, std::function<void(qint64)> openDetail,
+                     QObject* parent = nullptr);
+  ~WavePageController() override;
 
-  WaveCubit* cubit() const { return cubit_; }
-  void setCubit(WaveCubit* cubit);
+  WaveCubit* cubit() const { return cubit_.get(); }
   QString statusFilter() const { return statusFilter_; }
   QString query() const { return query_; }
   WaveListModel* narrowWaves() { return &narrow_; }
   WaveListModel* wideWaves() { return &wide_; }
   WaveChipsModel* chips() { return &chips_; }
-  QString body() const;
-  bool hasMore() const { return cubit_ && cubit_->hasMore(); }
-  bool loadingMore() const { return cubit_ && cubit_->loadingMore(); }
+  PagePhase::Kind body() const;
+  bool hasMore() const { return cubit_->hasMore(); }
+  bool loadingMore() const { return cubit_->loadingMore(); }
+  bool showsLoadFailure() const override { return cubit_->showsLoadFailure(); }
   static QColor pendingColor();
   static QColor completedColor();
 
@@ -59,19 +66,20 @@ class WavePageController : public QObject {
   Q_INVOKABLE void listMoved(qreal extentBelow);
   // Pull-to-refresh or F5.
   Q_INVOKABLE void reload();
-  // The location of a wave's detail page, by its id text.
-  Q_INVOKABLE static QString detailLocation(const QString& idText);
-  Q_INVOKABLE static QString messageText(const QString& key);
+  // Opens the detail page of a wave, by its id text.
+  Q_INVOKABLE void openWave(const QString& idText);
+
+  // Closes the page's cubit with it.
+  void close() override;
 
  Q_SIGNALS:
-  void cubitChanged();
   void filtersChanged();
-  void shownChanged();
 
  private:
   void rebuild();
 
-  QPointer<WaveCubit> cubit_;
+  std::unique_ptr<WaveCubit> cubit_;
+  std::function<void(qint64)> openDetail_;
   QString statusFilter_;
   QString query_;
   WaveListModel narrow_;

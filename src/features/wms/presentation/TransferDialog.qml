@@ -11,13 +11,15 @@ Dialog {
     id: dialog
 
     property WmsPageController controller
+    // The destination chosen, an index into the controller's destination labels.
+    property int destinationIndex: 0
 
     signal done
 
     function openIfPossible() {
         if (!dialog.controller || !dialog.controller.openTransfer())
             return;
-        destination.currentIndex = 0;
+        dialog.destinationIndex = 0;
         quantityField.text = "";
         dialog.open();
         quantityField.forceActiveFocus();
@@ -26,7 +28,7 @@ Dialog {
     function confirm() {
         if (!dialog.controller || dialog.controller.submitting)
             return;
-        if (dialog.controller.confirmTransfer(quantityField.text, destination.currentIndex))
+        if (dialog.controller.confirmTransfer(quantityField.text, dialog.destinationIndex))
             dialog.close();
     }
 
@@ -51,14 +53,13 @@ Dialog {
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
         }
-        WmsChoiceField {
-            id: destination
+        ComboBox {
             objectName: "transferDialogDestination"
             Layout.fillWidth: true
             label: S.transferToWarehouse
-            choicePrefix: "transferDestination"
-            labels: dialog.controller ? dialog.controller.destinationLabels : []
-            onChosen: index => destination.currentIndex = index
+            model: dialog.controller ? dialog.controller.destinationLabels : []
+            currentIndex: dialog.destinationIndex
+            onActivated: index => dialog.destinationIndex = index
         }
         TextField {
             id: quantityField

@@ -45,15 +45,14 @@ Item {
                 color: Theme.semantic.textSecondary
                 font.pixelSize: 14
             }
-            WmsChoiceField {
+            ComboBox {
                 objectName: "wmsNarrowWarehouse"
                 Layout.fillWidth: true
                 visible: body.controller !== null && body.controller.hasWarehouses
                 label: S.selectWarehouse
-                choicePrefix: "wmsWarehouse"
-                labels: body.controller ? body.controller.warehouseLabels : []
+                model: body.controller ? body.controller.warehouseLabels : []
                 currentIndex: body.controller ? body.controller.selectedWarehouseIndex : -1
-                onChosen: index => body.controller.selectWarehouse(index)
+                onActivated: index => body.controller.selectWarehouse(index)
             }
 
             RowLayout {

@@ -56,15 +56,15 @@ Rectangle {
         entry: page.entry
         actions: Row {
             spacing: 8
-            WmsChoiceField {
+            ComboBox {
                 objectName: "wmsWideWarehouse"
                 width: 280
+                implicitHeight: 40
                 visible: page.ready && page.controller.hasWarehouses
-                hint: S.selectWarehouse
-                choicePrefix: "wmsWarehouse"
-                labels: page.controller ? page.controller.warehouseLabels : []
+                model: page.controller ? page.controller.warehouseLabels : []
                 currentIndex: page.controller ? page.controller.selectedWarehouseIndex : -1
-                onChosen: index => page.controller.selectWarehouse(index)
+                displayText: currentIndex < 0 ? S.selectWarehouse : currentText
+                onActivated: index => page.controller.selectWarehouse(index)
             }
         }
 

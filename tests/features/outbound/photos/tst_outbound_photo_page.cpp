@@ -14,7 +14,7 @@
 
 namespace {
 
-// The outbox's database and the camera's pictures live as long as the window that uses them.
+// The camera's pictures live as long as the window that uses them.
 struct Folder {
   QTemporaryDir dir;
 };
@@ -26,9 +26,7 @@ struct PhotoPageScreen : Folder, DemoAppWindow {
       : DemoAppWindow(width, 800, Brightness::Light, QStringLiteral("zh_CN"),
                       [this](DemoClient& c) {
                         ServiceRegistry& r = c.registry();
-                        OutboxOptions options;
-                        options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-                        awaitTask(initOutbox(r, std::move(options)));
+                        openOutbox(c);
                         r.registerLazySingleton<OutboundRepository>(
                             [registry = &r] { return createOutboundRepositoryImpl(*registry); });
                         auto cameras = std::make_unique<FakeCameraFacility>();
@@ -41,12 +39,6 @@ struct PhotoPageScreen : Folder, DemoAppWindow {
                       }) {}
 
   QString picture() const { return dir.filePath(QStringLiteral("shot.jpg")); }
-  // The first visible item of that name, the window's overlay (sheets) included.
-  QQuickItem* shown(const QString& name) const {
-    QQuickItem* root = window->contentItem();
-    while (root->parentItem()) root = root->parentItem();
-    return itemNamed(root, name, true);
-  }
   int photosOf(const QString& pickingId) {
     int count = 0;
     for (const QJsonValue& v : client.server().store().all(QStringLiteral("attachments")))
@@ -56,7 +48,7 @@ struct PhotoPageScreen : Folder, DemoAppWindow {
   bool openOn(const QString& number) {
     app->router()->go(QStringLiteral("/wms/outbound?number=") + number);
     return QTest::qWaitFor([this, number] {
-      QQuickItem* n = shown(QStringLiteral("outboundCardNumber"));
+      QQuickItem* n = present(QStringLiteral("outboundCardNumber"));
       return n && n->property("text").toString() == number;
     });
   }
@@ -104,15 +96,15 @@ class TestOutboundPhotoPage : public QObject {
     QVERIFY2(screen.openOn(number), qPrintable(screen.warnings.join('\n')));
 
     QQuickItem* pressed = nullptr;
-    QTRY_VERIFY((pressed = screen.shown(button)) && pressed->isEnabled());
+    QTRY_VERIFY((pressed = screen.present(button)) && pressed->isEnabled());
     screen.click(pressed);
     if (!opens.isEmpty()) {
-      QTRY_VERIFY(screen.shown(opens));
+      QTRY_VERIFY(screen.present(opens));
       QTest::keyClick(screen.window, Qt::Key_Escape);
-      QTRY_VERIFY(!screen.shown(opens));
+      QTRY_VERIFY(!screen.present(opens));
     } else {
       QTRY_COMPARE(screen.app->snackBars()->text(), S::of().byKey(message));
-      QVERIFY(!screen.shown(QStringLiteral("photoPager")));
+      QVERIFY(!screen.present(QStringLiteral("photoPager")));
     }
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
@@ -127,18 +119,18 @@ class TestOutboundPhotoPage : public QObject {
     QCOMPARE(screen.photosOf(QStringLiteral("3004")), 0);
 
     QQuickItem* photo = nullptr;
-    QTRY_VERIFY((photo = screen.shown(QStringLiteral("outboundPhotoButton"))) &&
+    QTRY_VERIFY((photo = screen.present(QStringLiteral("outboundPhotoButton"))) &&
                 photo->isEnabled());
     screen.click(photo);
     const auto shootReady = [&screen] {
-      QQuickItem* shoot = screen.shown(QStringLiteral("captureShoot"));
+      QQuickItem* shoot = screen.present(QStringLiteral("captureShoot"));
       if (!shoot || !shoot->isEnabled()) return false;
       const QPointF centre = shoot->mapToScene(QPointF(shoot->width() / 2, shoot->height() / 2));
       return centre.x() > 0 && centre.x() < screen.window->width();
     };
     QTRY_VERIFY(shootReady());
     QVERIFY(waitForStackIdle(screen.window));
-    screen.click(screen.shown(QStringLiteral("captureShoot")));
+    screen.click(screen.present(QStringLiteral("captureShoot")));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundPhotoSaved());
     QCOMPARE(screen.photosOf(QStringLiteral("3004")), 1);
     QVERIFY(!QFile::exists(screen.picture()));

@@ -37,9 +37,7 @@ struct SheetsFixture {
 
   void prepare(DemoClient& client) {
     ServiceRegistry& r = client.registry();
-    OutboxOptions options;
-    options.databasePath = dir.filePath(QStringLiteral("outbox.sqlite"));
-    awaitTask(initOutbox(r, std::move(options)));
+    window.openOutbox(client);
     r.registerLazySingleton<OutboundRepository>([&r] { return createOutboundRepositoryImpl(r); });
     auto facility = std::make_unique<FakeCameraFacility>();
     facility->configure = [this](FakeCameraController& camera) {
@@ -52,24 +50,8 @@ struct SheetsFixture {
   }
 
   bool exposed() const { return window.window && QTest::qWaitForWindowExposed(window.window); }
-  QQuickItem* overlayItem(const QString& name) const {
-    QQuickItem* root = window.window->contentItem();
-    while (root->parentItem()) root = root->parentItem();
-    return itemNamed(root, name, true);
-  }
-  QList<QQuickItem*> all(const QString& name) const {
-    QList<QQuickItem*> found;
-    QQuickItem* root = window.window->contentItem();
-    while (root->parentItem()) root = root->parentItem();
-    collect(root, name, found);
-    return found;
-  }
-  static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-    for (QQuickItem* child : item->childItems()) {
-      if (child->objectName() == name && child->isVisible()) found << child;
-      collect(child, name, found);
-    }
-  }
+  QQuickItem* overlayItem(const QString& name) const { return window.present(name); }
+  QList<QQuickItem*> all(const QString& name) const { return window.allPresent(name); }
 
   QTemporaryDir dir;
   DemoAppWindow window;

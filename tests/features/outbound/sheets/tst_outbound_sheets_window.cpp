@@ -41,42 +41,9 @@ struct SheetScreen : DemoAppWindow {
     awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-7")));
   }
 
-  QQuickItem* shown(const char* name) const {
-    return itemNamed(window->contentItem(), QLatin1String(name), true);
-  }
-  QList<QQuickItem*> allShown(const char* name) const {
-    QList<QQuickItem*> out;
-    collect(window->contentItem(), QLatin1String(name), out);
-    return out;
-  }
-  static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (!item->isVisible()) return;
-    if (item->objectName() == name) out << item;
-    for (QQuickItem* child : item->childItems()) collect(child, name, out);
-  }
-  // Whether a shown item reads `text`.
-  bool showsText(const QString& text) const { return showsTextIn(window->contentItem(), text); }
-  static bool showsTextIn(QQuickItem* item, const QString& text) {
-    if (!item->isVisible()) return false;
-    if (item->property("text").toString() == text) return true;
-    for (QQuickItem* child : item->childItems())
-      if (showsTextIn(child, text)) return true;
-    return false;
-  }
-  // Whether `item` lies within the window (a sheet slides in from below).
-  bool inWindow(QQuickItem* item) const {
-    if (!item) return false;
-    const QRectF box = item->mapRectToScene(item->boundingRect());
-    return QRectF(0, 0, window->width(), window->height()).contains(box);
-  }
-  // The item of that name once it shows where it can be pressed.
-  QQuickItem* settled(const char* name) const {
-    QQuickItem* item = shown(name);
-    return inWindow(item) ? item : nullptr;
-  }
   // Scrolls the pack sheet so that `item` shows, as a user would before pressing it.
   QQuickItem* revealed(QQuickItem* item) const {
-    auto* body = shown("packBody");
+    auto* body = present(QStringLiteral("packBody"));
     if (!item || !body) return item;
     const qreal top = item->mapToItem(body, QPointF(0, 0)).y();
     const qreal maxY =
@@ -88,9 +55,7 @@ struct SheetScreen : DemoAppWindow {
   // Waits until the snack bar has faded in with `text`, drawn above the sheets: its own colour
   // shows left of the text, not dimmed or covered by the modal layer.
   bool snackShows(const QString& text) const {
-    QList<QQuickItem*> bars;
-    collect(window->contentItem(), QStringLiteral("snackBar"), bars);
-    for (QQuickItem* bar : bars) {
+    for (QQuickItem* bar : allPresent(QStringLiteral("snackBar"))) {
       if (bar->opacity() != 1 || bar->property("lastText").toString() != text) continue;
       const QPointF spot = bar->mapToScene(QPointF(8, bar->height() / 2));
       const QImage picture = window->grabWindow();
@@ -103,18 +68,6 @@ struct SheetScreen : DemoAppWindow {
     if (qEnvironmentVariableIsEmpty("TARVOLT_SCREENSHOT_DIR")) return;
     QTest::qWait(250);
     saveShot(name);
-  }
-  static void edit(QQuickItem* field, const QString& text) {
-    field->setProperty("text", text);
-    QMetaObject::invokeMethod(field, "textEdited");
-  }
-  // Types as a keyboard (or a scanner) does, into whatever has the focus.
-  void type(const QString& text) const {
-    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-  }
-  void typeAndEnter(const QString& text) const {
-    type(text);
-    QTest::keyClick(window, Qt::Key_Return);
   }
   SerialRecorder& serials() {
     return static_cast<SerialRecorder&>(client.registry().get<SerialRepository>());
@@ -151,27 +104,27 @@ class TestOutboundSheetsWindow : public QObject {
     QVERIFY(screen.window);
     screen.sheets->openCheck(&screen.page);
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = screen.shown("checkScanField")) && field->hasActiveFocus());
+    QTRY_VERIFY((field = screen.present("checkScanField")) && field->hasActiveFocus());
     QQuickItem* confirm = nullptr;
-    QTRY_VERIFY((confirm = screen.settled("checkConfirm")));
-    for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeAndEnter(code);
+    QTRY_VERIFY((confirm = screen.inView("checkConfirm")));
+    for (const char* code : {"SKU-2001", "SKU-3002", "sku-2001"}) screen.typeKeys(code, true);
     QTRY_VERIFY(screen.snackShows(S::of().outboundCheckWrongSku("sku-2001")));
     // The snack bar lies above the sheet's buttons, which stay free to press.
-    QQuickItem* bar = screen.shown("snackBar");
+    QQuickItem* bar = screen.present("snackBar");
     QVERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <=
             confirm->mapToScene(QPointF(0, 0)).y());
     QCOMPARE(field->property("text").toString(), QString());
     QVERIFY(field->hasActiveFocus());
     QVERIFY(!confirm->isEnabled());
     screen.shot(shotName("check", width, dark, locale));
-    screen.typeAndEnter(QStringLiteral("SKU-2001"));
+    screen.typeKeys(QStringLiteral("SKU-2001"), true);
     QTRY_VERIFY(confirm->isEnabled());
-    const QList<QQuickItem*> counts = screen.allShown("checkCount");
+    const QList<QQuickItem*> counts = screen.allPresent("checkCount");
     QCOMPARE(counts.size(), 2);
     QCOMPARE(counts[0]->property("text").toString(), QStringLiteral("2/2"));
     screen.click(confirm);
     QTRY_COMPARE(screen.repository.actions, QStringList{"check"});
-    QTRY_VERIFY(!screen.shown("checkScanField"));
+    QTRY_VERIFY(!screen.present("checkScanField"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -184,33 +137,33 @@ class TestOutboundSheetsWindow : public QObject {
     QVERIFY(screen.window);
     screen.sheets->openPack(&screen.page);
     QQuickItem* add = nullptr;
-    QTRY_VERIFY(screen.settled("packConfirm"));
-    QVERIFY((add = screen.shown("packAddCarton")));
-    QVERIFY(!screen.shown("packRemoveCarton"));
+    QTRY_VERIFY(screen.inView("packConfirm"));
+    QVERIFY((add = screen.present("packAddCarton")));
+    QVERIFY(!screen.present("packRemoveCarton"));
     screen.click(screen.revealed(add));
-    QTRY_COMPARE(screen.allShown("packQuantity").size(), 4);
-    QVERIFY(screen.shown("packRemoveCarton"));
-    const QList<QQuickItem*> quantities = screen.allShown("packQuantity");
+    QTRY_COMPARE(screen.allPresent("packQuantity").size(), 4);
+    QVERIFY(screen.present("packRemoveCarton"));
+    const QList<QQuickItem*> quantities = screen.allPresent("packQuantity");
     QCOMPARE(quantities[1]->property("text").toString(), QStringLiteral("1"));
     QCOMPARE(quantities[3]->property("text").toString(), QStringLiteral("0"));
-    SheetScreen::edit(quantities[1], QStringLiteral("0"));
-    SheetScreen::edit(quantities[3], QStringLiteral("1"));
-    SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("5000"));
-    SheetScreen::edit(screen.allShown("packConsumableQuantity")[0], QStringLiteral("2"));
+    DemoAppWindow::edit(quantities[1], QStringLiteral("0"));
+    DemoAppWindow::edit(quantities[3], QStringLiteral("1"));
+    DemoAppWindow::edit(screen.allPresent("packWeight")[0], QStringLiteral("5000"));
+    DemoAppWindow::edit(screen.allPresent("packConsumableQuantity")[0], QStringLiteral("2"));
     screen.shot(shotName("pack", width, dark, locale));
 
     // 5000 g where 1000 g are expected: asked first; "cancel" keeps the sheet and its entries.
-    screen.click(screen.shown("packConfirm"));
+    screen.click(screen.present("packConfirm"));
     QQuickItem* keep = nullptr;
-    QTRY_VERIFY((keep = screen.settled("packWeightCancel")));
+    QTRY_VERIFY((keep = screen.inView("packWeightCancel")));
     screen.shot(shotName("pack_weight", width, dark, locale));
     screen.click(keep);
-    QTRY_VERIFY(!screen.shown("packWeightCancel"));
+    QTRY_VERIFY(!screen.present("packWeightCancel"));
     QVERIFY(screen.repository.actions.isEmpty());
-    QCOMPARE(screen.allShown("packQuantity").size(), 4);
+    QCOMPARE(screen.allPresent("packQuantity").size(), 4);
 
-    SheetScreen::edit(screen.allShown("packWeight")[0], QStringLiteral("1100"));
-    screen.click(screen.shown("packConfirm"));
+    DemoAppWindow::edit(screen.allPresent("packWeight")[0], QStringLiteral("1100"));
+    screen.click(screen.present("packConfirm"));
     QTRY_COMPARE(screen.repository.actions, QStringList{"pack"});
     const QList<PackCartonDraft> cartons = screen.repository.packedCartons.value();
     QCOMPARE(cartons.size(), 2);
@@ -220,7 +173,7 @@ class TestOutboundSheetsWindow : public QObject {
     const QList<PackConsumableDraft> used = screen.repository.packedConsumables.value();
     QCOMPARE(used.size(), 1);
     QCOMPARE(used[0].quantity, 2);
-    QTRY_VERIFY(!screen.shown("packAddCarton"));
+    QTRY_VERIFY(!screen.present("packAddCarton"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -232,13 +185,13 @@ class TestOutboundSheetsWindow : public QObject {
     screen.repository.pickings.insert(
         QStringLiteral("OUT-8"), outboundPicking(8, QStringLiteral("CHECKED"), {{"SKU-9", 1}}));
     screen.sheets->openPack(&screen.page);
-    QTRY_VERIFY(screen.settled("packConfirm"));
+    QTRY_VERIFY(screen.inView("packConfirm"));
     const QString title = S::of().outboundPackSheetTitle(QStringLiteral("OUT-7"));
-    QTRY_VERIFY(screen.showsText(title));
+    QTRY_VERIFY(screen.shownText(title));
     awaitTask(screen.page.cubit().lookupByNumber(QStringLiteral("OUT-8")));
     screen.window->resize(800, 760);
-    QTRY_VERIFY(screen.settled("packConfirm"));
-    screen.click(screen.shown("packConfirm"));
+    QTRY_VERIFY(screen.inView("packConfirm"));
+    screen.click(screen.present("packConfirm"));
     QTRY_COMPARE(screen.repository.actions, QStringList{"pack"});
     QCOMPARE(screen.repository.packedId, qint64(7));
     QCOMPARE(screen.repository.packedCartons.value()[0].lines[0].productCode,
@@ -246,11 +199,11 @@ class TestOutboundSheetsWindow : public QObject {
 
     const QString location = screen.app->router()->location();
     screen.sheets->openPack(&screen.page);  // now for OUT-8
-    QTRY_VERIFY(screen.settled("packConfirm"));
+    QTRY_VERIFY(screen.inView("packConfirm"));
     screen.window->resize(1280, 760);
-    QTRY_VERIFY(screen.settled("packConfirm"));
+    QTRY_VERIFY(screen.inView("packConfirm"));
     QTest::keyClick(screen.window, Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("packConfirm"));
+    QTRY_VERIFY(!screen.present("packConfirm"));
     QCOMPARE(screen.app->router()->location(), location);
     QCOMPARE(screen.repository.actions, QStringList{"pack"});
   }
@@ -272,19 +225,19 @@ class TestOutboundSheetsWindow : public QObject {
     dialog->setProperty("parent", QVariant::fromValue(screen.window->contentItem()));
     QMetaObject::invokeMethod(dialog, "open");
     QQuickItem* text = nullptr;
-    QTRY_VERIFY((text = screen.shown("captureSnText")) && text->hasActiveFocus());
-    QTRY_VERIFY(screen.settled("captureSnConfirm"));
-    screen.type(QStringLiteral("SN-0001, SN-0009"));
+    QTRY_VERIFY((text = screen.present("captureSnText")) && text->hasActiveFocus());
+    QTRY_VERIFY(screen.inView("captureSnConfirm"));
+    screen.typeKeys(QStringLiteral("SN-0001, SN-0009"));
     QTRY_COMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
-    screen.click(screen.shown("captureSnConfirm"));
+    screen.click(screen.present("captureSnConfirm"));
     QTRY_VERIFY(screen.snackShows(S::of().outboundCaptureSnFailed("SN-0009 not in stock")));
     QCOMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
     screen.shot(shotName("serials", width, dark, locale));
 
     text->setProperty("text", QStringLiteral("SN-0001；SN-0002"));
-    screen.click(screen.shown("captureSnConfirm"));
+    screen.click(screen.present("captureSnConfirm"));
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundCaptureSnSuccess(2));
-    QTRY_VERIFY(!screen.shown("captureSnText"));
+    QTRY_VERIFY(!screen.present("captureSnText"));
     QCOMPARE(screen.serials().captures.last(), (QStringList{"SN-0001", "SN-0002"}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

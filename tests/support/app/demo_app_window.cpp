@@ -1,0 +1,175 @@
+#include "support/app/demo_app_window.h"
+
+#include "core/outbox/outbox_setup.h"
+#include "core/widgets/snack_bar_queue.h"
+
+namespace {
+
+void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& take,
+             QList<QQuickItem*>& out, bool first) {
+  if (first && !out.isEmpty()) return;
+  if (take(item)) {
+    out << item;
+    if (first) return;
+  }
+  for (QQuickItem* child : item->childItems()) collect(child, take, out, first);
+}
+
+// Whether `item` and every item above it are visible and not transparent.
+bool visibleUp(QQuickItem* item) {
+  for (QQuickItem* up = item; up; up = up->parentItem())
+    if (!up->isVisible() || up->opacity() == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void DemoAppWindow::openOutbox(DemoClient& c) {
+  OutboxOptions options;
+  options.databasePath = outboxDir.filePath(QStringLiteral("outbox.sqlite"));
+  awaitTask(initOutbox(c.registry(), std::move(options)));
+}
+
+QQuickItem* DemoAppWindow::root() const {
+  QQuickItem* top = window->contentItem();
+  while (top->parentItem()) top = top->parentItem();
+  return top;
+}
+
+bool DemoAppWindow::isShown(QQuickItem* item, bool whole) const {
+  if (!item || !visibleUp(item)) return false;
+  // Its own box: a text field's bounding rectangle is its text's, empty while it is.
+  const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  const QRectF frame(0, 0, window->width(), window->height());
+  return whole ? frame.contains(box) : frame.intersects(box);
+}
+
+QQuickItem* DemoAppWindow::shown(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name && isShown(i); }, found, true);
+  return found.value(0);
+}
+
+QList<QQuickItem*> DemoAppWindow::allShown(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name && isShown(i); }, found, false);
+  return found;
+}
+
+QQuickItem* DemoAppWindow::inView(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name && isShown(i, true); }, found,
+      true);
+  return found.value(0);
+}
+
+QQuickItem* DemoAppWindow::present(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name && visibleUp(i); }, found, true);
+  return found.value(0);
+}
+
+QList<QQuickItem*> DemoAppWindow::allPresent(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name && visibleUp(i); }, found, false);
+  return found;
+}
+
+QQuickItem* DemoAppWindow::named(const QString& name) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->objectName() == name; }, found, true);
+  return found.value(0);
+}
+
+QQuickItem* DemoAppWindow::shownText(const QString& text) const {
+  QList<QQuickItem*> found;
+  collect(
+      root(), [&](QQuickItem* i) { return i->property("text").toString() == text && isShown(i); },
+      found, true);
+  return found.value(0);
+}
+
+QStringList DemoAppWindow::texts() const {
+  QStringList out;
+  const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (!item->isVisible()) return;
+    for (const char* property : {"text", "placeholderText", "title"}) {
+      const QVariant v = item->property(property);
+      if (v.metaType().id() == QMetaType::QString) out << v.toString();
+    }
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(root());
+  return out;
+}
+
+QQuickItem* DemoAppWindow::reveal(const QString& name) {
+  QQuickItem* item = present(name);
+  for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+    if (!up->inherits("QQuickFlickable")) continue;
+    const QQuickItem* content = up->property("contentItem").value<QQuickItem*>();
+    const qreal middle = item->mapRectToItem(content, item->boundingRect()).center().y();
+    const qreal end = qMax<qreal>(0, content->height() - up->height());
+    up->setProperty("contentY", qBound<qreal>(0, middle - up->height() / 2, end));
+    break;
+  }
+  return item ? shown(name) : nullptr;
+}
+
+bool DemoAppWindow::clickShown(const QString& name, bool whole) {
+  QQuickItem* item = nullptr;
+  const auto find = [&] { return whole ? inView(name) : shown(name); };
+  if (!QTest::qWaitFor([&] { return (item = find()) && item->isEnabled(); })) return false;
+  if (!idle() || !(item = find())) return false;
+  click(item);
+  return true;
+}
+
+void DemoAppWindow::typeKeys(const QString& text, bool enter) const {
+  for (const char key : text.toLatin1()) QTest::keyClick(window, key);
+  if (enter) QTest::keyClick(window, Qt::Key_Return);
+}
+
+void DemoAppWindow::type(QQuickItem* field, const QString& text, bool enter) const {
+  field->forceActiveFocus();
+  QMetaObject::invokeMethod(field, "selectAll");
+  QTest::keyClick(window, Qt::Key_Backspace);
+  typeKeys(text, enter);
+}
+
+bool DemoAppWindow::typeInto(const QString& name, const QString& text, bool enter) {
+  QQuickItem* field = present(name);
+  if (!field) return false;
+  type(field, text, enter);
+  return true;
+}
+
+void DemoAppWindow::edit(QQuickItem* field, const QString& text) {
+  field->setProperty("text", text);
+  QMetaObject::invokeMethod(field, "textEdited");
+}
+
+bool DemoAppWindow::settled(const QStringList& busy) {
+  const bool quiet = QTest::qWaitFor([&] {
+    for (const QString& name : busy)
+      if (shown(name)) return false;
+    return true;
+  });
+  if (!quiet || !idle()) return false;
+  QTest::qWait(150);
+  return true;
+}
+
+QString DemoAppWindow::snack() const {
+  return app->snackBars()->text();
+}
+
+bool DemoAppWindow::snackShows(const QString& text) const {
+  return QTest::qWaitFor([&] { return snack() == text; });
+}
