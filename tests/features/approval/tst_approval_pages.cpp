@@ -268,22 +268,22 @@ class TestApprovalPages : public QObject {
       }
     }
     QVERIFY(approve);
-    QVERIFY(waitForStackIdle(p.window()));
+    QVERIFY(p.idle());
     approve->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTest::keyClick(p.window, Qt::Key_Return);
     QQuickItem* field = nullptr;
-    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
-    QTest::keyClick(p.window(), Qt::Key_Escape);
-    QTRY_VERIFY(!p.shown("approvalCommentField"));
+    QTRY_VERIFY((field = p.present("approvalCommentField")) && field->hasActiveFocus());
+    QTest::keyClick(p.window, Qt::Key_Escape);
+    QTRY_VERIFY(!p.present("approvalCommentField"));
     QTRY_VERIFY(approve->hasActiveFocus());
 
     FakeWmsServer::Fault fault;
     fault.status = 400;
     p.client.server().scriptFault(QStringLiteral("/app/v1/approvals:approve"), fault);
-    QTest::keyClick(p.window(), Qt::Key_Return);
-    QTRY_VERIFY((field = p.shown("approvalCommentField")) && field->hasActiveFocus());
-    for (char c : {'o', 'k'}) QTest::keyClick(p.window(), c);
-    QTest::keyClick(p.window(), Qt::Key_Return);
+    QTest::keyClick(p.window, Qt::Key_Return);
+    QTRY_VERIFY((field = p.present("approvalCommentField")) && field->hasActiveFocus());
+    p.typeKeys(QStringLiteral("ok"));
+    QTest::keyClick(p.window, Qt::Key_Return);
     QTRY_COMPARE(p.app->snackBars()->text(), S::of().approvalActionRejected());
     QTRY_VERIFY(approve->isEnabled() && approve->hasActiveFocus());
     QCOMPARE(p.statusOf(id), QString("PENDING"));

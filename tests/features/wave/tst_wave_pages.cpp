@@ -142,14 +142,14 @@ class TestWavePages : public QObject {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(1));
     QQuickItem* run = nullptr;
-    QTRY_VERIFY((run = screen.shown("waveRunWide")) && run->isEnabled());
-    QVERIFY(waitForStackIdle(screen.window));
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
+    QVERIFY(screen.idle());
     run->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(screen.window, Qt::Key_Return);
     QQuickItem* accept = nullptr;
-    QTRY_VERIFY((accept = screen.shown("confirmAccept")) && accept->hasActiveFocus());
+    QTRY_VERIFY((accept = screen.inView("confirmAccept")) && accept->hasActiveFocus());
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QTRY_VERIFY(screen.shown("waveResultBox"));
+    QTRY_VERIFY(screen.inView("waveResultBox"));
     QTRY_COMPARE(run->property("text").toString(), QString("Retry run"));
     QTRY_VERIFY(run->hasActiveFocus());
     QVERIFY(screen.settled());
