@@ -2,10 +2,14 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "app/app_entry.h"
 #include "app/erp_app.h"
 #include "app_router/create_app_router.h"
+#include "core/async/detached.h"
 #include "core/bootstrap/error_reporting_client.h"
 #include "core/config/environments.h"
 #include "core/notifications/notification_cubit.h"
@@ -77,6 +81,20 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
                      : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
   if (!window) throw std::runtime_error("the main window could not be built");
   return window;
+}
+
+void afterFirstFrame(QQuickWindow* window, std::chrono::milliseconds fallback) {
+  // Goes with the window, and once the rest has started.
+  auto* waiting = new QObject(window);
+  auto started = std::make_shared<bool>(false);
+  const auto begin = [waiting, started] {
+    if (std::exchange(*started, true)) return;
+    waiting->deleteLater();
+    detached(app_init::openOutbox(), QStringLiteral("Opening the offline queue"));
+  };
+  // Frames may be presented on the render thread.
+  QObject::connect(window, &QQuickWindow::frameSwapped, waiting, begin, Qt::QueuedConnection);
+  QTimer::singleShot(fallback, waiting, begin);
 }
 
 QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env) {

@@ -2,6 +2,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+
 #include "core/bootstrap/startup_environment.h"
 
 class QQmlApplicationEngine;
@@ -16,5 +18,11 @@ QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironmen
 
 // Mounts the root object and builds the main window, hidden.
 QQuickWindow* run(QQmlApplicationEngine& engine);
+
+// What start-up leaves until the first page is on screen (app_init::openOutbox): run once the
+// window, now shown, has presented its first frame, or after `fallback` when it presents none
+// (a window that starts minimised), so the queue never waits for a frame that does not come.
+void afterFirstFrame(QQuickWindow* window,
+                     std::chrono::milliseconds fallback = std::chrono::seconds(1));
 
 }  // namespace app_main

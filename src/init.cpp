@@ -115,12 +115,11 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   ServiceRegistry& registry = ServiceRegistry::current();
   transport::init();
   for (const StartupRegistration& key : keys) key.registerKey(registry);
-  // Key 32: the outbox, with its pending count from the stored queue, before the repositories
-  // below register their handlers on it.
-  // Named, not a braced temporary: GCC 12 destroys such a temporary twice inside co_await.
+  // Key 32: the outbox, before the repositories below register their handlers on it. Its file is
+  // opened after the first frame (openOutbox).
   OutboxOptions outboxOptions;
   outboxOptions.databasePath = outboxDatabasePath;
-  co_await initOutbox(registry, std::move(outboxOptions));
+  registerOutbox(registry, std::move(outboxOptions));
   for (const StartupRegistration& key : keys)
     if (key.makeForOutbox) key.makeForOutbox(registry);
   // Those repositories make the service clients and the HTTP client, so the server address and
@@ -130,6 +129,12 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   // The session's due renewal starts before anything calls out: the first drain, the event stream
   // and the first page find it running and wait for it instead of sending an expired token.
   _initSession(registry);
+  co_return;
+}
+
+QCoro::Task<void> openOutbox() {
+  ServiceRegistry& registry = ServiceRegistry::current();
+  co_await registry.get<OutboxService>().init();
   // Every handler is in place: operations stored by an earlier run find theirs at the first drain.
   startOutboxReplayer(registry);
 }

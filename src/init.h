@@ -17,16 +17,20 @@ QList<StartupRegistration> applicationKeys(const StartupEnvironment& env);
 
 // Everything before the first screen, each step awaited: configuration, platform stores, caches
 // with the stored session, HTTP client, every key of `keys` in order, the outbox with its
-// handlers and replayer, and the error placeholder. Throws what the first failing step throws;
-// nothing after it runs.
+// handlers (its file not opened yet: `openOutbox`, after the first frame), and the error
+// placeholder. Throws what the first failing step throws; nothing after it runs.
 QCoro::Task<void> init(StartupEnvironment env);
 QCoro::Task<void> init(StartupEnvironment env, QList<StartupRegistration> keys);
 
-// The HTTP client and `keys` in order, then the outbox: its pending count from the stored queue,
-// the repositories that register outbox handlers made, the session manager, and the replayer
-// started on the connectivity state so that operations stored by an earlier run find their
-// handlers.
+// The HTTP client and `keys` in order, then the outbox (registered, its file not opened yet), the
+// repositories that register outbox handlers made, and the session manager.
 QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outboxDatabasePath);
+
+// The rest of start-up, once the first page is on screen: the outbox's file opened with its
+// pending count from the stored queue, and the replayer started on the connectivity state, so
+// that operations stored by an earlier run find their handlers (all registered by now). An
+// operation queued before this is stored all the same (the file opens at its first use).
+QCoro::Task<void> openOutbox();
 
 // The session manager (a registry key): the renewal a stored session is due for starts now, and
 // every call that would carry an expired token waits for it.

@@ -1,8 +1,11 @@
 #include <QJsonDocument>
 #include <QProcess>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app_main.h"
 #include "core/bootstrap/instance_lock.h"
 #include "core/bootstrap/startup_registration.h"
 #include "core/config/environments.h"
@@ -109,11 +112,12 @@ struct Fixture {
     };
     environment.outboxDatabasePath = assets.filePath("outbox.sqlite");
   }
-  // Runs start-up with the application's keys and `extraKeys` after them; answers the failure's
-  // message, empty when it ended well.
-  QString start(const QList<StartupRegistration>& extraKeys = {}) {
+  // Runs start-up with the application's keys and `extraKeys` after them, and what follows the
+  // first frame unless `untilFirstFrame`; answers the failure's message, empty when it ended well.
+  QString start(const QList<StartupRegistration>& extraKeys = {}, bool untilFirstFrame = false) {
     try {
       awaitTask(app_init::init(environment, app_init::applicationKeys(environment) + extraKeys));
+      if (!untilFirstFrame) awaitTask(app_init::openOutbox());
       return {};
     } catch (const std::exception& e) {
       return QString::fromUtf8(e.what());
@@ -154,9 +158,10 @@ class TestStartup : public QObject {
     QVERIFY(f.registry->isCreated<HttpClient>());
   }
 
-  // Operations queued by an earlier run wait in the stored queue: start-up counts them before
-  // anything else happens and replays them, in their order, through the handlers that the
-  // features registered during start-up.
+  // Operations queued by an earlier run wait in the stored queue. Start-up leaves the queue's file
+  // alone until the first page is shown; an operation queued before then is stored all the same.
+  // Then it counts them and replays them, in their order, through the handlers that the features
+  // registered during start-up.
   void storedOperationsReplayedAtStart() {
     const qint64 user = 7;
     Fixture f;
@@ -188,18 +193,63 @@ class TestStartup : public QObject {
     });
 
     QCOMPARE(f.start({outboxKey<ReplayProbe>([](ServiceRegistry& r) {
-      return std::make_unique<ReplayProbe>(r.get<OutboxService>());
-    })}),
+                       return std::make_unique<ReplayProbe>(r.get<OutboxService>());
+                     })},
+                     true),
              QString());
     QVERIFY(f.registry->isCreated<ReplayProbe>());
     OutboxService& outbox = f.registry->get<OutboxService>();
-    QCOMPARE(outbox.pendingCount(), 3);
+    QCOMPARE(outbox.pendingCount(), 0);
+    awaitTask(outbox.enqueue("probe.replay", {{"n", "fourth"}}));
+    QCOMPARE(ReplayProbe::replayed, QStringList());
 
+    awaitTask(app_init::openOutbox());
+    QCOMPARE(outbox.pendingCount(), 4);
     ReplayProbe::hold = false;
     gate.open();
-    QTRY_COMPARE(ReplayProbe::replayed, QStringList({"first", "second", "third"}));
+    QTRY_COMPARE(ReplayProbe::replayed, QStringList({"first", "second", "third", "fourth"}));
     QTRY_COMPARE(outbox.pendingCount(), 0);
     QCOMPARE(OutboxDatabaseProbe(f.environment.outboxDatabasePath).ops().size(), 0);
+  }
+
+  // The queue's file is opened once the shown window has presented its first frame, or after the
+  // fallback time when it presents none (a window that starts minimised).
+  void queueOpensAfterTheFirstFrame_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("first frame") << true;
+    QTest::newRow("no frame") << false;
+  }
+  void queueOpensAfterTheFirstFrame() {
+    QFETCH(bool, shown);
+    const qint64 user = 7;
+    Fixture f;
+    {
+      ScopedTestRegistry earlier;
+      OutboxService outbox({f.environment.outboxDatabasePath}, [user] {
+        return OutboxSession{true, user};
+      });
+      awaitTask(outbox.init());
+      awaitTask(outbox.enqueue("probe.none", {}));
+    }
+    const QString token =
+        makeTestJwt({{"uid", user}, {"exp", QDateTime::currentSecsSinceEpoch() + 3600}});
+    f.environment.makeSecretStore = [token] {
+      auto secrets = std::make_unique<MemorySecretStore>();
+      secrets->values = {{"ACCESS_TOKEN", token}, {"REFRESH_TOKEN", "refresh"}};
+      return secrets;
+    };
+    QCOMPARE(f.start({}, true), QString());
+    OutboxService& outbox = f.registry->get<OutboxService>();
+    QCOMPARE(outbox.pendingCount(), 0);
+
+    QQuickWindow window;
+    window.resize(200, 100);
+    app_main::afterFirstFrame(&window,
+                              shown ? std::chrono::hours(1) : std::chrono::milliseconds(0));
+    QSignalSpy counted(&outbox, &OutboxService::pendingCountChanged);
+    if (shown) window.show();
+    QTRY_VERIFY(!counted.isEmpty());
+    QCOMPARE(counted.first().first().toInt(), 1);
   }
 
   // A restart with queued work after the access token expired: the due renewal goes out first and
@@ -355,5 +405,5 @@ class TestStartup : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -51,6 +51,8 @@ QCoro::Task<void> start(QQmlApplicationEngine* engine, std::unique_ptr<InstanceL
     } else {
       window->show();
     }
+    // The offline queue's file is opened once the first page is on screen.
+    app_main::afterFirstFrame(window);
   } catch (...) {
     showStartupFailure(*engine, startup_failure::message(std::current_exception(), env));
   }

@@ -1,5 +1,5 @@
 // Prints how long the UI thread stops when the scan page opens: the application's window with
-// every key start-up registers and the machine's own cameras (Qt Multimedia's), the scan page
+// every key start-up registers and the machine's own cameras (the camera plug-in), the scan page
 // opened and left twelve times (the first opening after start-up on its own line), the longest
 // stall of each opening and their median and worst. A stall is the longest gap, beyond its period,
 // of a 2 ms timer on the UI thread from the push until the page has rested for half a second.
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "core/camera/qt_camera_facility.h"
+#include "core/camera/loaded_camera_facility.h"
 #include "core/registry/service_registry.h"
 #include "init.h"
 #include "support/app/demo_app_window.h"
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   DemoAppWindow screen(1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [](DemoClient& c) {
     ServiceRegistry& r = c.registry();
-    r.registerLazySingleton<CameraFacility>([] { return std::make_unique<QtCameraFacility>(); });
+    r.registerLazySingleton<CameraFacility>(
+        [] { return std::make_unique<LoadedCameraFacility>(); });
     for (const StartupRegistration& key : app_init::applicationKeys(StartupEnvironment())) {
       try {
         key.registerKey(r);

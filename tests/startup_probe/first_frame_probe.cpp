@@ -48,7 +48,15 @@ class Probe : public QObject {
     std::fflush(stdout);
     QMetaObject::invokeMethod(
         this,
-        [] {
+        [this] {
+          // Where the program's router stood at its first frame (nothing for a window without
+          // one), so the benchmark can tell which page it measured.
+          QByteArray location;
+          for (QQuickWindow* window : watching_)
+            if (auto* router = window->property("router").value<QObject*>())
+              location = router->property("location").toString().toUtf8();
+          std::printf("location %s\n", location.constData());
+          std::fflush(stdout);
           QTimer::singleShot(1000, [] {
             std::printf("settled %ld\n", peakKiB());
             std::fflush(stdout);

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-class QVideoSink;
-
 // One opened camera. It is made by the camera facility; destroying it releases the camera.
 // Every step fails with CameraError.
 class CameraController : public QObject {
@@ -16,8 +14,9 @@ class CameraController : public QObject {
 
   // Starts the camera; resolves once it delivers pictures.
   virtual QCoro::Task<void> initialize() = 0;
-  // Where the live pictures go (the preview, and whoever reads its frames); null stops that.
-  virtual void setVideoSink(QVideoSink* sink) = 0;
+  // Where the live pictures go: the preview's QVideoSink (and whoever reads its frames); null
+  // stops that.
+  virtual void setVideoSink(QObject* sink) = 0;
   // Takes one still picture and stores it as a file in the facility's folder; gives its path.
   virtual QCoro::Task<QString> takePicture() = 0;
   // Whether the camera has a torch that can be switched.

@@ -6,6 +6,7 @@
 #include "core/camera/camera_description.h"
 
 class CameraController;
+class CodeReader;
 
 // How large the pictures of a camera are: Medium about 480 lines, High about 720 lines (the
 // nearest the camera offers).
@@ -21,4 +22,6 @@ class CameraFacility {
   // A controller for one camera; it is not started yet.
   virtual std::unique_ptr<CameraController> create(const CameraDescription& camera,
                                                    ResolutionPreset preset) = 0;
+  // A reader of the codes in a preview's pictures.
+  virtual std::unique_ptr<CodeReader> createCodeReader() = 0;
 };

@@ -9,6 +9,12 @@
 #include "core/transport/http/http_client.h"
 
 QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions options) {
+  OutboxService* outbox = &registerOutbox(registry, std::move(options));
+  co_await outbox->init();
+  co_return outbox;
+}
+
+OutboxService& registerOutbox(ServiceRegistry& registry, OutboxOptions options) {
   auto owned = std::make_unique<OutboxService>(std::move(options), [&registry] {
     // Read at each use: the signed-in user changes while the queue lives.
     const UserAuthCache& auth = registry.get<UserAuthCache>();
@@ -18,8 +24,7 @@ QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions 
   QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, outbox,
                    &OutboxService::sessionChanged);
   registry.registerSingleton<OutboxService>(std::move(owned));
-  co_await outbox->init();
-  co_return outbox;
+  return *outbox;
 }
 
 OutboxReplayer& startOutboxReplayer(ServiceRegistry& registry) {

@@ -18,6 +18,11 @@ class ServiceRegistry;
 // and moves an earlier version's queue out of the registry's PreferenceStore.
 QCoro::Task<OutboxService*> initOutbox(ServiceRegistry& registry, OutboxOptions options = {});
 
+// The first half of initOutbox: the one OutboxService, registered, its file not opened yet (it
+// opens at its first use, or at `OutboxService::init`, which sets the pending count). Start-up
+// opens it after the first frame.
+OutboxService& registerOutbox(ServiceRegistry& registry, OutboxOptions options = {});
+
 // Starts the one replayer (owned by the outbox) on the registry's ConnectivityBloc, made here if
 // nobody looked it up yet, on sign-ins of the registry's UserAuthCache and, when the registry
 // has one, on the answers of its HttpClient.

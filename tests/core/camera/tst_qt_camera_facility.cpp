@@ -3,7 +3,7 @@
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_error.h"
 #include "core/camera/camera_step.h"
-#include "core/camera/qt_camera_facility.h"
+#include "core/camera/multimedia/qt_camera_facility.h"
 #include "support/session/await_task.h"
 
 // The Qt Multimedia cameras on a machine without the camera asked for: every step fails as

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/widgets/scan/barcode_decoder.h"
+#include "core/camera/multimedia/barcode_decoder.h"
 #include "support/scan/barcode_images.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "core/widgets/scan/barcode_frame_handler.h"
+#include "core/camera/multimedia/barcode_frame_handler.h"
 #include "support/scan/barcode_images.h"
 
 Q_DECLARE_METATYPE(ZXing::BarcodeFormat)

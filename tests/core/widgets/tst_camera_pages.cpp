@@ -47,8 +47,9 @@ class TestCameraPages : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  // The first non-empty code of the first batch that has one closes the scan page with it;
-  // anything after it is ignored, so the page beneath is never popped.
+  // The preview's frames go to a code reader of the facility once the camera is ready; the first
+  // non-empty code of the first batch that has one closes the scan page with it and the reader
+  // lets go of the preview; anything after it is ignored, so the page beneath is never popped.
   void scanPageReturnsTheFirstCode_data() {
     QTest::addColumn<QList<QStringList>>("batches");
     QTest::addColumn<QString>("result");
@@ -63,9 +64,15 @@ class TestCameraPages : public QObject {
     Fixture f;
     auto pushed = f.router->pushForResult(QStringLiteral("/scan"));
     auto scanner = startedOn<BarcodeScanPageController>(f.top());
+    QObject preview;
+    scanner->setVideoSink(&preview);
     QTRY_VERIFY(scanner->ready());
-    for (const QStringList& batch : batches) scanner->onDetect(batch);
+    QVERIFY(f.cameras->lastReader);
+    QCOMPARE(f.cameras->lastReader->following, &preview);
+    QCOMPARE(f.cameras->last->sink, &preview);
+    for (const QStringList& batch : batches) Q_EMIT f.cameras->lastReader->detected(batch);
     QCOMPARE(awaitTask(std::move(pushed)), QVariant(result));
+    QVERIFY(!f.cameras->lastReader->following);
     QCOMPARE(f.router->rootStack()->depth(), 1);
     QCOMPARE(f.branchDepth(), 2);
     QVERIFY(scanner->handled());

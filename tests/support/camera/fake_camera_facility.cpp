@@ -35,3 +35,9 @@ std::unique_ptr<CameraController> FakeCameraFacility::create(const CameraDescrip
   last = controller.get();
   return controller;
 }
+
+std::unique_ptr<CodeReader> FakeCameraFacility::createCodeReader() {
+  auto reader = std::make_unique<FakeCodeReader>();
+  lastReader = reader.get();
+  return reader;
+}

@@ -8,6 +8,7 @@
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_facility.h"
 #include "core/camera/camera_step.h"
+#include "core/camera/code_reader.h"
 
 // How a fake camera answers one kind of step.
 enum class FakeStep {
@@ -28,12 +29,12 @@ class FakeCameraController : public CameraController {
   FakeStep torch = FakeStep::Succeed;
   bool torchPresent = true;
   QString pictureFile;
-  QVideoSink* sink = nullptr;
+  QObject* sink = nullptr;
   // The step the camera holds now, if any.
   std::shared_ptr<CameraStep> pending;
 
   QCoro::Task<void> initialize() override;
-  void setVideoSink(QVideoSink* s) override { sink = s; }
+  void setVideoSink(QObject* s) override { sink = s; }
   QCoro::Task<QString> takePicture() override;
   bool hasTorch() const override { return torchPresent; }
   QCoro::Task<bool> setTorch(bool on) override;
@@ -43,16 +44,27 @@ class FakeCameraController : public CameraController {
   CameraSteps steps_;
 };
 
+// Reads nothing by itself: the test says what a frame held (`detected`).
+class FakeCodeReader : public CodeReader {
+  Q_OBJECT
+
+ public:
+  QPointer<QObject> following;
+  void follow(QObject* videoSink) override { following = videoSink; }
+};
+
 // Lists `cameras` and makes fake controllers set up by `configure`; keeps the last one made.
 class FakeCameraFacility : public CameraFacility {
  public:
   QList<CameraDescription> cameraList{{"cam0", QStringLiteral("Front")}};
   std::function<void(FakeCameraController&)> configure;
   QPointer<FakeCameraController> last;
+  QPointer<FakeCodeReader> lastReader;
   QList<CameraDescription> opened;
   QList<ResolutionPreset> presets;
 
   QList<CameraDescription> cameras() const override { return cameraList; }
   std::unique_ptr<CameraController> create(const CameraDescription& camera,
                                            ResolutionPreset preset) override;
+  std::unique_ptr<CodeReader> createCodeReader() override;
 };

@@ -1,18 +1,15 @@
 #include "core/widgets/scan/barcode_scan_page_controller.h"
 
-#include <QVideoSink>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_error.h"
+#include "core/camera/code_reader.h"
 #include "core/utilities/logger.h"
 
 BarcodeScanPageController::BarcodeScanPageController(CameraFacility* cameras, PageHandle* entry,
                                                      QObject* parent)
-    : CameraPageController(cameras, entry, ResolutionPreset::High, parent) {
-  connect(&frames_, &BarcodeFrameHandler::detected, this, &BarcodeScanPageController::onDetect);
-}
+    : CameraPageController(cameras, entry, ResolutionPreset::High, parent) {}
 
 BarcodeScanPageController::~BarcodeScanPageController() {
   framesFrom(nullptr);
@@ -24,11 +21,14 @@ std::optional<CameraDescription> BarcodeScanPageController::chooseCamera(CameraF
   return cameras.first();
 }
 
-void BarcodeScanPageController::framesFrom(QVideoSink* sink) {
-  disconnect(frameConnection_);
-  if (!sink || handled_ || isClosed()) return;
-  frameConnection_ = connect(sink, &QVideoSink::videoFrameChanged, &frames_,
-                             [this](const QVideoFrame& frame) { frames_.handle(frame); });
+void BarcodeScanPageController::framesFrom(QObject* videoSink) {
+  if (reader_) reader_->follow(nullptr);
+  if (!videoSink || handled_ || isClosed() || !cameras()) return;
+  if (!reader_) {
+    reader_ = cameras()->createCodeReader();
+    connect(reader_.get(), &CodeReader::detected, this, &BarcodeScanPageController::onDetect);
+  }
+  reader_->follow(videoSink);
 }
 
 void BarcodeScanPageController::onDetect(const QStringList& codes) {
@@ -36,7 +36,7 @@ void BarcodeScanPageController::onDetect(const QStringList& codes) {
   for (const QString& code : codes) {
     if (code.isEmpty()) continue;
     handled_ = true;
-    disconnect(frameConnection_);
+    if (reader_) reader_->follow(nullptr);
     finish(code);
     return;
   }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QMetaObject>
 #include <QStringList>
+#include <memory>
 
-#include "core/widgets/scan/barcode_frame_handler.h"
 #include "core/widgets/scan/camera_page_controller.h"
+
+class CodeReader;
 
 // The scan page's state: the first camera, its frames read for codes, the torch. The first code
 // read closes the page with that code as its result; anything read after it is ignored, so two
@@ -31,16 +32,14 @@ class BarcodeScanPageController : public CameraPageController {
   // Asks the camera to switch the torch; what the page shows changes once the camera did it.
   Q_INVOKABLE void toggleTorch();
 
-  BarcodeFrameHandler& frameHandler() { return frames_; }
-
  protected:
   std::optional<CameraDescription> chooseCamera(CameraFacility& facility) override;
-  void framesFrom(QVideoSink* sink) override;
+  void framesFrom(QObject* videoSink) override;
 
  private:
   QCoro::Task<void> switchTorch(bool on);
 
-  BarcodeFrameHandler frames_;
-  QMetaObject::Connection frameConnection_;
+  // Made from the facility when the first frames come.
+  std::unique_ptr<CodeReader> reader_;
   bool handled_ = false;
 };

@@ -1,7 +1,5 @@
 #include "core/widgets/scan/camera_page_controller.h"
 
-#include <QVideoSink>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
@@ -22,15 +20,11 @@ CameraPageController::~CameraPageController() {
   CameraPageController::close();
 }
 
-QVideoSink* CameraPageController::sink() const {
-  return qobject_cast<QVideoSink*>(sink_.data());
-}
-
 void CameraPageController::setVideoSink(QObject* sink) {
   if (sink == sink_) return;
   sink_ = sink;
-  if (camera_) camera_->setVideoSink(this->sink());
-  framesFrom(ready() ? this->sink() : nullptr);
+  if (camera_) camera_->setVideoSink(sink_);
+  framesFrom(ready() ? sink_.data() : nullptr);
   Q_EMIT videoSinkChanged();
 }
 

@@ -14,7 +14,6 @@
 #include "core/state/state_holder.h"
 
 class CameraController;
-class QVideoSink;
 
 // What a camera page shows.
 struct CameraPageState {
@@ -78,10 +77,11 @@ class CameraPageController : public StateHolder {
   // The camera to open, or none (the page then says there is no camera).
   virtual std::optional<CameraDescription> chooseCamera(CameraFacility& facility) = 0;
   // The sink changed or the camera started: where frames come from now (either may be null).
-  virtual void framesFrom(QVideoSink*) {}
+  virtual void framesFrom(QObject* /*videoSink*/) {}
 
+  CameraFacility* cameras() const { return cameras_; }
   CameraController* camera() const { return camera_.get(); }
-  QVideoSink* sink() const;
+  QObject* sink() const { return sink_.data(); }
   void publish(CameraPageState next) { state_.publish(std::move(next)); }
   // Leaves the page with `result` once: later calls, and calls while another page lies on top
   // of this one, do nothing. True when the page was popped.

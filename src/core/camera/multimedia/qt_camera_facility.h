@@ -23,6 +23,7 @@ class QtCameraFacility : public CameraFacility {
   QList<CameraDescription> cameras() const override;
   std::unique_ptr<CameraController> create(const CameraDescription& camera,
                                            ResolutionPreset preset) override;
+  std::unique_ptr<CodeReader> createCodeReader() override;
 
   static QString defaultPictureFolder();
 

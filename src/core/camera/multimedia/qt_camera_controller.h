@@ -6,7 +6,7 @@
 #include "core/camera/camera_controller.h"
 #include "core/camera/camera_facility.h"
 #include "core/camera/camera_step.h"
-#include "core/camera/qt_camera_facility.h"
+#include "core/camera/multimedia/qt_camera_facility.h"
 
 class QCamera;
 class QImageCapture;
@@ -23,7 +23,7 @@ class QtCameraController : public CameraController {
   ~QtCameraController() override;
 
   QCoro::Task<void> initialize() override;
-  void setVideoSink(QVideoSink* sink) override;
+  void setVideoSink(QObject* sink) override;
   QCoro::Task<QString> takePicture() override;
   bool hasTorch() const override;
   QCoro::Task<bool> setTorch(bool on) override;

@@ -1,4 +1,4 @@
-#include "core/camera/qt_camera_controller.h"
+#include "core/camera/multimedia/qt_camera_controller.h"
 
 #include <QCamera>
 #include <QDateTime>
@@ -6,6 +6,7 @@
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QTimer>
+#include <QVideoSink>
 #include <cstdlib>
 
 namespace {
@@ -79,8 +80,8 @@ QCoro::Task<void> QtCameraController::initialize() {
   co_await CameraStep::wait(std::move(step));
 }
 
-void QtCameraController::setVideoSink(QVideoSink* sink) {
-  if (session_) session_->setVideoSink(sink);
+void QtCameraController::setVideoSink(QObject* sink) {
+  if (session_) session_->setVideoSink(qobject_cast<QVideoSink*>(sink));
 }
 
 QCoro::Task<QString> QtCameraController::takePicture() {

@@ -1,4 +1,4 @@
-#include "core/widgets/scan/barcode_decoder.h"
+#include "core/camera/multimedia/barcode_decoder.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -1,11 +1,12 @@
-#include "core/camera/qt_camera_facility.h"
+#include "core/camera/multimedia/qt_camera_facility.h"
 
 #include <QCameraDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMediaDevices>
 
-#include "core/camera/qt_camera_controller.h"
+#include "core/camera/multimedia/qt_camera_controller.h"
+#include "core/camera/multimedia/qt_code_reader.h"
 
 namespace {
 CameraDescription describe(const QCameraDevice& device) {
@@ -37,4 +38,8 @@ std::unique_ptr<CameraController> QtCameraFacility::create(const CameraDescripti
   for (const QCameraDevice& d : QMediaDevices::videoInputs())
     if (d.id() == camera.id) device = d;
   return std::make_unique<QtCameraController>(device, preset, pictureFolder_, timings_);
+}
+
+std::unique_ptr<CodeReader> QtCameraFacility::createCodeReader() {
+  return std::make_unique<QtCodeReader>();
 }

@@ -1,8 +1,8 @@
-#include "core/widgets/scan/barcode_frame_handler.h"
+#include "core/camera/multimedia/barcode_frame_handler.h"
 
 #include <QVideoFrame>
 
-#include "core/widgets/scan/barcode_decoder.h"
+#include "core/camera/multimedia/barcode_decoder.h"
 
 // Lives on the reading thread.
 class BarcodeFrameReader : public QObject {
