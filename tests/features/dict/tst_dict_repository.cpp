@@ -184,6 +184,26 @@ class TestDictRepository : public QObject {
     f.list(QStringLiteral("LATE"));
     QCOMPARE(f.transport.calls.size(), 4);
   }
+
+  // A look-up whose answer comes after the repository has gone (the registry torn down while the
+  // call runs) hands its entries back and touches nothing of the repository.
+  void anAnswerAfterTheRepositoryHasGone() {
+    ScriptedTransport transport;
+    ApiClient api{transport};
+    auto sessionReads = std::make_shared<int>(0);
+    auto repository = std::make_unique<DictRepositoryImpl>(
+        std::make_unique<DictRemoteDataSource>(api.dictEntryLookup()), [sessionReads] {
+          ++*sessionReads;
+          return quint64(1);
+        });
+    transport.delayMs = 20;
+    transport.answers << QJsonValue(reply(kEntryA));
+    auto late = repository->listByTypeCode(QStringLiteral("LATE"));
+    repository.reset();
+    const int readsBefore = *sessionReads;
+    QCOMPARE(texts(awaitTask(std::move(late))), QStringList{"A=zh-CN:甲"});
+    QCOMPARE(*sessionReads, readsBefore);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestDictRepository)

@@ -23,6 +23,7 @@ QCoro::Task<DictEntries> DictRepositoryImpl::listByTypeCode(QString typeCode) {
   dropStaleCache();
   if (auto it = cache_.constFind(typeCode); it != cache_.constEnd()) co_return it.value();
   const quint64 session = currentSession();
+  const std::weak_ptr<int> alive = alive_;
   DictServiceV1ListDictEntryByTypeCodeResponse reply;
   try {
     reply = co_await remote_->listByTypeCode(typeCode);
@@ -31,6 +32,7 @@ QCoro::Task<DictEntries> DictRepositoryImpl::listByTypeCode(QString typeCode) {
                             DictUnknownFailure>(e.category());
   }
   DictEntries entries = DictRemoteDataSource::toEntryInfos(reply);
+  if (alive.expired()) co_return entries;
   if (currentSession() == session) {
     dropStaleCache();
     cache_.insert(typeCode, entries);
