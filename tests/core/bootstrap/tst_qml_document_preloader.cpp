@@ -33,8 +33,7 @@ class TestQmlDocumentPreloader : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(bool, compiles);
     QQmlEngine engine;
-    const QUrl url = write(QStringLiteral("%1.qml").arg(QTest::currentDataTag()).remove(' '),
-                           text);
+    const QUrl url = write(QStringLiteral("%1.qml").arg(QTest::currentDataTag()).remove(' '), text);
     QmlDocumentPreloader preload(engine);
     preload.add(url);
     preload.add(url);  // asked for twice, compiled once
