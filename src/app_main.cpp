@@ -9,9 +9,13 @@
 #include "app/app_entry.h"
 #include "app/erp_app.h"
 #include "app_router/create_app_router.h"
+#include "app_router/page_entry.h"
+#include "app_router/page_stack.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/error_reporting_client.h"
+#include "core/bootstrap/qml_document_preloader.h"
 #include "core/config/environments.h"
+#include "core/navigation/app_urls.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
@@ -37,7 +41,10 @@ QString sentryAddress() {
 }
 }  // namespace
 
-QQuickWindow* run(QQmlApplicationEngine& engine) {
+namespace {
+
+// The root object, registered; its router already stands at the first page.
+ERPApp& mountRoot() {
   ServiceRegistry& registry = ServiceRegistry::current();
   if (!registry.isRegistered<AppThemeCubit>()) registerThemeServices(registry);
 
@@ -72,6 +79,11 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   ERPApp* app = &ERPApp::registerIn(registry, std::make_unique<ERPApp>(std::move(parts)));
   app->announceLiveNotifications();
   app->announceDroppedOperations(registry.find<OutboxService>());
+  return *app;
+}
+
+QQuickWindow* buildWindow(QQmlApplicationEngine& engine, ERPApp& root) {
+  ERPApp* app = &root;
   engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())},
                                {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())},
                                {QStringLiteral("modals"), QVariant::fromValue(app->modals())}});
@@ -82,6 +94,28 @@ QQuickWindow* run(QQmlApplicationEngine& engine) {
   if (!window) throw std::runtime_error("the main window could not be built");
   return window;
 }
+
+}  // namespace
+
+QQuickWindow* run(QQmlApplicationEngine& engine) {
+  return buildWindow(engine, mountRoot());
+}
+
+namespace {
+
+// The documents of the page the router first shows: the page, its frame, the shell's page.
+QList<QUrl> firstPageDocuments(const AppRouter& router) {
+  QList<QUrl> documents;
+  if (const PageEntry* bottom = router.rootStack()->top()) {
+    documents << bottom->page();
+    if (bottom->framedByWmsShell()) documents << AppUrls::url(AppUrls::WmsShell);
+  }
+  // Within the shell, the page of its current branch.
+  if (const PageEntry* top = router.top()) documents << top->page();
+  return documents;
+}
+
+}  // namespace
 
 void afterFirstFrame(QQuickWindow* window, std::chrono::milliseconds fallback) {
   // Goes with the window, and once the rest has started.
@@ -98,6 +132,10 @@ void afterFirstFrame(QQuickWindow* window, std::chrono::milliseconds fallback) {
 }
 
 QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env) {
+  // The window's documents compile on the engine's loader thread while start-up reads the
+  // stores and the keychain, instead of after them.
+  QmlDocumentPreloader preload(*engine);
+  preload.add(app_entry::mainDocument());
   co_await app_init::init(std::move(env));
   ServiceRegistry& registry = ServiceRegistry::current();
   // Start-up has ended: the window may be shown from here on.
@@ -106,7 +144,11 @@ QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironmen
     auto* reporting = new ErrorReportingClient(*target, engine);
     reporting->install(registry.get<Diagnostics>());
   }
-  co_return run(*engine);
+  ERPApp& root = mountRoot();
+  // The first page's documents too, now that the stored session has decided which it is.
+  for (const QUrl& document : firstPageDocuments(*root.router())) preload.add(document);
+  co_await preload.ready();
+  co_return buildWindow(*engine, root);
 }
 
 }  // namespace app_main

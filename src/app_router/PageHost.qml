@@ -44,9 +44,13 @@ Item {
             host.entry.detachView();
     }
 
-    CustomErrorWidget {
+    // Made only for a page that failed: a hidden one in every host would cost each page its
+    // building (and the error mark's picture) for nothing.
+    Loader {
+        id: failureView
         anchors.fill: parent
-        visible: host.failure !== ""
-        message: host.failure
+        active: host.failure !== ""
+        sourceComponent: CustomErrorWidget {}
+        onLoaded: (failureView.item as CustomErrorWidget).message = Qt.binding(() => host.failure)
     }
 }

@@ -96,6 +96,37 @@ class TestLoginPage : public QObject {
     }
   }
 
+  // The page builds the layout of its width only; across 600 the other layout is built and shows
+  // what was typed, which the page's controller holds.
+  void theLayoutOfTheWidthAloneIsBuiltAndKeepsTheForm() {
+    AppRouter::Options options;
+    options.hasLogin = [this] { return tokens->hasLogin(); };
+    AppRouter router(options);
+    MainWindow main(router);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto passwordFields = [window] {
+      int n = 0;
+      for (auto* item : window->findChildren<QQuickItem*>())
+        if (item->property("echoMode").toInt() == 2) ++n;  // TextInput.Password
+      return n;
+    };
+    QTRY_COMPARE(passwordFields(), 1);
+    QObject* form = shownLoginHolder(window);
+    QVERIFY(form);
+    form->setProperty("username", "picker");
+    for (const int width : {400, 1000}) {
+      window->resize(width, 700);
+      QTRY_COMPARE(window->width(), width);
+      QTRY_VERIFY(visibleItem(window, [](QQuickItem* i) {
+        return i->property("placeholderText").toString() == S::of().username() &&
+               i->property("text").toString() == QLatin1String("picker");
+      }));
+      QTRY_COMPARE(passwordFields(), 1);
+    }
+  }
+
   void signOutLeavesTheAccountAndNoPassword_data() {
     QTest::addColumn<SignOut>("path");
     QTest::addColumn<bool>("expired");

@@ -16,6 +16,9 @@ Item {
     readonly property LoginPageController controller: entry ? entry.holder as LoginPageController
                                                             : null
     readonly property bool wide: Breakpoints.isWide(width)
+    // The layout built for the page's width (placeLayout) and the component it was built from.
+    property Item layout: null
+    property Component layoutComponent: null
 
     function submit() {
         if (page.controller)
@@ -237,73 +240,101 @@ Item {
         color: Theme.scaffoldBackgroundColor
     }
 
+    // Only the layout of the page's width is built, once it has a width; the form's state is the
+    // controller's, so the other layout, built when the width crosses 600, shows the same values.
+    // (Made here rather than by a Loader: Qt 6.4's Loader cannot build a component bound to its
+    // file.)
+    function placeLayout() {
+        const wanted = page.width > 0 ? (page.wide ? wideLayout : narrowLayout) : null;
+        if (wanted === page.layoutComponent)
+            return;
+        if (page.layout) {
+            page.layout.visible = false;
+            page.layout.destroy();
+        }
+        page.layoutComponent = wanted;
+        page.layout = wanted ? wanted.createObject(page) as Item : null;
+    }
+
+    onWidthChanged: page.placeLayout()
+    onWideChanged: page.placeLayout()
+    Component.onCompleted: page.placeLayout()
+
     // Below 600: brand band with rounded lower corners, the form card overlapping its edge.
-    Flickable {
-        id: narrow
-        visible: !page.wide
-        anchors.fill: parent
-        contentHeight: narrowColumn.height + 32
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-        Item {
-            id: narrowColumn
-            width: narrow.width
-            height: narrowCard.y + narrowCard.height
-            BrandGradient {
-                id: band
-                width: parent.width
-                height: 260
-                cornerRadius: 28
-            }
-            BrandHeader {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 48
-                textColor: "white"
-                logoSize: 68
-            }
-            Card {
-                id: narrowCard
-                x: 16
-                y: band.height - 48
-                width: parent.width - 32
-                LoginFormView {
+    Component {
+        id: narrowLayout
+        Flickable {
+            id: narrow
+            width: page.width
+            height: page.height
+            contentHeight: narrowColumn.height + 32
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+            Item {
+                id: narrowColumn
+                width: narrow.width
+                height: narrowCard.y + narrowCard.height
+                BrandGradient {
+                    id: band
                     width: parent.width
-                    buttonHeight: 44
+                    height: 260
+                    cornerRadius: 28
+                }
+                BrandHeader {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 48
+                    textColor: "white"
+                    logoSize: 68
+                }
+                Card {
+                    id: narrowCard
+                    x: 16
+                    y: band.height - 48
+                    width: parent.width - 32
+                    LoginFormView {
+                        width: parent.width
+                        buttonHeight: 44
+                    }
                 }
             }
         }
     }
 
     // From 600: the gradient fills the window, a 440-wide card stands in its centre.
-    BrandGradient {
-        visible: page.wide
-        anchors.fill: parent
-    }
-    Flickable {
-        id: wideArea
-        visible: page.wide
-        anchors.fill: parent
-        contentHeight: Math.max(height, wideCard.height + 64)
-        clip: true
-        // White on the brand gradient, where the usual thumb would vanish.
-        ScrollBar.vertical: ScrollBar {
-            id: wideBar
-            thumbColor: Qt.rgba(1, 1, 1, wideBar.hovered || wideBar.pressed ? 0.85 : 0.6)
-        }
-        Card {
-            id: wideCard
-            width: 440
-            x: (wideArea.width - width) / 2
-            y: Math.max(32, (wideArea.height - height) / 2)
-            padding: 32
-            ColumnLayout {
-                width: parent.width
-                spacing: 24
-                BrandHeader {
-                    Layout.alignment: Qt.AlignHCenter
+    Component {
+        id: wideLayout
+        Item {
+            width: page.width
+            height: page.height
+            BrandGradient {
+                anchors.fill: parent
+            }
+            Flickable {
+                id: wideArea
+                anchors.fill: parent
+                contentHeight: Math.max(height, wideCard.height + 64)
+                clip: true
+                // White on the brand gradient, where the usual thumb would vanish.
+                ScrollBar.vertical: ScrollBar {
+                    id: wideBar
+                    thumbColor: Qt.rgba(1, 1, 1, wideBar.hovered || wideBar.pressed ? 0.85 : 0.6)
                 }
-                LoginFormView {
-                    Layout.fillWidth: true
+                Card {
+                    id: wideCard
+                    width: 440
+                    x: (wideArea.width - width) / 2
+                    y: Math.max(32, (wideArea.height - height) / 2)
+                    padding: 32
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 24
+                        BrandHeader {
+                            Layout.alignment: Qt.AlignHCenter
+                        }
+                        LoginFormView {
+                            Layout.fillWidth: true
+                        }
+                    }
                 }
             }
         }

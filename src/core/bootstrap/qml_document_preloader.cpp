@@ -1,0 +1,28 @@
+#include "core/bootstrap/qml_document_preloader.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+QmlDocumentPreloader::QmlDocumentPreloader(QQmlEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine) {}
+
+QmlDocumentPreloader::~QmlDocumentPreloader() = default;
+
+void QmlDocumentPreloader::add(const QUrl& url) {
+  if (url.isEmpty()) return;
+  for (const QQmlComponent* component : std::as_const(components_))
+    if (component->url() == url) return;
+  components_ << new QQmlComponent(&engine_, url, QQmlComponent::Asynchronous, this);
+}
+
+QCoro::Task<void> QmlDocumentPreloader::ready() {
+  QPointer<QmlDocumentPreloader> self(this);
+  for (int i = 0; self && i < components_.size(); ++i) {
+    QPointer<QQmlComponent> component = components_.at(i);
+    while (component && component->isLoading())
+      co_await qCoro(component.data(), &QQmlComponent::statusChanged);
+  }
+}
