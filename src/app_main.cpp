@@ -82,11 +82,11 @@ ERPApp& mountRoot() {
   return *app;
 }
 
+// Builds the main window over the root object, hidden.
 QQuickWindow* buildWindow(QQmlApplicationEngine& engine, ERPApp& root) {
-  ERPApp* app = &root;
-  engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(app->router())},
-                               {QStringLiteral("snackBars"), QVariant::fromValue(app->snackBars())},
-                               {QStringLiteral("modals"), QVariant::fromValue(app->modals())}});
+  engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(root.router())},
+                               {QStringLiteral("snackBars"), QVariant::fromValue(root.snackBars())},
+                               {QStringLiteral("modals"), QVariant::fromValue(root.modals())}});
   engine.load(app_entry::mainDocument());
   auto* window = engine.rootObjects().isEmpty()
                      ? nullptr
@@ -94,14 +94,6 @@ QQuickWindow* buildWindow(QQmlApplicationEngine& engine, ERPApp& root) {
   if (!window) throw std::runtime_error("the main window could not be built");
   return window;
 }
-
-}  // namespace
-
-QQuickWindow* run(QQmlApplicationEngine& engine) {
-  return buildWindow(engine, mountRoot());
-}
-
-namespace {
 
 // The documents of the page the router first shows: the page, its frame, the shell's page.
 QList<QUrl> firstPageDocuments(const AppRouter& router) {

@@ -16,9 +16,6 @@ namespace app_main {
 // hidden: its first frame is ready and the host shows it. Throws what start-up throws.
 QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironment env);
 
-// Mounts the root object and builds the main window, hidden.
-QQuickWindow* run(QQmlApplicationEngine& engine);
-
 // What start-up leaves until the first page is on screen (app_init::openOutbox): run once the
 // window, now shown, has presented its first frame, or after `fallback` when it presents none
 // (a window that starts minimised), so the queue never waits for a frame that does not come.

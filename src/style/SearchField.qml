@@ -24,25 +24,8 @@ T.TextField {
     font.pixelSize: Theme.searchBar.textSize
     verticalAlignment: TextInput.AlignVCenter
 
-    // The edit menu is made at its first right click: most fields never show it, and a menu for
-    // every field would be a good part of what a page of fields builds when it opens.
-    TapHandler {
-        id: editMenuOpener
-
-        property TextEditMenu menu: null
-
-        acceptedButtons: Qt.RightButton
-        onTapped: {
-            if (!editMenuOpener.menu)
-                editMenuOpener.menu = editMenu.createObject(control) as TextEditMenu;
-            editMenuOpener.menu.popup();
-        }
-    }
-    Component {
-        id: editMenu
-        TextEditMenu {
-            field: control
-        }
+    TextEditMenuOpener {
+        field: control
     }
 
     cursorDelegate: Rectangle {

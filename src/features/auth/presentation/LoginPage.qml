@@ -245,7 +245,9 @@ Item {
     // (Made here rather than by a Loader: Qt 6.4's Loader cannot build a component bound to its
     // file.)
     function placeLayout() {
-        const wanted = page.width > 0 ? (page.wide ? wideLayout : narrowLayout) : null;
+        // From the width itself: `wide` may not have followed it yet when the width changes.
+        const wanted = page.width > 0 ? (Breakpoints.isWide(page.width) ? wideLayout : narrowLayout)
+                                      : null;
         if (wanted === page.layoutComponent)
             return;
         if (page.layout) {
@@ -257,7 +259,6 @@ Item {
     }
 
     onWidthChanged: page.placeLayout()
-    onWideChanged: page.placeLayout()
     Component.onCompleted: page.placeLayout()
 
     // Below 600: brand band with rounded lower corners, the form card overlapping its edge.

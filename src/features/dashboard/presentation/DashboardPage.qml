@@ -160,7 +160,6 @@ Rectangle {
                     id: sectionHost
                     visible: page.ready
                     Layout.fillWidth: true
-                    spacing: 0
                 }
 
                 Item {
