@@ -14,6 +14,7 @@
 #include "core/outbox/outbox_setup.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/http_client.h"
+#include "init.h"
 #include "support/app/demo_app_window.h"
 #include "support/loopback/loopback_server.h"
 #include "support/session/memory_preference_store.h"
@@ -62,6 +63,7 @@ double queueDrain(const QString& path) {
 struct RealFigures {
   double drainS = 0;
   int frames = 0;
+  int framesAtRest = 0;
   int sent = 0;
 };
 
@@ -75,9 +77,20 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
   HttpClient http(options);
   RealFigures figures;
   DemoAppWindow screen(1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [&](DemoClient& c) {
+    // Every key start-up registers, so the home page loads its figures and then rests as it does
+    // in the program: what the window draws during the drain is the drain's doing.
+    ServiceRegistry& r = c.registry();
+    const QList<StartupRegistration> keys = app_init::applicationKeys(StartupEnvironment());
+    for (const StartupRegistration& key : keys) {
+      try {
+        key.registerKey(r);
+      } catch (const RegistryError&) {
+        // The demo client's own key (the API client, the sign-in).
+      }
+    }
     OutboxOptions outboxOptions;
     outboxOptions.databasePath = path;
-    OutboxService* outbox = awaitTask(initOutbox(c.registry(), std::move(outboxOptions)));
+    OutboxService* outbox = awaitTask(initOutbox(r, std::move(outboxOptions)));
     outbox->registerHandler(kKind,
                             [&http, &figures](QJsonObject payload, QString) -> QCoro::Task<void> {
                               HttpRequestOptions request;
@@ -91,6 +104,14 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
   if (!screen.window) return figures;
   screen.app->router()->go(QStringLiteral("/"));
   QTest::qWait(1500);
+  int atRest = 0;
+  {
+    auto counting =
+        QObject::connect(screen.window, &QQuickWindow::frameSwapped, [&atRest] { ++atRest; });
+    QTest::qWait(1000);
+    QObject::disconnect(counting);
+  }
+  figures.framesAtRest = atRest;
   OutboxService& outbox = screen.client.registry().get<OutboxService>();
   int frames = 0;
   QObject::connect(screen.window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
@@ -134,7 +155,8 @@ int main(int argc, char** argv) {
   out << "  queue alone, handlers that finish at once: " << QString::number(queue, 'f', 2)
       << " s\n";
   out << "  window + HTTP to a server answering at once: " << QString::number(real.drainS, 'f', 2)
-      << " s (" << real.sent << " sent, " << real.frames << " frames presented)\n";
+      << " s (" << real.sent << " sent, " << real.frames << " frames presented; "
+      << real.framesAtRest << " in the second before it)\n";
   out << "  ratio: " << QString::number(real.drainS / queue, 'f', 2) << "x\n";
   out.flush();
 
