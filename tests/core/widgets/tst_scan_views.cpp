@@ -178,6 +178,38 @@ class TestScanViews : public QObject {
     QCOMPARE(v.warnings, QStringList());
   }
 
+  // The scan page makes its preview only for a camera it found, and that camera gets the
+  // preview's frames; without a camera it never makes one, since a preview stalls the window.
+  void scanPreviewOnlyForAFoundCamera_data() {
+    QTest::addColumn<bool>("hasCamera");
+    QTest::newRow("camera") << true;
+    QTest::newRow("none") << false;
+  }
+  void scanPreviewOnlyForAFoundCamera() {
+    QFETCH(bool, hasCamera);
+    Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
+    if (!hasCamera) v.cameras->cameraList.clear();
+    QTRY_COMPARE(v.router->rootStack()->depth(), 1);
+    auto pushed = v.router->pushForResult("/scan");
+    if (hasCamera) {
+      QTRY_VERIFY(v.cameras->last && v.cameras->last->sink);
+    } else {
+      QTRY_VERIFY(v.item("scanUnavailable"));
+      QTest::qWait(100);
+    }
+    bool previewMade = false;
+    QList<QQuickItem*> items{v.main->window->contentItem()};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      previewMade = previewMade || item->inherits("QQuickVideoOutput");
+      items += item->childItems();
+    }
+    QCOMPARE(previewMade, hasCamera);
+    v.router->maybePop();
+    QCOMPARE(awaitTask(std::move(pushed)), QVariant());
+    QCOMPARE(v.warnings, QStringList());
+  }
+
   // The capture page's shoot button returns the camera's file.
   void capturePageShoots() {
     Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
