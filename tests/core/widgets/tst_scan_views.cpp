@@ -178,23 +178,30 @@ class TestScanViews : public QObject {
     QCOMPARE(v.warnings, QStringList());
   }
 
-  // The scan page makes its preview only for a camera it found, and that camera gets the
+  // Either camera page makes its preview only for a camera it found, and that camera gets the
   // preview's frames; without a camera it never makes one, since a preview stalls the window.
-  void scanPreviewOnlyForAFoundCamera_data() {
+  void previewOnlyForAFoundCamera_data() {
+    QTest::addColumn<bool>("capturePage");
     QTest::addColumn<bool>("hasCamera");
-    QTest::newRow("camera") << true;
-    QTest::newRow("none") << false;
+    QTest::newRow("scan, camera") << false << true;
+    QTest::newRow("scan, none") << false << false;
+    QTest::newRow("capture, camera") << true << true;
+    QTest::newRow("capture, none") << true << false;
   }
-  void scanPreviewOnlyForAFoundCamera() {
+  void previewOnlyForAFoundCamera() {
+    QFETCH(bool, capturePage);
     QFETCH(bool, hasCamera);
     Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
     if (!hasCamera) v.cameras->cameraList.clear();
     QTRY_COMPARE(v.router->rootStack()->depth(), 1);
-    auto pushed = v.router->pushForResult("/scan");
+    const QVariant camera =
+        hasCamera ? QVariant::fromValue(v.cameras->cameraList.first()) : QVariant();
+    auto pushed = capturePage ? v.router->pushPage(camera_capture_page::document(), camera)
+                              : v.router->pushForResult("/scan");
     if (hasCamera) {
       QTRY_VERIFY(v.cameras->last && v.cameras->last->sink);
     } else {
-      QTRY_VERIFY(v.item("scanUnavailable"));
+      QTRY_VERIFY(v.item(capturePage ? "captureUnavailable" : "scanUnavailable"));
       QTest::qWait(100);
     }
     bool previewMade = false;
