@@ -1,8 +1,9 @@
 // Prints how long the UI thread stops when the scan page opens: the application's window with
 // every key start-up registers and the machine's own cameras (the camera plug-in), the scan page
-// opened and left twelve times (the first opening after start-up on its own line), the longest
-// stall of each opening and their median and worst. A stall is the longest gap, beyond its period,
-// of a 2 ms timer on the UI thread from the push until the page has rested for half a second.
+// opened from a page with a scan field and left twelve times (the first opening after start-up on
+// its own line), the longest stall of each opening and their median and worst. A stall is the
+// longest gap, beyond its period, of a 2 ms timer on the UI thread from the push until the page has
+// rested for half a second.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -62,21 +63,28 @@ int main(int argc, char** argv) {
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication application(argc, argv);
   QTextStream out(stdout);
-  DemoAppWindow screen(1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [](DemoClient& c) {
-    ServiceRegistry& r = c.registry();
-    r.registerLazySingleton<CameraFacility>(
-        [] { return std::make_unique<LoadedCameraFacility>(); });
-    for (const StartupRegistration& key : app_init::applicationKeys(StartupEnvironment())) {
-      try {
-        key.registerKey(r);
-      } catch (const RegistryError&) {
-        // The demo client's own key (the API client, the sign-in).
-      }
-    }
-  });
+  DemoAppWindow screen(
+      1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [&screen](DemoClient& c) {
+        ServiceRegistry& r = c.registry();
+        r.registerLazySingleton<CameraFacility>(
+            [] { return std::make_unique<LoadedCameraFacility>(); });
+        const QList<StartupRegistration> keys = app_init::applicationKeys(StartupEnvironment());
+        for (const StartupRegistration& key : keys) {
+          try {
+            key.registerKey(r);
+          } catch (const RegistryError&) {
+            // The demo client's own key (the API client, the sign-in).
+          }
+        }
+        // The offline queue, as start-up opens it, for the pages that queue their operations.
+        screen.openOutbox(c);
+        for (const StartupRegistration& key : keys)
+          if (key.makeForOutbox) key.makeForOutbox(r);
+      });
   if (!screen.window) return 1;
   AppRouter* router = screen.app->router();
-  router->go(QStringLiteral("/"));
+  // As the camera button of a scan field opens it: from a page with one.
+  router->go(QStringLiteral("/wms/asn"));
   QTest::qWait(1500);
 
   StallMeter meter;

@@ -78,6 +78,18 @@ class TestCameraPages : public QObject {
     QVERIFY(scanner->handled());
   }
 
+  // The camera opens a turn after the page is built; a page left before then opens none.
+  void pageLeftBeforeTheCameraOpensOpensNone() {
+    Fixture f;
+    auto pushed = f.router->pushForResult(QStringLiteral("/scan"));
+    auto scanner = startedOn<BarcodeScanPageController>(f.top());
+    scanner->leave();
+    QCOMPARE(awaitTask(std::move(pushed)), QVariant());
+    QTest::qWait(50);
+    QVERIFY(f.cameras->opened.isEmpty());
+    QVERIFY(!scanner->ready());
+  }
+
   // Without a camera, or with one that does not start, either page says so and can be left
   // without a result; the camera goes with the page.
   void pagesWithoutACameraSaySoAndLeave_data() {
@@ -155,9 +167,9 @@ class TestCameraPages : public QObject {
     const CameraDescription second{"cam1", "Back"};
     auto taken = camera_capture_page::open(*f.router, second);
     auto capture = startedOn<CameraCapturePageController>(f.top());
+    QTRY_VERIFY(capture->ready());
     QCOMPARE(f.cameras->opened, QList<CameraDescription>{second});
     QCOMPARE(f.cameras->presets, QList<ResolutionPreset>{ResolutionPreset::Medium});
-    QTRY_VERIFY(capture->ready());
 
     capture->shoot();
     QTRY_COMPARE(capture->messageKey(), QStringLiteral("cameraCaptureFailed"));
@@ -184,6 +196,7 @@ class TestCameraPages : public QObject {
     QVERIFY(capture->starting());
     capture->shoot();
     QVERIFY(!capture->busy());
+    QTRY_VERIFY(f.cameras->last && f.cameras->last->pending);
     f.cameras->last->pending->succeed();
     QTRY_VERIFY(capture->ready());
 

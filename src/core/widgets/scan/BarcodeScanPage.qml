@@ -16,7 +16,8 @@ Rectangle {
     color: "black"
 
     // Set once the holder has been asked to open the camera: only then does the page know
-    // whether there is one to show.
+    // whether there is one to show. Set a turn after the page's own build, since the first
+    // preview made also loads the media libraries: the two together stall the window.
     property bool opened: false
     readonly property VideoOutput output: preview.item as VideoOutput
 
@@ -29,7 +30,12 @@ Rectangle {
     Component.onCompleted: {
         if (page.scanner)
             page.scanner.start();
-        page.opened = true;
+        opening.start();
+    }
+    Timer {
+        id: opening
+        interval: 0
+        onTriggered: page.opened = true
     }
 
     AppBar {

@@ -1,5 +1,7 @@
 #include "core/widgets/scan/camera_page_controller.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/camera_controller.h"
@@ -36,6 +38,10 @@ void CameraPageController::start() {
 
 QCoro::Task<void> CameraPageController::openCamera() {
   CoGuard guard(this);
+  // Not within the page's own build: the first opening loads the camera libraries, and the two
+  // together would stall the window longer than either.
+  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  if (!guard || isClosed()) co_return;
   CameraFacility* facility = cameras_;
   const std::optional<CameraDescription> chosen = facility ? chooseCamera(*facility) : std::nullopt;
   if (!chosen) {
