@@ -52,8 +52,14 @@ std::optional<Start> startOnce(const QString& program, const QProcessEnvironment
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::SeparateChannels);
   const qint64 before = monotonicNs();
-  process.start(program, {});
-  if (!process.waitForFinished(30000)) {
+  // A wrapper to start the programs under (a profiler, for scripts/startup-order.sh), if named.
+  const QStringList wrapper = env.value(QStringLiteral("TARVOLT_PROBE_WRAPPER"))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (wrapper.isEmpty())
+    process.start(program, {});
+  else
+    process.start(wrapper.first(), wrapper.mid(1) << program);
+  if (!process.waitForFinished(wrapper.isEmpty() ? 30000 : 600000)) {
     process.kill();
     process.waitForFinished();
     return std::nullopt;

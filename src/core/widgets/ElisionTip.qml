@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 
 // Put inside an eliding text (its parent): while the text is cut and the pointer rests on it, a tool tip
-// shows the whole text.
+// shows the whole text. It is the window's one shared tool tip, made the first time one is shown: a
+// page holds many eliding texts, and a tool tip of its own for each would be built with the page
+// and hardly ever shown.
 Item {
     id: tip
 
@@ -10,13 +12,12 @@ Item {
 
     anchors.fill: parent
 
+    ToolTip.visible: hover.hovered && tip.label !== null && tip.label.truncated
+    ToolTip.delay: 500
+    ToolTip.text: tip.label !== null ? tip.label.text : ""
+
     HoverHandler {
         id: hover
         enabled: tip.label !== null && tip.label.truncated
-    }
-    ToolTip {
-        visible: hover.hovered && tip.label !== null && tip.label.truncated
-        delay: 500
-        text: tip.label !== null ? tip.label.text : ""
     }
 }

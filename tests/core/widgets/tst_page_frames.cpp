@@ -323,16 +323,20 @@ class TestPageFrames : public QObject {
     QQuickItem* label = scene.find("label");
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
     QTest::mouseMove(scene.window.get(), label->mapToScene({5, 5}).toPoint());
-    QObject* toolTip = nullptr;
-    for (QObject* child : scene.find("tip")->children())
-      if (child->inherits("QQuickToolTip")) toolTip = child;
-    QVERIFY(toolTip);
+    // The shown tool tip, wherever it was made.
+    const auto shown = [&scene]() -> QObject* {
+      for (QObject* object : scene.engine.findChildren<QObject*>())
+        if (object->inherits("QQuickToolTip") && object->property("visible").toBool())
+          return object;
+      return nullptr;
+    };
     if (tip) {
-      QTRY_VERIFY(toolTip->property("visible").toBool());
-      QCOMPARE(toolTip->property("text").toString(), QString("Finish picking of the whole wave"));
+      QTRY_VERIFY(shown());
+      QCOMPARE(shown()->property("text").toString(), QString("Finish picking of the whole wave"));
+      QCOMPARE(shown()->property("parent").value<QQuickItem*>(), scene.find("tip"));
     } else {
       QTest::qWait(700);
-      QVERIFY(!toolTip->property("visible").toBool());
+      QVERIFY(!shown());
     }
     QVERIFY2(scene.warnings.isEmpty(), qPrintable(scene.warnings.join('\n')));
   }

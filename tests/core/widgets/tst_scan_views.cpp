@@ -178,6 +178,45 @@ class TestScanViews : public QObject {
     QCOMPARE(v.warnings, QStringList());
   }
 
+  // Either camera page makes its preview only for a camera it found, and that camera gets the
+  // preview's frames; without a camera it never makes one, since a preview stalls the window.
+  void previewOnlyForAFoundCamera_data() {
+    QTest::addColumn<bool>("capturePage");
+    QTest::addColumn<bool>("hasCamera");
+    QTest::newRow("scan, camera") << false << true;
+    QTest::newRow("scan, none") << false << false;
+    QTest::newRow("capture, camera") << true << true;
+    QTest::newRow("capture, none") << true << false;
+  }
+  void previewOnlyForAFoundCamera() {
+    QFETCH(bool, capturePage);
+    QFETCH(bool, hasCamera);
+    Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));
+    if (!hasCamera) v.cameras->cameraList.clear();
+    QTRY_COMPARE(v.router->rootStack()->depth(), 1);
+    const QVariant camera =
+        hasCamera ? QVariant::fromValue(v.cameras->cameraList.first()) : QVariant();
+    auto pushed = capturePage ? v.router->pushPage(camera_capture_page::document(), camera)
+                              : v.router->pushForResult("/scan");
+    if (hasCamera) {
+      QTRY_VERIFY(v.cameras->last && v.cameras->last->sink);
+    } else {
+      QTRY_VERIFY(v.item(capturePage ? "captureUnavailable" : "scanUnavailable"));
+      QTest::qWait(100);
+    }
+    bool previewMade = false;
+    QList<QQuickItem*> items{v.main->window->contentItem()};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      previewMade = previewMade || item->inherits("QQuickVideoOutput");
+      items += item->childItems();
+    }
+    QCOMPARE(previewMade, hasCamera);
+    v.router->maybePop();
+    QCOMPARE(awaitTask(std::move(pushed)), QVariant());
+    QCOMPARE(v.warnings, QStringList());
+  }
+
   // The capture page's shoot button returns the camera's file.
   void capturePageShoots() {
     Views v(page("Plain.qml", "import QtQuick\nItem { property var entry }\n"));

@@ -15,10 +15,6 @@ Rectangle {
 
     color: "black"
 
-    // Set once the holder has been asked to open the camera: only then does the page know
-    // whether there is one to show. Set a turn after the page's own build, since the first
-    // preview made also loads the media libraries: the two together stall the window.
-    property bool opened: false
     readonly property VideoOutput output: preview.item as VideoOutput
 
     // The preview's frames go to the holder; it opens the camera once the page is there.
@@ -30,12 +26,6 @@ Rectangle {
     Component.onCompleted: {
         if (page.scanner)
             page.scanner.start();
-        opening.start();
-    }
-    Timer {
-        id: opening
-        interval: 0
-        onTriggered: page.opened = true
     }
 
     AppBar {
@@ -66,13 +56,15 @@ Rectangle {
         anchors.bottom: parent.bottom
         clip: true
 
-        // The preview is made only when there is a camera to show: making one stops the UI
-        // thread for about a tenth of a second (its video sink prepares the graphics), which a
+        // The preview is made only once the holder has found a camera to show, and not within
+        // the page's own build: making one stops the UI thread for up to a tenth of a second (its
+        // video sink prepares the graphics, the first one loads the media back end), which a
         // machine without a camera paid on every opening.
         Loader {
             id: preview
             anchors.fill: parent
-            active: page.opened && page.scanner !== null && !page.scanner.unavailable
+            asynchronous: true
+            active: page.scanner !== null && page.scanner.cameraFound && !page.scanner.unavailable
             sourceComponent: VideoOutput {
                 fillMode: VideoOutput.PreserveAspectCrop
             }

@@ -16,20 +16,27 @@ Rectangle {
     color: "black"
 
     // The preview's frames go to the holder; it opens the camera once the page is there.
+    readonly property VideoOutput output: preview.item as VideoOutput
     Binding {
         target: page.capture
         property: "videoSink"
-        value: preview.videoSink
+        value: page.output ? page.output.videoSink : null
     }
     Component.onCompleted: {
         if (page.capture)
             page.capture.start();
     }
 
-    VideoOutput {
+    // Made only once the holder has found the camera, and not within the page's own build: a
+    // preview stops the UI thread for up to a tenth of a second (its video sink prepares the
+    // graphics, the first one loads the media back end).
+    Loader {
         id: preview
         anchors.fill: parent
+        asynchronous: true
+        active: page.capture !== null && page.capture.cameraFound && !page.capture.unavailable
         visible: page.capture.ready
+        sourceComponent: VideoOutput {}
     }
 
     BusyIndicator {

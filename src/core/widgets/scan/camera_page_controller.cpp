@@ -50,6 +50,9 @@ QCoro::Task<void> CameraPageController::openCamera() {
   }
   camera_ = facility->create(*chosen, preset_);
   camera_->setVideoSink(sink());
+  CameraPageState found = state();
+  found.cameraFound = true;
+  publish(found);
   try {
     co_await camera_->initialize();
   } catch (const CameraError& e) {

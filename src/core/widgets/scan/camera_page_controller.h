@@ -24,6 +24,8 @@ struct CameraPageState {
   // A picture or torch step runs.
   bool busy = false;
   bool torchOn = false;
+  // A camera was found and is being opened or is open: from here on a preview is worth making.
+  bool cameraFound = false;
 
   friend bool operator==(const CameraPageState&, const CameraPageState&) = default;
 };
@@ -40,6 +42,7 @@ class CameraPageController : public StateHolder {
   // The preview's QVideoSink (VideoOutput.videoSink).
   Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
   Q_PROPERTY(bool starting READ starting NOTIFY stateChanged)
+  Q_PROPERTY(bool cameraFound READ cameraFound NOTIFY stateChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
   Q_PROPERTY(bool unavailable READ unavailable NOTIFY stateChanged)
   Q_PROPERTY(QString messageKey READ messageKey NOTIFY stateChanged)
@@ -51,6 +54,7 @@ class CameraPageController : public StateHolder {
   const CameraPageState& state() const { return state_.get(); }
   bool starting() const { return state().status == CameraPageState::Status::Starting; }
   bool ready() const { return state().status == CameraPageState::Status::Ready; }
+  bool cameraFound() const { return state().cameraFound; }
   bool unavailable() const { return state().status == CameraPageState::Status::Unavailable; }
   QString messageKey() const { return state().messageKey; }
   bool busy() const { return state().busy; }
