@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "app_router/page_stack.h"
 #include "core/async/detached.h"
 #include "core/bootstrap/error_reporting_client.h"
+#include "core/bootstrap/first_frame_warm_up.h"
 #include "core/bootstrap/qml_document_preloader.h"
 #include "core/config/environments.h"
 #include "core/navigation/app_urls.h"
@@ -139,6 +141,10 @@ QCoro::Task<QQuickWindow*> main(QQmlApplicationEngine* engine, StartupEnvironmen
   ERPApp& root = mountRoot();
   // The first page's documents too, now that the stored session has decided which it is.
   for (const QUrl& document : firstPageDocuments(*root.router())) preload.add(document);
+  // While they compile, the UI thread loads the fonts and image formats that laying out the first
+  // page would load (it would only wait otherwise).
+  const std::function<bool()> compiling = [&preload] { return preload.isLoading(); };
+  co_await first_frame_warm_up::runWhile(compiling);
   co_await preload.ready();
   co_return buildWindow(*engine, root);
 }

@@ -18,6 +18,12 @@ void QmlDocumentPreloader::add(const QUrl& url) {
   components_ << new QQmlComponent(&engine_, url, QQmlComponent::Asynchronous, this);
 }
 
+bool QmlDocumentPreloader::isLoading() const {
+  for (const QQmlComponent* component : components_)
+    if (component->isLoading()) return true;
+  return false;
+}
+
 QCoro::Task<void> QmlDocumentPreloader::ready() {
   QPointer<QmlDocumentPreloader> self(this);
   for (int i = 0; self && i < components_.size(); ++i) {

@@ -22,6 +22,8 @@ class QmlDocumentPreloader : public QObject {
 
   // Starts compiling `url` (once; an empty address is ignored).
   void add(const QUrl& url);
+  // Whether a document added is still compiling.
+  bool isLoading() const;
   // Done when every document added so far is compiled or has failed.
   QCoro::Task<void> ready();
 

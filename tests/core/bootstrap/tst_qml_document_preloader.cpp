@@ -38,7 +38,10 @@ class TestQmlDocumentPreloader : public QObject {
     preload.add(url);
     preload.add(url);  // asked for twice, compiled once
     preload.add(QUrl());
+    // Compiled on the loader thread: nothing is known before the event loop runs.
+    QVERIFY(preload.isLoading());
     awaitTask(preload.ready(), std::chrono::seconds(10));
+    QVERIFY(!preload.isLoading());
 
     // The window's own load of the address finds the compiled document, even with the file gone.
     QFile::remove(url.toLocalFile());
@@ -52,6 +55,7 @@ class TestQmlDocumentPreloader : public QObject {
     QmlDocumentPreloader preload(engine);
     preload.add(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.qml"))));
     awaitTask(preload.ready(), std::chrono::seconds(10));
+    QVERIFY(!preload.isLoading());
     // Nothing added: done at once.
     QmlDocumentPreloader none(engine);
     awaitTask(none.ready(), std::chrono::seconds(1));
