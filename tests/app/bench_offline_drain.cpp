@@ -14,7 +14,6 @@
 #include "core/outbox/outbox_setup.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/http_client.h"
-#include "init.h"
 #include "support/app/demo_app_window.h"
 #include "support/loopback/loopback_server.h"
 #include "support/session/memory_preference_store.h"
@@ -79,18 +78,10 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
   DemoAppWindow screen(1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [&](DemoClient& c) {
     // Every key start-up registers, so the home page loads its figures and then rests as it does
     // in the program: what the window draws during the drain is the drain's doing.
-    ServiceRegistry& r = c.registry();
-    const QList<StartupRegistration> keys = app_init::applicationKeys(StartupEnvironment());
-    for (const StartupRegistration& key : keys) {
-      try {
-        key.registerKey(r);
-      } catch (const RegistryError&) {
-        // The demo client's own key (the API client, the sign-in).
-      }
-    }
+    DemoAppWindow::registerStartupKeys(c);
     OutboxOptions outboxOptions;
     outboxOptions.databasePath = path;
-    OutboxService* outbox = awaitTask(initOutbox(r, std::move(outboxOptions)));
+    OutboxService* outbox = awaitTask(initOutbox(c.registry(), std::move(outboxOptions)));
     outbox->registerHandler(kKind,
                             [&http, &figures](QJsonObject payload, QString) -> QCoro::Task<void> {
                               HttpRequestOptions request;

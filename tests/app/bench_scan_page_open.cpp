@@ -12,7 +12,6 @@
 
 #include "core/camera/loaded_camera_facility.h"
 #include "core/registry/service_registry.h"
-#include "init.h"
 #include "support/app/demo_app_window.h"
 
 namespace {
@@ -63,24 +62,12 @@ int main(int argc, char** argv) {
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication application(argc, argv);
   QTextStream out(stdout);
-  DemoAppWindow screen(
-      1280, 760, Brightness::Light, QStringLiteral("zh_CN"), [&screen](DemoClient& c) {
-        ServiceRegistry& r = c.registry();
-        r.registerLazySingleton<CameraFacility>(
-            [] { return std::make_unique<LoadedCameraFacility>(); });
-        const QList<StartupRegistration> keys = app_init::applicationKeys(StartupEnvironment());
-        for (const StartupRegistration& key : keys) {
-          try {
-            key.registerKey(r);
-          } catch (const RegistryError&) {
-            // The demo client's own key (the API client, the sign-in).
-          }
-        }
-        // The offline queue, as start-up opens it, for the pages that queue their operations.
-        screen.openOutbox(c);
-        for (const StartupRegistration& key : keys)
-          if (key.makeForOutbox) key.makeForOutbox(r);
-      });
+  DemoAppWindow screen(1280, 760, Brightness::Light, QStringLiteral("zh_CN"),
+                       [&screen](DemoClient& c) {
+                         c.registry().registerLazySingleton<CameraFacility>(
+                             [] { return std::make_unique<LoadedCameraFacility>(); });
+                         screen.prepareAsStartup(c);
+                       });
   if (!screen.window) return 1;
   AppRouter* router = screen.app->router();
   // As the camera button of a scan field opens it: from a page with one.

@@ -3,7 +3,6 @@
 
 #include "app_router/route_table.h"
 #include "core/registry/service_registry.h"
-#include "init.h"
 #include "support/app/demo_app_window.h"
 
 namespace {
@@ -14,21 +13,7 @@ namespace {
 struct FullApp : DemoAppWindow {
   explicit FullApp(int width)
       : DemoAppWindow(width, 760, Brightness::Light, QStringLiteral("zh_CN"),
-                      [this](DemoClient& c) {
-                        ServiceRegistry& r = c.registry();
-                        const QList<StartupRegistration> keys =
-                            app_init::applicationKeys(StartupEnvironment());
-                        for (const StartupRegistration& key : keys) {
-                          try {
-                            key.registerKey(r);
-                          } catch (const RegistryError&) {
-                            // The demo client's own key (the API client, the sign-in).
-                          }
-                        }
-                        openOutbox(c);
-                        for (const StartupRegistration& key : keys)
-                          if (key.makeForOutbox) key.makeForOutbox(r);
-                      }) {}
+                      [this](DemoClient& c) { prepareAsStartup(c); }) {}
 };
 
 // The indicators that turn while shown: named in a failure, they are the first suspects.

@@ -38,8 +38,9 @@ class TestQmlDocumentPreloader : public QObject {
     preload.add(url);
     preload.add(url);  // asked for twice, compiled once
     preload.add(QUrl());
-    // Compiled on the loader thread: nothing is known before the event loop runs.
-    QVERIFY(preload.isLoading());
+    // Compiled on the loader thread: a sound document is still loading until the event loop
+    // runs (one that does not parse may fail at once).
+    if (compiles) QVERIFY(preload.isLoading());
     awaitTask(preload.ready(), std::chrono::seconds(10));
     QVERIFY(!preload.isLoading());
 

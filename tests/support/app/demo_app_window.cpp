@@ -2,6 +2,7 @@
 
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/snack_bar_queue.h"
+#include "init.h"
 
 namespace {
 
@@ -31,6 +32,23 @@ void DemoAppWindow::openOutbox(DemoClient& c) {
   OutboxOptions options;
   options.databasePath = outboxDir.filePath(QStringLiteral("outbox.sqlite"));
   awaitTask(initOutbox(c.registry(), std::move(options)));
+}
+
+void DemoAppWindow::registerStartupKeys(DemoClient& c) {
+  for (const StartupRegistration& key : app_init::applicationKeys(StartupEnvironment())) {
+    try {
+      key.registerKey(c.registry());
+    } catch (const RegistryError&) {
+      // The demo client's own key.
+    }
+  }
+}
+
+void DemoAppWindow::prepareAsStartup(DemoClient& c) {
+  registerStartupKeys(c);
+  openOutbox(c);
+  for (const StartupRegistration& key : app_init::applicationKeys(StartupEnvironment()))
+    if (key.makeForOutbox) key.makeForOutbox(c.registry());
 }
 
 QQuickItem* DemoAppWindow::root() const {

@@ -64,6 +64,12 @@ struct DemoAppWindow {
 
   // Opens the offline queue in a folder of the window's own (from `prepare`).
   void openOutbox(DemoClient& c);
+  // Every key start-up registers, but those the demo client registered itself (the API client,
+  // the sign-in): each page finds what it finds in the program.
+  static void registerStartupKeys(DemoClient& c);
+  // The registry as start-up leaves it: every key, the offline queue (in the window's folder) and
+  // the repositories that register their handlers on it.
+  void prepareAsStartup(DemoClient& c);
 
   // --- Finding items
   // The top of the visual tree: the pages and the overlay.

@@ -61,12 +61,6 @@ TextField {
         });
     }
 
-    // The camera's page, compiled on the engine's loader thread while the field is shown, so that
-    // the camera button opens it without a stall: its first build would otherwise load the media
-    // libraries on the spot. Held here, the engine keeps the compiled page for the router's load.
-    readonly property Component cameraPage: field.camera
-        ? Qt.createComponent(Qt.resolvedUrl("BarcodeScanPage.qml"), Component.Asynchronous) : null
-
     placeholderText: field.label
     leftPadding: 44
     rightPadding: field.camera ? 48 : Theme.input.contentPadding
@@ -78,6 +72,9 @@ TextField {
     Component.onCompleted: {
         if (field.focusOnShow)
             showFocus.restart();
+        // The camera button's page compiles in the background, so it opens without a stall.
+        if (field.camera)
+            CameraPageWarmUp.prepare();
     }
 
     // Once the page shown has settled.
