@@ -222,6 +222,8 @@ QCoro::Task<bool> OutboxService::drain() {
           _store().remove(row.seq);
           _countChange(op, -1);
         });
+        if (recorded) Q_EMIT operationSettled(op.kind, payload.object());
+        if (!guard) co_return false;
       } else {
         const ReplayFailure failure = classifyReplayFailure(error);
         if (!failure.rejection) {
@@ -260,6 +262,7 @@ void OutboxService::_drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice
   _store().moveToDropped(seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
   _countChange(op, -1);
   Q_EMIT operationDropped(notice);
+  Q_EMIT operationSettled(op.kind, QJsonDocument::fromJson(op.payload.toUtf8()).object());
 }
 
 bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& change) {

@@ -137,6 +137,10 @@ class OutboxService : public QObject {
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
+  // One per operation that left the queue in a drain, delivered or dropped, once that is stored:
+  // a page that shows the record named in `payload` reads it again. The payload is empty when it
+  // could not be read.
+  void operationSettled(const QString& kind, const QJsonObject& payload);
   // A notice about the queue's file waits in takeStoreNotices().
   void storeNoticeRaised();
   void drainRequested();
