@@ -4,6 +4,7 @@
 
 #include "host_window.h"
 #include "launch_arguments.h"
+#include "quit_signals.h"
 
 #ifdef Q_OS_WIN
 #include <objbase.h>
@@ -21,6 +22,11 @@ int hostMain(int argc, char* argv[], ProjectSettings::EntryPoint entryPoint) {
   project.entryPoint = std::move(entryPoint);
 
   QGuiApplication application(argc, argv);
+  // Asked to end by the system (SIGTERM, SIGINT): the same end as a closed window, so that the
+  // application's stores are closed (the offline queue's log written into its file).
+  QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &QuitSignals::received, &application,
+                   [] { QCoreApplication::exit(0); });
   HostWindow window(std::move(project));
   if (!window.open(QStringLiteral("Tarvolt WMS"), QPoint(10, 10), QSize(1280, 720))) return 1;
   window.setEndLoopOnClose(true);

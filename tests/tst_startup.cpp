@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "app_main.h"
 #include "core/bootstrap/instance_lock.h"
@@ -382,6 +383,32 @@ class TestStartup : public QObject {
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(err.contains(error), qPrintable(err));
+  }
+
+  // Asked by the system to end while at rest (SIGTERM), the program ends as on a closed window:
+  // status 0, the offline queue's file closed with no log left beside it.
+  void quitSignalEndsLikeAClosedWindow() {
+    QTemporaryDir assets;
+    QFile f(assets.filePath(".env"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(kGoodEnv);
+    f.close();
+    QProcess program;
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert("TARVOLT_ASSET_DIR", assets.path());
+    vars.insert("XDG_DATA_HOME", assets.path());
+    vars.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(vars);
+    program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
+    QVERIFY(program.waitForStarted());
+    const QString queue = assets.filePath("tarvolt_desk/outbox.sqlite");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(queue + "-wal"), 60000);
+    QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(queue));
+    QVERIFY(!QFileInfo::exists(queue + "-wal"));
   }
 
   // A lock left by a copy that ended without letting go (a crash) does not keep the next start

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/live_notification_listener.h"
+#include "app/shell/outbox_refusals.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/notifications/notification_cubit.h"
 #include "core/outbox/outbox_drop_notice.h"
@@ -18,7 +19,8 @@ ERPApp::ERPApp(Parts parts, QObject* parent)
     : QObject(parent),
       parts_(std::move(parts)),
       snackBars_(new SnackBarQueue(this)),
-      modals_(new ModalRequests(this)) {
+      modals_(new ModalRequests(this)),
+      refusals_(new OutboxRefusals(this)) {
   if (parts_.startTheme) parts_.startTheme();
   applyLocale();
   if (parts_.onLocaleChoiceChanged) parts_.onLocaleChoiceChanged(this, [this] { applyLocale(); });
@@ -75,9 +77,7 @@ void ERPApp::announceLiveNotifications(std::chrono::milliseconds duration) {
 
 void ERPApp::announceDroppedOperations(OutboxService* outbox) {
   if (!outbox) return;
-  connect(outbox, &OutboxService::operationDropped, this, [this](const OutboxDropNotice& notice) {
-    snackBars_->showToast(outboxDropWarning(notice), SnackBarQueue::Kind::Warning);
-  });
+  connect(outbox, &OutboxService::operationDropped, refusals_, &OutboxRefusals::add);
   // What the queue's file went through, also before the window existed (a damaged file found at
   // start-up).
   const auto showStoreNotices = [this, outbox = QPointer(outbox)] {

@@ -23,6 +23,7 @@ class QJSEngine;
 // window's snack bars, which show over every page, and puts the title of each live notification
 // that arrives into them. QML reads it as the singleton `App`.
 class OutboxService;
+class OutboxRefusals;
 
 class ERPApp : public QObject {
   Q_OBJECT
@@ -58,6 +59,8 @@ class ERPApp : public QObject {
   QObject* notifications();
   SnackBarQueue* snackBars() const { return snackBars_; }
   ModalRequests* modals() const { return modals_; }
+  // The warnings about queued operations that were given up on, until the user closes them.
+  OutboxRefusals* outboxRefusals() const { return refusals_; }
   // The awaitable user-interface steps of this window, for the controllers that page bindings
   // make: questions and sheets in the window, pages through the router.
   UiSteps* uiSteps() { return &uiSteps_; }
@@ -65,10 +68,11 @@ class ERPApp : public QObject {
   // `duration` each. Start-up calls it when the window is mounted.
   void announceLiveNotifications(
       std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
-  // Shows a warning toast for each queued operation that a replay had to drop (the server refused
-  // it, or it can no longer be sent), so nobody believes offline work went through when it did
-  // not; and one for each notice about the queue's file (replays stalled because the file cannot
-  // be written, operations set aside from a damaged file), those raised before included.
+  // Keeps a warning for each queued operation that a replay had to drop (the server refused it,
+  // or it can no longer be sent) in `outboxRefusals` until the user closes it, so nobody believes
+  // offline work went through when it did not; and shows a warning toast for each notice about
+  // the queue's file (replays stalled because the file cannot be written, operations set aside
+  // from a damaged file), those raised before included.
   // Start-up calls it with the application's queue.
   void announceDroppedOperations(OutboxService* outbox);
   // Follows the platform's application state; exposed for tests.
@@ -94,6 +98,7 @@ class ERPApp : public QObject {
   QObject* notifications_ = nullptr;
   SnackBarQueue* snackBars_ = nullptr;
   ModalRequests* modals_ = nullptr;
+  OutboxRefusals* refusals_ = nullptr;
   WindowUiSteps uiSteps_{nullptr, nullptr};
   LiveNotificationListener* listener_ = nullptr;
   bool wasActive_ = false;

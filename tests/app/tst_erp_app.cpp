@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/erp_app.h"
+#include "app/shell/outbox_refusals.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_store_notice.h"
@@ -78,9 +79,10 @@ class TestERPApp : public QObject {
     QCOMPARE(routers, 1);  // one router for the whole life
   }
 
-  // A queued operation that a replay drops shows one warning toast on the window with what was
-  // refused and the server's reason; one that is kept for a later try shows nothing.
-  void droppedReplayShowsAWarningToast() {
+  // A queued operation that a replay drops is kept among the warnings about the queue with what
+  // was refused and the server's reason, instead of a toast that goes by; one that is kept for a
+  // later try adds nothing.
+  void droppedReplayIsKeptAsAWarning() {
     OutboxFixture f;
     auto outbox = f.makeService();
     outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
@@ -100,9 +102,7 @@ class TestERPApp : public QObject {
     const QString expected = outboxDropWarning(
         {QStringLiteral("outbound.pick"), true, QStringLiteral("picking is cancelled")});
     QVERIFY(expected.contains(QStringLiteral("picking is cancelled")));
-    QCOMPARE(app.snackBars()->text(), expected);
-    QCOMPARE(app.snackBars()->kind(), SnackBarQueue::Kind::Warning);
-    app.snackBars()->hideCurrent();
+    QCOMPARE(app.outboxRefusals()->warnings(), QStringList{expected});
     QVERIFY(!app.snackBars()->showing());
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }

@@ -1,5 +1,6 @@
 #include <QQuickWindow>
 #include <QtTest>
+#include <csignal>
 #include <stdexcept>
 
 #include "fake_entry.h"
@@ -31,6 +32,30 @@ class TestHostMain : public QObject {
     QCOMPARE(run({"a", "b c"}, entry.entryPoint()), 0);
     QCOMPARE(entry.starts, 1);
     QCOMPARE(entry.arguments, QStringList({"a", "b c"}));
+  }
+
+  // Asked by the system to end (SIGTERM, SIGINT), the program ends as when its window is closed:
+  // the event loop returns 0 and the application is torn down; the signal's own handling comes
+  // back afterwards.
+  void endsAsOnACloseWhenASignalAsksIt_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+  }
+  void endsAsOnACloseWhenASignalAsksIt() {
+    QFETCH(int, number);
+    FakeEntry entry;
+    entry.onStart = [number](FakeEntry& e) {
+      QObject::connect(e.window, &QWindow::visibleChanged, e.window,
+                       [number] { std::raise(number); });
+      e.releaseFirstFrame();
+    };
+    QCOMPARE(run({}, entry.entryPoint()), 0);
+    QCOMPARE(entry.starts, 1);
+    QVERIFY(!entry.window);
+    struct sigaction now = {};
+    QCOMPARE(::sigaction(number, nullptr, &now), 0);
+    QVERIFY(now.sa_handler == SIG_DFL);
   }
 
   void endsWithOneWhenTheEntryFails() {

@@ -5,7 +5,8 @@ import Tarvolt
 
 // The frame of the three main branches. From 600 wide: the navigation rail, a divider and the
 // content; narrower: the content with the bottom navigation bar on shallow locations (fewer than
-// 3 path segments). Above the content the status banner. The branch navigator goes inside as the
+// 3 path segments). Above the content the status banner and the warnings about queued operations
+// that were given up on. The branch navigator goes inside as the
 // frame's child. (The snack bars are the window's: they show over every page, above the bottom
 // bar while it shows.)
 Item {
@@ -26,7 +27,7 @@ Item {
 
     function settleBannerRoom() {
         if (!contentHover.hovered)
-            frame.bannerRoom = statusBanner.implicitHeight;
+            frame.bannerRoom = statusBanner.implicitHeight + refusalList.implicitHeight;
     }
 
     function goTo(index) {
@@ -43,6 +44,12 @@ Item {
     }
     Connections {
         target: statusBanner
+        function onImplicitHeightChanged() {
+            frame.settleBannerRoom();
+        }
+    }
+    Connections {
+        target: refusalList
         function onImplicitHeightChanged() {
             frame.settleBannerRoom();
         }
@@ -86,6 +93,14 @@ Item {
                     width: parent.width
                     height: implicitHeight
                     banner: shellState.banner
+                }
+                OutboxRefusalList {
+                    id: refusalList
+                    objectName: "outboxRefusals"
+                    y: statusBanner.implicitHeight
+                    width: parent.width
+                    height: implicitHeight
+                    refusals: shellState.refusals
                 }
             }
             Item {

@@ -3,17 +3,18 @@ import QtQuick.Layouts
 import TarvoltStyle
 import Tarvolt
 
-// The status strip above the shell's content: the offline warning in the warning colour, or the
-// number of operations waiting to sync in the info colour, on a 12 % tint of that colour. It takes
-// no room when there is nothing to say.
+// The status strip above the shell's content: the offline warning, or a stalled queue with the
+// number of operations it holds back, in the warning colour, or the number of operations waiting
+// to sync in the info colour, on a 12 % tint of that colour. It takes no room when there is
+// nothing to say.
 Rectangle {
     id: strip
 
     property ShellBanner banner: null
 
     readonly property int kind: banner ? banner.kind : ShellBanner.None
-    readonly property color tone: kind === ShellBanner.Offline ? Theme.semantic.semanticWarning
-                                                               : Theme.semantic.semanticInfo
+    readonly property color tone: kind === ShellBanner.Offline || kind === ShellBanner.Stalled
+                                  ? Theme.semantic.semanticWarning : Theme.semantic.semanticInfo
 
     visible: kind !== ShellBanner.None
     implicitHeight: visible ? row.implicitHeight + 12 : 0
@@ -41,6 +42,7 @@ Rectangle {
             objectName: "bannerText"
             Layout.fillWidth: true
             text: strip.kind === ShellBanner.Offline ? S.offlineBanner
+                  : strip.kind === ShellBanner.Stalled ? S.outboxStoreStalled + " · " + S.fmt.outboxPendingBanner(strip.banner.pendingCount)
                   : strip.kind === ShellBanner.Pending ? S.fmt.outboxPendingBanner(strip.banner.pendingCount)
                                                        : ""
             textFormat: Text.PlainText

@@ -18,18 +18,24 @@ ShellBanner::ShellBanner(ConnectivityBloc* connectivity, QObject* pendingSource,
   if (pendingSource) {
     const QMetaObject* meta = pendingSource->metaObject();
     const int index = meta->indexOfProperty("pendingCount");
+    const QMetaMethod updateSlot = metaObject()->method(metaObject()->indexOfSlot("update()"));
     if (index >= 0) {
       pendingProperty_ = meta->property(index);
       if (pendingProperty_.hasNotifySignal())
-        connect(pendingSource, pendingProperty_.notifySignal(), this,
-                metaObject()->method(metaObject()->indexOfSlot("update()")));
+        connect(pendingSource, pendingProperty_.notifySignal(), this, updateSlot);
+    }
+    if (const int stalled = meta->indexOfProperty("stalled"); stalled >= 0) {
+      stalledProperty_ = meta->property(stalled);
+      if (stalledProperty_.hasNotifySignal())
+        connect(pendingSource, stalledProperty_.notifySignal(), this, updateSlot);
     }
   }
   update();
 }
 
-ShellBanner::Kind ShellBanner::kindFor(bool offline, int pendingCount) {
+ShellBanner::Kind ShellBanner::kindFor(bool offline, int pendingCount, bool stalled) {
   if (offline) return Kind::Offline;
+  if (stalled) return Kind::Stalled;
   return pendingCount > 0 ? Kind::Pending : Kind::None;
 }
 
@@ -38,7 +44,9 @@ void ShellBanner::update() {
   const int pending = pendingSource_ && pendingProperty_.isValid()
                           ? pendingProperty_.read(pendingSource_).toInt()
                           : 0;
-  const Kind kind = kindFor(offline, pending);
+  const bool stalled = pendingSource_ && stalledProperty_.isValid() &&
+                       stalledProperty_.read(pendingSource_).toBool();
+  const Kind kind = kindFor(offline, pending, stalled);
   if (kind == kind_ && pending == pendingCount_) return;
   if (kind == kind_ && shown_.isValid()) {
     const auto since = std::chrono::milliseconds(shown_.elapsed());

@@ -14,8 +14,8 @@ quint32 word(const char* at) {
 
 // SQLite's running checksum over `bytes` (a multiple of 8), continued from `s`; words are read
 // big-endian when `bigEndian`, else little-endian.
-void checksum(const char* bytes, int size, bool bigEndian, quint32 s[2]) {
-  for (int i = 0; i + 8 <= size; i += 8) {
+void checksum(const char* bytes, qsizetype size, bool bigEndian, quint32 s[2]) {
+  for (qsizetype i = 0; i + 8 <= size; i += 8) {
     const quint32 x0 =
         bigEndian ? qFromBigEndian<quint32>(bytes + i) : qFromLittleEndian<quint32>(bytes + i);
     const quint32 x1 = bigEndian ? qFromBigEndian<quint32>(bytes + i + 4)
@@ -27,48 +27,40 @@ void checksum(const char* bytes, int size, bool bigEndian, quint32 s[2]) {
 
 }  // namespace
 
-int lostLogCommits(const QByteArray& log) {
-  if (log.size() < kHeaderBytes) return 0;
+bool logLosesCommits(const QByteArray& log) {
+  if (log.isEmpty()) return false;
+  if (log.size() < kHeaderBytes) return true;
   const char* data = log.constData();
   const quint32 magic = word(data);
   const quint32 pageSize = word(data + 8);
-  const bool pageSizeSound =
-      pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-  const qsizetype frameBytes = kFrameHeaderBytes + qsizetype(pageSizeSound ? pageSize : 0);
   const bool bigEndian = (magic & 1) != 0;
   quint32 s[2] = {0, 0};
   checksum(data, 24, bigEndian, s);
-  const bool headerSound = (magic & ~1u) == kMagic && pageSizeSound && s[0] == word(data + 24) &&
+  const bool headerSound = (magic & ~1u) == kMagic && pageSize >= 512 && pageSize <= 65536 &&
+                           (pageSize & (pageSize - 1)) == 0 && s[0] == word(data + 24) &&
                            s[1] == word(data + 28);
-  if (!headerSound) {
-    // Nothing of the log is read. Its commits can only be counted when the page size can be
-    // trusted; otherwise any content at all past the header counts as one.
-    if (!pageSizeSound) return log.size() > kHeaderBytes ? 1 : 0;
-    int commits = 0;
-    for (qsizetype at = kHeaderBytes; at + frameBytes <= log.size(); at += frameBytes)
-      if (word(data + at + 4) != 0) ++commits;
-    return commits;
-  }
+  if (!headerSound) return log.size() > kHeaderBytes;
+  const qsizetype frameBytes = kFrameHeaderBytes + qsizetype(pageSize);
+  if ((log.size() - kHeaderBytes) % frameBytes != 0) return true;
 
   const quint32 salt1 = word(data + 16);
   const quint32 salt2 = word(data + 20);
   qsizetype at = kHeaderBytes;
   // The frames SQLite reads back.
-  for (; at + frameBytes <= log.size(); at += frameBytes) {
+  for (; at < log.size(); at += frameBytes) {
     const char* frame = data + at;
     if (word(frame + 8) != salt1 || word(frame + 12) != salt2 || word(frame) == 0) break;
     quint32 next[2] = {s[0], s[1]};
     checksum(frame, 8, bigEndian, next);
-    checksum(frame + kFrameHeaderBytes, int(pageSize), bigEndian, next);
+    checksum(frame + kFrameHeaderBytes, pageSize, bigEndian, next);
     if (next[0] != word(frame + 16) || next[1] != word(frame + 20)) break;
     s[0] = next[0];
     s[1] = next[1];
   }
-  // Past that point: commits written in this generation of the log, which SQLite will not see.
-  int lost = 0;
-  for (; at + frameBytes <= log.size(); at += frameBytes) {
-    const char* frame = data + at;
-    if (word(frame + 8) == salt1 && word(frame + 12) == salt2 && word(frame + 4) != 0) ++lost;
-  }
-  return lost;
+  // Past that point: a commit that SQLite will not see. Its salts are not asked for: a byte
+  // flipped in them is what stopped SQLite. (The store truncates its log whenever it starts it
+  // anew, so frames of an older generation do not linger past the current one.)
+  for (; at < log.size(); at += frameBytes)
+    if (word(data + at + 4) != 0) return true;
+  return false;
 }

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 
-// Reads an SQLite write-ahead log the way the database does when it opens after a crash: frames
-// are taken in order while their salts and running checksums hold, and only up to the last
-// commit among them. SQLite drops everything after the first frame that fails, without a word,
-// which loses committed transactions when the damage sits before them. Answers how many
-// commits of the log's current generation (frames carrying the header's salts) lie beyond that
-// point; 0 for a sound log, a log with only an unfinished transaction at its end, or no log.
-// A log whose header is itself damaged loses every commit it holds.
-int lostLogCommits(const QByteArray& log);
+// Whether SQLite, opening its database with this write-ahead log, would leave out changes that
+// were committed, without a word. SQLite reads a log's frames in order while their salts and
+// running checksums hold and keeps what the last commit among them covers; whatever follows is
+// dropped. Neither its result codes nor its integrity checks tell that this happened, so the log
+// is read here the way SQLite's recovery reads it. Damage is:
+// - a commit mark on a frame beyond the point where SQLite stops;
+// - a log that ends inside its header or inside a frame (a cut: the frames that followed are
+//   gone, and with them the commits they may have held);
+// - a damaged header followed by frames (SQLite reads none of them).
+// A sound log, an empty one, and one that ends with the whole frames of a transaction that never
+// committed are not damage.
+bool logLosesCommits(const QByteArray& log);

@@ -58,6 +58,9 @@ OutboxService::OutboxService(OutboxOptions options, SessionSource session, Micro
   if (!clock_) clock_ = systemMicros;
   if (!session_) session_ = [] { return OutboxSession{}; };
   if (options_.databasePath.isEmpty()) options_.databasePath = OutboxStore::defaultPath();
+  restTimer_ = new QTimer(this);
+  restTimer_->setSingleShot(true);
+  connect(restTimer_, &QTimer::timeout, this, &OutboxService::_atRest);
 }
 
 OutboxService::~OutboxService() = default;
@@ -101,6 +104,7 @@ QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QStr
   op.userId = session.userId;
   _store().append(op);
   _countChange(op, +1);
+  _restSoon();
   co_return;
 }
 
@@ -133,7 +137,9 @@ QCoro::Task<bool> OutboxService::drain() {
     OutboxService* self;
     CoGuard& guard;
     ~BusyReset() {
-      if (guard) self->busy_ = false;
+      if (!guard) return;
+      self->busy_ = false;
+      self->_restSoon();
     }
   } reset{this, guard};
 
@@ -273,22 +279,38 @@ bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& cha
               QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
               QStringLiteral("); nothing more is sent until the queue can be written"));
     if (!stalled_) {
-      stalled_ = true;
+      _setStalled(true);
       _raise({OutboxStoreNotice::Kind::stalled, -1});
     }
     return false;
   }
-  stalled_ = false;
+  _setStalled(false);
   return true;
 }
 
 bool OutboxService::_writableAgain() {
   try {
     _store().checkWritable(QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())));
+    _setStalled(false);
     return true;
   } catch (const OutboxStoreError&) {
     return false;
   }
+}
+
+void OutboxService::_setStalled(bool stalled) {
+  if (stalled == stalled_) return;
+  stalled_ = stalled;
+  Q_EMIT stalledChanged(stalled);
+}
+
+void OutboxService::_restSoon() {
+  restTimer_->start(options_.restDelay);
+}
+
+void OutboxService::_atRest() {
+  if (busy_) return;  // the drain's end starts the wait again
+  if (store_ && store_->usable()) store_->checkpoint();
 }
 
 void OutboxService::_raise(const OutboxStoreNotice& notice) {
@@ -307,7 +329,7 @@ void OutboxService::sessionChanged() {
 }
 
 OutboxStore& OutboxService::_store() {
-  if (store_ && store_->isOpen() && !store_->damaged()) return *store_;
+  if (store_ && store_->usable()) return *store_;
   if (!store_) store_ = std::make_unique<OutboxStore>(options_.databasePath, options_.busyTimeout);
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
   // A new file after a damaged one: the count is read anew.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ struct OutboxOptions {
   std::chrono::milliseconds drainSlice{10};
   // How long a statement waits for a lock that another program holds on the file.
   std::chrono::milliseconds busyTimeout{1000};
+  // How long the queue must be at rest (no drain, nothing queued) before its write-ahead log is
+  // copied into the database and emptied.
+  std::chrono::milliseconds restDelay{2000};
 };
 
 // The offline queue: operations whose server call could not get through, stored in an SQLite
@@ -65,6 +69,9 @@ class OutboxService : public QObject {
   // The number of stored operations that the signed-in user would replay: their own and those
   // without an owner; 0 while nobody is signed in. The home shell's banner shows it.
   Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
+  // Replay outcomes cannot be written at present: queued work is held back. The home shell's
+  // banner shows it for as long as it lasts.
+  Q_PROPERTY(bool stalled READ stalled NOTIFY stalledChanged)
  public:
   // Performs one operation again from its decoded payload; completes when it succeeded and
   // throws when it did not. It must not queue the operation again. `key` is the operation's
@@ -134,6 +141,7 @@ class OutboxService : public QObject {
 
  Q_SIGNALS:
   void pendingCountChanged(int count);
+  void stalledChanged(bool stalled);
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
@@ -165,6 +173,10 @@ class OutboxService : public QObject {
   // Whether the store takes a write again after a stall.
   bool _writableAgain();
   void _raise(const OutboxStoreNotice& notice);
+  void _setStalled(bool stalled);
+  // The queue was written: its log is emptied once it has been at rest for `restDelay`.
+  void _restSoon();
+  void _atRest();
 
   QString nextId(qint64 nowMicros);
   void setPendingCount(int count);
@@ -182,6 +194,7 @@ class OutboxService : public QObject {
   std::optional<CountBasis> countedFor_;
   QList<OutboxStoreNotice> notices_;
   bool stalled_ = false;
+  QTimer* restTimer_ = nullptr;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
 };

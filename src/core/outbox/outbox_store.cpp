@@ -16,6 +16,7 @@
 namespace {
 
 // SQLite's result codes for a file that is not, or no longer, a sound database.
+constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
@@ -142,9 +143,10 @@ QString OutboxStore::defaultPath() {
 }
 
 QString OutboxStore::open(const QDateTime& now) {
-  if (open_ && !damaged_) return {};
+  if (usable()) return {};
+  if (readOnly_) closeConnection();
   QString keptAs;
-  if (!open_) checkLog(now);
+  if (!open_) checkLog();
   if (damaged_) {
     closeConnection();
     keptAs = keepAside(now);
@@ -163,6 +165,7 @@ QString OutboxStore::open(const QDateTime& now) {
 
 void OutboxStore::openConnection() {
   damaged_ = false;
+  readOnly_ = false;
   QDir().mkpath(QFileInfo(path_).absolutePath());
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -177,6 +180,9 @@ void OutboxStore::openConnection() {
   // a change that returned survives a power cut too.
   execText(QStringLiteral("PRAGMA journal_mode = WAL"));
   execText(QStringLiteral("PRAGMA synchronous = FULL"));
+  // A log started anew is cut to what it holds, so no frames of an older one linger after it
+  // (they would look like lost commits to checkLog).
+  execText(QStringLiteral("PRAGMA journal_size_limit = 0"));
   for (const char* sql : kSchema) execText(QString::fromLatin1(sql));
   QSqlQuery check(QSqlDatabase::database(connectionName_, false));
   if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) fail(check.lastError(), true);
@@ -190,6 +196,9 @@ void OutboxStore::openConnection() {
 void OutboxStore::closeConnection() {
   statements_.clear();
   if (!open_) return;
+  // A store that ends leaves no log behind (SQLite would do so itself as its last connection
+  // closes, unless another program is reading the file).
+  if (!damaged_) checkpoint();
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.close();
@@ -219,26 +228,27 @@ QString OutboxStore::keepAside(const QDateTime& now) {
             damage_ + QStringLiteral("), kept as ") + target +
             QStringLiteral("; a new queue was started"));
   damaged_ = false;
-  setAside_ = SetAside{target, countOpsIn(target)};
+  // What SQLite reads of a queue whose log is damaged is no count of the operations that were
+  // waiting: it lacks those the damage took and may hold some already delivered.
+  setAside_ = SetAside{target, std::exchange(logDamaged_, false) ? -1 : countOpsIn(target)};
   return target;
 }
 
-void OutboxStore::checkLog(const QDateTime& now) {
+void OutboxStore::checkLog() {
   QFile log(path_ + QStringLiteral("-wal"));
-  if (!log.exists() || log.size() <= 32 || !log.open(QIODevice::ReadOnly)) return;
-  const int lost = lostLogCommits(log.readAll());
-  log.close();
-  if (lost == 0) return;
-  // SQLite would read the database without the damaged part of its log and say nothing; the
-  // files as they are stay for support, and the queue goes on with what can be read.
-  const QString target = asideName(now);
-  const bool kept = QFile::copy(path_, target) &&
-                    QFile::copy(path_ + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
-  printLine(QStringLiteral("outbox: the write-ahead log of ") + path_ +
-            QStringLiteral(" is damaged: %1 committed changes cannot be read").arg(lost) +
-            (kept ? QStringLiteral("; the files were copied to ") + target
-                  : QStringLiteral("; the files could not be copied aside")));
-  setAside_ = SetAside{target, lost};
+  if (!log.exists() || !log.open(QIODevice::ReadOnly)) return;
+  if (!logLosesCommits(log.readAll())) return;
+  damaged_ = true;
+  logDamaged_ = true;
+  damage_ = QStringLiteral("its write-ahead log is damaged: committed changes would be lost");
+}
+
+bool OutboxStore::checkpoint() {
+  if (!usable()) return false;
+  QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+  // The first column is 1 when another connection kept it from finishing.
+  return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
+         q.value(0).toInt() == 0;
 }
 
 int OutboxStore::countOpsIn(const QString& path) const {
@@ -271,6 +281,7 @@ void OutboxStore::checkWritable(const QDateTime& now) {
 void OutboxStore::fail(const QSqlError& error, bool damageIfCantOpen) {
   bool ok = false;
   const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+  if (ok && code == kSqliteReadOnly) readOnly_ = true;
   if (ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase ||
              (code == kSqliteCantOpen && damageIfCantOpen))) {
     damaged_ = true;

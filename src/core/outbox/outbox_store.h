@@ -60,6 +60,10 @@ class OutboxStore {
   bool isOpen() const { return open_; }
   // A statement found the file damaged; the next `open` keeps it aside and starts anew.
   bool damaged() const { return damaged_; }
+  // Open, sound, and not refused a write as read-only. SQLite opens a file it may not write
+  // read-only and keeps it so even once the file can be written: after such a refusal the next
+  // `open` opens it again.
+  bool usable() const { return open_ && !damaged_ && !readOnly_; }
 
   // What the last `open` set aside: the name it was kept under and how many queued operations
   // it held that were not sent (negative: that could not be read).
@@ -68,13 +72,14 @@ class OutboxStore {
     int operations = -1;
   };
 
-  // Opens the database unless it is open and sound, making its tables. A write-ahead log whose
-  // damage would silently lose committed operations is first copied, with its database, to
-  // "<path>.unreadable-<now>" (the database then opens with what can be read). A file that cannot
-  // be read as a database, or that a statement found damaged, is renamed to
+  // Opens the database unless it is `usable`, making its tables. A file that cannot be read as a
+  // database, that a statement found damaged, or whose write-ahead log would lose committed
+  // changes without a word (logLosesCommits), is renamed to
   // "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its log files) and a new database is
-  // started; answers that name then, else an empty text. Throws OutboxStoreError when no
-  // database can be opened (the file locked by another program, no space, no folder).
+  // started; answers that name then, else an empty text. A damaged log sets the whole queue
+  // aside: what SQLite would still read of it may lack the removal of operations already
+  // delivered, which must never go out again. Throws OutboxStoreError when no database can be
+  // opened (the file locked by another program, no space, no folder).
   QString open(const QDateTime& now);
   // What the last `open` that set something aside set aside; taken once.
   std::optional<SetAside> takeSetAside() { return std::exchange(setAside_, std::nullopt); }
@@ -82,6 +87,11 @@ class OutboxStore {
   // Writes and commits a fact of its own, to learn whether the file takes writes now; throws
   // OutboxStoreError when it does not (read-only, locked by another program, disk full).
   void checkWritable(const QDateTime& now);
+
+  // Copies the write-ahead log into the database and empties it, so that damage to the log
+  // later finds nothing in it to lose. False when it could not be done now (a reader holds
+  // the log, the file cannot be written): the log stays as it is.
+  bool checkpoint();
 
   // Appends `op` (one committed insert) and answers its place.
   qint64 append(const OutboxOp& op);
@@ -115,8 +125,8 @@ class OutboxStore {
   QString keepAside(const QDateTime& now);
   // The name a copy set aside now is kept under (free of earlier ones).
   QString asideName(const QDateTime& now) const;
-  // Copies the database and its damaged log aside when the log would lose commits.
-  void checkLog(const QDateTime& now);
+  // Marks the file damaged when its log would lose commits.
+  void checkLog();
   // The operations a database set aside at `path` holds; negative when it cannot be read.
   int countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
@@ -142,6 +152,9 @@ class OutboxStore {
   // Prepared once per connection, by statement.
   std::map<int, std::unique_ptr<QSqlQuery>> statements_;
   bool damaged_ = false;
+  // Set by `checkLog`: the damage is in the log, and the set-aside operations cannot be counted.
+  bool logDamaged_ = false;
+  bool readOnly_ = false;
   // What was found wrong with the file, for the console line.
   QString damage_;
   std::optional<SetAside> setAside_;

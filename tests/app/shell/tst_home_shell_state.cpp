@@ -66,17 +66,21 @@ class TestHomeShellState : public QObject {
   void bannerPrecedence_data() {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("stalled");
     QTest::addColumn<ShellBanner::Kind>("kind");
-    QTest::newRow("online, nothing pending") << false << 0 << ShellBanner::Kind::None;
-    QTest::newRow("online, pending") << false << 3 << ShellBanner::Kind::Pending;
-    QTest::newRow("offline hides pending") << true << 3 << ShellBanner::Kind::Offline;
-    QTest::newRow("offline, nothing pending") << true << 0 << ShellBanner::Kind::Offline;
+    QTest::newRow("online, nothing pending") << false << 0 << false << ShellBanner::Kind::None;
+    QTest::newRow("online, pending") << false << 3 << false << ShellBanner::Kind::Pending;
+    QTest::newRow("offline hides pending") << true << 3 << false << ShellBanner::Kind::Offline;
+    QTest::newRow("offline, nothing pending") << true << 0 << false << ShellBanner::Kind::Offline;
+    QTest::newRow("stalled before pending") << false << 3 << true << ShellBanner::Kind::Stalled;
+    QTest::newRow("offline before stalled") << true << 3 << true << ShellBanner::Kind::Offline;
   }
   void bannerPrecedence() {
     QFETCH(bool, offline);
     QFETCH(int, pending);
+    QFETCH(bool, stalled);
     QFETCH(ShellBanner::Kind, kind);
-    QCOMPARE(ShellBanner::kindFor(offline, pending), kind);
+    QCOMPARE(ShellBanner::kindFor(offline, pending, stalled), kind);
   }
 
   // The banner follows connectivity and the queue as they change; no report yet is online.

@@ -8,11 +8,15 @@
 #include "app/app_entry.h"
 #include "app/shell/home_shell_state.h"
 #include "core/connectivity/connectivity_bloc.h"
+#include "core/l10n/app_localization_delegate.h"
+#include "core/outbox/outbox_service.h"
 #include "core/themes/theme_controller.h"
+#include "core/transport/http/api_exception.h"
 #include "l10n/s.h"
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/shell/live_notifications.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
@@ -119,6 +123,73 @@ class TestShellFrame : public QObject {
     fake->goOnline();
     QTRY_COMPARE(banner->height(), 0.0);
     QVERIFY(!banner->isVisible());
+  }
+
+  // Queued operations that the server refused at replay are each listed under the banner, with
+  // their document and the server's reason, until the user dismisses them (not as a toast that
+  // goes by). While replay outcomes cannot be written the banner says that the queued work is
+  // held back, for as long as that lasts.
+  void bannerListsRefusalsAndShowsAStall() {
+    LiveNotifications live;
+    OutboxFixture f;
+    live.mountRoot(*f.registry);
+    auto owned = f.makeService();
+    OutboxService* outbox = owned.get();
+    f.registry->registerSingleton<OutboxService>(std::move(owned));
+    live.root->announceDroppedOperations(outbox);
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    const auto refuse = [&f](const char* reason) {
+      return f.recorder("x", [reason] {
+        throw ApiException(400, QString::fromUtf8(reason), ApiExceptionCategory::business);
+      });
+    };
+    outbox->registerHandler("outbound.pick", refuse("picking is cancelled"));
+    outbox->registerHandler("wave.run", refuse("wave is closed"));
+    outbox->registerHandler("x", f.recorder("x"));
+    Scene scene(1280,
+                "HomeShellFrame { anchors.fill: parent\n"
+                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    const auto refusals = [&] {
+      QStringList texts;
+      for (QQuickItem* item : scene.window->contentItem()->findChildren<QQuickItem*>())
+        if (item->objectName() == "outboxRefusalText" && item->isVisible())
+          texts << item->property("text").toString();
+      return texts;
+    };
+
+    awaitTask(outbox->enqueue("outbound.pick", {{"id", 4}, {"number", "PK-0004"}}));
+    awaitTask(outbox->enqueue("wave.run", {{"id", 9}, {"number", "W-0009"}}));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    const QStringList both{
+        outboxDropWarning({"outbound.pick", true, "picking is cancelled", "PK-0004"}),
+        outboxDropWarning({"wave.run", true, "wave is closed", "W-0009"})};
+    QVERIFY(both[0].contains("PK-0004") && both[0].contains("picking is cancelled"));
+    QTRY_COMPARE(refusals(), both);
+    QVERIFY(!live.root->snackBars()->showing());
+    auto* page = scene.find("page");
+    QTRY_VERIFY(page->mapToScene(QPointF(0, 0)).y() > 0);
+
+    click(scene.find("outboxRefusalDismiss"));
+    QTRY_COMPARE(refusals(), QStringList{both[1]});
+    click(scene.find("outboxRefusalDismiss"));
+    QTRY_COMPARE(refusals(), QStringList{});
+    QTRY_COMPARE(page->mapToScene(QPointF(0, 0)).y(), 0.0);
+
+    auto* banner = scene.find("statusBanner");
+    awaitTask(outbox->enqueue("x", {}));
+    f.probe().failWrites(true);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    const QString held = S::of().outboxStoreStalled() + " · " + S::of().outboxPendingBanner(1);
+    QTRY_COMPARE(scene.find("bannerText")->property("text").toString(), held);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(scene.find("bannerText")->property("text").toString(), held);
+    QVERIFY(banner->isVisible());
+    f.probe().failWrites(false);
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QTRY_VERIFY(!banner->isVisible());
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }
 
   // A banner that comes or goes while the pointer is over the page leaves the page where it is

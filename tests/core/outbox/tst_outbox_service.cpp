@@ -684,40 +684,135 @@ class TestOutboxService : public QObject {
     QCOMPARE(notices.size(), 1);
   }
 
-  // Damage in the write-ahead log that would lose committed operations without a word (SQLite
-  // reads the log only up to the first bad frame) is told: the files are copied aside as they
-  // were, the queue goes on with what can be read, and the notice says how many were set aside.
-  void damagedLogIsToldAndKept() {
+  // A queue file that cannot be written when the program starts (made immutable) is opened
+  // read-only by SQLite, which keeps it so: once the file takes writes the queue opens it again
+  // and resumes, without a restart.
+  void readOnlyFileAtStartResumesOnceWritable() {
+    OutboxFixture f;
+    {
+      auto first = f.makeService();
+      for (const char* n : {"a", "b"}) awaitTask(first->enqueue("x", {{"n", n}}));
+    }
+    if (!setFileReadOnly(f.databasePath, true)) QSKIP("no way to make a file read-only here");
+    auto writable = qScopeGuard([&] { setFileReadOnly(f.databasePath, false); });
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 2);
+    outbox->registerHandler("x", [&](QJsonObject payload, QString) -> QCoro::Task<void> {
+      f.replayed << payload.value("n").toString();
+      co_return;
+    });
+    QSignalSpy stalled(outbox.get(), &OutboxService::stalledChanged);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QVERIFY(outbox->stalled());
+    QCOMPARE(f.replayed, QStringList{"a"});
+
+    QVERIFY(setFileReadOnly(f.databasePath, false));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{"a", "a", "b"}));
+    QVERIFY(!outbox->stalled());
+    QCOMPARE(stalled.size(), 2);
+    QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  // Damage in the write-ahead log that SQLite would pass over without a word sets the whole
+  // queue aside, kept as it was, and is told without a count: what SQLite still reads lacks
+  // what the damage took and may lack the removal of operations already delivered, which must
+  // never go out again.
+  void damagedLogSetsTheQueueAside_data() {
+    QTest::addColumn<bool>("afterUse");  // two of the five delivered before the crash
+    QTest::addColumn<bool>("cut");       // the log cut to half; else one byte flipped
+    QTest::newRow("byte flipped in the last commit") << false << false;
+    QTest::newRow("log cut inside a frame") << false << true;
+    QTest::newRow("after use: byte flipped in the first removal") << true << false;
+  }
+  void damagedLogSetsTheQueueAside() {
+    QFETCH(bool, afterUse);
+    QFETCH(bool, cut);
     OutboxFixture f;
     auto outbox = f.makeService();
-    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    for (const char* n : {"a", "b", "c", "d", "e"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    QStringList sent;
+    const auto send = [&](int max) {
+      return [&sent, max](QJsonObject payload, QString) -> QCoro::Task<void> {
+        if (sent.size() >= max)
+          throw ApiException(std::nullopt, "down", ApiExceptionCategory::network);
+        sent << payload.value("n").toString();
+        co_return;
+      };
+    };
+    // Where the drain's commits begin in the log.
+    const qint64 drainFrom = QFileInfo(f.databasePath + "-wal").size();
+    if (afterUse) {
+      outbox->registerHandler("x", send(2));
+      QCOMPARE(awaitTask(outbox->drain()), false);
+    }
     const QString image = f.crashImage();
     QFile log(image + "-wal");
     QVERIFY(log.open(QIODevice::ReadWrite));
     const QByteArray sound = log.readAll();
-    QCOMPARE(lostLogCommits(sound), 0);
-    // One byte of the last commit's page.
-    log.seek(log.size() - 100);
-    log.write("\x5a");
+    QVERIFY(!logLosesCommits(sound));
+    if (cut) {
+      QVERIFY(log.resize(log.size() / 2));
+    } else {
+      // In the first frame of the first removal; else in the last frame.
+      log.seek(afterUse ? drainFrom + 100 : log.size() - 100);
+      log.write("\x5a");
+    }
+    log.close();
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray damaged = log.readAll();
     log.close();
     f.console.lines.clear();
 
     auto next = f.makeService(image);
-    QSignalSpy notices(next.get(), &OutboxService::storeNoticeRaised);
     awaitTask(next->init());
-    QCOMPARE(next->pendingCount(), 2);
+    QCOMPARE(next->pendingCount(), 0);
     QCOMPARE(next->takeStoreNotices(),
-             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, 1}}));
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, -1}}));
     const QString keptAs =
         image + ".unreadable-" +
         QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
     QVERIFY(QFileInfo::exists(keptAs));
     QFile kept(keptAs + "-wal");
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(lostLogCommits(kept.readAll()), 1);
+    QCOMPARE(kept.readAll(), damaged);
     QCOMPARE(f.console.lines.size(), 1);
-    QVERIFY2(f.console.lines[0].contains("1 committed changes cannot be read"),
+    QVERIFY2(f.console.lines[0].contains("write-ahead log is damaged"),
              qPrintable(f.console.lines[0]));
+
+    sent.clear();
+    next->registerHandler("x", send(100));
+    QCOMPARE(awaitTask(next->drain()), true);
+    QCOMPARE(sent, QStringList{});
+  }
+
+  // Once the queue is at rest its log is copied into the file and emptied, so that damage to the
+  // log later finds nothing to lose; a store that ends leaves no log behind.
+  void logIsEmptiedAtRestAndAtTheEnd() {
+    OutboxFixture f;
+    f.options.restDelay = std::chrono::milliseconds(0);
+    auto outbox = f.makeService();
+    const auto logSize = [&] { return QFileInfo(f.databasePath + "-wal").size(); };
+    awaitTask(outbox->enqueue("x", {{"n", "a"}}));
+    QVERIFY(logSize() > 0);
+    QTRY_COMPARE(logSize(), 0);
+    outbox->registerHandler("x", f.recorder("x"));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QTRY_COMPARE(logSize(), 0);
+    auto afterCrash = f.makeService(f.crashImage());
+    awaitTask(afterCrash->init());
+    QCOMPARE(afterCrash->pendingCount(), 0);
+
+    f.options.restDelay = std::chrono::hours(1);
+    auto last = f.makeService();
+    awaitTask(last->enqueue("x", {{"n", "b"}}));
+    QVERIFY(logSize() > 0);
+    outbox.reset();
+    last.reset();
+    QVERIFY(!QFileInfo::exists(f.databasePath + "-wal"));
+    QCOMPARE(f.makeService()->hasPending("x", [](const QJsonObject&) { return true; }), true);
   }
 
   void storeFailuresReachTheCaller() {

@@ -517,6 +517,33 @@ class TestAsnRepository : public QObject {
     QCOMPARE(rig.fixture.droppedRecords().size(), 1);
   }
 
+  // A receipt or putaway queued on a notice that was read carries its number, so that the warning
+  // about a replay the server refuses names the notice beside the server's reason.
+  void queuedRecordsNameTheNotice() {
+    Rig rig;
+    rig.transport.answers["GET /app/v1/asns/5"] = parse(R"({"id":"5","asnNumber":"ASN-0005"})");
+    QCOMPARE(awaitTask(rig.repository->getById(5)).number, QStringLiteral("ASN-0005"));
+    rig.transport.failure = kTimeout;
+    QCOMPARE(failureName(
+                 [&] { return receiveIgnoringResult(*rig.repository, 5, {receiptLine(11, 3)}); }),
+             QStringLiteral("AsnQueuedOfflineFailure"));
+    QCOMPARE(failureName([&] { return putawayIgnoringResult(*rig.repository, 5); }),
+             QStringLiteral("AsnQueuedOfflineFailure"));
+    for (const OutboxOp& op : rig.stored())
+      QCOMPARE(parse(op.payload.toUtf8())["number"].toString(), QStringLiteral("ASN-0005"));
+
+    rig.transport.failure.reset();
+    rig.transport.refusals.insert(
+        "POST /app/v1/asns/5/receive",
+        ApiException(400, "over-receipt: SKU-11", ApiExceptionCategory::business));
+    QSignalSpy dropped(rig.outbox.get(), &OutboxService::operationDropped);
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QCOMPARE(dropped.size(), 1);
+    const QString warning = outboxDropWarning(dropped[0][0].value<OutboxDropNotice>());
+    QVERIFY2(warning.contains("ASN-0005") && warning.contains("over-receipt: SKU-11"),
+             qPrintable(warning));
+  }
+
   // A registration the server refuses is dropped with the notice screens' own words, naming the
   // first serial number, never as an operation not applied; the server's reason is recorded.
   void refusedRegistration() {

@@ -3,6 +3,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
+#include "core/outbox/outbox_drop_notice.h"
 #include "features/cyclecount/data/count_dto.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
@@ -160,6 +161,25 @@ class TestCycleCountRepository : public QObject {
     const bool queues = submitFailure == QLatin1String("CycleCountQueuedOfflineFailure");
     QCOMPARE(rig.stored().size(), queues ? 1 : 0);
     if (queues) QCOMPARE(rig.stored()[0].kind, QStringLiteral("cc.submit"));
+  }
+
+  // A count queued for a task that was read names it (SKU and location), so that the warning
+  // about a replay the server refuses says which count it was.
+  void queuedCountNamesItsTask() {
+    Rig rig;
+    rig.transport.answers["GET /app/v1/cycle-count-tasks?planId=7"] =
+        parse(R"({"items":[{"id":"31","planId":"7","skuCode":"SKU-1001","locationName":"A-01"}]})");
+    QCOMPARE(awaitTask(rig.repository->listTasks(7, std::nullopt)).size(), 1);
+    rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
+    QCOMPARE(failureName([&] { return rig.repository->submitCount(31, 5, {}); }),
+             QStringLiteral("CycleCountQueuedOfflineFailure"));
+    rig.transport.failure = ApiException(400, "task is closed", ApiExceptionCategory::business);
+    QSignalSpy dropped(rig.outbox.get(), &OutboxService::operationDropped);
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QCOMPARE(dropped.size(), 1);
+    const QString warning = outboxDropWarning(dropped[0][0].value<OutboxDropNotice>());
+    QVERIFY2(warning.contains("SKU-1001 @ A-01") && warning.contains("task is closed"),
+             qPrintable(warning));
   }
 
   // Each count made offline is a record of its own, also for one task.

@@ -6,6 +6,13 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 #include "core/outbox/outbox_store.h"
 
 using namespace std::chrono_literals;
@@ -127,6 +134,25 @@ void OutboxDatabaseProbe::failInsertsFrom(int rows) {
              .arg(rows));
 }
 
+bool setFileReadOnly(const QString& path, bool readOnly) {
+#ifdef Q_OS_LINUX
+  if (::geteuid() == 0) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+#endif
+  const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser;
+  return QFile::setPermissions(path, readOnly ? read : read | QFile::WriteOwner | QFile::WriteUser);
+}
+
 OutboxFixture::OutboxFixture() {
   auto owned = std::make_unique<MemoryPreferenceStore>();
   store = owned.get();
@@ -135,6 +161,7 @@ OutboxFixture::OutboxFixture() {
   options.databasePath = databasePath;
   options.drainSlice = 1h;
   options.busyTimeout = 50ms;
+  options.restDelay = 1h;
 }
 
 std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {

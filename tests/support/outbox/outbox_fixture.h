@@ -56,6 +56,11 @@ class OutboxDatabaseProbe {
   QString connection_;
 };
 
+// Makes the file at `path` one that this process cannot write (or writable again): immutable
+// when running as root, whom permissions do not stop, else without write permission. False when
+// that cannot be done here.
+bool setFileReadOnly(const QString& path, bool readOnly);
+
 // A registry with an in-memory preference store (where earlier versions kept the queue), a
 // queue database in a temporary folder, a settable signed-in user and clock, and handlers that
 // record what they replay. Services made by `makeService` share the one database, as the runs of
@@ -93,7 +98,8 @@ class OutboxFixture {
   QTemporaryDir dir;
   QString databasePath;
   // For the services made next: the fixture's database, drains that run back to back (no pause
-  // for the event loop), a lock held elsewhere failing a statement after 50 ms.
+  // for the event loop), a lock held elsewhere failing a statement after 50 ms, a log that is
+  // not emptied at rest (so that a crash image holds it).
   OutboxOptions options;
   OutboxSession session{true, 7};
   qint64 micros = 1700000000123456;

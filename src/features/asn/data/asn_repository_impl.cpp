@@ -67,7 +67,7 @@ QCoro::Task<QList<AsnInfo>> AsnRepositoryImpl::listAsns(int pageSize, int page, 
   const AsnServiceV1ListAsnResponse reply = co_await mapped(std::move(call));
   QList<AsnInfo> out;
   for (const AsnServiceV1Asn& asn : reply.items.value_or(QList<AsnServiceV1Asn>()))
-    out << asn_dto::fromDto(asn);
+    out << remember(asn_dto::fromDto(asn));
   co_return out;
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getById(qint64 id) {
   request.id = id;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().get(request);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return asn_dto::fromDto(reply);
+  co_return remember(asn_dto::fromDto(reply));
 }
 
 QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
@@ -84,7 +84,18 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
   request.number = number;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().getByNumber(request);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return asn_dto::fromDto(reply);
+  co_return remember(asn_dto::fromDto(reply));
+}
+
+const AsnInfo& AsnRepositoryImpl::remember(const AsnInfo& asn) {
+  if (!asn.number.trimmed().isEmpty()) numbers_.insert(asn.id, asn.number.trimmed());
+  return asn;
+}
+
+QJsonObject AsnRepositoryImpl::named(qint64 asnId, QJsonObject payload) const {
+  if (const QString number = numbers_.value(asnId); !number.isEmpty())
+    payload.insert(QStringLiteral("number"), number);
+  return payload;
 }
 
 QCoro::Task<qint64> AsnRepositoryImpl::sendReceive(qint64 asnId, QList<ReceiveLineDraft> lines,
@@ -169,8 +180,9 @@ QCoro::Task<qint64> AsnRepositoryImpl::receive(qint64 asnId, QString warehouseCo
   std::function<QCoro::Task<qint64>(QString)> send = [this, asnId, lines](QString key) {
     return sendReceive(asnId, lines, std::move(key));
   };
-  std::function<QList<Record>()> records = [asnId, warehouseCode, lines] {
-    QList<Record> out{{asn_outbox::kReceive, asn_outbox::receivePayload(asnId, lines)}};
+  std::function<QList<Record>()> records = [this, asnId, warehouseCode, lines] {
+    QList<Record> out{
+        {asn_outbox::kReceive, named(asnId, asn_outbox::receivePayload(asnId, lines))}};
     for (const ReceiveLineDraft& line : lines) {
       if (line.serialNos.isEmpty()) continue;
       const asn_outbox::SerialRegistration registration{asnId, line.lotName, line.skuCode,
@@ -197,8 +209,9 @@ QCoro::Task<qint64> AsnRepositoryImpl::putaway(qint64 asnId, QList<PutawayLineDr
   std::function<QCoro::Task<qint64>(QString)> send = [this, asnId, lines](QString key) {
     return sendPutaway(asnId, lines, std::move(key));
   };
-  std::function<QList<Record>()> records = [asnId, lines] {
-    return QList<Record>{{asn_outbox::kPutaway, asn_outbox::putawayPayload(asnId, lines)}};
+  std::function<QList<Record>()> records = [this, asnId, lines] {
+    return QList<Record>{
+        {asn_outbox::kPutaway, named(asnId, asn_outbox::putawayPayload(asnId, lines))}};
   };
   co_return co_await sendOrQueue(queueOnOffline, std::move(send), std::move(records));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <exception>
 #include <functional>
@@ -16,6 +17,8 @@ class ServiceRegistry;
 // Notices through the notice, arrival-match and location services. Reads go to the server every
 // time; a receipt or putaway that cannot get through is stored in the outbox, each as a record of
 // its own in the order made, and a queued receipt's serial numbers as registrations after it.
+// A queued receipt or putaway carries the notice's number ("number") when a read of this
+// repository has shown it, so that a warning about its replay names the notice.
 class AsnRepositoryImpl final : public AsnRepository {
  public:
   AsnRepositoryImpl(ApiClient& api, OutboxService& outbox) : api_(api), outbox_(outbox) {}
@@ -54,6 +57,10 @@ class AsnRepositoryImpl final : public AsnRepository {
   QCoro::Task<qint64> sendOrQueue(bool queueOnOffline,
                                   std::function<QCoro::Task<qint64>(QString)> send,
                                   std::function<QList<Record>()> records);
+  // Remembers the notice's number by its id.
+  const AsnInfo& remember(const AsnInfo& asn);
+  // `payload` with the number of notice `asnId` as "number", when it is known.
+  QJsonObject named(qint64 asnId, QJsonObject payload) const;
 
  public:
   // A queued receipt or putaway sent again with its record's key; never queued again.
@@ -63,6 +70,7 @@ class AsnRepositoryImpl final : public AsnRepository {
  private:
   ApiClient& api_;
   OutboxService& outbox_;
+  QHash<qint64, QString> numbers_;
 };
 
 // Registers the replay handlers of "asn.receive", "asn.putaway" and "asn.serials".

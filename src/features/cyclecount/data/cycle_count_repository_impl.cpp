@@ -78,6 +78,10 @@ QCoro::Task<QList<CountTaskInfo>> CycleCountRepositoryImpl::listTasks(
   for (const CcServiceV1CycleCountTask& dto :
        reply.items.value_or(QList<CcServiceV1CycleCountTask>())) {
     CountTaskInfo task = count_dto::fromDto(dto);
+    if (!task.skuCode.isEmpty())
+      taskNames_.insert(task.id, task.locationName.isEmpty()
+                                     ? task.skuCode
+                                     : task.skuCode + QStringLiteral(" @ ") + task.locationName);
     // The server filters too; what it sends beyond the status asked for is not shown.
     if (status && task.status != *status) continue;
     out << task;
@@ -108,7 +112,9 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
     co_await send(taskId, countedQty, remark, replay.value);
     co_return;
   }
-  const QJsonObject stored = payload(taskId, countedQty, remark);
+  QJsonObject stored = payload(taskId, countedQty, remark);
+  if (const QString name = taskNames_.value(taskId); !name.isEmpty())
+    stored.insert(QStringLiteral("number"), name);
   // Sent now, this count could reach the server before the older one waiting in the queue,
   // which the replay would then lay over it.
   if (countWaits(taskId)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <exception>
 #include <memory>
@@ -14,7 +15,9 @@ class ServiceRegistry;
 // Each count is a record of its own in the offline queue: one that cannot get through is
 // queued, and while a count of a task waits there, a newer count of the same task is queued
 // behind it instead of being sent, so that the counts reach the server in the order they were
-// made and the newest stands. Such a count asks the outbox to drain at once.
+// made and the newest stands. Such a count asks the outbox to drain at once. A queued count
+// names its task ("number": its SKU and location) when a read of this repository has shown it,
+// so that a warning about its replay says which count it was.
 class CycleCountRepositoryImpl final : public CycleCountRepository {
  public:
   static const QString kSubmit;  // "cc.submit"
@@ -40,6 +43,8 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
 
   ApiClient& api_;
   OutboxService& outbox_;
+  // "SKU @ location" by task id, from the tasks read.
+  QHash<qint64, QString> taskNames_;
 };
 
 // Registers the replay handler of "cc.submit".

@@ -1,0 +1,323 @@
+// A fault campaign over the offline queue's file. Each round runs a client (this program again,
+// as a process of its own) that queues numbered operations and drains them through a handler
+// standing in for the server, while the campaign does to it what disks and machines do: the
+// file read-only or locked by another program when the client starts or while it drains, the
+// client ended by SIGTERM or killed by SIGKILL at a random moment, and, while it is stopped, the
+// write-ahead log or the main file cut short or a byte of them flipped. A last round without
+// faults drains what is left. Every outcome goes into a ledger file (written before the client
+// goes on, so a kill loses none of it): "ack" once `enqueue` returned, "deliver" when the
+// handler performed it, "settled" once its removal was stored, "told" when the client was told
+// that queued operations were set aside.
+//
+// Prints: operations acknowledged, delivered once, delivered again before their removal was
+// stored (the same key: a server that honours it does nothing twice), lost and told, lost
+// silently (must be 0), delivered again after removal (must be 0), and the faults applied.
+//
+// bench_outbox_campaign [rounds=120] [seed=1]
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <csignal>
+
+#include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_store.h"
+#include "core/transport/http/api_exception.h"
+#include "support/outbox/outbox_fixture.h"
+#include "support/session/await_task.h"
+#include "support/session/memory_preference_store.h"
+#include "support/test_registry.h"
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Appends lines that outlive a kill of the process the moment write() returns.
+class Ledger {
+ public:
+  explicit Ledger(const QString& path)
+      : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644)) {}
+  ~Ledger() { ::close(fd_); }
+  void line(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd_, bytes.constData(), bytes.size());
+  }
+
+ private:
+  int fd_;
+};
+
+void pause(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The client: queues `count` operations named "<round>-<i>", draining now and then, then drains
+// until the queue is empty and `runFor` has passed. `flaky`: one replay in four fails for want of
+// the network (kept for the next drain).
+int runClient(const QString& db, const QString& ledgerPath, int round, int count, bool flaky,
+              std::chrono::milliseconds runFor) {
+  ScopedTestRegistry registry;
+  registry->registerSingleton<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
+  Ledger ledger(ledgerPath);
+  OutboxOptions options;
+  options.databasePath = db;
+  options.busyTimeout = 100ms;
+  options.restDelay = 150ms;
+  OutboxService outbox(options, [] { return OutboxSession{true, 7}; });
+  const auto takeNotices = [&] {
+    for (const OutboxStoreNotice& notice : outbox.takeStoreNotices())
+      if (notice.kind == OutboxStoreNotice::Kind::setAside) ledger.line(QStringLiteral("told"));
+  };
+  QObject::connect(&outbox, &OutboxService::storeNoticeRaised, takeNotices);
+  QObject::connect(&outbox, &OutboxService::operationSettled,
+                   [&](const QString&, const QJsonObject& payload) {
+                     ledger.line(QStringLiteral("settled ") + payload.value("n").toString());
+                   });
+  QRandomGenerator random(quint32(round * 7919 + 1));
+  outbox.registerHandler("x", [&](QJsonObject payload, QString) -> QCoro::Task<void> {
+    if (flaky && random.bounded(4) == 0)
+      throw ApiException(std::nullopt, "network down", ApiExceptionCategory::network);
+    ledger.line(QStringLiteral("deliver ") + payload.value("n").toString());
+    co_return;
+  });
+  awaitTask(outbox.init());
+  takeNotices();
+  QElapsedTimer running;
+  running.start();
+  const auto drainOnce = [&] {
+    try {
+      awaitTask(outbox.drain());
+    } catch (const OutboxStoreError&) {
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    const QString name = QStringLiteral("%1-%2").arg(round).arg(i);
+    try {
+      awaitTask(outbox.enqueue("x", {{"n", name}}));
+      ledger.line(QStringLiteral("ack ") + name);
+    } catch (const OutboxStoreError&) {
+      // Not stored: the feature tells the user, who still has the work in hand.
+    }
+    if (i % 3 == 2) drainOnce();
+    pause(10ms);
+  }
+  do {
+    drainOnce();
+    pause(30ms);
+  } while (outbox.pendingCount() > 0 || running.elapsed() < runFor.count());
+  return 0;
+}
+
+// What the campaign did to the files.
+struct Faults {
+  int rounds = 0;
+  int readOnlyAtStart = 0, lockedAtStart = 0, readOnlyInDrain = 0, lockedInDrain = 0;
+  int sigterm = 0, sigkill = 0;
+  int logCut = 0, logFlipped = 0, mainCut = 0, mainFlipped = 0;
+};
+
+// Holds the file's write lock from another connection until `release`.
+class Locker {
+ public:
+  explicit Locker(const QString& db) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+    d.setDatabaseName(db);
+    if (d.open()) QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"));
+  }
+  ~Locker() {
+    {
+      QSqlDatabase d = QSqlDatabase::database(kName, false);
+      QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+      d.close();
+    }
+    QSqlDatabase::removeDatabase(kName);
+  }
+
+ private:
+  static inline const QString kName = QStringLiteral("campaign-locker");
+};
+
+bool damage(const QString& path, bool cut, QRandomGenerator& random) {
+  QFile file(path);
+  if (!file.exists() || file.size() <= 32 || !file.open(QIODevice::ReadWrite)) return false;
+  const qint64 at = qint64(random.bounded(quint64(file.size())));
+  if (cut) return file.resize(at);
+  file.seek(at);
+  char byte = 0;
+  file.getChar(&byte);
+  file.seek(at);
+  return file.putChar(char(byte ^ char(1 + random.bounded(255))));
+}
+
+// Answers whether it damaged the files after the client had stopped. After damage the next
+// round starts without a lock from another connection: SQLite would recover the damaged files
+// through that connection and, as its last one, write what it read into the main file and
+// remove the log, before the client could see the damage.
+bool runRound(const QString& self, const QString& db, const QString& ledger, int round, bool last,
+              bool afterDamage, QRandomGenerator& random, Faults& faults) {
+  ++faults.rounds;
+  int startFault = last ? 0 : int(random.bounded(6));  // 1: read-only, 2: locked
+  if (afterDamage && startFault == 2) startFault = 0;
+  const int drainFault = last ? 0 : int(random.bounded(6));  // 1: read-only, 2: locked
+  std::unique_ptr<Locker> locker;
+  bool readOnly = false;
+  if (startFault == 1 && QFile::exists(db) && setFileReadOnly(db, true)) {
+    readOnly = true;
+    ++faults.readOnlyAtStart;
+  } else if (startFault == 2 && QFile::exists(db)) {
+    locker = std::make_unique<Locker>(db);
+    ++faults.lockedAtStart;
+  }
+  QProcess client;
+  client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  client.setStandardOutputFile(QProcess::nullDevice());
+  client.start(self, {"--client", db, ledger, QString::number(round), last ? "0" : "8",
+                      last ? "0" : "1", last ? "0" : QString::number(600)});
+  client.waitForStarted();
+  if (readOnly || locker) {
+    pause(std::chrono::milliseconds(100 + random.bounded(300)));
+    if (readOnly) setFileReadOnly(db, false);
+    locker.reset();
+  }
+  if (!last && drainFault != 0) {
+    pause(std::chrono::milliseconds(random.bounded(300)));
+    if (drainFault == 1 && setFileReadOnly(db, true)) {
+      ++faults.readOnlyInDrain;
+      pause(std::chrono::milliseconds(100 + random.bounded(300)));
+      setFileReadOnly(db, false);
+    } else if (drainFault == 2) {
+      ++faults.lockedInDrain;
+      Locker held(db);
+      pause(std::chrono::milliseconds(100 + random.bounded(300)));
+    }
+  }
+  const int end = last ? 0 : int(random.bounded(10));  // 0-2: finishes, 3-5: SIGTERM, else SIGKILL
+  if (end >= 3) {
+    pause(std::chrono::milliseconds(random.bounded(700)));
+    if (client.state() == QProcess::Running) {
+      ::kill(pid_t(client.processId()), end <= 5 ? SIGTERM : SIGKILL);
+      ++(end <= 5 ? faults.sigterm : faults.sigkill);
+    }
+  }
+  client.waitForFinished(120000);
+  if (last) return false;
+  bool damaged = false;
+  switch (random.bounded(8)) {  // 0-3: no damage
+    case 4:
+      faults.logCut += (damaged = damage(db + "-wal", true, random));
+      break;
+    case 5:
+      faults.logFlipped += (damaged = damage(db + "-wal", false, random));
+      break;
+    case 6:
+      faults.mainFlipped += (damaged = damage(db, false, random));
+      break;
+    case 7:
+      faults.mainCut += (damaged = damage(db, true, random));
+      break;
+  }
+  return damaged;
+}
+
+struct Outcome {
+  int acknowledged = 0, deliveredOnce = 0, againBeforeRemoval = 0, lostAndTold = 0,
+      lostSilently = 0, againAfterRemoval = 0;
+};
+
+Outcome readLedger(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  struct Op {
+    bool acked = false;
+    int delivered = 0;
+    bool settled = false;
+    bool againAfterRemoval = false;
+    int toldBefore = 0;  // "told" lines before its ack
+  };
+  QHash<QString, Op> ops;
+  int told = 0;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    const QString verb = line.section(' ', 0, 0);
+    const QString name = line.section(' ', 1);
+    if (verb == QLatin1String("told")) {
+      ++told;
+      continue;
+    }
+    Op& op = ops[name];
+    if (verb == QLatin1String("ack")) {
+      op.acked = true;
+      op.toldBefore = told;
+    } else if (verb == QLatin1String("deliver")) {
+      if (op.settled) op.againAfterRemoval = true;
+      ++op.delivered;
+    } else if (verb == QLatin1String("settled")) {
+      op.settled = true;
+    }
+  }
+  Outcome outcome;
+  for (const Op& op : std::as_const(ops)) {
+    if (op.againAfterRemoval) ++outcome.againAfterRemoval;
+    if (!op.acked) continue;
+    ++outcome.acknowledged;
+    if (op.delivered == 1) ++outcome.deliveredOnce;
+    if (op.delivered > 1 && !op.againAfterRemoval) ++outcome.againBeforeRemoval;
+    if (op.delivered == 0) ++(told > op.toldBefore ? outcome.lostAndTold : outcome.lostSilently);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.value(1) == QLatin1String("--client"))
+    return runClient(args.value(2), args.value(3), args.value(4).toInt(), args.value(5).toInt(),
+                     args.value(6) == QLatin1String("1"),
+                     std::chrono::milliseconds(args.value(7).toInt()));
+
+  const int rounds = args.size() > 1 ? args[1].toInt() : 120;
+  const quint32 seed = args.size() > 2 ? args[2].toUInt() : 1;
+  QTemporaryDir dir;
+  const QString db = dir.filePath(QStringLiteral("outbox.sqlite"));
+  const QString ledger = dir.filePath(QStringLiteral("ledger.txt"));
+  QRandomGenerator random(seed);
+  Faults faults;
+  bool damaged = false;
+  for (int round = 1; round <= rounds; ++round)
+    damaged =
+        runRound(app.applicationFilePath(), db, ledger, round, false, damaged, random, faults);
+  runRound(app.applicationFilePath(), db, ledger, rounds + 1, true, damaged, random, faults);
+  const Outcome o = readLedger(ledger);
+
+  QTextStream out(stdout);
+  out << "rounds " << faults.rounds << " (seed " << seed << ")\n"
+      << "faults: read-only at start " << faults.readOnlyAtStart << ", locked at start "
+      << faults.lockedAtStart << ", read-only in a drain " << faults.readOnlyInDrain
+      << ", locked in a drain " << faults.lockedInDrain << ", SIGTERM " << faults.sigterm
+      << ", SIGKILL " << faults.sigkill << ", log cut " << faults.logCut << ", log byte flipped "
+      << faults.logFlipped << ", main file cut " << faults.mainCut << ", main file byte flipped "
+      << faults.mainFlipped << "\n"
+      << "operations acknowledged            " << o.acknowledged << "\n"
+      << "delivered once                     " << o.deliveredOnce << "\n"
+      << "delivered again before removal     " << o.againBeforeRemoval << " (same key)\n"
+      << "lost and told                      " << o.lostAndTold << "\n"
+      << "lost silently (must be 0)          " << o.lostSilently << "\n"
+      << "delivered again after removal (0)  " << o.againAfterRemoval << "\n";
+  return o.lostSilently == 0 && o.againAfterRemoval == 0 ? 0 : 1;
+}
