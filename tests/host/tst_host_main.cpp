@@ -44,6 +44,8 @@ class TestHostMain : public QObject {
   }
   void endsAsOnACloseWhenASignalAsksIt() {
     QFETCH(int, number);
+    struct sigaction before = {};
+    QCOMPARE(::sigaction(number, nullptr, &before), 0);
     FakeEntry entry;
     entry.onStart = [number](FakeEntry& e) {
       QObject::connect(e.window, &QWindow::visibleChanged, e.window,
@@ -53,9 +55,9 @@ class TestHostMain : public QObject {
     QCOMPARE(run({}, entry.entryPoint()), 0);
     QCOMPARE(entry.starts, 1);
     QVERIFY(!entry.window);
-    struct sigaction now = {};
-    QCOMPARE(::sigaction(number, nullptr, &now), 0);
-    QVERIFY(now.sa_handler == SIG_DFL);
+    struct sigaction after = {};
+    QCOMPARE(::sigaction(number, nullptr, &after), 0);
+    QVERIFY(after.sa_handler == before.sa_handler);
   }
 
   void endsWithOneWhenTheEntryFails() {

@@ -151,11 +151,21 @@ class TestShellFrame : public QObject {
                 "  Item { objectName: 'page'; anchors.fill: parent } }");
     QVERIFY(scene.window);
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    // The warnings shown and their dismiss buttons, in the order drawn (delegates are items of
+    // the list, not its QObject children).
+    const auto shownItems = [&](const QString& name) {
+      QList<QQuickItem*> found;
+      std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == name && item->isVisible()) found << item;
+        for (QQuickItem* child : item->childItems()) walk(child);
+      };
+      walk(scene.window->contentItem());
+      return found;
+    };
     const auto refusals = [&] {
       QStringList texts;
-      for (QQuickItem* item : scene.window->contentItem()->findChildren<QQuickItem*>())
-        if (item->objectName() == "outboxRefusalText" && item->isVisible())
-          texts << item->property("text").toString();
+      for (QQuickItem* item : shownItems("outboxRefusalText"))
+        texts << item->property("text").toString();
       return texts;
     };
 
@@ -171,9 +181,9 @@ class TestShellFrame : public QObject {
     auto* page = scene.find("page");
     QTRY_VERIFY(page->mapToScene(QPointF(0, 0)).y() > 0);
 
-    click(scene.find("outboxRefusalDismiss"));
+    click(shownItems("outboxRefusalDismiss").value(0));
     QTRY_COMPARE(refusals(), QStringList{both[1]});
-    click(scene.find("outboxRefusalDismiss"));
+    click(shownItems("outboxRefusalDismiss").value(0));
     QTRY_COMPARE(refusals(), QStringList{});
     QTRY_COMPARE(page->mapToScene(QPointF(0, 0)).y(), 0.0);
 
