@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import TarvoltStyle
@@ -8,7 +10,7 @@ import Tarvolt
 // document and the reason, in the error colour on a 12 % tint. Each stays until the user
 // dismisses it. It takes no room when there is none.
 Rectangle {
-    id: list
+    id: warningList
 
     property OutboxRefusals refusals: null
 
@@ -30,9 +32,9 @@ Rectangle {
         spacing: 0
 
         Repeater {
-            model: list.warnings
+            model: warningList.warnings
 
-            RowLayout {
+            delegate: RowLayout {
                 id: entry
                 objectName: "outboxRefusal"
                 required property string modelData
@@ -44,7 +46,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignVCenter
                     name: "error_outline"
                     size: 16
-                    color: list.tone
+                    color: warningList.tone
                 }
                 Text {
                     objectName: "outboxRefusalText"
@@ -53,7 +55,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
-                    color: list.tone
+                    color: warningList.tone
                 }
                 ToolButton {
                     objectName: "outboxRefusalDismiss"
@@ -64,7 +66,7 @@ Rectangle {
                     ToolTip.visible: hovered
                     ToolTip.text: S.commonOk
                     Accessible.name: S.commonOk
-                    onClicked: list.refusals.dismiss(entry.index)
+                    onClicked: warningList.refusals.dismiss(entry.index)
                 }
             }
         }
