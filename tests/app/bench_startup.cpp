@@ -3,7 +3,10 @@
 // same tree: for the sign-in page (nobody signed in) and for the dashboard (a remembered session),
 // 20 pairs each (or as many as the first argument says; after one pair that warms the disk cache),
 // the two programs started one after the other in alternating order, medians and the median of the
-// pairs' ratios.
+// pairs' ratios. The smallest window is the floor: its own time stands beside each ratio, and the
+// load average before and after each set of pairs below it. A ratio means little on a busy
+// machine (every program waits for a processor, which pulls each ratio towards 1): when the load
+// is above half the cores, the figures come with a warning.
 //
 // The program talks to a demo server that the benchmark starts on a free port, and reads the
 // keyring at start-up: run this inside the test session,
@@ -21,6 +24,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -52,14 +56,8 @@ std::optional<Start> startOnce(const QString& program, const QProcessEnvironment
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::SeparateChannels);
   const qint64 before = monotonicNs();
-  // A wrapper to start the programs under (a profiler, for scripts/startup-order.sh), if named.
-  const QStringList wrapper = env.value(QStringLiteral("TARVOLT_PROBE_WRAPPER"))
-                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (wrapper.isEmpty())
-    process.start(program, {});
-  else
-    process.start(wrapper.first(), wrapper.mid(1) << program);
-  if (!process.waitForFinished(wrapper.isEmpty() ? 30000 : 600000)) {
+  process.start(program, {});
+  if (!process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished();
     return std::nullopt;
@@ -87,6 +85,26 @@ std::optional<Start> startOnce(const QString& program, const QProcessEnvironment
   return start;
 }
 
+// The load average over 1, 5 and 15 minutes.
+struct Load {
+  double last[3] = {0, 0, 0};
+  bool known = false;
+};
+
+Load loadNow() {
+  Load load;
+  load.known = getloadavg(load.last, 3) == 3;
+  return load;
+}
+
+QString loadText(const Load& load) {
+  if (!load.known) return QStringLiteral("unknown");
+  return QStringLiteral("%1 %2 %3")
+      .arg(load.last[0], 0, 'f', 2)
+      .arg(load.last[1], 0, 'f', 2)
+      .arg(load.last[2], 0, 'f', 2);
+}
+
 double median(QList<double> values) {
   std::sort(values.begin(), values.end());
   const qsizetype n = values.size();
@@ -104,6 +122,8 @@ quint16 freePort() {
 bool measure(const QString& title, const QProcessEnvironment& env, QTextStream& out) {
   const QString client = QStringLiteral(TARVOLT_PROBE_CLIENT);
   const QString minimal = QStringLiteral(TARVOLT_PROBE_MINIMAL);
+  const int cores = QThread::idealThreadCount();
+  const Load before = loadNow();
   const std::optional<Start> warm = startOnce(client, env);
   if (!warm || !startOnce(minimal, env)) return false;
 
@@ -126,19 +146,38 @@ bool measure(const QString& title, const QProcessEnvironment& env, QTextStream& 
     ratioMem << double(a->settledKiB) / double(b->settledKiB);
   }
 
+  const Load after = loadNow();
+  const auto figure = [&out](double value, int width, const char* unit) {
+    out << qSetFieldWidth(width) << QString::number(value, 'f', 1) << qSetFieldWidth(0) << unit;
+  };
+  const auto ratio = [&out](double value) {
+    out << qSetFieldWidth(8) << QString::number(value, 'f', 2) << qSetFieldWidth(0) << "x\n";
+  };
   out << title << " (" << warm->location << "), platform "
       << env.value(QStringLiteral("QT_QPA_PLATFORM")) << ", " << pairs << " pairs, medians\n";
-  out << "                        client    minimal   ratio (median of pairs)\n";
-  out << "exec -> first frame  " << qSetFieldWidth(8) << QString::number(median(clientMs), 'f', 1)
-      << qSetFieldWidth(0) << " ms" << qSetFieldWidth(8)
-      << QString::number(median(minimalMs), 'f', 1) << qSetFieldWidth(0) << " ms"
-      << qSetFieldWidth(8) << QString::number(median(ratioMs), 'f', 2) << qSetFieldWidth(0)
-      << "x\n";
-  out << "peak memory          " << qSetFieldWidth(8) << QString::number(median(clientMiB), 'f', 1)
-      << qSetFieldWidth(0) << " MiB" << qSetFieldWidth(7)
-      << QString::number(median(minimalMiB), 'f', 1) << qSetFieldWidth(0) << " MiB"
-      << qSetFieldWidth(7) << QString::number(median(ratioMem), 'f', 2) << qSetFieldWidth(0)
-      << "x\n";
+  out << "                       client      floor      ratio (median of pairs)\n";
+  out << "exec -> first frame  ";
+  figure(median(clientMs), 8, " ms");
+  figure(median(minimalMs), 8, " ms");
+  ratio(median(ratioMs));
+  out << "peak memory          ";
+  figure(median(clientMiB), 8, " MiB");
+  figure(median(minimalMiB), 7, " MiB");
+  ratio(median(ratioMem));
+  out << "load average (1, 5, 15 min): " << loadText(before) << " before, " << loadText(after)
+      << " after, " << cores << " cores\n";
+  // Half the cores: each start keeps a few threads busy beside the demo server and the keyring,
+  // and past that the starts queue for a processor, so the floor slows as much as the client.
+  const double limit = cores / 2.0;
+  const double highest = std::max(before.last[0], after.last[0]);
+  if (!before.known || !after.known)
+    out << "WARNING: the load average is unknown; quote these ratios with care\n";
+  else if (highest > limit)
+    out << "WARNING: the load average (" << QString::number(highest, 'f', 2) << ") is above "
+        << QString::number(limit, 'f', 1) << ", half of the " << cores
+        << " cores: the programs waited for a processor, which pulls every ratio towards 1 (the "
+           "floor's own time shows how much); these ratios do not compare with figures taken at "
+           "rest\n";
   out.flush();
   return true;
 }

@@ -1,5 +1,9 @@
-#include <QSet>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "app_router/route_table.h"
 #include "core/registry/service_registry.h"
@@ -84,6 +88,53 @@ const QHash<QString, QString>& locations() {
   return table;
 }
 
+// Each width's routes are shared among this many windows. A window is a process of its own (the
+// program keeps one registry a process), and the windows run side by side: each takes a second at
+// least for each of its screens.
+constexpr int kWindowsPerWidth = 4;
+// Set in a window's process: "<width> <share>" (share 0 to kWindowsPerWidth - 1).
+constexpr char kWindowVariable[] = "TARVOLT_AT_REST_WINDOW";
+
+// Goes to each location in turn in one window and waits for a second in which it presents no
+// frame: the page slides in, asks the demo server (which answers at once), shows the answer and
+// rests. On a busy machine the answer may come late: each screen has six seconds to show one whole
+// second without a frame, which an indicator or an animation that runs on forever never does.
+// Returns what each restless screen did, and the QML warnings.
+QStringList restlessScreens(int width, const QStringList& locations) {
+  FullApp screen(width);
+  if (!screen.window) return {QStringLiteral("no window")};
+  const QJsonArray waves = screen.client.server().store().all(QStringLiteral("waves"));
+  if (waves.isEmpty()) return {QStringLiteral("no waves in the demo data")};
+  const QString wave = waves.first().toObject().value("id").toString();
+
+  QElapsedTimer clock;
+  clock.start();
+  std::atomic<qint64> lastFrame{0};
+  QObject::connect(
+      screen.window, &QQuickWindow::frameSwapped, screen.window,
+      [&] { lastFrame = clock.elapsed(); }, Qt::DirectConnection);
+
+  QStringList restless;
+  for (QString location : locations) {
+    location.replace(QStringLiteral("%wave"), wave);
+    const qsizetype warned = screen.warnings.size();
+    screen.app->router()->go(location);
+    const qint64 asked = clock.elapsed();
+    const bool rested = QTest::qWaitFor(
+        [&] { return clock.elapsed() - std::max<qint64>(asked, lastFrame) >= 1000; }, 6000);
+    if (!rested) {
+      int presented = 0;
+      restless << QStringLiteral("%1 at %2: %3")
+                      .arg(location)
+                      .arg(width)
+                      .arg(framesInASecond(screen, presented));
+    }
+    for (const QString& warning : screen.warnings.mid(warned))
+      restless << QStringLiteral("%1 at %2 warned: %3").arg(location).arg(width).arg(warning);
+  }
+  return restless;
+}
+
 }  // namespace
 
 // A screen that has finished loading and has nothing moving presents no frames: an indicator
@@ -98,36 +149,45 @@ class TestScreensAtRest : public QObject {
       QVERIFY2(locations().contains(route.name), qPrintable(route.name));
   }
 
-  void settledScreenPresentsNoFrames_data() {
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<int>("width");
-    for (const RouteDef& route : RouteTable::instance().routes())
-      for (int width : {420, 1280})
-        QTest::addRow("%s %d", qPrintable(route.name), width)
-            << locations().value(route.name) << width;
-  }
-  void settledScreenPresentsNoFrames() {
-    QFETCH(QString, location);
-    QFETCH(int, width);
-    QVERIFY(!location.isEmpty());
-    FullApp screen(width);
-    QVERIFY(screen.window);
-    const QJsonArray waves = screen.client.server().store().all(QStringLiteral("waves"));
-    QVERIFY(!waves.isEmpty());
-    location.replace(QStringLiteral("%wave"), waves.first().toObject().value("id").toString());
-
-    screen.app->router()->go(location);
-    // The page slides in, asks the demo server (which answers at once) and shows the answer;
-    // then it rests. On a busy machine the answer may come late: the screen has three seconds
-    // to show one whole second without a frame, which an indicator or an animation that runs
-    // on forever never does.
-    QTest::qWait(1500);
-    int presented = 0;
-    QString seen;
-    for (int second = 0; second < 3 && (second == 0 || presented > 0); ++second)
-      seen = framesInASecond(screen, presented);
-    QVERIFY2(presented == 0, qPrintable(seen));
-    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  // Every route's screen in both widths, in a few windows side by side.
+  void settledScreensPresentNoFrames() {
+    const QList<RouteDef>& routes = RouteTable::instance().routes();
+    if (qEnvironmentVariableIsSet(kWindowVariable)) {
+      // One window's share.
+      const QStringList window = qEnvironmentVariable(kWindowVariable).split(QLatin1Char(' '));
+      QCOMPARE(window.size(), 2);
+      const int share = window[1].toInt();
+      QStringList mine;
+      for (qsizetype i = share; i < routes.size(); i += kWindowsPerWidth)
+        mine << locations().value(routes[i].name);
+      const QStringList restless = restlessScreens(window[0].toInt(), mine);
+      QVERIFY2(restless.isEmpty(), qPrintable(restless.join(QLatin1Char('\n'))));
+      return;
+    }
+    QList<std::shared_ptr<QProcess>> windows;
+    for (int width : {420, 1280}) {
+      for (int share = 0; share < kWindowsPerWidth; ++share) {
+        auto process = std::make_shared<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kWindowVariable),
+                   QStringLiteral("%1 %2").arg(width).arg(share));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("-silent"), QStringLiteral("settledScreensPresentNoFrames")});
+        windows << process;
+      }
+    }
+    QStringList failures;
+    for (const std::shared_ptr<QProcess>& process : windows) {
+      const bool ended = process->waitForFinished(120000);
+      if (!ended) process->kill();
+      if (!ended || process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+        failures << process->processEnvironment().value(QString::fromLatin1(kWindowVariable)) +
+                        QStringLiteral(":\n") + QString::fromUtf8(process->readAll());
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 
   // A list that looks finished rests at once: once its rows show and the page has slid into

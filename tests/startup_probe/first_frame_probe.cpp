@@ -57,12 +57,8 @@ class Probe : public QObject {
               location = router->property("location").toString().toUtf8();
           std::printf("location %s\n", location.constData());
           std::fflush(stdout);
-          // A second, or longer under a profiler (TARVOLT_PROBE_SETTLE_MS), which runs the
-          // program many times slower.
-          const int settleMs = qEnvironmentVariableIsSet("TARVOLT_PROBE_SETTLE_MS")
-                                   ? qEnvironmentVariableIntValue("TARVOLT_PROBE_SETTLE_MS")
-                                   : 1000;
-          QTimer::singleShot(settleMs, [] {
+          // What it holds a second later.
+          QTimer::singleShot(1000, [] {
             std::printf("settled %ld\n", peakKiB());
             std::fflush(stdout);
             std::_Exit(0);

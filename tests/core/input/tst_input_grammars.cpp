@@ -78,6 +78,10 @@ class TestInputGrammars : public QObject {
     QTest::newRow("+0800") << "2025-03-31T06:00+0800" << is("2025-03-30T22:00:00.000Z");
     QTest::newRow("-05 into next year") << "2025-12-31T20:30-05" << is("2026-01-01T01:30:00.000Z");
     QTest::newRow("leap day") << "2024-02-29" << is("2024-02-29T00:00:00.000");
+    // Century years are leap years only when divisible by 400.
+    QTest::newRow("leap day, 400th year") << "2000-02-29" << is("2000-02-29T00:00:00.000");
+    QTest::newRow("29 February 1900") << "1900-02-29" << none;
+    QTest::newRow("29 February 2100") << "2100-02-29" << none;
     QTest::newRow("seven-digit year") << "+0123456-01-02" << none;
     QTest::newRow("signed six digits") << "+012345-01-02" << is("+012345-01-02T00:00:00.000");
     QTest::newRow("year before zero") << "-000001-01-02" << is("-000001-01-02T00:00:00.000");

@@ -34,7 +34,8 @@ class HeldSheets : public UiSteps {
   HeldAnswers<int> answers;
 };
 
-// Records each registration; the lines whose first serial is in `refuse` fail.
+// Records each registration and counts those that have ended; the lines whose first serial is in
+// `refuse` fail.
 class SerialRecorder : public SerialRepository {
  public:
   QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
@@ -45,12 +46,14 @@ class SerialRecorder : public SerialRepository {
                  .arg(asnId)
                  .arg(lot.value_or("-"), sku, warehouse, serials.join(','));
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    ++ended;
     if (refuse.contains(serials.first()))
       throw ApiException(409, "exists", ApiExceptionCategory::business);
   }
   QCoro::Task<void> captureOutbound(qint64, QList<QString>) override { co_return; }
   QStringList calls;
   QStringList refuse;
+  qsizetype ended = 0;
 };
 
 AsnLineInfo line(qint64 id, const QString& sku, qint64 expected, qint64 received,
@@ -197,6 +200,7 @@ class TestAsnPageControllers : public QObject {
     d.controller.reset();
     QTRY_COMPARE(d.serials.calls.size(), 2);
     QCOMPARE(d.serials.calls, (QStringList{"7 L1 SKU-A WH-SH S1,S2", "7  SKU-B WH-SH S3"}));
+    QTRY_COMPARE(d.serials.ended, 2);
     QCOMPARE(d.windowMessages, QStringList{S::of().asnSerialRegisterFailed("S1")});
     d.sheets.end();
   }
@@ -227,8 +231,9 @@ class TestAsnPageControllers : public QObject {
       awaitTask(model->submitTask());
       QCOMPARE(finished.size(), 1);
     }
-    QTest::qWait(10);
-    QCOMPARE(d.serials.calls.size(), queued ? 0 : 1);
+    // The registration a receipt starts (none for a queued one) ends before the page's objects go.
+    QTRY_COMPARE(d.serials.calls.size(), queued ? 0 : 1);
+    QTRY_COMPARE(d.serials.ended, d.serials.calls.size());
     d.sheets.end();
   }
 

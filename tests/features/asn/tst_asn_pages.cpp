@@ -175,8 +175,8 @@ class TestAsnPages : public QObject {
     const QString id = screen.asn("ASN-20261215-004").value("id").toString();
     screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
     QTRY_VERIFY(screen.shown("asnDetailNumber"));
-    QVERIFY(screen.idle());
-    QTest::qWait(200);
+    QTRY_VERIFY(screen.shown("asnLine0"));
+    QVERIFY(screen.settled());
     screen.saveShot("asn_detail_" + tag + ".png");
     for (const QString& sheet :
          {QStringLiteral("Receive"), QStringLiteral("Putaway"), QStringLiteral("Declare")}) {

@@ -3,6 +3,9 @@
 #include "features/wms/presentation/wms_rules.h"
 #include "l10n/s.h"
 
+using OptionalNumber = std::optional<qint64>;
+Q_DECLARE_METATYPE(OptionalNumber)
+
 // The workbench page's decisions.
 class TestWmsRules : public QObject {
   Q_OBJECT
@@ -88,22 +91,22 @@ class TestWmsRules : public QObject {
 
   void typedNumbers_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("difference");  // 0: refused
-    QTest::addColumn<qint64>("quantity");    // 0: refused
-    QTest::newRow("plus sign") << "+3" << qint64(3) << qint64(3);
-    QTest::newRow("spaces, minus") << " -3 " << qint64(-3) << qint64(0);
-    QTest::newRow("letters") << "3a" << qint64(0) << qint64(0);
-    QTest::newRow("empty") << "" << qint64(0) << qint64(0);
-    QTest::newRow("zero") << "0" << qint64(0) << qint64(0);
-    QTest::newRow("decimal point") << "1.5" << qint64(0) << qint64(0);
-    QTest::newRow("negative") << "-1" << qint64(-1) << qint64(0);
+    QTest::addColumn<OptionalNumber>("difference");
+    QTest::addColumn<OptionalNumber>("quantity");
+    const OptionalNumber refused;
+    QTest::newRow("plus sign") << "+3" << OptionalNumber(3) << OptionalNumber(3);
+    QTest::newRow("spaces, minus") << " -3 " << OptionalNumber(-3) << refused;
+    QTest::newRow("letters") << "3a" << refused << refused;
+    QTest::newRow("empty") << "" << refused << refused;
+    QTest::newRow("zero") << "0" << refused << refused;
+    QTest::newRow("signed zero") << "-0" << refused << refused;
+    QTest::newRow("decimal point") << "1.5" << refused << refused;
+    QTest::newRow("negative") << "-1" << OptionalNumber(-1) << refused;
   }
   void typedNumbers() {
     QFETCH(QString, text);
-    QFETCH(qint64, difference);
-    QFETCH(qint64, quantity);
-    QCOMPARE(wms_rules::stocktakeDifference(text).value_or(0), difference);
-    QCOMPARE(wms_rules::transferQuantity(text).value_or(0), quantity);
+    QTEST(wms_rules::stocktakeDifference(text), "difference");
+    QTEST(wms_rules::transferQuantity(text), "quantity");
   }
 
   void messageKinds() {
