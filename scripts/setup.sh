@@ -4,6 +4,7 @@
 # builds just the client and the demo server). Used by run.sh and test.sh.
 # BUILD_TYPE (Debug when unset) is the build type of a tree configured here for the first time;
 # BUILD_DIR (build when unset) is the tree: `BUILD_TYPE=Release BUILD_DIR=build-release`.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, is the number of build jobs (else one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,4 +36,4 @@ if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

@@ -6,6 +6,7 @@
 #include "core/transport/http/api_exception.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/asn/domain/asn_failure.h"
+#include "features/asn/presentation/asn_forms.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "support/session/await_task.h"
@@ -121,7 +122,12 @@ class TestAsnDemo : public QObject {
                                  {receipt(line, after.lines[0].remainingToReceive() + 1, {})})));
     QCOMPARE(awaitTask(repository->getById(asn.id)), after);
 
-    QVERIFY(awaitTask(repository->putaway(asn.id, {PutawayLineDraft{line.id, 2, 101}})) > 0);
+    // A location the putaway sheet offers for the notice: one of its own warehouse.
+    const QList<LocationInfo> offered =
+        asn_forms::offeredLocations(awaitTask(repository->listLocations()), asn.warehouseCode);
+    QVERIFY(!offered.isEmpty());
+    QVERIFY(awaitTask(repository->putaway(asn.id, {PutawayLineDraft{line.id, 2, offered[0].id}})) >
+            0);
     after = awaitTask(repository->getById(asn.id));
     QCOMPARE(after.lines[0].putawayQty, line.putawayQty + 2);
 

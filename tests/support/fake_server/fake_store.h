@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 #include <optional>
 
@@ -15,6 +16,7 @@ class FakeStore {
   void load(const QJsonObject& data);
 
   QJsonArray all(const QString& collection) const;
+  QStringList collectionNames() const { return collections_.keys(); }
   std::optional<QJsonObject> find(const QString& collection, qint64 id) const;
   // The first record whose `key` has the text `value`.
   std::optional<QJsonObject> findBy(const QString& collection, const QString& key,

@@ -124,3 +124,6 @@ void installCycleCountRoutes(FakeWmsServer& server);
 void installWorkbenchRoutes(FakeWmsServer& server);
 // A validated stocktake or transfer moves the stock it names.
 void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);
+// Why a stocktake or transfer would take some stock below zero, as the server says it; empty when
+// it would not.
+QString stockShortfall(const FakeStore& store, const QJsonObject& picking);

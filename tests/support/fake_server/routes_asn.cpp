@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <algorithm>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -8,6 +9,9 @@ const QString kAsns = QStringLiteral("asns");
 const QString kMatches = QStringLiteral("arrivalMatches");
 const QString kLocations = QStringLiteral("stockLocations");
 const QString kProducts = QStringLiteral("products");
+// What a line's received pieces were judged, which the line itself holds only as one QC status:
+// {"asnLineId", "passed", "failed", "pending"}. A line without a record is judged by its status.
+const QString kQcTallies = QStringLiteral("asnLineQc");
 
 const char* const kWarehouses[] = {"WH-SH", "WH-SZ"};
 const char* const kPartners[] = {"SUP-ACME", "供应商-杭州-03", "SUP-NORTHWIND", "供应商-宁波-11"};
@@ -165,9 +169,9 @@ QJsonArray extraLocations() {
   };
   QJsonObject retired = location("199", "A-99-RETIRED", "11", "WH-SH");
   retired.insert(QStringLiteral("deletedAt"), QStringLiteral("2026-11-30T08:00:00Z"));
-  return {location("201", "SZ-A-01-01", "12", "WH-SZ"),
-          location("202", "SZ-A-01-02", "12", "WH-SZ"),
-          location("203", "SZ-RECV-01", "12", "WH-SZ"),
+  return {location("211", "SZ-A-01-01", "12", "WH-SZ"),
+          location("212", "SZ-A-01-02", "12", "WH-SZ"),
+          location("213", "SZ-RECV-01", "12", "WH-SZ"),
           location("0", "VIRTUAL-TRANSIT", "12", "WH-SZ"), retired};
 }
 
@@ -175,16 +179,74 @@ FakeResponse refused(const QString& message) {
   return FakeResponse::error(409, QStringLiteral("ASN_CONFLICT"), message);
 }
 
-// Completed once every line is received in full and every QC-passed line is put away in full.
-QString statusAfter(const QJsonArray& lines) {
+struct QcTally {
+  qint64 passed = 0;
+  qint64 failed = 0;
+  qint64 pending = 0;
+};
+
+QcTally tallyOf(const FakeStore& store, const QJsonObject& line) {
+  if (const auto kept =
+          store.findBy(kQcTallies, QStringLiteral("asnLineId"), text(FakeStore::idOf(line))))
+    return {qty(*kept, "passed"), qty(*kept, "failed"), qty(*kept, "pending")};
+  const QString status = line.value(QStringLiteral("qcStatus")).toString();
+  const qint64 received = qty(line, "receivedQty");
+  if (status == QLatin1String("QC_PASS")) return {received, 0, 0};
+  if (status == QLatin1String("QC_FAIL")) return {0, received, 0};
+  return {0, 0, received};
+}
+
+void keepTally(FakeStore& store, qint64 lineId, const QcTally& tally) {
+  QJsonObject record{{"asnLineId", text(lineId)},
+                     {"passed", text(tally.passed)},
+                     {"failed", text(tally.failed)},
+                     {"pending", text(tally.pending)}};
+  if (const auto kept = store.findBy(kQcTallies, QStringLiteral("asnLineId"), text(lineId))) {
+    record.insert(QStringLiteral("id"), kept->value(QStringLiteral("id")));
+    store.update(kQcTallies, record);
+  } else {
+    store.insert(kQcTallies, record);
+  }
+}
+
+// The one QC status the line can show: passed while passed pieces wait to be put away (so they
+// can be), else what holds the rest back, pending before failed.
+QString qcStatusOf(const QcTally& tally, qint64 putaway) {
+  if (tally.passed > putaway) return QStringLiteral("QC_PASS");
+  if (tally.pending > 0) return QStringLiteral("QC_PENDING");
+  if (tally.failed > 0) return QStringLiteral("QC_FAIL");
+  return QStringLiteral("QC_PASS");
+}
+
+// Completed once every line is received in full and every QC-passed piece is put away.
+QString statusAfter(const FakeStore& store, const QJsonArray& lines) {
   for (const QJsonValue& value : lines) {
     const QJsonObject line = value.toObject();
     if (qty(line, "receivedQty") < qty(line, "expectedQty")) return QStringLiteral("ASN_RECEIVING");
-    if (line.value(QStringLiteral("qcStatus")).toString() == QLatin1String("QC_PASS") &&
-        qty(line, "putawayQty") < qty(line, "receivedQty"))
+    if (qty(line, "putawayQty") < tallyOf(store, line).passed)
       return QStringLiteral("ASN_RECEIVING");
   }
   return QStringLiteral("ASN_COMPLETED");
+}
+
+// Why a putaway to `locationId` for a notice of `warehouseCode` is refused; empty when it may go
+// there.
+QString locationRefusal(const FakeStore& store, std::optional<qint64> locationId,
+                        const QString& warehouseCode) {
+  if (!locationId || *locationId <= 0)
+    return QStringLiteral("目标库位无效 / no target location given");
+  const auto location = store.find(kLocations, *locationId);
+  if (!location)
+    return QStringLiteral("库位 %1 不存在 / location %1 does not exist").arg(*locationId);
+  const QString code = location->value(QStringLiteral("code")).toString();
+  if (!location->value(QStringLiteral("deletedAt")).toString().isEmpty())
+    return QStringLiteral("库位 %1 已停用 / location %1 is deleted").arg(code);
+  const QString owner = location->value(QStringLiteral("warehouseCode")).toString();
+  if (owner != warehouseCode)
+    return QStringLiteral(
+               "库位 %1 属于仓库 %2，不能上架 %3 的货物 / location %1 belongs to %2, not %3")
+        .arg(code, owner, warehouseCode);
+  return {};
 }
 
 int indexOfLine(const QJsonArray& lines, const QJsonValue& id) {
@@ -236,7 +298,9 @@ void installAsnRoutes(FakeWmsServer& server) {
   });
 
   // Receives onto announced or receiving notices; a quantity beyond what is still expected is
-  // refused with 409 and changes nothing.
+  // refused with 409 and changes nothing. Passed, failed and pending pieces are counted apart,
+  // so failed pieces never hold back the passed ones of the same line. Each received line is
+  // matched with the inbound picking the receipt creates.
   r.add("POST", "/app/v1/asns/{asnId}/receive", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
     if (!found) return FakeResponse::notFound(QStringLiteral("asn"));
@@ -246,6 +310,7 @@ void installAsnRoutes(FakeWmsServer& server) {
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     const QJsonArray received = bodyLines(c);
     if (received.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no lines"));
+    QHash<qint64, QcTally> tallies;
     for (const QJsonValue& value : received) {
       const QJsonObject entry = value.toObject();
       const int at = indexOfLine(lines, entry.value(QStringLiteral("asnLineId")));
@@ -256,28 +321,60 @@ void installAsnRoutes(FakeWmsServer& server) {
       if (qty(line, "receivedQty") + quantity > qty(line, "expectedQty"))
         return refused(QStringLiteral("超收 / over-receipt: %1")
                            .arg(line.value(QStringLiteral("skuCode")).toString()));
+      const qint64 lineId = FakeStore::idOf(line);
+      QcTally tally = tallies.value(lineId, tallyOf(store, line));
+      const QString verdict = entry.value(QStringLiteral("qcStatus")).toString();
+      if (verdict == QLatin1String("QC_PASS"))
+        tally.passed += quantity;
+      else if (verdict == QLatin1String("QC_FAIL"))
+        tally.failed += quantity;
+      else if (verdict == QLatin1String("QC_PENDING"))
+        tally.pending += quantity;
+      else
+        return FakeResponse::badRequest(QStringLiteral("unknown qcStatus ") + verdict);
+      tallies.insert(lineId, tally);
       line.insert(QStringLiteral("receivedQty"), text(qty(line, "receivedQty") + quantity));
-      line.insert(QStringLiteral("qcStatus"), entry.value(QStringLiteral("qcStatus")));
+      line.insert(QStringLiteral("qcStatus"), qcStatusOf(tally, qty(line, "putawayQty")));
       for (const char* key : {"lotName", "expiryDate"})
         if (entry.contains(QLatin1String(key)))
           line.insert(QLatin1String(key), entry.value(QLatin1String(key)));
       lines[at] = line;
     }
+    for (auto it = tallies.cbegin(); it != tallies.cend(); ++it)
+      keepTally(store, it.key(), it.value());
     QJsonObject updated = *found;
     updated.insert(QStringLiteral("lines"), lines);
-    updated.insert(QStringLiteral("status"), statusAfter(lines));
+    updated.insert(QStringLiteral("status"), statusAfter(store, lines));
     updated.insert(QStringLiteral("updatedAt"), FakeStore::now());
     updated.insert(QStringLiteral("updatedBy"), text(c.userId));
     store.update(kAsns, updated);
-    return FakeResponse::json({{"pickingId", text(store.nextId())}});
+    const qint64 picking = store.nextId();
+    for (const QJsonValue& value : received) {
+      const QJsonObject entry = value.toObject();
+      const QJsonObject line =
+          lines[indexOfLine(lines, entry.value(QStringLiteral("asnLineId")))].toObject();
+      store.insert(kMatches, QJsonObject{{"asnId", found->value(QStringLiteral("id"))},
+                                         {"asnLineId", line.value(QStringLiteral("id"))},
+                                         {"asnNumber", found->value(QStringLiteral("asnNumber"))},
+                                         {"pickingId", text(picking)},
+                                         {"pickingNumber", QStringLiteral("IN-%1").arg(picking)},
+                                         {"skuCode", line.value(QStringLiteral("skuCode"))},
+                                         {"matchedQty", text(qty(entry, "quantity"))},
+                                         {"status", QStringLiteral("MATCH_CONFIRMED")},
+                                         {"confirmedAt", FakeStore::now()},
+                                         {"confirmedBy", text(c.userId)}});
+    }
+    return FakeResponse::json({{"pickingId", text(picking)}});
   });
 
-  // Puts QC-passed, received quantities away to a known location.
+  // Puts QC-passed, received pieces away to a location of the notice's warehouse that is in use;
+  // anything else is refused with 409 and its reason, and nothing of the putaway is booked.
   r.add("POST", "/app/v1/asns/{asnId}/putaway", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
     if (!found) return FakeResponse::notFound(QStringLiteral("asn"));
     if (found->value(QStringLiteral("status")).toString() != QLatin1String("ASN_RECEIVING"))
       return refused(QStringLiteral("只有收货中的到货通知单可以上架"));
+    const QString warehouse = found->value(QStringLiteral("warehouseCode")).toString();
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     const QJsonArray moved = bodyLines(c);
     if (moved.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no lines"));
@@ -285,21 +382,27 @@ void installAsnRoutes(FakeWmsServer& server) {
       const QJsonObject entry = value.toObject();
       const int at = indexOfLine(lines, entry.value(QStringLiteral("asnLineId")));
       if (at < 0) return FakeResponse::badRequest(QStringLiteral("unknown line"));
-      const auto location = wholeOf(entry.value(QStringLiteral("targetLocationId")));
-      if (!location || *location <= 0 || !store.find(kLocations, *location))
-        return FakeResponse::badRequest(QStringLiteral("unknown location"));
+      const QString wrongPlace = locationRefusal(
+          store, wholeOf(entry.value(QStringLiteral("targetLocationId"))), warehouse);
+      if (!wrongPlace.isEmpty())
+        return FakeResponse::error(409, QStringLiteral("LOCATION_NOT_ALLOWED"), wrongPlace);
       QJsonObject line = lines[at].toObject();
       const qint64 quantity = qty(entry, "quantity");
       if (quantity < 1) return FakeResponse::badRequest(QStringLiteral("quantity below 1"));
-      if (line.value(QStringLiteral("qcStatus")).toString() != QLatin1String("QC_PASS") ||
-          qty(line, "putawayQty") + quantity > qty(line, "receivedQty"))
-        return refused(QStringLiteral("超出可上架数量 / exceeds what can be put away"));
+      const QcTally tally = tallyOf(store, line);
+      const qint64 open = tally.passed - qty(line, "putawayQty");
+      if (quantity > open)
+        return refused(QStringLiteral("%1 只有 %2 件质检通过待上架 / only %2 QC-passed pieces "
+                                      "wait for putaway")
+                           .arg(line.value(QStringLiteral("skuCode")).toString())
+                           .arg(std::max<qint64>(open, 0)));
       line.insert(QStringLiteral("putawayQty"), text(qty(line, "putawayQty") + quantity));
+      line.insert(QStringLiteral("qcStatus"), qcStatusOf(tally, qty(line, "putawayQty")));
       lines[at] = line;
     }
     QJsonObject updated = *found;
     updated.insert(QStringLiteral("lines"), lines);
-    updated.insert(QStringLiteral("status"), statusAfter(lines));
+    updated.insert(QStringLiteral("status"), statusAfter(store, lines));
     updated.insert(QStringLiteral("updatedAt"), FakeStore::now());
     store.update(kAsns, updated);
     return FakeResponse::json({{"pickingId", text(store.nextId())}});

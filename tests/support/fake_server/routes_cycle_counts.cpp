@@ -31,6 +31,7 @@ struct TaskSeed {
   bool blind;
   // Counted tasks: what was counted; pending ones none.
   std::optional<qint64> counted;
+  bool confirmed = false;  // counted, and the count confirmed: no longer open to a count
 };
 
 QJsonObject task(const TaskSeed& s) {
@@ -49,12 +50,13 @@ QJsonObject task(const TaskSeed& s) {
     out.insert("varianceQty", QString::number(*s.counted - s.expected));
     out.insert("countedBy", QStringLiteral("7"));
   }
+  if (s.confirmed) out.insert("status", QStringLiteral("CONFIRMED"));
   return out;
 }
 
 // Three plans in their order on the server (a draft first, then two in progress, the second of
-// them blind, and a completed one); tasks pending and counted at several locations, two
-// pending tasks of the first plan in progress sharing a SKU.
+// them blind, and a completed one); tasks pending, counted and confirmed at several locations,
+// two pending tasks of the first plan in progress sharing a SKU. They belong to the demo tenant.
 QJsonObject sampleCycleCounts() {
   QJsonArray plans = {
       plan("9101", "CC-2026-0001", QStringLiteral("季度全盘 A 区"), "DRAFT", "FULL"),
@@ -74,6 +76,7 @@ QJsonObject sampleCycleCounts() {
       {"9209", "9103", "402", "V-01-02", "SKU-9002", 5, true, std::nullopt},
       {"9210", "9103", "403", "V-02-01", "SKU-9003", 18, true, 17},
       {"9211", "9103", "404", "V-02-02", "SKU-9004", 3, false, std::nullopt},
+      {"9213", "9103", "405", "V-03-01", "SKU-9005", 12, true, 11, true},
       {"9212", "9104", "501", "C-01-01", "SKU-1001", 30, false, 30},
   };
   QJsonArray tasks;
@@ -110,9 +113,12 @@ void installCycleCountRoutes(FakeWmsServer& server) {
   FakeStore& store = server.store();
   if (store.all(kPlans).isEmpty()) store.load(sampleCycleCounts());
 
-  // The plans in the server's order, one page of `pageSize`.
+  // The plans of the user's tenant in the server's order, one page of `pageSize`. A platform
+  // user (signed in without a tenant) has none.
   r.add("GET", "/app/v1/cycle-count-plans", [&store](FakeCall& c) {
-    const QJsonArray all = store.all(kPlans);
+    const auto user = store.find(QStringLiteral("users"), c.userId);
+    const bool tenant = user && !user->value(QStringLiteral("tenantCode")).toString().isEmpty();
+    const QJsonArray all = tenant ? store.all(kPlans) : QJsonArray();
     const int pageSize = c.request.query.queryItemValue(QStringLiteral("pageSize")).toInt();
     QJsonArray items;
     for (const QJsonValue& v : all)

@@ -106,6 +106,7 @@ void installPickingRoutes(FakeWmsServer& server) {
         items.append(v);
     return FakeResponse::json({{"items", items}});
   });
+  // A stocktake or transfer that would take stock below zero is refused with 409.
   r.add("POST", "/app/v1/stock-pickings", [&server, &store](FakeCall& c) {
     QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
     if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
@@ -116,6 +117,9 @@ void installPickingRoutes(FakeWmsServer& server) {
     if (server.actionFault(QStringLiteral("create"), type))
       return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
                                  QStringLiteral("service unavailable"));
+    const QString shortfall = stockShortfall(store, picking);
+    if (!shortfall.isEmpty())
+      return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
     const qint64 id = store.nextId();
     picking.insert(QStringLiteral("pickingNumber"),
                    (type == QLatin1String("INVENTORY_ADJUSTMENT") ? QStringLiteral("ADJ-")
@@ -145,6 +149,12 @@ void installPickingRoutes(FakeWmsServer& server) {
                   QStringLiteral("%1 is %2: cannot %3")
                       .arg(number, state.toLower(), QLatin1String(t.action)));
             }
+            // The stock may have changed since the picking was made: checked again.
+            const QString shortfall = QLatin1String(t.action) == QLatin1String("validate")
+                                          ? stockShortfall(store, *found)
+                                          : QString();
+            if (!shortfall.isEmpty())
+              return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
             if (QLatin1String(t.action) == QLatin1String("pack")) {
               storePack(store, *found, *c.request.jsonBody());
             }

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <algorithm>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -138,7 +139,8 @@ void installRmaRoutes(FakeWmsServer& server) {
     return found ? FakeResponse::json(*found) : FakeResponse::notFound(QStringLiteral("退货单"));
   });
 
-  // Adds the received quantities; an approved return starts being received.
+  // Adds the received quantities; an approved return starts being received. A line receives at
+  // most what it still expects: more is refused with 409 and nothing of the receipt is booked.
   r.add("POST", "/app/v1/rmas/{rmaId}/receive", [&server, &store](FakeCall& c) {
     const auto id = c.idParam(QStringLiteral("rmaId"));
     auto found = id ? store.find(kRmas, *id) : std::nullopt;
@@ -157,6 +159,15 @@ void installRmaRoutes(FakeWmsServer& server) {
       if (at < 0 || quantity <= 0)
         return FakeResponse::badRequest(QStringLiteral("bad receive line"));
       QJsonObject target = lines.at(at).toObject();
+      const qint64 remaining = number(target, "expectedQty") - number(target, "receivedQty");
+      if (quantity > remaining)
+        return FakeResponse::error(
+            409, QStringLiteral("QTY_EXCEEDED"),
+            QStringLiteral("%1 收货数量 %2 超过剩余可收数量 %3 / receiving %2 is more than the %3 "
+                           "still expected")
+                .arg(target.value(QStringLiteral("skuCode")).toString())
+                .arg(quantity)
+                .arg(std::max<qint64>(remaining, 0)));
       target.insert(QStringLiteral("receivedQty"), text(number(target, "receivedQty") + quantity));
       target.insert(QStringLiteral("qcStatus"), p.value(QStringLiteral("qcStatus")));
       lines.replace(at, target);

@@ -111,13 +111,67 @@ void seedStock(FakeStore& store) {
                                                             {"plannedQuantity", "-1"},
                                                             {"state", "CONFIRMED"}}}}},
                true);
+  // And some of this morning's, so that the workbench's recent movements show both types before
+  // anything is posted. They are history: the stock above already holds their effect.
+  const auto recent = [&store](const char* number, const char* type, const char* state,
+                               QJsonObject move, const char* warehouse) {
+    move.insert(QStringLiteral("state"), QLatin1String(state));
+    QJsonObject picking{{"pickingNumber", QLatin1String(number)},
+                        {"pickingType", QLatin1String(type)},
+                        {"derivedState", QLatin1String(state)},
+                        {"moves", QJsonArray{move}}};
+    if (warehouse) picking.insert(QStringLiteral("fromWarehouseCode"), QLatin1String(warehouse));
+    store.insert(kPickings, picking);
+  };
+  recent("INT-20261215-001", "INTERNAL", "DONE",
+         {{"productCode", "SKU-2002"},
+          {"plannedQuantity", "20"},
+          {"sourceLocationId", QString::number(kShanghaiReceiving)},
+          {"destinationLocationId", QString::number(kShenzhenReceiving)}},
+         nullptr);
+  recent("ADJ-20261215-001", "INVENTORY_ADJUSTMENT", "DONE",
+         {{"productCode", "SKU-3002"}, {"plannedQuantity", "-1"}}, "WH-SH");
+  recent("ADJ-20261215-002", "INVENTORY_ADJUSTMENT", "CANCELLED",
+         {{"productCode", "SKU-4002"}, {"plannedQuantity", "3"}}, "WH-SZ");
 }
 
-std::optional<qint64> receivingOf(FakeStore& store, const QString& warehouseCode) {
+std::optional<qint64> receivingOf(const FakeStore& store, const QString& warehouseCode) {
   const auto warehouse = store.findBy(kWarehouses, QStringLiteral("code"), warehouseCode);
   if (!warehouse || !warehouse->contains(QStringLiteral("receivingLocationId")))
     return std::nullopt;
   return int64Of(warehouse->value(QStringLiteral("receivingLocationId")));
+}
+
+// The product's stock at the location; 0 when there is no record.
+qint64 stockAt(const FakeStore& store, qint64 location, const QString& product) {
+  for (const QJsonValue& v : store.all(kQuants)) {
+    const QJsonObject quant = v.toObject();
+    if (int64Of(quant.value(QStringLiteral("locationId"))) == location &&
+        quant.value(QStringLiteral("productCode")).toString() == product)
+      return int64Of(quant.value(QStringLiteral("quantity")));
+  }
+  return 0;
+}
+
+// What a stocktake or transfer changes: the stock of each product at each location it touches.
+QHash<QPair<qint64, QString>, qint64> stockChanges(const FakeStore& store,
+                                                   const QJsonObject& picking) {
+  QHash<QPair<qint64, QString>, qint64> changes;
+  const QString type = picking.value(QStringLiteral("pickingType")).toString();
+  for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
+    const QJsonObject move = m.toObject();
+    const QString product = move.value(QStringLiteral("productCode")).toString();
+    const qint64 planned = int64Of(move.value(QStringLiteral("plannedQuantity")));
+    if (type == QLatin1String("INVENTORY_ADJUSTMENT")) {
+      const auto location =
+          receivingOf(store, picking.value(QStringLiteral("fromWarehouseCode")).toString());
+      if (location) changes[{*location, product}] += planned;
+    } else if (type == QLatin1String("INTERNAL")) {
+      changes[{int64Of(move.value(QStringLiteral("sourceLocationId"))), product}] -= planned;
+      changes[{int64Of(move.value(QStringLiteral("destinationLocationId"))), product}] += planned;
+    }
+  }
+  return changes;
 }
 
 // Adds `delta` to the product's stock at the location, making the record when there is none.
@@ -151,6 +205,25 @@ FakeResponse setFrozen(FakeStore& store, FakeCall& c, bool frozen) {
 }
 
 }  // namespace
+
+QString stockShortfall(const FakeStore& store, const QJsonObject& picking) {
+  const auto changes = stockChanges(store, picking);
+  for (auto it = changes.begin(); it != changes.end(); ++it) {
+    const auto& [location, product] = it.key();
+    const qint64 onHand = stockAt(store, location, product);
+    if (onHand + it.value() >= 0) continue;
+    const auto where = store.find(kLocations, location);
+    const QString name = where ? where->value(QStringLiteral("code")).toString()
+                               : QStringLiteral("#%1").arg(location);
+    return QStringLiteral(
+               "%1 在 %2 的库存为 %3，不能减少 %4 / stock of %1 at %2 is %3, cannot take "
+               "%4")
+        .arg(product, name)
+        .arg(onHand)
+        .arg(-it.value());
+  }
+  return {};
+}
 
 void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking) {
   const QString type = picking.value(QStringLiteral("pickingType")).toString();
