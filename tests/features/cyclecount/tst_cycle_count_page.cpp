@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/scan/wedge_scan.h"
 
 namespace {
 
@@ -40,7 +41,14 @@ struct CountScreen : DemoAppWindow {
     QQuickItem* field = scanField();
     QVERIFY(field);
     type(field, code, true);
-    QVERIFY(field->hasActiveFocus());
+  }
+  // The counted-quantity field of the task located: the panel's, or the dialog's when narrow.
+  QString quantityName() const { return wide() ? "countPanelQty" : "countDialogQty"; }
+  bool quantityFocused() {
+    return QTest::qWaitFor([&] {
+      QQuickItem* field = shown(quantityName());
+      return field && field->hasActiveFocus();
+    });
   }
   // Counts the task in `row`: the dialog on a narrow window, the panel on a wide one.
   void count(int row, const QString& quantity) {
@@ -114,11 +122,11 @@ class TestCycleCountPage : public QObject {
 
     screen.scan(QStringLiteral("SKU-1001"));
     QVERIFY(screen.snackShows(S::of().countSkuMatched()));
-    if (screen.wide()) {
-      QTRY_VERIFY(screen.shown("countPanelSku"));
-      QCOMPARE(screen.shown("countPanelSku")->property("text").toString(), QString("SKU-1001"));
-    }
-    screen.count(0, QStringLiteral("38"));
+    QVERIFY(screen.quantityFocused());
+    const QString located = screen.wide() ? "countPanelSku" : "countDialogSku";
+    QCOMPARE(screen.shown(located)->property("text").toString(), QString("SKU-1001"));
+    QVERIFY(screen.idle());
+    screen.typeKeys(QStringLiteral("38"), true);
     QVERIFY(screen.snackShows(S::of().countSubmitted()));
     QTRY_COMPARE(screen.rowCount(), 3);
     QCOMPARE(screen.task(9201).value("status").toString(), QString("COUNTED"));
@@ -146,6 +154,42 @@ class TestCycleCountPage : public QObject {
     QCOMPARE(
         screen.client.server().callCount("POST", "/app/v1/cycle-count-tasks/9208:submit-count"), 1);
     QCOMPARE(screen.task(9208).value("countedQty").toString(), QString("36"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void scannedOneAfterAnother_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrow") << 420 << 800;
+    QTest::newRow("wide") << 1280 << 720;
+  }
+  // Three SKUs counted in a row by scanner and keyboard alone: the scan (code, Enter) puts the
+  // cursor into the task's counted quantity, the count and Enter submit it, and the scan field
+  // takes the focus back with the last code selected, so the next scan replaces it.
+  void scannedOneAfterAnother() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    CountScreen screen(width, height);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    const struct {
+      const char* sku;
+      qint64 task;
+      const char* counted;
+    } counts[] = {{"SKU-1001", 9201, "38"}, {"SKU-1002", 9202, "12"}, {"SKU-1006", 9207, "99"}};
+    for (const auto& count : counts) {
+      QVERIFY(screen.idle());
+      wedgeScan(screen.window, QLatin1String(count.sku));
+      QVERIFY2(screen.quantityFocused(), count.sku);
+      wedgeScan(screen.window, QLatin1String(count.counted));
+      QTRY_COMPARE(screen.task(count.task).value("countedQty").toString(),
+                   QLatin1String(count.counted));
+      QQuickItem* field = nullptr;
+      QTRY_VERIFY((field = screen.scanField()) && field->hasActiveFocus());
+      QTRY_COMPARE(field->property("selectedText").toString(), QLatin1String(count.sku));
+    }
+    QCOMPARE(screen.task(9203).value("status").toString(), QString("PENDING"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
@@ -181,21 +225,15 @@ class TestCycleCountPage : public QObject {
     QVERIFY(screen.idle());
     screen.click(pending);
     QTRY_COMPARE(screen.rowCount(), 7);
-    screen.scan(QStringLiteral("SKU-1001"));
+    // A SKU whose task is counted already: highlighted, nothing to count.
+    screen.scan(QStringLiteral("SKU-1003"));
     const QString name =
         QStringLiteral("cycle_count_%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     QVERIFY(screen.idle());
     screen.saveShot(name + "_list.png");
-    if (screen.wide()) {
-      QQuickItem* qty = screen.shown("countPanelQty");
-      QVERIFY(qty);
-      qty->forceActiveFocus();
-      screen.typeKeys(QStringLiteral("8"));
-    } else {
-      screen.click(itemNamed(screen.shown("countTile0"), "countTileSubmit"));
-      QTRY_VERIFY(screen.shown("countDialogQty"));
-      screen.typeKeys(QStringLiteral("8"));
-    }
+    screen.scan(QStringLiteral("SKU-1001"));
+    QVERIFY(screen.quantityFocused());
+    screen.typeKeys(QStringLiteral("8"));
     QVERIFY(screen.idle());
     screen.saveShot(name + "_count.png");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

@@ -114,7 +114,8 @@ class TestWmsCubit : public QObject {
     QVERIFY(!rig.ready().lookingUp);
   }
 
-  // A failed look-up removes the stock of the SKU before, so no action lands on it.
+  // A failed look-up removes the stock, lots and movements of the SKU before, so no action lands
+  // on it and nothing of it is shown as this one's.
   void failedLookupRemovesTheStockCard_data() {
     QTest::addColumn<bool>("featureFailure");
     QTest::newRow("network") << true;
@@ -129,6 +130,7 @@ class TestWmsCubit : public QObject {
     awaitTask(rig.cubit.lookupInventory("SKU-2"));
     QCOMPARE(rig.messages, QStringList{"lookupFailed"});
     QVERIFY(!rig.ready().inventory && !rig.ready().lookingUp && !rig.ready().lookupMiss);
+    QVERIFY(rig.ready().lots.isEmpty() && rig.ready().pickings.isEmpty());
     rig.repository.calls.clear();
     awaitTask(rig.cubit.submitStocktake(1));
     awaitTask(rig.cubit.toggleFreeze());
@@ -253,6 +255,43 @@ class TestWmsCubit : public QObject {
     rig.repository.postGate->open();
     awaitTask(std::move(first));
     QVERIFY(!rig.ready().submitting);
+  }
+
+  // A refresh asked for while a posting runs waits until the posting has published its outcome;
+  // the stock and the busy flag stay meanwhile.
+  void refreshWaitsForThePosting() {
+    Rig rig;
+    rig.repository.postGate = std::make_shared<AnswerGate>();
+    QCoro::Task<void> posting = rig.cubit.submitInternalTransfer(1, "WH-B");
+    awaitTask(rig.cubit.load());
+    QVERIFY(rig.cubit.reloadWaiting());
+    QVERIFY(rig.ready().submitting && rig.ready().inventory);
+    QVERIFY(!rig.repository.calls.contains("warehouses"));
+    rig.repository.postGate->open();
+    awaitTask(std::move(posting));
+    QCOMPARE(rig.messages, QStringList{"transferSuccess"});
+    QCOMPARE(rig.repository.calls,
+             (QStringList{"transfer WH-A WH-B SKU-1 1", "warehouses"}));
+    QVERIFY(!rig.cubit.reloadWaiting() && !rig.ready().inventory && !rig.ready().submitting);
+  }
+
+  // A posting acts on the stock it was given; after it, the stock is read again only while it is
+  // still what is shown.
+  void postingKeepsItsTarget() {
+    Rig rig;
+    rig.repository.stock.insert("WH-A/SKU-2", {6, "SKU-2", 9, false});
+    const WmsPostingTarget sku1 = *rig.cubit.postingTarget();
+    awaitTask(rig.cubit.lookupInventory("SKU-2"));
+    rig.repository.calls.clear();
+    awaitTask(rig.cubit.submitStocktake(-4, sku1));
+    QCOMPARE(rig.messages, QStringList{"negativeStock"});
+    awaitTask(rig.cubit.submitStocktake(-3, sku1));
+    QCOMPARE(rig.repository.calls, QStringList{"stocktake WH-A SKU-1 -3"});
+    QCOMPARE(rig.ready().inventory->productCode, QStringLiteral("SKU-2"));
+
+    rig.cubit.selectWarehouse("WH-B");
+    awaitTask(rig.cubit.submitInternalTransfer(1, "WH-A", sku1));
+    QCOMPARE(rig.messages.last(), QStringLiteral("sameWarehouse"));
   }
 
   void freezing() {

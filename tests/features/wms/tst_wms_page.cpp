@@ -7,6 +7,7 @@
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "features/wms/data/wms_repository_impl.h"
+#include "features/wms/presentation/wms_page_controller.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 
@@ -52,6 +53,31 @@ struct WorkbenchScreen : DemoAppWindow {
     QQuickItem* f = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (f = shown(fieldName)) && f->hasActiveFocus(); }));
     typeKeys(text, true);
+  }
+  QString stockQuantity(qint64 location, const QString& product) {
+    return quant(location, product).value("quantity").toString();
+  }
+  // Holds the answers to calls under `path` for `ms` (the next `times` calls; -1: all).
+  void delay(const QString& path, int ms, int times = 1) {
+    FakeWmsServer::Fault fault;
+    fault.kind = FakeWmsServer::Fault::Kind::delay;
+    fault.delayMs = ms;
+    fault.times = times;
+    client.server().scriptFault(path, fault);
+  }
+  // Waits until the key figures were asked for, so that a fault scripted next meets the call
+  // it is meant for.
+  bool figuresAsked() {
+    return QTest::qWaitFor(
+        [&] { return calls("GET", QStringLiteral("/app/v1/stock-quants:overview")) > 0; });
+  }
+  WmsPageController* controller() const {
+    QQuickItem* dialog = named(QStringLiteral("stocktakeDialog"));
+    return dialog ? dialog->property("controller").value<WmsPageController*>() : nullptr;
+  }
+  bool enabled(const QString& name) const {
+    QQuickItem* item = shown(name);
+    return item && item->isEnabled();
   }
   QJsonObject quant(qint64 location, const QString& product) {
     for (const QJsonValue& v : client.server().store().all(QStringLiteral("stockQuants"))) {
@@ -116,6 +142,134 @@ class TestWmsPage : public QObject {
 
     QVERIFY(screen.clickShown(screen.name("wmsTile/wms/count", "wmsEntry/wms/count")));
     QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/count"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void dialogsActOnTheStockTheyWereOpenedFor_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("stocktake");
+    QTest::newRow("narrow, stocktake") << 420 << true;
+    QTest::newRow("wide, transfer") << 1280 << false;
+  }
+  // SKU-2002 scanned while SKU-1001 is shown: Stocktake, Transfer and Freeze are off until its
+  // stock has come. An open dialog keeps the SKU it was opened for when a look-up lands
+  // meanwhile, and posts to it.
+  void dialogsActOnTheStockTheyWereOpenedFor() {
+    QFETCH(int, width);
+    QFETCH(bool, stocktake);
+    WorkbenchScreen screen(width, width < 900 ? 800 : 720);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField());
+    QVERIFY(screen.figuresAsked());
+    const QString quantity = S::of().inventoryQuantity() + QStringLiteral(": ");
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "120");
+
+    const QString stocktakeButton = screen.name("wmsStocktakeNarrow", "wmsStocktakeWide");
+    const QString transferButton = screen.name("wmsTransferNarrow", "wmsTransferWide");
+    const QString freezeButton = screen.name("wmsFreezeNarrow", "wmsFreezeWide");
+    screen.delay(QStringLiteral("/app/v1/stock-quants"), 1500);
+    screen.scan(QStringLiteral("SKU-2002"));
+    QTRY_VERIFY(screen.controller() && screen.controller()->lookingUp());
+    QCOMPARE(screen.quantityLine(), quantity + "120");
+    QVERIFY(!screen.enabled(stocktakeButton));
+    QVERIFY(!screen.enabled(transferButton));
+    QVERIFY(!screen.enabled(freezeButton));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "8");
+
+    const QString button = stocktake ? stocktakeButton : transferButton;
+    const QString field = stocktake ? "stocktakeDialogDiff" : "transferDialogQuantity";
+    QVERIFY(screen.clickShown(button));
+    QTRY_VERIFY(screen.shown(field) && screen.shown(field)->hasActiveFocus());
+    // A look-up of another SKU lands while the dialog is open.
+    screen.controller()->lookupSku(QStringLiteral("SKU-1001"));
+    QTRY_VERIFY(!screen.controller()->lookingUp());
+    QCOMPARE(screen.controller()->productCode(), QStringLiteral("SKU-1001"));
+    QVERIFY(screen.shownText(S::of().skuLabel() + QStringLiteral(": SKU-2002")));
+    screen.typeKeys(stocktake ? QStringLiteral("-3") : QStringLiteral("2"), true);
+    QVERIFY(screen.snackShows(stocktake ? S::of().stocktakeSuccess() : S::of().transferSuccess()));
+    QTRY_COMPARE(screen.stockQuantity(106, "SKU-2002"), QStringLiteral("5"));
+    if (!stocktake) QCOMPARE(screen.stockQuantity(201, "SKU-2002"), QStringLiteral("62"));
+    QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QStringLiteral("120"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A difference that is no whole number is told so, and the dialog stays for another try.
+  void stocktakeAsksForAWholeNumber() {
+    WorkbenchScreen screen(420, 800);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField());
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_VERIFY(!screen.quantityLine().isEmpty());
+    QVERIFY(screen.clickShown(QStringLiteral("wmsStocktakeNarrow")));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown(QStringLiteral("stocktakeDialogDiff"))));
+    QStringList told;
+    QObject::connect(screen.controller(), &StateHolder::messageRaised,
+                     [&told](const QString& text) { told << text; });
+    for (const QString& typed : {QStringLiteral("2.5"), QStringLiteral("1e9")}) {
+      screen.type(field, typed, true);
+      QVERIFY(screen.snackShows(S::of().stocktakeWholeNumber()));
+      QVERIFY(screen.shown(QStringLiteral("stocktakeDialogDiff")));
+    }
+    QCOMPARE(told, QStringList(2, S::of().stocktakeWholeNumber()));
+    QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QStringLiteral("120"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void refreshWaitsForThePosting_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // F5 while a stocktake posts: the buttons stay off and the page stays until the posting has
+  // ended; its outcome is shown, then the workbench is read again.
+  void refreshWaitsForThePosting() {
+    QFETCH(int, width);
+    WorkbenchScreen screen(width, width < 900 ? 800 : 720);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField());
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_COMPARE(screen.quantityLine(), S::of().inventoryQuantity() + QStringLiteral(": 120"));
+    const QString stocktake = screen.name("wmsStocktakeNarrow", "wmsStocktakeWide");
+    const int warehouseReads = screen.calls("GET", QStringLiteral("/app/v1/warehouses"));
+
+    screen.delay(QStringLiteral("/app/v1/stock-pickings"), 600, -1);
+    screen.post(stocktake, "stocktakeDialogDiff", "-20");
+    QTRY_VERIFY(screen.controller()->submitting());
+    QVERIFY(screen.idle());
+    QTest::keyClick(screen.window, Qt::Key_F5);
+    QTest::qWait(50);
+    QVERIFY(screen.shown(stocktake));
+    QVERIFY(!screen.enabled(stocktake));
+    QCOMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads);
+    QVERIFY(screen.snackShows(S::of().stocktakeSuccess()));
+    QTRY_COMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads + 1);
+    QTRY_VERIFY(screen.controller()->phase() == WmsPageController::Ready &&
+                !screen.controller()->hasInventory());
+    screen.client.server().clearFaults();
+    QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QStringLiteral("100"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A failed look-up takes the lots and movements of the SKU before away with its stock.
+  void failedLookupClearsTheLastSku() {
+    WorkbenchScreen screen(420, 800);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField());
+    QVERIFY(screen.figuresAsked());
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_VERIFY(screen.present(QStringLiteral("wmsLotCard")));
+    QTRY_VERIFY(screen.present(QStringLiteral("wmsPickingCard")));
+    FakeWmsServer::Fault fault;
+    fault.status = 500;
+    fault.times = 1;
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/stock-quants"), fault);
+    screen.scan(QStringLiteral("SKU-2002"));
+    QVERIFY(screen.snackShows(S::of().lookupFailed()));
+    QVERIFY(!screen.present(QStringLiteral("wmsStockCard")));
+    QVERIFY(!screen.present(QStringLiteral("wmsLotCard")));
+    QVERIFY(!screen.present(QStringLiteral("wmsPickingCard")));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

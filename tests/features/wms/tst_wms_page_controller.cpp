@@ -171,6 +171,76 @@ class TestWmsPageController : public QObject {
     QVERIFY(!rig.repository.calls.contains("find WH-A SKU-1"));
   }
 
+  // The dialogs keep the stock, the warehouse and the destinations they were opened with; a
+  // look-up or a warehouse switch meanwhile changes neither what they show nor what they post.
+  void dialogsKeepWhatTheyWereOpenedFor() {
+    Rig rig({{"WH-A", "A"}, {"WH-B", "B"}, {"WH-C", "C"}});
+    rig.repository.stock.insert("WH-A/SKU-2", {6, "SKU-2", 9, false});
+    WmsPageController& c = *rig.controller;
+    rig.lookUp("SKU-1");
+    QVERIFY(c.openStocktake());
+    rig.lookUp("SKU-2");
+    QCOMPARE(c.productCode(), QStringLiteral("SKU-2"));
+    QCOMPARE(c.dialogProductCode(), QStringLiteral("SKU-1"));
+    // -4 is more than SKU-1's 3 pieces, though SKU-2 has 9.
+    QVERIFY(!c.confirmStocktake("-4"));
+    QVERIFY(c.confirmStocktake("-2"));
+    rig.settle();
+    c.dialogClosed();
+    QVERIFY(rig.repository.calls.contains("stocktake WH-A SKU-1 -2"));
+    // SKU-2 stays on screen: the posting does not look SKU-1 up over it.
+    QCOMPARE(c.productCode(), QStringLiteral("SKU-2"));
+    QVERIFY(c.dialogProductCode().isEmpty());
+
+    rig.lookUp("SKU-1");
+    QVERIFY(c.openTransfer());
+    c.selectWarehouse(1);
+    QCOMPARE(c.dialogDestinationLabels(), (QStringList{"WH-B — B", "WH-C — C"}));
+    QVERIFY(c.confirmTransfer("1", 0));
+    rig.settle();
+    QVERIFY(rig.repository.calls.contains("transfer WH-A WH-B SKU-1 1"));
+  }
+
+  // While a look-up runs the stock on screen is about to change: no dialog opens on it and it is
+  // not frozen.
+  void nothingActsOnStockBeingReplaced() {
+    Rig rig;
+    WmsPageController& c = *rig.controller;
+    rig.lookUp("SKU-1");
+    QVERIFY(c.postingEnabled() && c.freezeEnabled());
+    rig.repository.holdLookups = true;
+    rig.lookUp("SKU-2");
+    QVERIFY(c.lookingUp() && c.hasInventory());
+    QVERIFY(!c.postingEnabled() && !c.freezeEnabled());
+    QVERIFY(!c.openStocktake());
+    QVERIFY(!c.openTransfer());
+    rig.repository.lookupAnswers.settle(rig.repository.lookupCount - 1, true);
+    rig.settle();
+    QVERIFY(!c.lookingUp() && !c.hasInventory());
+  }
+
+  // A refresh asked for while a posting runs waits for it: the outcome is told, then the
+  // workbench is read again.
+  void refreshWaitsForThePosting() {
+    Rig rig;
+    WmsPageController& c = *rig.controller;
+    rig.lookUp("SKU-1");
+    rig.repository.postGate = std::make_shared<AnswerGate>();
+    QVERIFY(c.openStocktake());
+    QVERIFY(c.confirmStocktake("1"));
+    rig.settle();
+    rig.repository.calls.clear();
+    c.load();
+    rig.settle();
+    QVERIFY(c.refreshing() && c.submitting() && c.hasInventory() && !c.postingEnabled());
+    QVERIFY(!rig.repository.calls.contains("warehouses"));
+    rig.repository.postGate->open();
+    rig.settle();
+    QCOMPARE(rig.messages, QStringList{S::of().stocktakeSuccess()});
+    QCOMPARE(rig.repository.calls.count("warehouses"), 1);
+    QVERIFY(!c.refreshing() && c.phase() == WmsPageController::Ready && !c.hasInventory());
+  }
+
   void freezeButton() {
     Rig rig;
     WmsPageController& c = *rig.controller;
@@ -186,12 +256,26 @@ class TestWmsPageController : public QObject {
     QVERIFY(c.hasInventory() && !c.freezeEnabled());
   }
 
+  // Without stock there is nothing to open or confirm; a confirm that cannot post says why.
   void dialogsNeedStock() {
     Rig rig;
-    QVERIFY(!rig.controller->openStocktake());
-    QVERIFY(!rig.controller->openTransfer());
-    QCOMPARE(rig.messages, (QStringList{S::of().scanSkuFirst(), S::of().scanSkuFirst()}));
+    WmsPageController& c = *rig.controller;
+    QVERIFY(!c.openStocktake());
+    QVERIFY(!c.openTransfer());
+    QVERIFY(!c.confirmStocktake("1"));
+    QCOMPARE(rig.messages, QStringList(3, S::of().scanSkuFirst()));
     QCOMPARE(rig.kinds.value(0), StateHolder::MessageKind::Plain);
+
+    rig.lookUp("SKU-1");
+    QVERIFY(c.openTransfer());
+    rig.repository.postGate = std::make_shared<AnswerGate>();
+    c.toggleFreeze();
+    QVERIFY(!c.confirmTransfer("1", 0));
+    QVERIFY(!c.openStocktake());
+    QCOMPARE(rig.messages.mid(3), QStringList(2, S::of().wmsWaitCurrent()));
+    rig.repository.postGate->open();
+    rig.settle();
+    QVERIFY(rig.repository.calls.filter("transfer").isEmpty());
   }
 
   // With one warehouse there is nowhere to move stock to: the transfer does not
@@ -211,7 +295,10 @@ class TestWmsPageController : public QObject {
     QTest::newRow("loss of all") << "-3" << true << "stocktakeSuccess";
     QTest::newRow("more loss than stock") << "-4" << false << "negativeStock";
     QTest::newRow("gain with plus") << " +3 " << true << "stocktakeSuccess";
-    QTest::newRow("letters") << "abc" << false << "stocktakeZeroDiff";
+    QTest::newRow("letters") << "abc" << false << "stocktakeWholeNumber";
+    QTest::newRow("decimal") << "2.5" << false << "stocktakeWholeNumber";
+    QTest::newRow("exponent") << "1e9" << false << "stocktakeWholeNumber";
+    QTest::newRow("empty") << "" << false << "stocktakeWholeNumber";
     QTest::newRow("zero") << "0" << false << "stocktakeZeroDiff";
   }
   void stocktakeDialog() {
@@ -220,6 +307,7 @@ class TestWmsPageController : public QObject {
     QFETCH(QString, message);
     Rig rig;
     rig.lookUp("SKU-1");
+    QVERIFY(rig.controller->openStocktake());
     QCOMPARE(rig.controller->confirmStocktake(typed), closes);
     rig.settle();
     QCOMPARE(rig.messages, QStringList{S::of().byKey(message)});
@@ -246,6 +334,8 @@ class TestWmsPageController : public QObject {
     Rig rig;
     rig.lookUp("SKU-1");
     QCOMPARE(rig.controller->destinationLabels(), QStringList{"WH-B — B"});
+    QVERIFY(rig.controller->openTransfer());
+    QCOMPARE(rig.controller->dialogDestinationLabels(), QStringList{"WH-B — B"});
     const bool closes = rig.controller->confirmTransfer(typed, 0);
     QCOMPARE(closes, message != QLatin1String("quantityInvalid"));
     rig.settle();
@@ -257,6 +347,7 @@ class TestWmsPageController : public QObject {
   void outcomesShownOnceAndFiguresFollow() {
     Rig rig;
     rig.lookUp("SKU-1");
+    QVERIFY(rig.controller->openStocktake());
     QVERIFY(rig.controller->confirmStocktake("2"));
     rig.settle();
     QCOMPARE(rig.messages, QStringList{S::of().stocktakeSuccess()});
@@ -266,6 +357,7 @@ class TestWmsPageController : public QObject {
     QCOMPARE(rig.controller->cubit()->ready()->message, std::nullopt);
 
     rig.repository.postFailure = std::make_exception_ptr(WmsQueuedOfflineFailure());
+    QVERIFY(rig.controller->openTransfer());
     QVERIFY(rig.controller->confirmTransfer("1", 0));
     rig.settle();
     QCOMPARE(rig.messages.last(), S::of().wmsQueuedOffline());

@@ -12,6 +12,14 @@ ScrollView {
 
     property CycleCountPageController controller
 
+    // A count was entered and is on its way: the page goes back to scanning.
+    signal counted
+
+    function submit() {
+        if (panel.controller.submitPanel())
+            panel.counted();
+    }
+
     // Puts the cursor into the counted quantity.
     function focusQuantity() {
         countedField.forceActiveFocus();
@@ -101,7 +109,7 @@ ScrollView {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             text: panel.controller.countedText
             onTextEdited: panel.controller.countedText = text
-            onAccepted: panel.controller.submitPanel()
+            onAccepted: panel.submit()
         }
         TextField {
             objectName: "countPanelRemark"
@@ -109,7 +117,7 @@ ScrollView {
             placeholderText: S.countRemark
             text: panel.controller.remarkText
             onTextEdited: panel.controller.remarkText = text
-            onAccepted: panel.controller.submitPanel()
+            onAccepted: panel.submit()
         }
         Rectangle {
             id: varianceBox
@@ -153,7 +161,7 @@ ScrollView {
             Layout.topMargin: 4
             enabled: !panel.controller.busy
             text: S.countSubmit
-            onClicked: panel.controller.submitPanel()
+            onClicked: panel.submit()
         }
     }
 }

@@ -9,7 +9,10 @@ import TarvoltStyle
 // The cycle count: choose a plan in progress, narrow the list to the pending tasks, find a task
 // by scanning its SKU, and enter each task's counted quantity, in a dialog on a narrow window and
 // in a side panel on a wide one. Blind tasks never show their book quantity before they are
-// counted. The scan field keeps the focus, so SKU after SKU can be scanned.
+// counted. Counts are scanned one after another without the mouse: a scanned SKU that selects a
+// pending task puts the cursor into its counted quantity (the panel's, or the dialog's on a
+// narrow window); once the count is entered the scan field takes the focus back with its last
+// code selected, so the next scan replaces it.
 Rectangle {
     id: page
 
@@ -20,12 +23,27 @@ Rectangle {
                                   && page.controller.hasActivePlan
     readonly property bool panelOpen: page.controller ? page.controller.hasSelectedTask : false
 
+    readonly property ScanField scan: page.wide ? wideScan : narrowScan
+
     // The scan field of the layout on screen takes the focus back.
     function focusScan() {
+        page.scan.takeFocus();
+    }
+    // After a count: back to scanning, the last code selected so that the next scan replaces it
+    // (unless the next code is being typed already).
+    function backToScan() {
+        page.scan.takeFocus();
+        if (page.scan.activeFocus && page.scan.text === page.scan.submittedCode)
+            page.scan.selectAll();
+    }
+    // A scanned SKU selected the pending task in `row`: its count is taken next.
+    function countLocated(row: int) {
+        if (row < 0)
+            return;
         if (page.wide)
-            wideScan.forceActiveFocus();
+            countPanel.focusQuantity();
         else
-            narrowScan.forceActiveFocus();
+            countDialog.openFor(row);
     }
 
     color: Theme.scaffoldBackgroundColor
@@ -41,7 +59,7 @@ Rectangle {
     // The panel let go of its task after a count: back to scanning.
     onPanelOpenChanged: {
         if (!page.panelOpen && page.ready && page.wide)
-            page.focusScan();
+            page.backToScan();
     }
     onWideChanged: {
         if (page.ready)
@@ -51,7 +69,7 @@ Rectangle {
     CountDialog {
         id: countDialog
         controller: page.controller
-        onClosed: page.focusScan()
+        onClosed: page.backToScan()
     }
 
     AdaptiveScaffold {
@@ -169,7 +187,7 @@ Rectangle {
                     onTextEdited: page.controller.locateText = text
                     onSubmitted: code => {
                         page.controller.locateText = code;
-                        page.controller.locate(code);
+                        page.countLocated(page.controller.locate(code));
                     }
                 }
                 Item {
@@ -261,7 +279,7 @@ Rectangle {
                             onTextEdited: page.controller.locateText = text
                             onSubmitted: code => {
                                 page.controller.locateText = code;
-                                page.controller.locate(code);
+                                page.countLocated(page.controller.locate(code));
                             }
                         }
                         Rectangle {
@@ -338,6 +356,7 @@ Rectangle {
                         anchors.fill: parent
                         visible: page.controller.hasSelectedTask
                         controller: page.controller
+                        onCounted: page.backToScan()
                     }
                 }
             }

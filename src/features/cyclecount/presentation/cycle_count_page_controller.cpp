@@ -206,10 +206,10 @@ void CycleCountPageController::refresh() {
     detached(cubit_->selectPlan(*ready()->selectedPlan), QStringLiteral("cycle count refresh"));
 }
 
-void CycleCountPageController::locate(const QString& code) {
+int CycleCountPageController::locate(const QString& code) {
   const QList<CountTaskInfo> all = ready() ? ready()->tasks : QList<CountTaskInfo>();
   const count_rules::Located found = count_rules::locate(all, code);
-  if (found.ignored) return;
+  if (found.ignored) return -1;
   raiseMessage(found.matched ? S::of().countSkuMatched() : S::of().countSkuMissed(),
                found.matched ? MessageKind::Info : MessageKind::Warning);
   if (found.matched)
@@ -222,6 +222,11 @@ void CycleCountPageController::locate(const QString& code) {
     remarkText_.clear();
   }
   rebuild();
+  if (!found.select) return -1;
+  const QList<CountTaskRow>& rows = tasks_.rows();
+  for (int row = 0; row < rows.size(); ++row)
+    if (rows.at(row).task.id == found.select->id) return row;
+  return -1;
 }
 
 void CycleCountPageController::selectRow(int row) {
@@ -255,15 +260,16 @@ bool CycleCountPageController::submitDialog(const QString& countedText, const QS
   return true;
 }
 
-void CycleCountPageController::submitPanel() {
-  if (!selected_ || busy()) return;
+bool CycleCountPageController::submitPanel() {
+  if (!selected_ || busy()) return false;
   const std::optional<qint64> counted = count_rules::countedQuantity(countedText_);
   if (!counted) {
     raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
-    return;
+    return false;
   }
   detached(submitTask(*selected_, *counted, remarkText_.trimmed()),
            QStringLiteral("cycle count submission"));
+  return true;
 }
 
 QCoro::Task<void> CycleCountPageController::submitTask(CountTaskInfo task, qint64 counted,

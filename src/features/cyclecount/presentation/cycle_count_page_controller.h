@@ -99,8 +99,9 @@ class CycleCountPageController : public StateHolder {
   Q_INVOKABLE void togglePendingOnly();
   // Reads the selected plan's tasks again (pull-to-refresh, F5).
   Q_INVOKABLE void refresh();
-  // Finds the scanned SKU among the tasks and selects the first when it is pending.
-  Q_INVOKABLE void locate(const QString& code);
+  // Finds the scanned SKU among the tasks and selects the first when it is pending: its row, so
+  // the page can take the count at once; -1 when no task was selected.
+  Q_INVOKABLE int locate(const QString& code);
   // A wide row was tapped: a pending task becomes the panel's, with empty fields.
   Q_INVOKABLE void selectRow(int row);
   // A narrow tile (or its button) was tapped: true when it is pending and the count dialog is
@@ -109,9 +110,9 @@ class CycleCountPageController : public StateHolder {
   // The dialog's confirm: true when the quantity is valid and the count was started (the dialog
   // closes); otherwise the page says why and the dialog stays.
   Q_INVOKABLE bool submitDialog(const QString& countedText, const QString& remark);
-  // The panel's submit. Its task and fields are let go once the count was taken (sent or
-  // queued); a refused count keeps what was typed.
-  Q_INVOKABLE void submitPanel();
+  // The panel's submit: true when the count was started. Its task and fields are let go once the
+  // count was taken (sent or queued); a refused count keeps what was typed.
+  Q_INVOKABLE bool submitPanel();
 
   QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark);
 

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Tarvolt
 import TarvoltStyle
 
-// The stocktake of the stock looked up: a signed difference (positive a gain, negative a loss),
-// empty each time. Confirm checks it (the page says why it is refused, and the dialog stays) and
-// is off while a posting runs; Enter in the field confirms.
+// The stocktake of the stock looked up when it opened (a later look-up does not change it): a
+// signed difference (positive a gain, negative a loss), empty each time. Confirm checks it (the
+// page says why it is refused, and the dialog stays) and is off while a posting runs; Enter in
+// the field confirms.
 Dialog {
     id: dialog
 
@@ -23,7 +24,7 @@ Dialog {
     }
 
     function confirm() {
-        if (!dialog.controller || dialog.controller.submitting)
+        if (!dialog.controller)
             return;
         if (dialog.controller.confirmStocktake(diffField.text))
             dialog.close();
@@ -31,7 +32,11 @@ Dialog {
 
     objectName: "stocktakeDialog"
     title: S.stocktakeAction
-    onClosed: dialog.done()
+    onClosed: {
+        if (dialog.controller)
+            dialog.controller.dialogClosed();
+        dialog.done();
+    }
 
     ColumnLayout {
         width: parent ? parent.width : 0
@@ -40,7 +45,7 @@ Dialog {
         Label {
             objectName: "stocktakeDialogSku"
             Layout.fillWidth: true
-            text: S.skuLabel + ": " + (dialog.controller ? dialog.controller.productCode : "")
+            text: S.skuLabel + ": " + (dialog.controller ? dialog.controller.dialogProductCode : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold

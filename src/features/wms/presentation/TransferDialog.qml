@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tarvolt
 import TarvoltStyle
 
-// The transfer of the stock looked up to another warehouse (the first one chosen) with a whole
-// quantity above 0, empty each time. Confirm checks the quantity (the page says why it is
+// The transfer of the stock looked up when it opened (a later look-up does not change it) to
+// another warehouse (the first one chosen) with a whole quantity above 0, empty each time. Confirm checks the quantity (the page says why it is
 // refused, and the dialog stays) and is off while a posting runs; Enter in the field confirms.
 Dialog {
     id: dialog
@@ -26,7 +26,7 @@ Dialog {
     }
 
     function confirm() {
-        if (!dialog.controller || dialog.controller.submitting)
+        if (!dialog.controller)
             return;
         if (dialog.controller.confirmTransfer(quantityField.text, dialog.destinationIndex))
             dialog.close();
@@ -34,7 +34,11 @@ Dialog {
 
     objectName: "transferDialog"
     title: S.transferAction
-    onClosed: dialog.done()
+    onClosed: {
+        if (dialog.controller)
+            dialog.controller.dialogClosed();
+        dialog.done();
+    }
 
     ColumnLayout {
         width: parent ? parent.width : 0
@@ -42,7 +46,7 @@ Dialog {
 
         Label {
             Layout.fillWidth: true
-            text: S.skuLabel + ": " + (dialog.controller ? dialog.controller.productCode : "")
+            text: S.skuLabel + ": " + (dialog.controller ? dialog.controller.dialogProductCode : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
@@ -51,7 +55,7 @@ Dialog {
             objectName: "transferDialogDestination"
             Layout.fillWidth: true
             label: S.transferToWarehouse
-            model: dialog.controller ? dialog.controller.destinationLabels : []
+            model: dialog.controller ? dialog.controller.dialogDestinationLabels : []
             currentIndex: dialog.destinationIndex
             onActivated: index => dialog.destinationIndex = index
         }

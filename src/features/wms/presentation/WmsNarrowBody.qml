@@ -160,14 +160,14 @@ Item {
                 OutlinedButton {
                     objectName: "wmsTransferNarrow"
                     Layout.fillWidth: true
-                    enabled: body.controller !== null && !body.controller.submitting
+                    enabled: body.controller !== null && body.controller.postingEnabled
                     text: S.transferAction
                     onClicked: body.transferRequested()
                 }
                 FilledButton {
                     objectName: "wmsStocktakeNarrow"
                     Layout.fillWidth: true
-                    enabled: body.controller !== null && !body.controller.submitting
+                    enabled: body.controller !== null && body.controller.postingEnabled
                     text: S.stocktakeAction
                     onClicked: body.stocktakeRequested()
                 }
@@ -194,7 +194,7 @@ Item {
 
     PullToRefresh {
         flickable: flick
-        refreshing: body.controller !== null && body.controller.phase === WmsPageController.Loading
+        refreshing: body.controller !== null && body.controller.refreshing
         onRefresh: body.controller.load()
     }
 }

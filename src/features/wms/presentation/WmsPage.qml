@@ -9,7 +9,8 @@ import TarvoltStyle
 // freeze or unfreeze its stock, post a stocktake or move stock to another warehouse; the key
 // figures, the low-stock list and the quick entries into the other warehouse screens around it.
 // Wide from 900, narrow below. The SKU field keeps the focus after Enter, so SKU after SKU can be
-// scanned; a pull past the top or F5 reloads the workbench and its figures.
+// scanned; a pull past the top or F5 reloads the workbench and its figures (while a posting runs,
+// once its outcome is shown).
 Rectangle {
     id: page
 

@@ -203,13 +203,13 @@ Item {
                         }
                         OutlinedButton {
                             objectName: "wmsTransferWide"
-                            enabled: body.controller !== null && !body.controller.submitting
+                            enabled: body.controller !== null && body.controller.postingEnabled
                             text: S.transferAction
                             onClicked: body.transferRequested()
                         }
                         FilledButton {
                             objectName: "wmsStocktakeWide"
-                            enabled: body.controller !== null && !body.controller.submitting
+                            enabled: body.controller !== null && body.controller.postingEnabled
                             text: S.stocktakeAction
                             onClicked: body.stocktakeRequested()
                         }
@@ -270,7 +270,7 @@ Item {
                     }
                     PullToRefresh {
                         flickable: table
-                        refreshing: body.controller !== null && body.controller.phase === WmsPageController.Loading
+                        refreshing: body.controller !== null && body.controller.refreshing
                         onRefresh: body.controller.load()
                     }
                     Text {

@@ -41,8 +41,42 @@ QString WmsCubit::postingOutcome(const std::exception_ptr& error, const QString&
   return failureIs<WmsQueuedOfflineFailure>(error) ? kQueuedOffline : failedKey;
 }
 
+std::optional<WmsPostingTarget> WmsCubit::postingTarget() const {
+  const WmsReady* r = ready();
+  if (!r || !r->selectedWarehouseCode || !r->inventory) return std::nullopt;
+  return WmsPostingTarget{*r->selectedWarehouseCode, r->currentSku, *r->inventory};
+}
+
+bool WmsCubit::stillShows(const WmsPostingTarget& target) const {
+  const WmsReady* r = ready();
+  return r && !r->lookingUp && r->selectedWarehouseCode == target.warehouseCode &&
+         r->currentSku == target.sku;
+}
+
+QCoro::Task<void> WmsCubit::endPosting(std::optional<QString> message, WmsPostingTarget posted,
+                                       bool reread) {
+  auto guard = CoGuard(this);
+  update({.submitting = false, .message = std::move(message)});
+  if (!guard) co_return;
+  if (reloadWaiting_) {
+    reloadWaiting_ = false;
+    co_await load();
+    co_return;
+  }
+  // A SKU looked up while the posting ran is what the user looks at now: it stays.
+  if (reread && stillShows(posted)) co_await lookupInventory(posted.stock.productCode);
+}
+
 QCoro::Task<void> WmsCubit::load() {
   auto guard = CoGuard(this);
+  // Reloading now would drop the posting's outcome and bring its buttons back while it runs.
+  if (const WmsReady* r = ready(); r && r->submitting) {
+    if (!reloadWaiting_ && !isClosed()) {
+      reloadWaiting_ = true;
+      Q_EMIT stateChanged();
+    }
+    co_return;
+  }
   const RequestGenerations::Ticket ticket = loads_.begin();
   // Look-ups still on their way belong to what is being replaced.
   lookups_.begin();
@@ -109,10 +143,13 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
   if (!guard || !lookups_.isNewest(ticket)) co_return;
   if (error) {
     reportIfUnexpected(error, "Stock look-up");
-    // The stock shown before was another SKU's: its card goes, so no action lands on it.
+    // What was shown before was another SKU's: its stock, lots and movements go together, so
+    // nothing is read or posted as if it were this one's.
     update({.clearInventory = true,
             .lookupMiss = false,
+            .lots = QList<LotInfo>(),
             .currentSku = code,
+            .pickings = QList<PickingRecord>(),
             .lookingUp = false,
             .message = kLookupFailed});
     co_return;
@@ -153,6 +190,7 @@ QCoro::Task<void> WmsCubit::toggleFreeze() {
   const WmsReady* r = ready();
   if (!r || r->submitting || !r->inventory || r->inventory->quantId == 0) co_return;
   const InventoryInfo stock = *r->inventory;
+  const WmsPostingTarget target{r->selectedWarehouseCode.value_or(QString()), r->currentSku, stock};
   update({.submitting = true});
   std::exception_ptr error;
   try {
@@ -164,29 +202,29 @@ QCoro::Task<void> WmsCubit::toggleFreeze() {
     error = std::current_exception();
   }
   if (!guard) co_return;
-  if (error) {
-    reportIfUnexpected(error, "Freeze");
-    update({.submitting = false, .message = kFreezeFailed});
-    co_return;
-  }
-  update({.submitting = false});
-  co_await lookupInventory(stock.productCode);
+  if (error) reportIfUnexpected(error, "Freeze");
+  co_await endPosting(error ? std::optional(kFreezeFailed) : std::nullopt, target, !error);
 }
 
 QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff) {
+  if (std::optional<WmsPostingTarget> target = postingTarget())
+    co_await submitStocktake(diff, std::move(*target));
+}
+
+QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff, WmsPostingTarget target) {
   auto guard = CoGuard(this);
   const WmsReady* r = ready();
-  if (!r || r->submitting || !r->selectedWarehouseCode || !r->inventory) co_return;
+  if (!r || r->submitting) co_return;
   if (diff == 0) {
     update({.message = kStocktakeZeroDiff});
     co_return;
   }
   // A loss of the whole stock passes; more than that would leave it negative.
-  if (diff < 0 && diff < -r->inventory->quantity) {
+  if (diff < 0 && diff < -target.stock.quantity) {
     update({.message = kNegativeStock});
     co_return;
   }
-  const StocktakeDraft draft{*r->selectedWarehouseCode, r->inventory->productCode, diff};
+  const StocktakeDraft draft{target.warehouseCode, target.stock.productCode, diff};
   update({.submitting = true});
   std::exception_ptr error;
   try {
@@ -198,27 +236,32 @@ QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff) {
   }
   if (!guard) co_return;
   if (error) {
-    update({.submitting = false, .message = postingOutcome(error, kStocktakeFailed, "Stocktake")});
+    co_await endPosting(postingOutcome(error, kStocktakeFailed, "Stocktake"), target, false);
     co_return;
   }
-  update({.submitting = false, .message = kStocktakeSuccess});
-  co_await lookupInventory(draft.productCode);
+  co_await endPosting(kStocktakeSuccess, target, true);
 }
 
 QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWarehouseCode) {
+  if (std::optional<WmsPostingTarget> target = postingTarget())
+    co_await submitInternalTransfer(quantity, std::move(toWarehouseCode), std::move(*target));
+}
+
+QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWarehouseCode,
+                                                   WmsPostingTarget target) {
   auto guard = CoGuard(this);
   const WmsReady* r = ready();
-  if (!r || r->submitting || !r->selectedWarehouseCode || !r->inventory) co_return;
-  if (toWarehouseCode == *r->selectedWarehouseCode) {
+  if (!r || r->submitting) co_return;
+  if (toWarehouseCode == target.warehouseCode) {
     update({.message = kSameWarehouse});
     co_return;
   }
-  if (quantity < 1 || quantity > r->inventory->quantity) {
+  if (quantity < 1 || quantity > target.stock.quantity) {
     update({.message = kNegativeStock});
     co_return;
   }
-  const InternalTransferDraft draft{*r->selectedWarehouseCode, toWarehouseCode,
-                                    r->inventory->productCode, quantity};
+  const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode,
+                                    target.stock.productCode, quantity};
   update({.submitting = true});
   std::exception_ptr error;
   try {
@@ -230,11 +273,10 @@ QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWa
   }
   if (!guard) co_return;
   if (error) {
-    update({.submitting = false, .message = postingOutcome(error, kTransferFailed, "Transfer")});
+    co_await endPosting(postingOutcome(error, kTransferFailed, "Transfer"), target, false);
     co_return;
   }
-  update({.submitting = false, .message = kTransferSuccess});
-  co_await lookupInventory(draft.productCode);
+  co_await endPosting(kTransferSuccess, target, true);
 }
 
 void WmsCubit::clearMessage() {

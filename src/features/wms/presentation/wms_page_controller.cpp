@@ -4,6 +4,7 @@
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
 #include "core/errors/feature_failure.h"
+#include "core/input/whole_number.h"
 #include "core/outbox/staged_call.h"
 #include "features/asn/domain/asn_repository.h"
 #include "features/dashboard/domain/dashboard_repository.h"
@@ -102,6 +103,12 @@ bool WmsPageController::lookingUp() const {
 bool WmsPageController::submitting() const {
   return ready() && ready()->submitting;
 }
+bool WmsPageController::postingEnabled() const {
+  return hasInventory() && !ready()->submitting && !ready()->lookingUp;
+}
+bool WmsPageController::refreshing() const {
+  return phase() == Loading || cubit_->reloadWaiting();
+}
 bool WmsPageController::lookupMiss() const {
   return ready() && ready()->lookupMiss;
 }
@@ -118,7 +125,8 @@ bool WmsPageController::frozen() const {
   return hasInventory() && ready()->inventory->frozen;
 }
 bool WmsPageController::freezeEnabled() const {
-  return hasInventory() && !ready()->submitting && ready()->inventory->quantId != 0;
+  return hasInventory() && !ready()->submitting && !ready()->lookingUp &&
+         ready()->inventory->quantId != 0;
 }
 
 QString WmsPageController::skuCountText() const {
@@ -155,6 +163,12 @@ QList<WarehouseInfo> WmsPageController::destinations() const {
 QStringList WmsPageController::destinationLabels() const {
   QStringList out;
   for (const WarehouseInfo& w : destinations()) out << wms_rules::warehouseLabel(w);
+  return out;
+}
+
+QStringList WmsPageController::dialogDestinationLabels() const {
+  QStringList out;
+  for (const WarehouseInfo& w : dialogDestinations_) out << wms_rules::warehouseLabel(w);
   return out;
 }
 
@@ -264,51 +278,90 @@ void WmsPageController::toggleFreeze() {
   detached(cubit_->toggleFreeze(), QStringLiteral("freeze"));
 }
 
-bool WmsPageController::openStocktake() {
-  if (!hasInventory()) {
+bool WmsPageController::takeDialogStock() {
+  std::optional<WmsPostingTarget> target = cubit_->postingTarget();
+  // While a look-up runs, the stock on screen is about to be replaced.
+  if (!target || lookingUp()) {
     raiseMessage(S::of().scanSkuFirst(), MessageKind::Plain, true);
     return false;
   }
+  if (submitting()) {
+    raiseMessage(S::of().wmsWaitCurrent(), MessageKind::Plain, true);
+    return false;
+  }
+  dialog_ = std::move(target);
+  return true;
+}
+
+bool WmsPageController::openStocktake() {
+  if (!takeDialogStock()) return false;
+  dialogDestinations_.clear();
+  Q_EMIT stateChanged();
   return true;
 }
 
 bool WmsPageController::openTransfer() {
-  if (!hasInventory()) {
-    raiseMessage(S::of().scanSkuFirst(), MessageKind::Plain, true);
-    return false;
-  }
-  if (destinations().isEmpty()) {
+  if (hasInventory() && !lookingUp() && destinations().isEmpty()) {
     raiseMessage(S::of().sameWarehouse(), MessageKind::Plain, true);
     return false;
   }
+  if (!takeDialogStock()) return false;
+  dialogDestinations_ = destinations();
+  Q_EMIT stateChanged();
   return true;
 }
 
+void WmsPageController::dialogClosed() {
+  if (!dialog_ && dialogDestinations_.isEmpty()) return;
+  dialog_.reset();
+  dialogDestinations_.clear();
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+QString WmsPageController::confirmRefusal() const {
+  if (!dialog_) return S::of().scanSkuFirst();
+  if (!ready() || submitting()) return S::of().wmsWaitCurrent();
+  return {};
+}
+
 bool WmsPageController::confirmStocktake(const QString& text) {
-  if (!hasInventory() || submitting()) return false;
+  if (const QString refusal = confirmRefusal(); !refusal.isEmpty()) {
+    raiseMessage(refusal, MessageKind::Plain, true);
+    return false;
+  }
+  if (!input::wholeNumber(text)) {
+    raiseMessage(S::of().stocktakeWholeNumber(), MessageKind::Error, true);
+    return false;
+  }
   const std::optional<qint64> diff = wms_rules::stocktakeDifference(text);
   if (!diff) {
     raiseMessage(S::of().stocktakeZeroDiff(), MessageKind::Error, true);
     return false;
   }
-  if (*diff < 0 && *diff < -ready()->inventory->quantity) {
+  if (*diff < 0 && *diff < -dialog_->stock.quantity) {
     raiseMessage(S::of().negativeStock(), MessageKind::Error, true);
     return false;
   }
-  detached(cubit_->submitStocktake(*diff), QStringLiteral("stocktake"));
+  detached(cubit_->submitStocktake(*diff, *dialog_), QStringLiteral("stocktake"));
   return true;
 }
 
 bool WmsPageController::confirmTransfer(const QString& text, int destinationIndex) {
-  if (!hasInventory() || submitting()) return false;
-  const QList<WarehouseInfo> targets = destinations();
-  if (destinationIndex < 0 || destinationIndex >= targets.size()) return false;
+  if (const QString refusal = confirmRefusal(); !refusal.isEmpty()) {
+    raiseMessage(refusal, MessageKind::Plain, true);
+    return false;
+  }
+  if (destinationIndex < 0 || destinationIndex >= dialogDestinations_.size()) {
+    raiseMessage(S::of().sameWarehouse(), MessageKind::Plain, true);
+    return false;
+  }
   const std::optional<qint64> quantity = wms_rules::transferQuantity(text);
   if (!quantity) {
     raiseMessage(S::of().quantityInvalid(), MessageKind::Error, true);
     return false;
   }
-  detached(cubit_->submitInternalTransfer(*quantity, targets[destinationIndex].code),
+  detached(cubit_->submitInternalTransfer(*quantity, dialogDestinations_[destinationIndex].code,
+                                          *dialog_),
            QStringLiteral("transfer"));
   return true;
 }

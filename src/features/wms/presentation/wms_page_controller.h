@@ -32,6 +32,10 @@ class WmsPageController : public StateHolder {
   Q_PROPERTY(QStringList recentSkus READ recentSkus NOTIFY stateChanged)
   Q_PROPERTY(bool lookingUp READ lookingUp NOTIFY stateChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY stateChanged)
+  // Stocktake and Transfer can be opened: there is stock, and no look-up or posting runs.
+  Q_PROPERTY(bool postingEnabled READ postingEnabled NOTIFY stateChanged)
+  // A refresh runs, or waits for the posting that runs.
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY stateChanged)
   Q_PROPERTY(bool lookupMiss READ lookupMiss NOTIFY stateChanged)
   Q_PROPERTY(bool hasInventory READ hasInventory NOTIFY stateChanged)
   Q_PROPERTY(QString productCode READ productCode NOTIFY stateChanged)
@@ -62,6 +66,10 @@ class WmsPageController : public StateHolder {
   Q_PROPERTY(QString lowStockTitle READ lowStockTitle NOTIFY stateChanged)
   // The transfer dialog's destinations: every warehouse but the selected one.
   Q_PROPERTY(QStringList destinationLabels READ destinationLabels NOTIFY stateChanged)
+  // What the open dialog acts on, as it was when the dialog opened: the SKU and, for a
+  // transfer, the destinations.
+  Q_PROPERTY(QString dialogProductCode READ dialogProductCode NOTIFY stateChanged)
+  Q_PROPERTY(QStringList dialogDestinationLabels READ dialogDestinationLabels NOTIFY stateChanged)
 
  public:
   enum Phase { Loading, Failure, Ready };
@@ -86,6 +94,8 @@ class WmsPageController : public StateHolder {
   QStringList recentSkus() const { return recent_; }
   bool lookingUp() const;
   bool submitting() const;
+  bool postingEnabled() const;
+  bool refreshing() const;
   bool lookupMiss() const;
   bool hasInventory() const;
   QString productCode() const;
@@ -108,6 +118,8 @@ class WmsPageController : public StateHolder {
   bool lowStockWarning() const;
   QString lowStockTitle() const;
   QStringList destinationLabels() const;
+  QString dialogProductCode() const { return dialog_ ? dialog_->stock.productCode : QString(); }
+  QStringList dialogDestinationLabels() const;
 
   // The workbench and its key figures (the first load, the retry,
   // pull-to-refresh and F5).
@@ -126,13 +138,17 @@ class WmsPageController : public StateHolder {
   Q_INVOKABLE void lookupSku(const QString& sku);
   Q_INVOKABLE void selectWarehouse(int index);
   Q_INVOKABLE void toggleFreeze();
-  // Whether the dialog may open; otherwise the page is told why.
+  // Whether the dialog may open; otherwise the page is told why. An opened
+  // dialog takes the stock shown (and the destinations) as they are now.
   Q_INVOKABLE bool openStocktake();
   Q_INVOKABLE bool openTransfer();
-  // The dialogs' confirm: true when the value was taken (the dialog closes and
-  // the posting starts); otherwise the page is told why and the dialog stays.
+  // The dialogs' confirm, on the stock the dialog was opened for: true when
+  // the value was taken (the dialog closes and the posting starts); otherwise
+  // the page is told why and the dialog stays.
   Q_INVOKABLE bool confirmStocktake(const QString& text);
   Q_INVOKABLE bool confirmTransfer(const QString& text, int destinationIndex);
+  // The dialog closed: it lets go of its stock.
+  Q_INVOKABLE void dialogClosed();
 
   QCoro::Task<void> loadFiguresTask();
 
@@ -142,6 +158,11 @@ class WmsPageController : public StateHolder {
   void holderChanged();
   const WmsReady* ready() const { return cubit_->ready(); }
   QList<WarehouseInfo> destinations() const;
+  // Takes the stock shown for a dialog; false (and the page told why) when
+  // there is none to take.
+  bool takeDialogStock();
+  // Why a dialog's confirm cannot post now; empty when it can.
+  QString confirmRefusal() const;
 
   std::unique_ptr<WmsCubit> cubit_;
   DashboardRepository& dashboard_;
@@ -153,6 +174,8 @@ class WmsPageController : public StateHolder {
   WmsLowStockModel lowStock_;
   QString skuText_;
   QStringList recent_;
+  std::optional<WmsPostingTarget> dialog_;
+  QList<WarehouseInfo> dialogDestinations_;
   FigurePhase figurePhase_ = FiguresLoading;
   std::optional<qint64> skuCount_, totalQuantity_, pendingInbound_, pendingOutbound_,
       lowStockCount_;
