@@ -12,6 +12,8 @@ Row {
     property int currentIndex: 0
 
     signal activated(int index)
+    // A segment took the keyboard focus (a sheet scrolls it into view).
+    signal segmentFocused()
 
     spacing: -1
 
@@ -31,6 +33,10 @@ Row {
             font.pixelSize: Theme.textTheme.labelLarge.pixelSize
             font.weight: Theme.textTheme.labelLarge.weight
             z: selected ? 1 : 0
+            onActiveFocusChanged: {
+                if (segment.activeFocus)
+                    control.segmentFocused();
+            }
             onClicked: {
                 control.currentIndex = index;
                 control.activated(index);

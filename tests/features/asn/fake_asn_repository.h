@@ -61,7 +61,8 @@ class FakeAsnRepository : public AsnRepository {
     calls << QStringLiteral("matches %1").arg(asnId);
     co_return {};
   }
-  QCoro::Task<QList<LocationInfo>> listLocations() override {
+  QCoro::Task<QList<LocationInfo>> listLocations(QString warehouseCode) override {
+    locationsAskedFor = warehouseCode;
     calls << QStringLiteral("locations");
     if (locationsError) std::rethrow_exception(locationsError);
     // A copy: QCoro moves what co_return names, which would empty the member.
@@ -70,6 +71,8 @@ class FakeAsnRepository : public AsnRepository {
   }
 
   QStringList calls;
+  // The warehouse the last location read was for.
+  QString locationsAskedFor;
   // By keyword, then by page.
   QMap<QString, QMap<int, QList<AsnInfo>>> pages;
   QMap<qint64, AsnInfo> notices;

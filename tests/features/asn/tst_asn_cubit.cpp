@@ -354,9 +354,10 @@ class TestAsnCubit : public QObject {
     FakeAsnRepository repo;
     repo.locations = {{0, QStringLiteral("virtual")}, {101, QStringLiteral("A-01-01")}};
     AsnCubit cubit(repo);
-    QCOMPARE(awaitTask(cubit.listLocations()), repo.locations);
+    QCOMPARE(awaitTask(cubit.listLocations(QStringLiteral("WH-SH"))), repo.locations);
     repo.locationsError = std::make_exception_ptr(AsnNetworkFailure());
-    QVERIFY_THROWS_EXCEPTION(AsnNetworkFailure, awaitTask(cubit.listLocations()));
+    QVERIFY_THROWS_EXCEPTION(AsnNetworkFailure,
+                             awaitTask(cubit.listLocations(QStringLiteral("WH-SH"))));
     QVERIFY(cubit.loading());
   }
 

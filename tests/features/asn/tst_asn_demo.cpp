@@ -91,7 +91,7 @@ class TestAsnDemo : public QObject {
     QCOMPARE(awaitTask(repository->getById(byNumber.id)), byNumber);
     QVERIFY_THROWS_EXCEPTION(AsnNotFoundFailure,
                              awaitTask(repository->getByNumber(QStringLiteral("ASN-NONE"))));
-    const QList<LocationInfo> locations = awaitTask(repository->listLocations());
+    const QList<LocationInfo> locations = awaitTask(repository->listLocations({}));
     QVERIFY(locations.contains(LocationInfo{0, QStringLiteral("VIRTUAL-TRANSIT"), "WH-SZ"}));
     QVERIFY(locations.contains(LocationInfo{199, QStringLiteral("A-99-RETIRED"), "WH-SH", true}));
     const QList<ArrivalMatchInfo> matches = awaitTask(repository->listArrivalMatches(byNumber.id));

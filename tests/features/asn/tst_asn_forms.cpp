@@ -57,9 +57,9 @@ class TestAsnForms : public QObject {
     QTest::newRow("hexadecimal") << ReceiveInputs{{3, {"0x3"}}} << ""
                                  << "3x3 QC_PASS";
     QTest::newRow("010 over a remainder of 5")
-        << ReceiveInputs{{3, {"010"}}} << s.asnOverReceive() << "";
+        << ReceiveInputs{{3, {"010"}}} << asn_forms::overReceiveMessage("SKU-3") << "";
     QTest::newRow("3 over a remainder of 2")
-        << ReceiveInputs{{1, {"3"}}} << s.asnOverReceive() << "";
+        << ReceiveInputs{{1, {"3"}}} << asn_forms::overReceiveMessage("SKU-1") << "";
     QTest::newRow("2 of 2, QC fail, lot and date")
         << ReceiveInputs{{1, {"2", true, " L1 ", "2025-03-31"}}} << ""
         << "1x2 QC_FAIL L1 2025-03-31T00:00:00.000";
@@ -82,7 +82,10 @@ class TestAsnForms : public QObject {
         << ReceiveInputs{{3, {"1", false, "", "", " ,;， "}}} << ""
         << "3x1 QC_PASS";
     QTest::newRow("the second line failing sends nothing")
-        << ReceiveInputs{{1, {"2"}}, {3, {"9"}}} << s.asnOverReceive() << "";
+        << ReceiveInputs{{1, {"2"}}, {3, {"9"}}} << asn_forms::overReceiveMessage("SKU-3") << "";
+    QTest::newRow("a serial on two lines")
+        << ReceiveInputs{{1, {"1", false, "", "", "SN7"}}, {3, {"2", false, "", "", "SN8 SN7"}}}
+        << s.asnSerialRepeated("SN7") << "";
     QTest::newRow("a fully received line has no input")
         << ReceiveInputs{{2, {"abc"}}, {3, {"1"}}} << ""
         << "3x1 QC_PASS";
@@ -105,6 +108,25 @@ class TestAsnForms : public QObject {
     }
     QTEST(sent.join(QStringLiteral("; ")), "sent");
     if (!check.ok()) QVERIFY(check.lines.isEmpty());
+  }
+
+  // What waits in the offline queue counts as received and put away: a line whose remainder all
+  // waits is not offered, and the rest is the most that may be sent.
+  void waitingCounts() {
+    const S& s = S::of();
+    AsnWaiting waiting;
+    waiting.received = {{1, 2}, {3, 3}};
+    waiting.putaway = {{1, 5}};
+    const AsnInfo asn = receivingNotice();
+    QCOMPARE(asn_forms::receivableLines(asn, waiting).size(), 1);
+    QCOMPARE(asn_forms::toReceive(asn.lines[2], waiting), 2);
+    QCOMPARE(asn_forms::checkReceipt(asn, {{3, {"3"}}}, waiting).message,
+             asn_forms::overReceiveMessage("SKU-3"));
+    QCOMPARE(asn_forms::checkReceipt(asn, {{3, {"2"}}}, waiting).lines.size(), 1);
+    // 8 received, 0 put away, 5 of it waiting to be: 3 left.
+    QCOMPARE(asn_forms::toPutaway(asn.lines[0], waiting), 3);
+    QCOMPARE(asn_forms::checkPutaway(asn, {{1, {"4", 101}}}, {{101, "A"}}, waiting).message,
+             s.asnOverPutaway());
   }
 
   // Only QC-passed lines with something left are offered; quantities, then the location, are

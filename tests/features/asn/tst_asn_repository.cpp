@@ -234,7 +234,7 @@ class TestAsnRepository : public QObject {
     QCOMPARE(awaitTask(rig.repository->putaway(5, {PutawayLineDraft{11, 2, 101}})), qint64(0));
     awaitTask(rig.repository->confirmDeclareNames(
         5, {DeclareNameLine{11, QStringLiteral(" 蓝牙音箱 ")}, DeclareNameLine{12, "  "}}));
-    QCOMPARE(awaitTask(rig.repository->listLocations()),
+    QCOMPARE(awaitTask(rig.repository->listLocations({})),
              (QList<LocationInfo>{{0, QStringLiteral("虚拟")},
                                   {101, QStringLiteral("A-01-01"), "WH-SH", true}}));
     QVERIFY(awaitTask(rig.repository->listArrivalMatches(42)).isEmpty());
@@ -317,7 +317,7 @@ class TestAsnRepository : public QObject {
       QTEST(failureName([&] { return getIgnoringResult(*rig.repository); }), "readFailure");
       QTEST(failureName([&] { return numberIgnoringResult(*rig.repository); }), "readFailure");
       QTEST(failureName([&] { return listIgnoringResult(*rig.repository); }), "readFailure");
-      QTEST(failureName([&] { return rig.repository->listLocations(); }), "readFailure");
+      QTEST(failureName([&] { return rig.repository->listLocations({}); }), "readFailure");
       QTEST(failureName([&] {
               return rig.repository->confirmDeclareNames(5, {{11, "x"}});
             }),

@@ -53,7 +53,7 @@ class FakeRmaRepository : public RmaRepository {
       throw ApiException(404, QStringLiteral("退货单不存在"), ApiExceptionCategory::business);
     co_return RmaInfo(rma);
   }
-  QCoro::Task<QList<RmaLocationInfo>> listLocations() override {
+  QCoro::Task<QList<RmaLocationInfo>> listLocations(QString) override {
     co_await step(QStringLiteral("locations"));
     co_return QList<RmaLocationInfo>(locations);
   }

@@ -210,8 +210,9 @@ class TestRmaPresentation : public QObject {
     QCOMPARE(parts.join(','), sent);
   }
 
-  // Settle drafts: restock by default and needs a location, which stops the whole settlement
-  // even after valid lines; other dispositions send no location, also one chosen earlier.
+  // Settle drafts: restock by default and needs a location still offered (101 and 103 are), which
+  // stops the whole settlement even after valid lines; other dispositions send no location, also
+  // one chosen earlier.
   void settleDrafts_data() {
     QTest::addColumn<QString>("firstQty");
     QTest::addColumn<int>("firstDisposition");
@@ -225,6 +226,8 @@ class TestRmaPresentation : public QObject {
         << "2" << int(D::restock) << qint64(101) << "" << qint64(0) << "11x2R101";
     QTest::newRow("second restock without location stops all")
         << "2" << int(D::scrap) << qint64(0) << "1" << qint64(0) << "location";
+    QTest::newRow("a location no longer offered is none")
+        << "2" << int(D::restock) << qint64(102) << "" << qint64(0) << "location";
     QTest::newRow("scrap drops the earlier location")
         << "1" << int(D::scrap) << qint64(101) << "3" << qint64(103) << "11x1S-,12x3R103";
   }
@@ -241,7 +244,7 @@ class TestRmaPresentation : public QObject {
     if (firstTarget) form.setTarget(11, firstTarget);
     if (secondTarget) form.setTarget(12, secondTarget);
     form.setDisposition(11, RmaDisposition(firstDisposition));
-    const RmaDetailForm::SettleDrafts drafts = form.settleDrafts(sampleRma());
+    const RmaDetailForm::SettleDrafts drafts = form.settleDrafts(sampleRma(), {101, 103});
     if (sent == QLatin1String("location")) {
       QCOMPARE(drafts.problem, RmaDetailForm::SettleProblem::locationRequired);
       QVERIFY(drafts.lines.isEmpty());

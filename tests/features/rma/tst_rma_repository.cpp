@@ -79,7 +79,7 @@ class TestRmaRepository : public QObject {
         runNow(f.repository.getByNumber(QStringLiteral("RMA/7 b")));
         break;
       default:
-        runNow(f.repository.listLocations());
+        runNow(f.repository.listLocations({}));
     }
     QCOMPARE(f.transport.last().method, QString("GET"));
     QCOMPARE(f.transport.last().path, path);
@@ -94,7 +94,7 @@ class TestRmaRepository : public QObject {
     Fixture f;
     f.transport.answerWith(QJsonObject{{"total", "3"}});
     QVERIFY(runNow(f.repository.listRmas()).isEmpty());
-    QVERIFY(runNow(f.repository.listLocations()).isEmpty());
+    QVERIFY(runNow(f.repository.listLocations({})).isEmpty());
 
     f.transport.answerWith(QJsonObject{});
     const RmaInfo bare = runNow(f.repository.getById(1));
@@ -129,7 +129,7 @@ class TestRmaRepository : public QObject {
                                                      {"name", "A-1"},
                                                      {"warehouseCode", "WH-SZ"},
                                                      {"deletedAt", "2026-01-01T00:00:00Z"}}}}});
-    const QList<RmaLocationInfo> locations = runNow(f.repository.listLocations());
+    const QList<RmaLocationInfo> locations = runNow(f.repository.listLocations({}));
     QCOMPARE(locations.size(), 2);
     QCOMPARE(locations[0], (RmaLocationInfo{0, "NO-ID", {}, false}));
     QCOMPARE(locations[1], (RmaLocationInfo{7, "A-1", "WH-SZ", true}));

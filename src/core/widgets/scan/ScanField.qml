@@ -98,8 +98,9 @@ TextField {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        // The field keeps the focus, so a hardware scanner goes on typing into it.
-        focusPolicy: Qt.NoFocus
+        // A click leaves the focus in the field, so a hardware scanner goes on typing into it;
+        // Tab reaches the button, which Space opens.
+        focusPolicy: Qt.TabFocus
         icon.source: WidgetRules.icon("photo_camera")
         ToolTip.visible: hovered
         ToolTip.text: S.scanCameraScan

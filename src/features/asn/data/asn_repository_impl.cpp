@@ -10,6 +10,7 @@
 #include "core/outbox/replay_failure.h"
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
+#include "core/repositories/warehouse_locations.h"
 #include "core/transport/http/api_exception.h"
 #include "features/asn/data/asn_dto.h"
 #include "features/asn/data/asn_outbox_payloads.h"
@@ -252,15 +253,12 @@ QCoro::Task<QList<ArrivalMatchInfo>> AsnRepositoryImpl::listArrivalMatches(qint6
   co_return out;
 }
 
-QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations() {
-  PaginationPagingRequest request;
-  request.pageSize = 500;
-  QCoro::Task<InventoryServiceV1ListLocationResponse> call = api_.locationService().list(request);
-  const InventoryServiceV1ListLocationResponse reply = co_await mapped(std::move(call));
+QCoro::Task<QList<LocationInfo>> AsnRepositoryImpl::listLocations(QString warehouseCode) {
+  QCoro::Task<QList<InventoryServiceV1StockLocation>> call =
+      warehouse_locations::readAll(api_, std::move(warehouseCode));
+  const QList<InventoryServiceV1StockLocation> all = co_await mapped(std::move(call));
   QList<LocationInfo> out;
-  for (const InventoryServiceV1StockLocation& location :
-       reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
-    out << asn_dto::fromDto(location);
+  for (const InventoryServiceV1StockLocation& location : all) out << asn_dto::fromDto(location);
   co_return out;
 }
 

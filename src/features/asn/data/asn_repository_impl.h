@@ -33,7 +33,7 @@ class AsnRepositoryImpl final : public AsnRepository {
                               bool queueOnOffline = true) override;
   QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) override;
   QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) override;
-  QCoro::Task<QList<LocationInfo>> listLocations() override;
+  QCoro::Task<QList<LocationInfo>> listLocations(QString warehouseCode) override;
 
   // Throws the notice failure for a failed server call: 404 refusals are "not found", other
   // refusals invalid input.

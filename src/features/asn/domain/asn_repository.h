@@ -37,6 +37,7 @@ class AsnRepository {
 
   // The first 50 arrival matches of the notice, as the server sends them.
   virtual QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) = 0;
-  // Up to 500 stock locations in the server's order.
-  virtual QCoro::Task<QList<LocationInfo>> listLocations() = 0;
+  // Every stock location of warehouse `warehouseCode` (all of them when empty), in the server's
+  // order, read page after page.
+  virtual QCoro::Task<QList<LocationInfo>> listLocations(QString warehouseCode) = 0;
 };

@@ -94,7 +94,8 @@ Rectangle {
                         objectName: "asnChip" + index
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         checkable: false
-                        focusPolicy: Qt.NoFocus
+                        // Tab reaches the chips after the field, a click leaves the focus there.
+                        focusPolicy: Qt.TabFocus
                         checked: modelData.selected
                         text: modelData.label
                         onClicked: page.controller.chooseFilter(modelData.status)
@@ -177,7 +178,12 @@ Rectangle {
                                 objectName: "asnEntry" + index
                                 width: ListView.view.width
                                 height: 64
-                                focusPolicy: Qt.NoFocus
+                                // Tab reaches the entries (Enter opens one), scrolled into view.
+                                focusPolicy: Qt.TabFocus
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        ListView.view.positionViewAtIndex(index, ListView.Contain);
+                                }
                                 onClicked: page.controller.openRow(index)
                                 contentItem: RowLayout {
                                     spacing: 8

@@ -19,6 +19,18 @@ Item {
 
     implicitHeight: body.contentHeight + buttons.implicitHeight + 16 + 24 + (hint.visible ? hint.implicitHeight + 8 : 0)
 
+    // Scrolls the lines so that `item`, which has just taken the focus, is wholly in view.
+    function reveal(item, focused) {
+        if (!item || !(focused || item.activeFocus))
+            return;
+        const top = item.mapToItem(blocks, 0, 0).y;
+        const bottom = top + item.height;
+        if (top < body.contentY)
+            body.contentY = Math.max(0, top - 8);
+        else if (bottom > body.contentY + body.height)
+            body.contentY = Math.min(Math.max(0, body.contentHeight - body.height), bottom - body.height + 8);
+    }
+
     onSheetChanged: {
         if (content.sheet)
             content.sheet.scrollControlled = true;
@@ -39,17 +51,21 @@ Item {
         }
     }
 
+    // Above the lines: the declaration's hint, or why the putaway offers no location.
     Text {
         id: hint
+        objectName: "asnSheetHint"
         x: 16
         y: 4
         width: content.width - 32
-        visible: content.kind === AsnSheetModel.Declare
-        text: S.asnDeclareHint
+        visible: text !== ""
+        text: content.kind === AsnSheetModel.Declare ? S.asnDeclareHint
+            : content.kind === AsnSheetModel.Putaway && content.model ? content.model.locationNote : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: Theme.textTheme.bodySmall.pixelSize
-        color: Theme.semantic.textSecondary
+        color: content.kind === AsnSheetModel.Declare ? Theme.semantic.textSecondary
+                                                      : Theme.semantic.semanticWarning
     }
 
     Flickable {
@@ -71,107 +87,136 @@ Item {
 
             Repeater {
                 model: content.model ? content.model.rows : null
-                delegate: ColumnLayout {
+                // One line. The QC choice stands beside the quantity but comes last in the Tab
+                // order: quantity, lot, expiry, serial numbers, then QC.
+                delegate: Item {
                     id: block
                     required property int index
                     required property string skuCode
                     required property string heading
                     required property string initialText
+                    required property int locationIndex
                     objectName: "asnSheetBlock" + index
                     Layout.fillWidth: true
-                    spacing: 8
+                    implicitHeight: fields.implicitHeight
 
-                    Text {
-                        Layout.fillWidth: true
-                        visible: content.kind !== AsnSheetModel.Declare
-                        text: block.heading
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
-                        font.weight: Font.DemiBold
-                        color: Theme.colorScheme.onSurface
-
-                        ElisionTip {}
-                    }
-
-                    // Declaration: the product and its declared name.
-                    RowLayout {
-                        Layout.fillWidth: true
-                        visible: content.kind === AsnSheetModel.Declare
+                    ColumnLayout {
+                        id: fields
+                        width: parent.width
                         spacing: 8
-                        ProductLabel {
-                            Layout.preferredWidth: 110
-                            code: block.skuCode
-                            font.pixelSize: Theme.textTheme.bodySmall.pixelSize
-                        }
-                        TextField {
-                            objectName: "asnName" + block.index
-                            Layout.fillWidth: true
-                            placeholderText: S.asnDeclareName
-                            text: block.initialText
-                            onTextEdited: content.model.setName(block.index, text)
-                        }
-                    }
 
-                    RowLayout {
-                        Layout.fillWidth: true
-                        visible: content.kind !== AsnSheetModel.Declare
-                        spacing: 8
-                        TextField {
-                            objectName: "asnQty" + block.index
+                        Text {
                             Layout.fillWidth: true
-                            placeholderText: content.kind === AsnSheetModel.Putaway ? S.asnPutawayQty : S.asnReceiveQty
-                            inputMethodHints: Qt.ImhFormattedNumbersOnly
-                            onTextEdited: content.model.setQuantity(block.index, text)
+                            visible: content.kind !== AsnSheetModel.Declare
+                            text: block.heading
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                            font.weight: Font.DemiBold
+                            color: Theme.colorScheme.onSurface
+
+                            ElisionTip {}
                         }
-                        SegmentedButtons {
-                            id: qc
-                            objectName: "asnQc" + block.index
-                            visible: content.kind === AsnSheetModel.Receive
-                            segments: [S.asnQcPass, S.asnQcFail]
-                            currentIndex: 0
-                            onActivated: index => {
-                                content.model.setQcFail(block.index, index === 1);
-                                qc.currentIndex = index;
+
+                        // Declaration: the product and its declared name.
+                        RowLayout {
+                            Layout.fillWidth: true
+                            visible: content.kind === AsnSheetModel.Declare
+                            spacing: 8
+                            ProductLabel {
+                                Layout.preferredWidth: 110
+                                code: block.skuCode
+                                font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                            }
+                            TextField {
+                                id: nameField
+                                objectName: "asnName" + block.index
+                                Layout.fillWidth: true
+                                placeholderText: S.asnDeclareName
+                                text: block.initialText
+                                onTextEdited: content.model.setName(block.index, text)
+                                onActiveFocusChanged: content.reveal(nameField)
                             }
                         }
-                        ComboBox {
-                            objectName: "asnLocation" + block.index
-                            visible: content.kind === AsnSheetModel.Putaway
+
+                        RowLayout {
+                            id: quantityRow
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 200
-                            model: content.model ? content.model.locationNames : []
+                            visible: content.kind !== AsnSheetModel.Declare
+                            spacing: 8
+                            TextField {
+                                id: qtyField
+                                objectName: "asnQty" + block.index
+                                Layout.fillWidth: true
+                                placeholderText: content.kind === AsnSheetModel.Putaway ? S.asnPutawayQty : S.asnReceiveQty
+                                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                onTextEdited: content.model.setQuantity(block.index, text)
+                                onActiveFocusChanged: content.reveal(qtyField)
+                            }
+                            // The room of the QC choice, which is placed here.
+                            Item {
+                                visible: content.kind === AsnSheetModel.Receive
+                                Layout.preferredWidth: qc.implicitWidth
+                                Layout.preferredHeight: qc.implicitHeight
+                            }
                             // Nothing is chosen until the user chooses: the first entry is no default.
-                            currentIndex: {
-                                const names = content.model ? content.model.locationNames : [];
-                                return names.length > 0 ? content.model.locationIndex(block.index) : -1;
+                            HeldChoiceBox {
+                                id: locationBox
+                                objectName: "asnLocation" + block.index
+                                visible: content.kind === AsnSheetModel.Putaway
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 200
+                                model: content.model ? content.model.locationNames : []
+                                chosen: block.locationIndex
+                                hint: S.asnPutawayTargetLocation
+                                onActivated: index => content.model.setLocation(block.index, index)
+                                onActiveFocusChanged: content.reveal(locationBox)
                             }
-                            displayText: currentIndex < 0 ? S.asnPutawayTargetLocation : currentText
-                            onActivated: index => content.model.setLocation(block.index, index)
+                        }
+
+                        TextField {
+                            id: lotField
+                            objectName: "asnLot" + block.index
+                            Layout.fillWidth: true
+                            visible: content.kind === AsnSheetModel.Receive
+                            placeholderText: S.asnLotName
+                            onTextEdited: content.model.setLot(block.index, text)
+                            onActiveFocusChanged: content.reveal(lotField)
+                        }
+                        TextField {
+                            id: expiryField
+                            objectName: "asnExpiry" + block.index
+                            Layout.fillWidth: true
+                            visible: content.kind === AsnSheetModel.Receive
+                            placeholderText: S.asnExpiryDate
+                            inputMethodHints: Qt.ImhDate
+                            onTextEdited: content.model.setExpiry(block.index, text)
+                            onActiveFocusChanged: content.reveal(expiryField)
+                        }
+                        TextField {
+                            id: serialsField
+                            objectName: "asnSerials" + block.index
+                            Layout.fillWidth: true
+                            visible: content.kind === AsnSheetModel.Receive
+                            placeholderText: S.asnReceiveSerialNos
+                            onTextEdited: content.model.setSerials(block.index, text)
+                            onActiveFocusChanged: content.reveal(serialsField)
                         }
                     }
 
-                    TextField {
-                        objectName: "asnLot" + block.index
-                        Layout.fillWidth: true
+                    SegmentedButtons {
+                        id: qc
+                        objectName: "asnQc" + block.index
+                        x: fields.x + quantityRow.x + quantityRow.width - width
+                        y: fields.y + quantityRow.y + (quantityRow.height - height) / 2
                         visible: content.kind === AsnSheetModel.Receive
-                        placeholderText: S.asnLotName
-                        onTextEdited: content.model.setLot(block.index, text)
-                    }
-                    TextField {
-                        objectName: "asnExpiry" + block.index
-                        Layout.fillWidth: true
-                        visible: content.kind === AsnSheetModel.Receive
-                        placeholderText: S.asnExpiryDate
-                        inputMethodHints: Qt.ImhDate
-                        onTextEdited: content.model.setExpiry(block.index, text)
-                    }
-                    TextField {
-                        objectName: "asnSerials" + block.index
-                        Layout.fillWidth: true
-                        visible: content.kind === AsnSheetModel.Receive
-                        placeholderText: S.asnReceiveSerialNos
-                        onTextEdited: content.model.setSerials(block.index, text)
+                        segments: [S.asnQcPass, S.asnQcFail]
+                        currentIndex: 0
+                        onActivated: index => {
+                            content.model.setQcFail(block.index, index === 1);
+                            qc.currentIndex = index;
+                        }
+                        onSegmentFocused: content.reveal(qc, true)
                     }
                 }
             }
@@ -203,6 +248,18 @@ Item {
             text: content.kind === AsnSheetModel.Receive ? S.asnActionReceive
                 : content.kind === AsnSheetModel.Putaway ? S.asnActionPutaway : S.confirm
             onClicked: content.model.submit()
+            // While the call runs (up to the time-out that stores it offline) the pressed button
+            // shows that it works.
+            BusyIndicator {
+                objectName: "asnSheetProgress"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                visible: content.busy
+                running: visible
+            }
         }
     }
 }

@@ -24,6 +24,21 @@ Item {
 
     objectName: "asnRow" + index
     implicitHeight: 52
+    // Tab reaches the row, Enter or Space opens it; the table keeps it in view.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.opened(row.index)
+    Keys.onEnterPressed: row.opened(row.index)
+    Keys.onSpacePressed: row.opened(row.index)
+    onActiveFocusChanged: {
+        if (row.activeFocus && row.ListView.view)
+            row.ListView.view.positionViewAtIndex(row.index, ListView.Contain);
+    }
+
+    // Inside the row: the table clips what lies outside it.
+    FocusRing {
+        anchors.margins: 2
+        shown: row.activeFocus
+    }
 
     MouseArea {
         anchors.fill: parent

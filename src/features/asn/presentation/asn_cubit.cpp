@@ -78,8 +78,10 @@ void AsnCubit::publish(AsnState next) {
   if (const auto* failure = std::get_if<AsnFailureState>(&next)) message = failure->message;
   if (const auto* list = std::get_if<AsnListReady>(&next)) message = list->message;
   if (const auto* detail = std::get_if<AsnDetailReady>(&next)) message = detail->message;
-  if (state_.publish(std::move(next)) && message)
-    raiseMessage(S::of().byKey(*message), messageKindOf(*message));
+  state_.publish(std::move(next));
+  // Every outcome is told, also one that equals the last (a second unknown scan, a second
+  // time-out, the same search again), so that a scanner user sees that the scan was read.
+  if (message && !isClosed()) raiseMessage(S::of().byKey(*message), messageKindOf(*message));
 }
 
 QCoro::Task<void> AsnCubit::load() {
@@ -226,6 +228,21 @@ QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
   publish(AsnFailureState{messageKeyOf(error)});
 }
 
+QCoro::Task<void> AsnCubit::rereadDetail(qint64 id) {
+  if (busy()) co_return;
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = details_.begin();
+  try {
+    AsnInfo asn = co_await repository_.getById(id);
+    if (!guard || !details_.isNewest(ticket) || busy()) co_return;
+    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
+  } catch (...) {
+    // What is shown stays; the next read (a reload, the next action) tries again. A failure
+    // outside the family is logged.
+    messageKeyOf(std::current_exception());
+  }
+}
+
 std::optional<AsnDetailReady> AsnCubit::beginAction() {
   const auto* ready = std::get_if<AsnDetailReady>(&state());
   if (!ready || ready->busy) return std::nullopt;
@@ -307,8 +324,8 @@ QCoro::Task<void> AsnCubit::confirmDeclareNames(qint64 asnId, QList<DeclareNameL
   co_await finishAction(*start, error, ticket);
 }
 
-QCoro::Task<QList<LocationInfo>> AsnCubit::listLocations() {
-  co_return co_await repository_.listLocations();
+QCoro::Task<QList<LocationInfo>> AsnCubit::listLocations(QString warehouseCode) {
+  co_return co_await repository_.listLocations(std::move(warehouseCode));
 }
 
 void AsnCubit::clearMessage() {

@@ -59,6 +59,10 @@ class AsnCubit : public StateHolder {
   // whose number contains it are listed with the one-shot message "asnSearchFallback".
   QCoro::Task<bool> lookupByNumber(QString number);
   QCoro::Task<void> refreshDetail(qint64 id);
+  // Reads the notice again with no loading state in between, so the notice stays on screen
+  // until the new one replaces it; nothing while an action runs (it reads the notice itself). A
+  // read that fails leaves what is shown.
+  QCoro::Task<void> rereadDetail(qint64 id);
   // True when the server took the receipt, also when reading the notice afterwards failed (that
   // failure is then shown): the serial numbers are to be registered and nothing received twice.
   // A receipt refused or stored offline gives false and shows the notice as it was with the
@@ -66,8 +70,9 @@ class AsnCubit : public StateHolder {
   QCoro::Task<bool> receive(qint64 asnId, QList<ReceiveLineDraft> lines);
   QCoro::Task<bool> putaway(qint64 asnId, QList<PutawayLineDraft> lines);
   QCoro::Task<void> confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines);
-  // The stock locations, straight from the repository, failures included; publishes nothing.
-  QCoro::Task<QList<LocationInfo>> listLocations();
+  // The stock locations of a warehouse, straight from the repository, failures included;
+  // publishes nothing.
+  QCoro::Task<QList<LocationInfo>> listLocations(QString warehouseCode);
   // Removes the one-shot message once the page has shown it.
   Q_INVOKABLE void clearMessage();
 

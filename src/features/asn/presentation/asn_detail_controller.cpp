@@ -1,13 +1,17 @@
 #include "features/asn/presentation/asn_detail_controller.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "api/app/service/v1/arrival_match.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
+#include "core/outbox/outbox_service.h"
 #include "core/widgets/ui_steps.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
+#include "features/asn/presentation/asn_forms.h"
 #include "features/asn/presentation/asn_presentation.h"
 #include "features/asn/presentation/asn_rules.h"
 #include "features/serial/domain/serial_repository.h"
@@ -80,6 +84,71 @@ AsnDetailController::~AsnDetailController() {
   AsnDetailController::close();
 }
 
+void AsnDetailController::watchQueue(AsnQueueWatch watch) {
+  if (watch_.outbox) disconnect(watch_.outbox, nullptr, this, nullptr);
+  watch_ = std::move(watch);
+  if (!watch_.outbox) return;
+  // Queued: a drain says that the count changed before it says which operation left, and the
+  // count is to wait for the read that operation calls for.
+  connect(
+      watch_.outbox, &OutboxService::pendingCountChanged, this,
+      [this] {
+        countWaiting();
+        rebuild();
+      },
+      Qt::QueuedConnection);
+  connect(watch_.outbox, &OutboxService::operationSettled, this,
+          &AsnDetailController::operationSettled);
+  countWaiting();
+  rebuild();
+}
+
+void AsnDetailController::countWaiting() {
+  if (rereadOwed_ || rereading_) return;
+  AsnWaiting counted;
+  if (shown_ && watch_.outbox && watch_.waitingFor) {
+    try {
+      counted = watch_.waitingFor(shown_->id);
+    } catch (...) {
+      // A queue that cannot be read now counts nothing; the server still refuses an excess.
+      reportUnexpectedFailure(std::current_exception(), QStringLiteral("AsnDetailController"));
+    }
+  }
+  waiting_ = counted;
+}
+
+void AsnDetailController::operationSettled(const QString& kind, const QJsonObject& payload) {
+  if (isClosed() || !watch_.concerns || !watch_.concerns(kind, payload, id_)) return;
+  rereadOwed_ = true;
+  rereadIfOwed();
+}
+
+void AsnDetailController::rereadIfOwed() {
+  if (!rereadOwed_ || rereading_ || isClosed() || cubit_->busy()) return;
+  rereadOwed_ = false;
+  detached(reread(), QStringLiteral("notice read after the queue"));
+}
+
+QCoro::Task<void> AsnDetailController::reread() {
+  CoGuard guard(this);
+  rereading_ = true;
+  co_await cubit_->rereadDetail(id_);
+  if (!guard) co_return;
+  rereading_ = false;
+  countWaiting();
+  rebuild();
+  // Another operation left meanwhile.
+  rereadIfOwed();
+}
+
+bool AsnDetailController::leftBeyondWaiting(bool putaway) const {
+  if (!shown_) return false;
+  // Nothing of the notice waits: the action is offered as the status says.
+  if (putaway ? waiting_.putaway.isEmpty() : waiting_.received.isEmpty()) return true;
+  return putaway ? !asn_forms::putawayLines(*shown_, waiting_).isEmpty()
+                 : !asn_forms::receivableLines(*shown_, waiting_).isEmpty();
+}
+
 void AsnDetailController::close() {
   highlightTimer_->stop();
   cubit_->close();
@@ -113,11 +182,13 @@ QString AsnDetailController::headerInfo() const {
 }
 
 bool AsnDetailController::canReceive() const {
-  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).receive;
+  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).receive &&
+         leftBeyondWaiting(false);
 }
 
 bool AsnDetailController::canPutaway() const {
-  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).putaway;
+  return shown_ && !cubit_->busy() && asn_rules::actionsFor(shown_->status).putaway &&
+         leftBeyondWaiting(true);
 }
 
 bool AsnDetailController::canDeclare() const {
@@ -136,15 +207,21 @@ void AsnDetailController::rebuild() {
   } else {
     shown_.reset();
   }
+  const bool noticeChanged = shown_ && !wasIdle && idleShown_;
+  if (noticeChanged) countWaiting();
   QList<AsnLineRow> rows;
   if (shown_)
-    for (const AsnLineInfo& line : shown_->lines) rows << AsnLineRow{line, line.id == highlighted_};
+    for (const AsnLineInfo& line : shown_->lines)
+      rows << AsnLineRow{line, line.id == highlighted_, waiting_.receivedOn(line.id),
+                         waiting_.putawayOn(line.id)};
   lines_.setRows(rows);
   if (!shown_ && !matches_.isEmpty()) {
     matches_.clear();
     Q_EMIT matchesChanged();
   }
   Q_EMIT stateChanged();
+  // An operation left the queue while an action ran: the notice is read once it has ended.
+  if (rereadOwed_ && !cubit_->busy()) QTimer::singleShot(0, this, [this] { rereadIfOwed(); });
 }
 
 QCoro::Task<void> AsnDetailController::readMatches(qint64 asnId) {
@@ -214,14 +291,15 @@ QCoro::Task<void> AsnDetailController::sheetTask(AsnSheetModel::Kind kind) {
   const AsnInfo asn = *shown_;
   AsnCubit* cubit = cubit_.get();
   AsnSheetModel::LocationSource locations;
-  if (kind == AsnSheetModel::Putaway) locations = [cubit] { return cubit->listLocations(); };
+  if (kind == AsnSheetModel::Putaway)
+    locations = [cubit, warehouse = asn.warehouseCode] { return cubit->listLocations(warehouse); };
   QPointer<AsnDetailController> self(this);
   AsnSheetModel model(
       kind, asn,
       [self, asn](AsnSheetModel::Drafts drafts) {
         return submitThrough(self, asn, std::move(drafts));
       },
-      std::move(locations));
+      std::move(locations), waiting_);
   connect(&model, &AsnSheetModel::messageRaised, this,
           [this](const QString& text) { raiseMessage(text, MessageKind::Warning); });
   const S& s = S::of();

@@ -3,6 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QColor>
+#include <QJsonObject>
+#include <QPointer>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -12,14 +14,24 @@
 #include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "core/widgets/request_generations.h"
+#include "features/asn/domain/asn_waiting.h"
 #include "features/asn/presentation/asn_cubit.h"
 #include "features/asn/presentation/asn_line_model.h"
 #include "features/asn/presentation/asn_rules.h"
 #include "features/asn/presentation/asn_sheet_model.h"
 
 class AsnRepository;
+class OutboxService;
 class SerialRepository;
 class UiSteps;
+
+// The offline queue as the notice page watches it: what waits there for a notice, and whether an
+// operation that left it belonged to a notice.
+struct AsnQueueWatch {
+  QPointer<OutboxService> outbox;
+  std::function<AsnWaiting(qint64 asnId)> waitingFor;
+  std::function<bool(const QString& kind, const QJsonObject& payload, qint64 asnId)> concerns;
+};
 
 // The notice detail page's holder, made by its binding over the page's own AsnCubit: the notice
 // with its lines and confirmed arrival matches, the actions its status offers, locating a line
@@ -30,6 +42,11 @@ class UiSteps;
 // matches are read once for each notice shown (after a load or an action). The serial numbers of
 // a receipt are registered line by line after it went through, also when the page has left
 // meanwhile; a line that fails says so as a window message and the next goes on.
+//
+// Receipts and putaways of the notice that wait in the offline queue count as done: the lines say
+// what waits, the sheets offer only what is left beyond it, and an action with nothing left
+// beyond it is disabled. When such an operation has left the queue (sent or refused) the notice
+// is read again, without a loading state, right away or once the action running has ended.
 class AsnDetailController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
@@ -58,6 +75,11 @@ class AsnDetailController : public StateHolder {
                       std::unique_ptr<OneShotTimer> highlightTimer = OneShotTimer::system(),
                       QObject* parent = nullptr);
   ~AsnDetailController() override;
+
+  // Follows the offline queue for the notice (see the class comment).
+  void watchQueue(AsnQueueWatch watch);
+  // What waits in the queue for the notice shown, as last counted.
+  const AsnWaiting& waiting() const { return waiting_; }
 
   AsnCubit* cubit() const { return cubit_.get(); }
   PagePhase::Kind body() const;
@@ -102,6 +124,15 @@ class AsnDetailController : public StateHolder {
 
  private:
   void rebuild();
+  // Counts what waits for the notice shown (unless a read after a settled operation is due,
+  // which counts it once the notice it concerns is shown).
+  void countWaiting();
+  // Whether something of the line is left once what waits is counted.
+  bool leftBeyondWaiting(bool putaway) const;
+  void operationSettled(const QString& kind, const QJsonObject& payload);
+  // Reads the notice again when one is owed and no action runs.
+  void rereadIfOwed();
+  QCoro::Task<void> reread();
   QCoro::Task<void> readMatches(qint64 asnId);
   void setHighlight(qint64 lineId);
 
@@ -118,6 +149,11 @@ class AsnDetailController : public StateHolder {
   QVariantList matches_;
   RequestGenerations matchReads_;
   AsnLineModel lines_;
+  AsnQueueWatch watch_;
+  AsnWaiting waiting_;
+  // An operation of the notice left the queue: the notice is to be read again.
+  bool rereadOwed_ = false;
+  bool rereading_ = false;
 };
 
 // Registers the serial numbers of a receipt that went through, line by line in order, with the

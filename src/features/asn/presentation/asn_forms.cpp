@@ -29,21 +29,31 @@ Quantity readQuantity(const QString& text, const AsnLineInfo& line, qint64 remai
 
 }  // namespace
 
-QList<AsnLineInfo> receivableLines(const AsnInfo& asn) {
+QString overReceiveMessage(const QString& sku) {
+  return sku + QStringLiteral(" · ") + S::of().asnOverReceive();
+}
+
+qint64 toReceive(const AsnLineInfo& line, const AsnWaiting& waiting) {
+  return std::max<qint64>(0, line.remainingToReceive() - waiting.receivedOn(line.id));
+}
+
+QList<AsnLineInfo> receivableLines(const AsnInfo& asn, const AsnWaiting& waiting) {
   QList<AsnLineInfo> out;
   for (const AsnLineInfo& line : asn.lines)
-    if (line.remainingToReceive() > 0) out << line;
+    if (toReceive(line, waiting) > 0) out << line;
   return out;
 }
 
-Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn,
-                                     const QHash<qint64, ReceiveInput>& inputs) {
+Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn, const QHash<qint64, ReceiveInput>& inputs,
+                                     const AsnWaiting& waiting) {
   const S& s = S::of();
   Check<ReceiveLineDraft> check;
-  for (const AsnLineInfo& line : receivableLines(asn)) {
+  // A serial number names one piece: it is received once in the whole receipt.
+  QSet<QString> seen;
+  for (const AsnLineInfo& line : receivableLines(asn, waiting)) {
     const ReceiveInput in = inputs.value(line.id);
     const Quantity quantity =
-        readQuantity(in.quantity, line, line.remainingToReceive(), s.asnOverReceive());
+        readQuantity(in.quantity, line, toReceive(line, waiting), overReceiveMessage(line.skuCode));
     if (!quantity.message.isEmpty()) return {{}, quantity.message};
     if (quantity.value == 0) continue;
     std::optional<QString> expiry;
@@ -52,7 +62,6 @@ Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn,
       if (!expiry) return {{}, s.asnExpiryInvalid()};
     }
     const QStringList serials = input::splitSerialNumbers(in.serials);
-    QSet<QString> seen;
     for (const QString& serial : serials) {
       if (seen.contains(serial)) return {{}, s.asnSerialRepeated(serial)};
       seen.insert(serial);
@@ -73,10 +82,14 @@ Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn,
   return check;
 }
 
-QList<AsnLineInfo> putawayLines(const AsnInfo& asn) {
+qint64 toPutaway(const AsnLineInfo& line, const AsnWaiting& waiting) {
+  return std::max<qint64>(0, line.remainingToPutaway() - waiting.putawayOn(line.id));
+}
+
+QList<AsnLineInfo> putawayLines(const AsnInfo& asn, const AsnWaiting& waiting) {
   QList<AsnLineInfo> out;
   for (const AsnLineInfo& line : asn.lines)
-    if (line.qcStatus == asn_qc::kPass && line.remainingToPutaway() > 0) out << line;
+    if (line.qcStatus == asn_qc::kPass && toPutaway(line, waiting) > 0) out << line;
   return out;
 }
 
@@ -91,13 +104,14 @@ QList<LocationInfo> offeredLocations(const QList<LocationInfo>& all, const QStri
 }
 
 Check<PutawayLineDraft> checkPutaway(const AsnInfo& asn, const QHash<qint64, PutawayInput>& inputs,
-                                     const QList<LocationInfo>& offered) {
+                                     const QList<LocationInfo>& offered,
+                                     const AsnWaiting& waiting) {
   const S& s = S::of();
   Check<PutawayLineDraft> check;
-  for (const AsnLineInfo& line : putawayLines(asn)) {
+  for (const AsnLineInfo& line : putawayLines(asn, waiting)) {
     const PutawayInput in = inputs.value(line.id);
     const Quantity quantity =
-        readQuantity(in.quantity, line, line.remainingToPutaway(), s.asnOverPutaway());
+        readQuantity(in.quantity, line, toPutaway(line, waiting), s.asnOverPutaway());
     if (!quantity.message.isEmpty()) return {{}, quantity.message};
     if (quantity.value == 0) continue;
     const bool known = std::any_of(offered.begin(), offered.end(),

@@ -21,7 +21,7 @@ QVariant AsnLineModel::roleData(const AsnLineRow& row, int role) const {
     case SkuCodeRole:
       return row.line.skuCode;
     case QuantitiesRole:
-      return asn_rules::quantitiesText(row.line);
+      return asn_rules::quantitiesText(row.line, row.waitingReceived, row.waitingPutaway);
     case QcFailRole:
       return asn_rules::showsQcFail(row.line);
     case HighlightedRole:

@@ -5,10 +5,13 @@
 #include "core/widgets/keyed_list_model.h"
 #include "features/asn/domain/asn_models.h"
 
-// One line tile of the notice detail: the line and whether it is the highlighted one.
+// One line tile of the notice detail: the line, whether it is the highlighted one, and what of
+// it waits in the offline queue.
 struct AsnLineRow {
   AsnLineInfo line;
   bool highlighted = false;
+  qint64 waitingReceived = 0;
+  qint64 waitingPutaway = 0;
   bool operator==(const AsnLineRow&) const = default;
 };
 

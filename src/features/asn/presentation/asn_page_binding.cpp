@@ -6,10 +6,12 @@
 #include "app_router/page_entry.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/widgets/app_window.h"
 #include "core/widgets/sheet_bindings.h"
+#include "features/asn/data/asn_waiting_operations.h"
 #include "features/asn/domain/asn_repository.h"
 #include "features/asn/presentation/asn_detail_controller.h"
 #include "features/asn/presentation/asn_list_controller.h"
@@ -62,9 +64,19 @@ const PageBindingRegistration detailPage(
                     if (router) Q_EMIT router->messageRaised(text, kind, true);
                   };
                   AppWindow* window = ServiceRegistry::current().find<AppWindow>();
-                  return std::make_unique<AsnDetailController>(
+                  auto controller = std::make_unique<AsnDetailController>(
                       makeCubit(), locate<AsnRepository>(), locate<SerialRepository>(),
                       window ? window->uiSteps() : nullptr, tell, entry.id());
+                  if (QPointer<OutboxService> outbox =
+                          ServiceRegistry::current().find<OutboxService>()) {
+                    controller->watchQueue(AsnQueueWatch{
+                        outbox,
+                        [outbox](qint64 asnId) {
+                          return outbox ? asn_outbox::waitingFor(*outbox, asnId) : AsnWaiting{};
+                        },
+                        &asn_outbox::concernsNotice});
+                  }
+                  return controller;
                 },
                 // The page reads the notice once it is shown.
                 {},

@@ -49,12 +49,16 @@ bool showsQcFail(const AsnLineInfo& line) {
   return line.qcStatus != asn_qc::kPass;
 }
 
-QString quantitiesText(const AsnLineInfo& line) {
+QString quantitiesText(const AsnLineInfo& line, qint64 waitingReceived, qint64 waitingPutaway) {
   const S& s = S::of();
-  return s.asnQtyExpected() + QLatin1Char(' ') + QString::number(line.expectedQty) +
-         QStringLiteral(" · ") + s.asnQtyReceived() + QLatin1Char(' ') +
-         QString::number(line.receivedQty) + QStringLiteral(" · ") + s.asnQtyPutaway() +
-         QLatin1Char(' ') + QString::number(line.putawayQty);
+  const QString dot = QStringLiteral(" · ");
+  auto waiting = [&](qint64 quantity) {
+    return quantity > 0 ? dot + s.asnQtyWaiting(int(quantity)) : QString();
+  };
+  return s.asnQtyExpected() + QLatin1Char(' ') + QString::number(line.expectedQty) + dot +
+         s.asnQtyReceived() + QLatin1Char(' ') + QString::number(line.receivedQty) +
+         waiting(waitingReceived) + dot + s.asnQtyPutaway() + QLatin1Char(' ') +
+         QString::number(line.putawayQty) + waiting(waitingPutaway);
 }
 
 double locateOffset(int index, double maxScroll) {

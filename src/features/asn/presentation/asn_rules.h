@@ -38,8 +38,10 @@ Actions actionsFor(const std::optional<QString>& status);
 
 // Whether a line carries the red "QC Fail" chip: any verdict but a pass, also none.
 bool showsQcFail(const AsnLineInfo& line);
-// "Expected 10 · Received 8 · Putaway 0".
-QString quantitiesText(const AsnLineInfo& line);
+// "Expected 10 · Received 8 · Putaway 0"; with what of the line waits in the offline queue
+// after the quantity it will add to ("Received 8 · 2 waiting to send").
+QString quantitiesText(const AsnLineInfo& line, qint64 waitingReceived = 0,
+                       qint64 waitingPutaway = 0);
 
 // The height of one line in the detail's list, by which a located line is scrolled to.
 inline constexpr int kLineExtent = 64;

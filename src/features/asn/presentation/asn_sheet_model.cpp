@@ -7,33 +7,43 @@
 
 namespace {
 
-QString remainderHeading(const AsnLineInfo& line, const QString& word, qint64 remainder) {
-  return line.skuCode + QStringLiteral("（") + word + QLatin1Char(' ') +
-         QString::number(remainder) + QStringLiteral("）");
+// "SKU（Remaining n）", and " · n waiting to send" inside when some of the line waits.
+QString remainderHeading(const AsnLineInfo& line, const QString& word, qint64 remainder,
+                         qint64 waiting) {
+  QString heading =
+      line.skuCode + QStringLiteral("（") + word + QLatin1Char(' ') + QString::number(remainder);
+  if (waiting > 0) heading += QStringLiteral(" · ") + S::of().asnQtyWaiting(int(waiting));
+  return heading + QStringLiteral("）");
 }
 
 }  // namespace
 
 AsnSheetModel::AsnSheetModel(Kind kind, AsnInfo asn, Submitter submit, LocationSource locations,
-                             QObject* parent)
-    : QObject(parent), kind_(kind), asn_(std::move(asn)), submit_(std::move(submit)) {
+                             AsnWaiting waiting, QObject* parent)
+    : QObject(parent),
+      kind_(kind),
+      asn_(std::move(asn)),
+      waiting_(std::move(waiting)),
+      submit_(std::move(submit)) {
   const S& s = S::of();
   QList<AsnSheetRow> rows;
   switch (kind_) {
     case Receive:
-      for (const AsnLineInfo& line : asn_forms::receivableLines(asn_))
+      for (const AsnLineInfo& line : asn_forms::receivableLines(asn_, waiting_))
         rows << AsnSheetRow{
             line.id,
             line.skuCode,
-            remainderHeading(line, s.asnReceiveRemaining(), line.remainingToReceive()),
+            remainderHeading(line, s.asnReceiveRemaining(), asn_forms::toReceive(line, waiting_),
+                             waiting_.receivedOn(line.id)),
             {}};
       break;
     case Putaway:
-      for (const AsnLineInfo& line : asn_forms::putawayLines(asn_))
+      for (const AsnLineInfo& line : asn_forms::putawayLines(asn_, waiting_))
         rows << AsnSheetRow{
             line.id,
             line.skuCode,
-            remainderHeading(line, s.asnPutawayRemaining(), line.remainingToPutaway()),
+            remainderHeading(line, s.asnPutawayRemaining(), asn_forms::toPutaway(line, waiting_),
+                             waiting_.putawayOn(line.id)),
             {}};
       break;
     case Declare:
@@ -50,15 +60,21 @@ AsnSheetModel::AsnSheetModel(Kind kind, AsnInfo asn, Submitter submit, LocationS
     auto read = [](AsnSheetModel* self, LocationSource source) -> QCoro::Task<void> {
       CoGuard guard(self);
       QList<LocationInfo> all;
+      bool failed = false;
       try {
         all = co_await source();
       } catch (...) {
-        // No locations: every drop-down stays empty and a quantity asks for a location.
-        co_return;
+        // No locations: every drop-down stays empty, and the sheet says why.
+        failed = true;
       }
       if (!guard) co_return;
       self->offered_ = asn_forms::offeredLocations(all, self->asn_.warehouseCode);
+      if (failed)
+        self->locationNote_ = S::of().asnLocationsFailed();
+      else if (self->offered_.isEmpty())
+        self->locationNote_ = S::of().asnNoLocations(self->asn_.warehouseCode);
       Q_EMIT self->locationsChanged();
+      self->showChoices();
     };
     pendingLocations_ = read(this, std::move(locations));
   }
@@ -101,6 +117,13 @@ void AsnSheetModel::setSerials(int row, const QString& text) {
 void AsnSheetModel::setLocation(int row, int index) {
   putaway_[rows_.lineAt(row)].locationId =
       index >= 0 && index < offered_.size() ? offered_.at(index).id : 0;
+  showChoices();
+}
+
+void AsnSheetModel::showChoices() {
+  QList<AsnSheetRow> rows = rows_.rows();
+  for (int i = 0; i < rows.size(); ++i) rows[i].locationIndex = locationIndex(i);
+  rows_.setRows(rows);
 }
 
 int AsnSheetModel::locationIndex(int row) const {
@@ -117,12 +140,15 @@ void AsnSheetModel::setName(int row, const QString& text) {
 std::variant<QString, AsnSheetModel::Drafts> AsnSheetModel::check() const {
   switch (kind_) {
     case Receive: {
-      auto checked = asn_forms::checkReceipt(asn_, receipt_);
+      auto checked = asn_forms::checkReceipt(asn_, receipt_, waiting_);
       if (!checked.ok()) return checked.message;
       return Drafts{std::move(checked.lines)};
     }
     case Putaway: {
-      auto checked = asn_forms::checkPutaway(asn_, putaway_, offered_);
+      auto checked = asn_forms::checkPutaway(asn_, putaway_, offered_, waiting_);
+      // Without any location to choose, asking for one would not say why.
+      if (checked.message == S::of().asnLocationRequired() && !locationNote_.isEmpty())
+        return locationNote_;
       if (!checked.ok()) return checked.message;
       return Drafts{std::move(checked.lines)};
     }

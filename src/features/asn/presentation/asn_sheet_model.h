@@ -26,6 +26,9 @@ class AsnSheetModel : public QObject {
   Q_PROPERTY(AsnSheetRows* rows READ rows CONSTANT)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(QStringList locationNames READ locationNames NOTIFY locationsChanged)
+  // Why the putaway sheet offers no location (none in the notice's warehouse, or the read
+  // failed); empty while they are read or when there are some.
+  Q_PROPERTY(QString locationNote READ locationNote NOTIFY locationsChanged)
 
  public:
   enum Kind { Receive, Putaway, Declare };
@@ -37,14 +40,16 @@ class AsnSheetModel : public QObject {
   using Submitter = std::function<QCoro::Task<Outcome>(Drafts)>;
   using LocationSource = std::function<QCoro::Task<QList<LocationInfo>>()>;
 
-  // A putaway sheet reads the locations once, from `locations`, when it is made.
+  // A putaway sheet reads the locations once, from `locations`, when it is made. `waiting` is
+  // what waits in the offline queue for the notice: counted as done, never offered again.
   AsnSheetModel(Kind kind, AsnInfo asn, Submitter submit, LocationSource locations = {},
-                QObject* parent = nullptr);
+                AsnWaiting waiting = {}, QObject* parent = nullptr);
 
   Kind kind() const { return kind_; }
   AsnSheetRows* rows() { return &rows_; }
   bool busy() const { return busy_; }
   QStringList locationNames() const;
+  QString locationNote() const { return locationNote_; }
   const QList<LocationInfo>& offered() const { return offered_; }
 
   Q_INVOKABLE void setQuantity(int row, const QString& text);
@@ -53,7 +58,8 @@ class AsnSheetModel : public QObject {
   Q_INVOKABLE void setLot(int row, const QString& text);
   Q_INVOKABLE void setExpiry(int row, const QString& text);
   Q_INVOKABLE void setSerials(int row, const QString& text);
-  // Chooses entry `index` of `locationNames` for the line (-1: none).
+  // Chooses entry `index` of `locationNames` for the line (-1: none); the row's `locationIndex`
+  // shows it.
   Q_INVOKABLE void setLocation(int row, int index);
   // The entry of `locationNames` chosen for the line; -1 for none.
   Q_INVOKABLE int locationIndex(int row) const;
@@ -75,13 +81,17 @@ class AsnSheetModel : public QObject {
 
  private:
   std::variant<QString, Drafts> check() const;
+  // Shows each line's chosen location among those offered.
+  void showChoices();
 
   Kind kind_;
   AsnInfo asn_;
+  AsnWaiting waiting_;
   Submitter submit_;
   AsnSheetRows rows_;
   bool busy_ = false;
   QList<LocationInfo> offered_;
+  QString locationNote_;
   QHash<qint64, asn_forms::ReceiveInput> receipt_;
   QHash<qint64, asn_forms::PutawayInput> putaway_;
   QHash<qint64, QString> names_;

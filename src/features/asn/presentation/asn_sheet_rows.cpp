@@ -1,7 +1,10 @@
 #include "features/asn/presentation/asn_sheet_rows.h"
 
 QHash<int, QByteArray> AsnSheetRows::roleNames() const {
-  return {{SkuCodeRole, "skuCode"}, {HeadingRole, "heading"}, {InitialTextRole, "initialText"}};
+  return {{SkuCodeRole, "skuCode"},
+          {HeadingRole, "heading"},
+          {InitialTextRole, "initialText"},
+          {LocationIndexRole, "locationIndex"}};
 }
 
 qint64 AsnSheetRows::lineAt(int row) const {
@@ -16,6 +19,8 @@ QVariant AsnSheetRows::roleData(const AsnSheetRow& row, int role) const {
       return row.heading;
     case InitialTextRole:
       return row.initialText;
+    case LocationIndexRole:
+      return row.locationIndex;
   }
   return {};
 }

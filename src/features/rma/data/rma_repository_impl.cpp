@@ -5,6 +5,7 @@
 #include "api/app/service/v1/warehouse.h"
 #include "api/client_transport.h"
 #include "core/registry/service_registry.h"
+#include "core/repositories/warehouse_locations.h"
 #include "features/rma/data/rma_dto.h"
 
 RmaRepositoryImpl::RmaRepositoryImpl(ApiClient& api) : api_(api) {}
@@ -34,15 +35,11 @@ QCoro::Task<RmaInfo> RmaRepositoryImpl::getByNumber(QString number) {
   co_return rma_dto::fromDto(reply);
 }
 
-QCoro::Task<QList<RmaLocationInfo>> RmaRepositoryImpl::listLocations() {
-  PaginationPagingRequest paging;
-  paging.page = 1;
-  paging.pageSize = kLocationPageSize;
-  const InventoryServiceV1ListLocationResponse reply = co_await api_.locationService().list(paging);
+QCoro::Task<QList<RmaLocationInfo>> RmaRepositoryImpl::listLocations(QString warehouseCode) {
+  const QList<InventoryServiceV1StockLocation> all =
+      co_await warehouse_locations::readAll(api_, std::move(warehouseCode));
   QList<RmaLocationInfo> locations;
-  for (const InventoryServiceV1StockLocation& dto :
-       reply.items.value_or(QList<InventoryServiceV1StockLocation>()))
-    locations.append(rma_dto::fromDto(dto));
+  for (const InventoryServiceV1StockLocation& dto : all) locations.append(rma_dto::fromDto(dto));
   co_return locations;
 }
 

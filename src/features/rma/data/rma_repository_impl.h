@@ -15,7 +15,7 @@ class RmaRepositoryImpl final : public RmaRepository {
   QCoro::Task<QList<RmaInfo>> listRmas() override;
   QCoro::Task<RmaInfo> getById(qint64 id) override;
   QCoro::Task<RmaInfo> getByNumber(QString number) override;
-  QCoro::Task<QList<RmaLocationInfo>> listLocations() override;
+  QCoro::Task<QList<RmaLocationInfo>> listLocations(QString warehouseCode) override;
   QCoro::Task<qint64> receive(qint64 rmaId, QList<RmaReceiveLineDraft> lines,
                               QString idempotencyKey) override;
   QCoro::Task<QList<qint64>> settle(qint64 rmaId, QList<RmaSettleLineDraft> lines,

@@ -13,8 +13,6 @@ class RmaRepository {
  public:
   // Returns on the one page that is read.
   static constexpr qint32 kPageSize = 20;
-  // Locations on the one page that is read.
-  static constexpr qint32 kLocationPageSize = 500;
 
   virtual ~RmaRepository() = default;
 
@@ -22,7 +20,9 @@ class RmaRepository {
   virtual QCoro::Task<RmaInfo> getById(qint64 id) = 0;
   // The number as typed or scanned; it travels as one path segment.
   virtual QCoro::Task<RmaInfo> getByNumber(QString number) = 0;
-  virtual QCoro::Task<QList<RmaLocationInfo>> listLocations() = 0;
+  // Every stock location of warehouse `warehouseCode` (all of them when empty), read page after
+  // page.
+  virtual QCoro::Task<QList<RmaLocationInfo>> listLocations(QString warehouseCode) = 0;
   // Receives the lines; gives the inbound picking the server made, 0 when it names none. A
   // non-empty `idempotencyKey` is sent with the call, so that a server that honours it applies
   // a repeated receipt once.

@@ -32,6 +32,7 @@ ColumnLayout {
         enabled: section.controller !== null && !section.controller.acting
         onClicked: section.controller.submitReceive()
         BusyIndicator {
+            objectName: "rmaReceiveProgress" + section.suffix
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

@@ -52,13 +52,13 @@ ColumnLayout {
             text: line.settleQty
             onTextEdited: line.controller.setSettleQty(line.index, text)
         }
-        ComboBox {
+        HeldChoiceBox {
             objectName: "rmaTarget" + line.index
             width: 200
             visible: line.showsTarget
             model: line.controller ? line.controller.targetNames : []
-            currentIndex: line.targetIndex
-            displayText: currentIndex < 0 ? S.rmaTargetLocation : currentText
+            chosen: line.targetIndex
+            hint: S.rmaTargetLocation
             onActivated: index => line.controller.setTarget(line.index, index)
         }
     }

@@ -17,6 +17,17 @@ ColumnLayout {
 
     spacing: 12
 
+    Text {
+        objectName: "rmaTargetsNote"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: section.controller ? section.controller.targetsNote : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 13
+        color: Theme.semantic.semanticWarning
+    }
+
     Repeater {
         model: section.controller ? section.controller.lines : null
         delegate: RmaSettleRow {
@@ -32,6 +43,7 @@ ColumnLayout {
         enabled: section.controller !== null && !section.controller.acting
         onClicked: section.controller.submitSettle()
         BusyIndicator {
+            objectName: "rmaSettleProgress" + section.suffix
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

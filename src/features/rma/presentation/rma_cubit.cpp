@@ -66,7 +66,7 @@ QCoro::Task<void> RmaCubit::open(std::function<QCoro::Task<RmaInfo>()> fetch) {
     RmaInfo rma = co_await fetch();
     if (!guard || !sessions_.sameSession(ticket)) co_return;
     // A return without the locations it may go to is no detail: a failure here fails the whole.
-    QList<RmaLocationInfo> locations = co_await repository_.listLocations();
+    QList<RmaLocationInfo> locations = co_await repository_.listLocations(rma.warehouseCode);
     if (!guard || !sessions_.sameSession(ticket)) co_return;
     publish(RmaDetailReady{std::move(rma), std::move(locations)});
     co_return;
@@ -110,7 +110,7 @@ QCoro::Task<void> RmaCubit::act(qint64 rmaId, std::function<QCoro::Task<void>()>
   try {
     RmaInfo rma = co_await repository_.getById(rmaId);
     if (!guard || !sessions_.sameSession(ticket)) co_return;
-    QList<RmaLocationInfo> locations = co_await repository_.listLocations();
+    QList<RmaLocationInfo> locations = co_await repository_.listLocations(rma.warehouseCode);
     if (!guard || !sessions_.sameSession(ticket)) co_return;
     publish(RmaActionSuccess{std::move(rma), std::move(locations), successKey});
     co_return;

@@ -95,6 +95,11 @@ QStringList RmaDetailController::targetNames() const {
   return names;
 }
 
+QString RmaDetailController::targetsNote() const {
+  if (!offersSettle() || !targets().isEmpty()) return {};
+  return S::of().rmaNoLocations(detail()->rma.warehouseCode);
+}
+
 std::optional<qint64> RmaDetailController::lineIdAt(int row) const {
   if (row < 0 || row >= lines_.count()) return std::nullopt;
   return lines_.rows().at(row).line.id;
@@ -221,9 +226,13 @@ QCoro::Task<void> RmaDetailController::receiveTask() {
 QCoro::Task<void> RmaDetailController::settleTask() {
   const RmaDetailReady* shown = detail();
   if (!shown || acting() || isClosed()) co_return;
-  const RmaDetailForm::SettleDrafts drafts = form_.settleDrafts(shown->rma);
+  QList<qint64> offered;
+  for (const RmaLocationInfo& location : targets()) offered << location.id;
+  const RmaDetailForm::SettleDrafts drafts = form_.settleDrafts(shown->rma, offered);
   if (drafts.problem == RmaDetailForm::SettleProblem::locationRequired) {
-    raiseMessage(S::of().rmaSettleLocationRequired(), MessageKind::Warning);
+    // With nothing to choose from, asking for a choice would not say why.
+    raiseMessage(offered.isEmpty() ? targetsNote() : S::of().rmaSettleLocationRequired(),
+                 MessageKind::Warning);
     co_return;
   }
   if (drafts.lines.isEmpty()) co_return;

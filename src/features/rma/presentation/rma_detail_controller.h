@@ -39,6 +39,8 @@ class RmaDetailController : public StateHolder {
   Q_PROPERTY(bool settling READ settling NOTIFY stateChanged)
   Q_PROPERTY(QStringList dispositionLabels READ dispositionLabels NOTIFY stateChanged)
   Q_PROPERTY(QStringList targetNames READ targetNames NOTIFY stateChanged)
+  // Said in the settle section when the return's warehouse offers no location to restock to.
+  Q_PROPERTY(QString targetsNote READ targetsNote NOTIFY stateChanged)
   Q_PROPERTY(RmaLineModel* lines READ lines CONSTANT)
 
  public:
@@ -57,6 +59,7 @@ class RmaDetailController : public StateHolder {
   bool settling() const { return running_ == Step::settle; }
   QStringList dispositionLabels() const;
   QStringList targetNames() const;
+  QString targetsNote() const;
   RmaLineModel* lines() { return &lines_; }
   const RmaDetailForm& form() const { return form_; }
 

@@ -40,7 +40,8 @@ QList<RmaReceiveLineDraft> RmaDetailForm::receiveDrafts(const RmaInfo& rma) cons
   return drafts;
 }
 
-RmaDetailForm::SettleDrafts RmaDetailForm::settleDrafts(const RmaInfo& rma) const {
+RmaDetailForm::SettleDrafts RmaDetailForm::settleDrafts(const RmaInfo& rma,
+                                                        const QList<qint64>& offered) const {
   SettleDrafts result;
   for (const RmaLineInfo& line : rma.lines) {
     const std::optional<qint64> quantity = positiveQuantity(settleQty(line.id));
@@ -49,7 +50,8 @@ RmaDetailForm::SettleDrafts RmaDetailForm::settleDrafts(const RmaInfo& rma) cons
     std::optional<qint64> location;
     if (chosen == RmaDisposition::restock) {
       location = target(line.id);
-      if (!location || *location < 1) return {{}, SettleProblem::locationRequired};
+      if (!location || *location < 1 || !offered.contains(*location))
+        return {{}, SettleProblem::locationRequired};
     }
     result.lines.append({line.id, chosen, *quantity, location});
   }

@@ -38,9 +38,10 @@ class RmaDetailForm {
   // 0; empty, 0, negative and non-numeric quantities send nothing. The quantity goes as typed,
   // also beyond what is left to receive (the server decides).
   QList<RmaReceiveLineDraft> receiveDrafts(const RmaInfo& rma) const;
-  // The same for settling; a restock line with a quantity but without a location stops the whole
-  // settlement, also after valid lines.
-  SettleDrafts settleDrafts(const RmaInfo& rma) const;
+  // The same for settling; a restock line with a quantity but without a location among
+  // `offered` (none chosen, or one chosen before a re-read that no longer offers it) stops the
+  // whole settlement, also after valid lines.
+  SettleDrafts settleDrafts(const RmaInfo& rma, const QList<qint64>& offered) const;
 
   // Empties every quantity; verdicts, dispositions and locations stay.
   void clearQuantities();

@@ -1,0 +1,325 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "app_router/app_router.h"
+#include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_service.h"
+#include "core/product/product_name_resolver.h"
+#include "features/asn/data/asn_repository_impl.h"
+#include "features/asn/presentation/asn_forms.h"
+#include "features/serial/data/serial_repository_impl.h"
+#include "l10n/s.h"
+#include "support/app/demo_app_window.h"
+
+namespace {
+
+// The application's window with the notice and serial repositories over the demo server and the
+// offline queue in a folder of its own. Nothing drains the queue on its own: a test drains it
+// when the server is back, as the replayer would.
+struct AsnWindow : DemoAppWindow {
+  explicit AsnWindow(int width = 420)
+      : DemoAppWindow(width, 800, Brightness::Light, QStringLiteral("en_US"),
+                      [this](DemoClient& c) {
+                        ServiceRegistry& r = c.registry();
+                        r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
+                        openOutbox(c);
+                        r.registerLazySingleton<SerialRepository>(
+                            [registry = &r] { return createSerialRepositoryImpl(*registry); });
+                        r.registerLazySingleton<AsnRepository>(
+                            [registry = &r] { return createAsnRepositoryImpl(*registry); });
+                        r.registerLazySingleton<ProductNameResolver>(
+                            [registry = &r] { return createProductNameResolver(*registry); });
+                      }) {
+    // The notice repository registers the queue's handlers when it is made.
+    client.registry().get<AsnRepository>();
+  }
+
+  QJsonObject asn(const QString& number) {
+    return *client.server().store().findBy(QStringLiteral("asns"), QStringLiteral("asnNumber"),
+                                           number);
+  }
+  QJsonObject line(const QString& number, int index) {
+    return asn(number).value("lines").toArray().at(index).toObject();
+  }
+  OutboxService& outbox() { return client.registry().get<OutboxService>(); }
+  // Opens the notice's detail page and waits until it shows.
+  bool open(const QString& number) {
+    app->router()->go(QStringLiteral("/wms/asn/detail/") + asn(number).value("id").toString());
+    return QTest::qWaitFor([&] {
+             QQuickItem* shownNumber = shown(QStringLiteral("asnDetailNumber"));
+             return shownNumber && shownNumber->property("text").toString() == number;
+           }) &&
+           idle();
+  }
+  bool sheetOpen() const { return present(QStringLiteral("asnSheetSubmit")) != nullptr; }
+  // Opens a sheet by its button and waits until it has slid in.
+  bool openSheet(const QString& button) {
+    return clickShown(button, true) && QTest::qWaitFor([&] { return sheetOpen(); }) && idle();
+  }
+  // Clicks the drop-down, then its entry that reads `entry`, as a user does with the mouse.
+  bool choose(const QString& dropDown, const QString& entry) {
+    QQuickItem* box = present(dropDown);
+    if (!box) return false;
+    click(box);
+    QQuickItem* choice = nullptr;
+    if (!QTest::qWaitFor([&] { return (choice = shownText(entry)) != nullptr; }) || !idle())
+      return false;
+    click(choice);
+    return idle();
+  }
+  bool settled() {
+    return DemoAppWindow::settled({"asnLoading", "asnDetailLoading", "asnSheetSubmit"});
+  }
+};
+
+// Announced, in warehouse WH-SZ; its first line expects 6 of SKU-1002 and nothing is received.
+const QString kAnnounced = QStringLiteral("ASN-20261213-008");
+// Being received, in WH-SZ; its first line passed QC with part of it left to put away.
+const QString kReceiving = QStringLiteral("ASN-20261215-004");
+
+}  // namespace
+
+// The notice sheets in the application's window against the demo server, driven by mouse and by
+// keys as a user and a scanner drive them.
+class TestAsnSheetsWindow : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  // Receipts stored offline count as received on the page and in the sheet: the line says what
+  // waits, the sheet offers only the rest and refuses more by naming the SKU. Once the server is
+  // back and the queue has sent them, the notice is read again and shows what the server holds.
+  void waitingReceiptsCountUntilSent() {
+    AsnWindow screen;
+    const QString id = screen.asn(kAnnounced).value("id").toString();
+    const QString sku = screen.line(kAnnounced, 0).value("skuCode").toString();
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/asns/") + id + "/receive",
+                                       {FakeWmsServer::Fault::Kind::status, 503, 0, -1});
+    QVERIFY(screen.open(kAnnounced));
+
+    QVERIFY(screen.openSheet("asnReceive"));
+    QVERIFY(screen.typeInto("asnQty0", "4"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QTRY_COMPARE(screen.snack(), S::of().asnQueuedOffline());
+    QCOMPARE(screen.outbox().pendingCount(), 1);
+    QQuickItem* tile = screen.present("asnLine0");
+    QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(4)));
+
+    // The sheet offers the 2 left beyond the 4 that wait; 3 is refused naming the SKU.
+    QVERIFY(screen.openSheet("asnReceive"));
+    QQuickItem* heading = screen.shownText(sku + "（" + S::of().asnReceiveRemaining() + " 2 · " +
+                                           S::of().asnQtyWaiting(4) + "）");
+    QVERIFY2(heading, qPrintable(screen.texts().join(" | ")));
+    QVERIFY(screen.typeInto("asnQty0", "3"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_COMPARE(screen.snack(), asn_forms::overReceiveMessage(sku));
+    QVERIFY(screen.sheetOpen());
+    QVERIFY(screen.typeInto("asnQty0", "2"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QTRY_COMPARE(screen.outbox().pendingCount(), 2);
+    QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
+
+    // Back online: the queue sends both and the page shows the notice as the server holds it.
+    screen.client.server().clearFaults();
+    const int reads = screen.calls("GET", "/app/v1/asns/" + id);
+    QVERIFY(awaitTask(screen.outbox().drain()));
+    QCOMPARE(screen.line(kAnnounced, 0).value("receivedQty").toString(), QString("6"));
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/asns/" + id) > reads);
+    QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyReceived() + " 6"));
+    QVERIFY(!tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
+    QVERIFY(screen.shownText(S::of().asnStatusReceiving()));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The same serial number on two lines of one receipt is refused in the sheet; nothing is sent.
+  void serialOnTwoLinesRefused() {
+    AsnWindow screen;
+    QVERIFY(screen.open(kAnnounced));
+    QVERIFY(screen.openSheet("asnReceive"));
+    QVERIFY(screen.typeInto("asnQty0", "1"));
+    QVERIFY(screen.typeInto("asnSerials0", "SN-77"));
+    QVERIFY(screen.typeInto("asnQty1", "1"));
+    QVERIFY(screen.typeInto("asnSerials1", "SN-77"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_COMPARE(screen.snack(), S::of().asnSerialRepeated("SN-77"));
+    QVERIFY(screen.sheetOpen());
+    const QString id = screen.asn(kAnnounced).value("id").toString();
+    QCOMPARE(screen.calls("POST", "/app/v1/asns/" + id + "/receive"), 0);
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QVERIFY(screen.settled());
+  }
+
+  // The target location is chosen with the mouse: the field shows it and the putaway sends it.
+  void putawayLocationByMouse() {
+    AsnWindow screen;
+    QVERIFY(screen.open(kReceiving));
+    QVERIFY(screen.openSheet("asnPutaway"));
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = screen.present("asnLocation0")) && box->property("count").toInt() > 0);
+    QCOMPARE(box->property("displayText").toString(), S::of().asnPutawayTargetLocation());
+    QVERIFY(screen.typeInto("asnQty0", "1"));
+    QVERIFY(screen.choose("asnLocation0", "SZ-A-01-02"));
+    QTRY_COMPARE(box->property("displayText").toString(), QString("SZ-A-01-02"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+    const QString id = screen.asn(kReceiving).value("id").toString();
+    QCOMPARE(screen.calls("POST", "/app/v1/asns/" + id + "/putaway"), 1);
+    QTRY_COMPARE(screen.snack(), S::of().asnPutawaySuccess());
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A tenant with more locations than one page: the notice's warehouse still offers all of its
+  // own; a warehouse without any says so, in the sheet and when putting away.
+  void locationsOfTheWarehouse() {
+    AsnWindow screen;
+    FakeStore& store = screen.client.server().store();
+    QJsonArray many;
+    for (int i = 0; i < 600; ++i)
+      many.append(QJsonObject{{"id", QString::number(90000 + i)},
+                              {"name", QStringLiteral("BJ-%1").arg(i)},
+                              {"warehouseCode", "WH-BJ"}});
+    store.load({{QStringLiteral("stockLocations"), many}});
+    QVERIFY(screen.open(kReceiving));
+    QVERIFY(screen.openSheet("asnPutaway"));
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = screen.present("asnLocation0")) && box->property("count").toInt() > 0);
+    const QStringList offered = box->property("model").toStringList();
+    QVERIFY2(offered.contains("SZ-A-01-01") && offered.contains("SZ-RECV-01"),
+             qPrintable(offered.join(',')));
+    QVERIFY(offered.filter(QRegularExpression("^BJ-")).isEmpty());
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+
+    store.removeBy(QStringLiteral("stockLocations"), QStringLiteral("warehouseCode"), "WH-SZ");
+    QVERIFY(screen.openSheet("asnPutaway"));
+    const QString none = S::of().asnNoLocations("WH-SZ");
+    QTRY_VERIFY(screen.shownText(none));
+    QVERIFY(screen.typeInto("asnQty0", "1"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_COMPARE(screen.snack(), none);
+    QVERIFY(screen.sheetOpen());
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Scanned twice in a row (code, then Enter), an unknown number, a number that times out and a
+  // number found only inside others are each told twice: the second scan was read too.
+  void everyOutcomeTold_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("timeOut");
+    QTest::newRow("unknown") << "NOPE-4711" << S::of().asnNotFound() << false;
+    QTest::newRow("time-out") << "ASN-20261213-008" << S::of().asnNetwork() << true;
+    QTest::newRow("fuzzy") << "1214" << S::of().asnSearchFallback() << false;
+  }
+  void everyOutcomeTold() {
+    QFETCH(QString, code);
+    QFETCH(QString, told);
+    QFETCH(bool, timeOut);
+    AsnWindow screen;
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("asnScanField")) && field->hasActiveFocus());
+    QTRY_VERIFY(screen.shown("asnEntries"));
+    if (timeOut)
+      screen.client.server().scriptFault("/app/v1/asns/by-number/",
+                                         {FakeWmsServer::Fault::Kind::status, 504, 0, -1});
+    QSignalSpy raised(screen.app->router(), &AppRouter::messageRaised);
+    for (int scan = 1; scan <= 2; ++scan) {
+      screen.typeKeys(code, true);
+      QTRY_COMPARE(raised.size(), scan);
+      QCOMPARE(raised.last().at(0).toString(), told);
+      QVERIFY(field->hasActiveFocus());
+    }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Tab runs from the scan field through its camera button, the status chips and the notices in
+  // reading order; Enter on a notice opens it.
+  void listTabOrder_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("narrow") << 420 << "asnEntry0";
+    QTest::newRow("wide") << 1280 << "asnRow0";
+  }
+  void listTabOrder() {
+    QFETCH(int, width);
+    QFETCH(QString, row);
+    AsnWindow screen(width);
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QQuickItem* field = nullptr;
+    QTRY_VERIFY((field = screen.shown("asnScanField")) && field->hasActiveFocus());
+    QTRY_VERIFY(screen.shown(row));
+    QVERIFY(screen.idle());
+    auto focused = [&] {
+      QQuickItem* item = screen.window->activeFocusItem();
+      return item ? item->objectName() : QString();
+    };
+    const QStringList order{"scanFieldCamera", "asnChip0", "asnChip1", "asnChip2", "asnChip3", row};
+    for (const QString& next : order) {
+      QTest::keyClick(screen.window, Qt::Key_Tab);
+      QTRY_COMPARE(focused(), next);
+    }
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_VERIFY(screen.app->router()->location().startsWith("/wms/asn/detail/"));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // In the receive sheet Tab runs quantity, lot, expiry, serial numbers, then the QC choice, and
+  // on into the next line, which scrolls into view.
+  void receiveTabOrder() {
+    AsnWindow screen(420);
+    screen.window->resize(420, 560);
+    QVERIFY(screen.open(kAnnounced));
+    QVERIFY(screen.openSheet("asnReceive"));
+    QQuickItem* quantity = screen.present("asnQty0");
+    quantity->forceActiveFocus();
+    auto focused = [&] {
+      QQuickItem* item = screen.window->activeFocusItem();
+      return item ? item->objectName() : QString();
+    };
+    for (const char* next : {"asnLot0", "asnExpiry0", "asnSerials0"}) {
+      QTest::keyClick(screen.window, Qt::Key_Tab);
+      QTRY_COMPARE(focused(), QString(next));
+    }
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(screen.present("asnQc0")->isAncestorOf(screen.window->activeFocusItem()));
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_COMPARE(focused(), QString("asnQty1"));
+    for (const char* next : {"asnLot1", "asnExpiry1", "asnSerials1"}) {
+      QTest::keyClick(screen.window, Qt::Key_Tab);
+      QTRY_COMPARE(focused(), QString(next));
+      QTRY_VERIFY(screen.isShown(screen.window->activeFocusItem(), true));
+    }
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QVERIFY(screen.settled());
+  }
+
+  // While the server does not answer, the pressed button shows that it works; the sheet stays.
+  void pressedButtonWorks() {
+    AsnWindow screen;
+    const QString id = screen.asn(kAnnounced).value("id").toString();
+    screen.client.server().scriptFault(QStringLiteral("/app/v1/asns/") + id + "/receive",
+                                       {FakeWmsServer::Fault::Kind::delay, 0, 1500, 1});
+    QVERIFY(screen.open(kAnnounced));
+    QVERIFY(screen.openSheet("asnReceive"));
+    QVERIFY(screen.typeInto("asnQty0", "1"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(screen.shown("asnSheetProgress"));
+    QVERIFY(!screen.shown("asnSheetSubmit")->isEnabled());
+    QTRY_VERIFY(!screen.sheetOpen());
+    QTRY_COMPARE(screen.snack(), S::of().asnReceiveSuccess());
+    QVERIFY(screen.settled());
+  }
+};
+
+QTEST_MAIN(TestAsnSheetsWindow)
+#include "tst_asn_sheets_window.moc"
