@@ -15,6 +15,8 @@
 //
 // bench_outbox_campaign [rounds=120] [seed=1]
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QJsonObject>
