@@ -15,9 +15,12 @@
 //
 // bench_outbox_campaign [rounds=120] [seed=1]
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -216,26 +219,35 @@ bool runRound(const QString& self, const QString& db, const QString& ledger, int
   client.waitForFinished(120000);
   if (last) return false;
   bool damaged = false;
+  QString what;
   switch (random.bounded(8)) {  // 0-3: no damage
     case 4:
       faults.logCut += (damaged = damage(db + "-wal", true, random));
+      what = QStringLiteral("log-cut");
       break;
     case 5:
       faults.logFlipped += (damaged = damage(db + "-wal", false, random));
+      what = QStringLiteral("log-flip");
       break;
     case 6:
       faults.mainFlipped += (damaged = damage(db, false, random));
+      what = QStringLiteral("main-flip");
       break;
     case 7:
       faults.mainCut += (damaged = damage(db, true, random));
+      what = QStringLiteral("main-cut");
       break;
   }
+  // Which damage came last before an outcome, for the figures by fault.
+  Ledger(ledger).line(QStringLiteral("fault ") + (damaged ? what : QStringLiteral("none")));
   return damaged;
 }
 
 struct Outcome {
   int acknowledged = 0, deliveredOnce = 0, againBeforeRemoval = 0, lostAndTold = 0,
       lostSilently = 0, againAfterRemoval = 0;
+  // Deliveries after removal by the damage done last before them.
+  QMap<QString, int> againAfterRemovalBy;
 };
 
 Outcome readLedger(const QString& path) {
@@ -250,6 +262,8 @@ Outcome readLedger(const QString& path) {
   };
   QHash<QString, Op> ops;
   int told = 0;
+  QString lastFault = QStringLiteral("none");
+  QMap<QString, int> againBy;
   while (!file.atEnd()) {
     const QString line = QString::fromUtf8(file.readLine()).trimmed();
     const QString verb = line.section(' ', 0, 0);
@@ -258,18 +272,26 @@ Outcome readLedger(const QString& path) {
       ++told;
       continue;
     }
+    if (verb == QLatin1String("fault")) {
+      lastFault = name;
+      continue;
+    }
     Op& op = ops[name];
     if (verb == QLatin1String("ack")) {
       op.acked = true;
       op.toldBefore = told;
     } else if (verb == QLatin1String("deliver")) {
-      if (op.settled) op.againAfterRemoval = true;
+      if (op.settled) {
+        op.againAfterRemoval = true;
+        ++againBy[lastFault];
+      }
       ++op.delivered;
     } else if (verb == QLatin1String("settled")) {
       op.settled = true;
     }
   }
   Outcome outcome;
+  outcome.againAfterRemovalBy = againBy;
   for (const Op& op : std::as_const(ops)) {
     if (op.againAfterRemoval) ++outcome.againAfterRemoval;
     if (!op.acked) continue;
@@ -319,5 +341,7 @@ int main(int argc, char** argv) {
       << "lost and told                      " << o.lostAndTold << "\n"
       << "lost silently (must be 0)          " << o.lostSilently << "\n"
       << "delivered again after removal (0)  " << o.againAfterRemoval << "\n";
+  for (auto it = o.againAfterRemovalBy.cbegin(); it != o.againAfterRemovalBy.cend(); ++it)
+    out << "  after the damage " << it.key() << ": " << it.value() << "\n";
   return o.lostSilently == 0 && o.againAfterRemoval == 0 ? 0 : 1;
 }
