@@ -22,6 +22,7 @@ QString outboxOperationName(const QString& kind) {
       {QStringLiteral("cc.submit"), &S::outboxKindCcSubmit},
       {QStringLiteral("asn.receive"), &S::outboxKindAsnReceive},
       {QStringLiteral("asn.putaway"), &S::outboxKindAsnPutaway},
+      {QStringLiteral("asn.serials"), &S::outboxKindAsnSerials},
       {QStringLiteral("wms.transfer"), &S::outboxKindWmsTransfer},
       {QStringLiteral("wms.stocktake"), &S::outboxKindWmsStocktake},
   };
@@ -29,7 +30,9 @@ QString outboxOperationName(const QString& kind) {
   return found == names.constEnd() ? kind : (S::of().*(*found))();
 }
 
-QString outboxDropWarning(const OutboxDropNotice& notice) {
+namespace {
+
+QString dropWarning(const OutboxDropNotice& notice) {
   if (!notice.warning.isEmpty()) return notice.warning;
   const S& s = S::of();
   QString operation = outboxOperationName(notice.kind);
@@ -38,4 +41,12 @@ QString outboxDropWarning(const OutboxDropNotice& notice) {
   if (!notice.refusedByServer) return s.outboxDropUnsendable(operation);
   const QString reason = notice.reason.trimmed();
   return s.outboxDropRefused(operation, reason.isEmpty() ? s.outboxDropNoReason() : reason);
+}
+
+}  // namespace
+
+QString outboxDropWarning(const OutboxDropNotice& notice) {
+  const QString warning = dropWarning(notice);
+  if (notice.followers.isEmpty()) return warning;
+  return S::of().outboxDropWithFollowers(warning, notice.followers.join(QStringLiteral(", ")));
 }

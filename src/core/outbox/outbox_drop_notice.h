@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 // What the user is told about an operation that the offline queue gave up on: it was not
 // performed, and it will not be tried again.
@@ -19,6 +20,9 @@ struct OutboxDropNotice {
   // The whole warning, when the feature words it itself (see WordedRefusal); empty: the
   // queue's own wording.
   QString warning = {};
+  // What travelled with it and was dropped with it, unsent (its serial numbers with a receipt),
+  // each named as the warning names an operation.
+  QStringList followers = {};
 
   bool operator==(const OutboxDropNotice&) const = default;
 };
@@ -33,5 +37,6 @@ QString outboxRecordNumber(const QJsonObject& payload);
 QString outboxOperationName(const QString& kind);
 
 // The warning shown for a dropped operation, in the current language: what was not done, on which
-// record when the payload named it, and, when the server refused it, the server's reason.
+// record when the payload named it, and, when the server refused it, the server's reason; and
+// what was dropped with it.
 QString outboxDropWarning(const OutboxDropNotice& notice);

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 
@@ -91,21 +92,76 @@ QString OutboxService::issueKey() {
 }
 
 QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QString key) {
+  _appendGroup({OutboxRecord{std::move(kind), std::move(payload)}}, std::move(key));
+  co_return;
+}
+
+QCoro::Task<void> OutboxService::enqueueGroup(QList<OutboxRecord> records, QString key) {
+  _appendGroup(records, std::move(key));
+  co_return;
+}
+
+qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString key) {
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
+  if (records.isEmpty()) return 0;
   _store();  // the stored ids first: a new id is never below them
-  OutboxOp op;
   const qint64 micros = clock_();
-  op.id = key.isEmpty() ? nextId(micros) : std::move(key);
-  op.kind = std::move(kind);
-  op.payload = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
-  op.attempts = 0;
-  op.userId = session.userId;
-  _store().append(op);
-  _countChange(op, +1);
+  QList<OutboxOp> ops;
+  for (const OutboxRecord& record : records) {
+    OutboxOp op;
+    op.id = ops.isEmpty() && !key.isEmpty() ? key : nextId(micros);
+    op.kind = record.kind;
+    op.payload = QString::fromUtf8(QJsonDocument(record.payload).toJson(QJsonDocument::Compact));
+    op.createdAt = QDateTime::fromMSecsSinceEpoch(floorMillis(micros), Qt::LocalTime);
+    op.attempts = 0;
+    op.userId = session.userId;
+    ops << op;
+  }
+  const qint64 seq = _store().appendGroup(ops);
+  for (const OutboxOp& op : ops) _countChange(op, +1);
   _restSoon();
-  co_return;
+  return seq;
+}
+
+void OutboxService::beginPosting(const QList<OutboxRecord>& records, const QString& key) {
+  postings_[key] = _appendGroup(records, key);
+}
+
+void OutboxService::postingStep(const QString& key, const QJsonObject& payload) {
+  std::optional<qint64> seq;
+  if (const auto running = postings_.find(key); running != postings_.end())
+    seq = running->second;
+  else if (replaying_ && replaying_->first == key)
+    seq = replaying_->second;
+  if (!seq) return;
+  try {
+    _store().setPayload(*seq,
+                        QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: the progress of ") + key + QStringLiteral(" not stored (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("); its replay repeats the step"));
+  }
+}
+
+void OutboxService::endPosting(const QString& key, PostingEnd end) {
+  const auto running = postings_.find(key);
+  if (running == postings_.end()) return;
+  const qint64 seq = running->second;
+  postings_.erase(running);
+  if (end == PostingEnd::queued) return;
+  try {
+    if (end == PostingEnd::done)
+      _store().remove(seq);
+    else
+      _store().removeGroup(seq);
+    _syncPendingCount();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: the end of ") + key + QStringLiteral(" not stored (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("); it is sent again with its keys"));
+  }
+  // What waits behind it, or followed it, goes now rather than at the next retry.
+  if (pendingCount_ > 0) requestDrain();
 }
 
 bool OutboxService::hasPending(const QString& kind,
@@ -153,6 +209,8 @@ QCoro::Task<bool> OutboxService::drain() {
   bool result = true;
   bool finished = false;
   qint64 after = 0;
+  // The places of operations dropped with their leader in this drain.
+  QSet<qint64> droppedWith;
   QElapsedTimer slice;
   slice.start();
   while (!finished) {
@@ -169,8 +227,20 @@ QCoro::Task<bool> OutboxService::drain() {
       }
       // Someone else signed in meanwhile: read on with their operations.
       if (session.userId != reader.userId) break;
-      after = row.seq;
+      // Dropped with its leader earlier in this drain.
+      if (droppedWith.contains(row.seq)) {
+        after = row.seq;
+        continue;
+      }
       const OutboxOp& stored = row.op;
+      // A posting that runs in this process is not sent twice at once: it and what follows it
+      // wait for the next drain.
+      if (postings_.count(stored.id) > 0) {
+        result = false;
+        finished = true;
+        break;
+      }
+      after = row.seq;
 
       const QJsonDocument payload = QJsonDocument::fromJson(stored.payload.toUtf8());
       // Named in the warnings about it.
@@ -180,7 +250,8 @@ QCoro::Task<bool> OutboxService::drain() {
         printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
                   QStringLiteral(", dropped"));
         const bool recorded = _record(stored, [&] {
-          _drop(row.seq, stored, {stored.kind, false, {}, number});
+          for (qint64 place : _drop(row.seq, stored, {stored.kind, false, {}, number}))
+            droppedWith.insert(place);
         });
         if (!guard) co_return false;
         if (!recorded) {
@@ -198,7 +269,8 @@ QCoro::Task<bool> OutboxService::drain() {
         printLine(QStringLiteral("outbox: replay ") + op.kind +
                   QStringLiteral(" rejected (payload is not a JSON object), dropped"));
         const bool recorded = _record(op, [&] {
-          _drop(row.seq, op, {op.kind, false, {}, number});
+          for (qint64 place : _drop(row.seq, op, {op.kind, false, {}, number}))
+            droppedWith.insert(place);
         });
         if (!guard) co_return false;
         if (!recorded) {
@@ -213,6 +285,7 @@ QCoro::Task<bool> OutboxService::drain() {
       // from its closure, which must outlive the call even if the handler is replaced meanwhile.
       const Handler handler = found->second;
       std::exception_ptr error;
+      replaying_ = std::make_pair(op.id, row.seq);
       try {
         // The operation's id is the key its first attempt was sent with.
         QCoro::Task<void> replay = handler(payload.object(), op.id);
@@ -221,6 +294,7 @@ QCoro::Task<bool> OutboxService::drain() {
         error = std::current_exception();
       }
       if (!guard) co_return false;
+      replaying_.reset();
 
       bool recorded = true;
       if (!error) {
@@ -243,7 +317,8 @@ QCoro::Task<bool> OutboxService::drain() {
         printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
                   failure.text + QStringLiteral("), dropped"));
         recorded = _record(op, [&] {
-          _drop(row.seq, op, {op.kind, true, failure.reason, number, failure.warning});
+          const OutboxDropNotice notice{op.kind, true, failure.reason, number, failure.warning};
+          for (qint64 place : _drop(row.seq, op, notice)) droppedWith.insert(place);
         });
         if (!guard) co_return false;
       }
@@ -264,11 +339,30 @@ QCoro::Task<bool> OutboxService::drain() {
   co_return result;
 }
 
-void OutboxService::_drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice) {
-  _store().moveToDropped(seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
+QList<qint64> OutboxService::_drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice) {
+  const QList<StoredOutboxOp> followers = _store().moveToDropped(
+      seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
   _countChange(op, -1);
+  QList<qint64> places;
+  for (const StoredOutboxOp& follower : followers) {
+    _countChange(follower.op, -1);
+    places << follower.seq;
+    const QJsonObject payload = QJsonDocument::fromJson(follower.op.payload.toUtf8()).object();
+    QString name = outboxOperationName(follower.op.kind);
+    if (const QString number = outboxRecordNumber(payload); !number.isEmpty())
+      name += QLatin1Char(' ') + number;
+    notice.followers << name;
+  }
+  if (!followers.isEmpty())
+    printLine(QStringLiteral("outbox: %1 operation(s) that followed %2 %3 dropped with it")
+                  .arg(followers.size())
+                  .arg(op.kind, op.id));
   Q_EMIT operationDropped(notice);
   Q_EMIT operationSettled(op.kind, QJsonDocument::fromJson(op.payload.toUtf8()).object());
+  for (const StoredOutboxOp& follower : followers)
+    Q_EMIT operationSettled(follower.op.kind,
+                            QJsonDocument::fromJson(follower.op.payload.toUtf8()).object());
+  return places;
 }
 
 bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& change) {

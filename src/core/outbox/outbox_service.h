@@ -34,6 +34,22 @@ class OutboxNoOwnerError : public std::runtime_error {
   OutboxNoOwnerError() : std::runtime_error("nobody is signed in: the operation was not queued") {}
 };
 
+// One operation to queue: its kind (the handler's name) and its payload.
+struct OutboxRecord {
+  QString kind;
+  QJsonObject payload;
+};
+
+// How a posting recorded with `OutboxService::beginPosting` ended.
+enum class PostingEnd {
+  // It went through: its record goes; what follows it waits in the queue, to be sent next.
+  done,
+  // It did not get through: its record stays queued, as far as it came, for the replay.
+  queued,
+  // The server refused it: its record goes, and what follows it too, unsent.
+  refused,
+};
+
 // Where the queue lives and how it paces itself.
 struct OutboxOptions {
   // The queue's SQLite file; empty: "outbox.sqlite" in the application's data folder.
@@ -107,6 +123,25 @@ class OutboxService : public QObject {
   // `issueKey`; empty: a new one). Returns once it is committed; throws OutboxStoreError when it
   // could not be, and OutboxNoOwnerError (writing nothing) when nobody is signed in.
   QCoro::Task<void> enqueue(QString kind, QJsonObject payload, QString key = {});
+  // Queues what travels together, in one transaction: the first record leads, under `key` (empty:
+  // a new one), and the others follow it. A follower is sent only after its leader went through;
+  // when the leader is dropped, its followers are dropped with it, unsent, and the leader's
+  // `operationDropped` notice names them. Throws as `enqueue`, storing nothing.
+  QCoro::Task<void> enqueueGroup(QList<OutboxRecord> records, QString key = {});
+
+  // A posting made in several calls, recorded before its first call as the very record its
+  // replay would resume from, so that a run that stops part-way (a crash, a kill) leaves it
+  // queued and the next drain finishes it. `records` as for `enqueueGroup`; the leader is the
+  // posting, stored under `key`. While the posting runs, no drain sends it (a drain that reaches
+  // it stops there); it counts as waiting. Throws as `enqueue`.
+  void beginPosting(const QList<OutboxRecord>& records, const QString& key);
+  // The posting under `key` (one that runs, or the record a drain replays) came a step further:
+  // its stored payload becomes `payload`. A store failure is reported on the console only: the
+  // replay then repeats a step, with that step's key.
+  void postingStep(const QString& key, const QJsonObject& payload);
+  // The posting under `key` that `beginPosting` recorded has ended. A store failure is reported
+  // on the console only (the record then waits, and its replay repeats its steps with their keys).
+  void endPosting(const QString& key, PostingEnd end);
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
   // after it stay queued) or another drain was running. A store failure in reading is thrown.
@@ -166,7 +201,10 @@ class OutboxService : public QObject {
   void _syncPendingCount();
   // `op` was stored (+1) or removed (-1).
   void _countChange(const OutboxOp& op, int delta);
-  void _drop(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice);
+  // Drops the operation at `seq` with those that follow it; answers their places.
+  QList<qint64> _drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice);
+  // Stores `records` as one group (owner: the signed-in user); answers the leader's place.
+  qint64 _appendGroup(const QList<OutboxRecord>& records, QString key);
   // Runs `change`, which records what became of a replay; false (the drain then stops) when the
   // store would not take it.
   bool _record(const OutboxOp& op, const std::function<void()>& change);
@@ -197,4 +235,8 @@ class OutboxService : public QObject {
   QTimer* restTimer_ = nullptr;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
+  // The postings that run in this process, by key: their record's place.
+  std::map<QString, qint64> postings_;
+  // The record a drain replays now, if any: its key and place.
+  std::optional<std::pair<QString, qint64>> replaying_;
 };

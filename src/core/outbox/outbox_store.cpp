@@ -33,6 +33,9 @@ const char* const kSchema[] = {
     " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
     " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    // An operation that travels with another one (its leader): sent after it, dropped with it.
+    "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
 };
 
 QVariant ownerValue(const std::optional<qint64>& owner) {
@@ -81,6 +84,10 @@ enum class OutboxStore::Statement {
   countOwnerless,
   fact,
   setFact,
+  insertFollower,
+  followersOf,
+  unlink,
+  setPayload,
 };
 
 const char* OutboxStore::sqlOf(Statement statement) {
@@ -123,6 +130,15 @@ const char* OutboxStore::sqlOf(Statement statement) {
     case Statement::setFact:
       return "INSERT INTO facts (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET"
              " value = excluded.value";
+    case Statement::insertFollower:
+      return "INSERT INTO followers (seq, leader) VALUES (?, ?)";
+    case Statement::followersOf:
+      return "SELECT o.seq, o.id, o.kind, o.payload, o.created_at, o.attempts, o.user_id"
+             " FROM followers f JOIN ops o ON o.seq = f.seq WHERE f.leader = ? ORDER BY o.seq";
+    case Statement::unlink:
+      return "DELETE FROM followers WHERE seq = ? OR leader = ?";
+    case Statement::setPayload:
+      return "UPDATE ops SET payload = ? WHERE seq = ?";
   }
   return "";
 }
@@ -351,13 +367,29 @@ void OutboxStore::raiseHighestId(qint64 micros) {
 }
 
 qint64 OutboxStore::append(const OutboxOp& op) {
-  qint64 seq = 0;
+  return appendGroup({op});
+}
+
+qint64 OutboxStore::appendGroup(const QList<OutboxOp>& ops) {
+  qint64 leader = 0;
   inTransaction([&] {
-    insertOp(op);
-    seq = prepared(Statement::insertOp).lastInsertId().toLongLong();
-    if (const auto micros = op.idMicros()) raiseHighestId(*micros);
+    qint64 highest = 0;
+    for (const OutboxOp& op : ops) {
+      insertOp(op);
+      const qint64 seq = prepared(Statement::insertOp).lastInsertId().toLongLong();
+      if (leader == 0) {
+        leader = seq;
+      } else {
+        QSqlQuery& link = prepared(Statement::insertFollower);
+        link.bindValue(0, seq);
+        link.bindValue(1, leader);
+        exec(link);
+      }
+      if (const auto micros = op.idMicros()) highest = std::max(highest, *micros);
+    }
+    if (highest > 0) raiseHighestId(highest);
   });
-  return seq;
+  return leader;
 }
 
 void OutboxStore::appendAll(const QList<OutboxOp>& ops, const QString& key, const QString& value) {
@@ -398,9 +430,51 @@ qint64 OutboxStore::lastSeq() {
   return seq;
 }
 
-void OutboxStore::remove(qint64 seq) {
+void OutboxStore::removeRow(qint64 seq) {
   QSqlQuery& q = prepared(Statement::remove);
   q.bindValue(0, seq);
+  exec(q);
+}
+
+void OutboxStore::unlink(qint64 seq) {
+  QSqlQuery& q = prepared(Statement::unlink);
+  q.bindValue(0, seq);
+  q.bindValue(1, seq);
+  exec(q);
+}
+
+void OutboxStore::remove(qint64 seq) {
+  inTransaction([&] {
+    removeRow(seq);
+    unlink(seq);
+  });
+}
+
+void OutboxStore::removeGroup(qint64 seq) {
+  inTransaction([&] {
+    for (const StoredOutboxOp& follower : followersOf(seq)) {
+      removeRow(follower.seq);
+      unlink(follower.seq);
+    }
+    removeRow(seq);
+    unlink(seq);
+  });
+}
+
+QList<StoredOutboxOp> OutboxStore::followersOf(qint64 leader) {
+  QSqlQuery& q = prepared(Statement::followersOf);
+  q.bindValue(0, leader);
+  exec(q);
+  QList<StoredOutboxOp> rows;
+  while (q.next()) rows.append({q.value(0).toLongLong(), opFrom(q, 1)});
+  q.finish();
+  return rows;
+}
+
+void OutboxStore::setPayload(qint64 seq, const QString& payload) {
+  QSqlQuery& q = prepared(Statement::setPayload);
+  q.bindValue(0, payload);
+  q.bindValue(1, seq);
   exec(q);
 }
 
@@ -411,17 +485,33 @@ void OutboxStore::setAttempts(qint64 seq, qint64 attempts) {
   exec(q);
 }
 
-void OutboxStore::moveToDropped(qint64 seq, const DroppedOutboxOp& dropped) {
+void OutboxStore::insertDropped(const DroppedOutboxOp& dropped) {
+  QSqlQuery& q = prepared(Statement::insertDropped);
+  bindOp(q, dropped.op);
+  q.bindValue(6, dropped.droppedAtMs);
+  q.bindValue(7, dropped.refusedByServer ? 1 : 0);
+  // NULL is no reason in SQL: the empty text stands for "none given".
+  q.bindValue(8, dropped.reason.isNull() ? QStringLiteral("") : dropped.reason);
+  exec(q);
+}
+
+QList<StoredOutboxOp> OutboxStore::moveToDropped(qint64 seq, const DroppedOutboxOp& dropped) {
+  QList<StoredOutboxOp> followers;
   inTransaction([&] {
-    QSqlQuery& q = prepared(Statement::insertDropped);
-    bindOp(q, dropped.op);
-    q.bindValue(6, dropped.droppedAtMs);
-    q.bindValue(7, dropped.refusedByServer ? 1 : 0);
-    // NULL is no reason in SQL: the empty text stands for "none given".
-    q.bindValue(8, dropped.reason.isNull() ? QStringLiteral("") : dropped.reason);
-    exec(q);
-    remove(seq);
+    insertDropped(dropped);
+    followers = followersOf(seq);
+    for (const StoredOutboxOp& follower : followers) {
+      DroppedOutboxOp with = dropped;
+      with.op = follower.op;
+      with.reason = QStringLiteral("dropped with %1 %2").arg(dropped.op.kind, dropped.op.id);
+      insertDropped(with);
+      removeRow(follower.seq);
+      unlink(follower.seq);
+    }
+    removeRow(seq);
+    unlink(seq);
   });
+  return followers;
 }
 
 int OutboxStore::countFor(std::optional<qint64> owner) {

@@ -95,16 +95,27 @@ class OutboxStore {
 
   // Appends `op` (one committed insert) and answers its place.
   qint64 append(const OutboxOp& op);
+  // Appends `ops` in their order in one transaction, the first leading the others: they follow
+  // it (see `followersOf`). Answers the leader's place.
+  qint64 appendGroup(const QList<OutboxOp>& ops);
+  // The operations that follow the one at `leader`, in order.
+  QList<StoredOutboxOp> followersOf(qint64 leader);
   // The operations with a place in (after, upTo], in order, at most `limit`, owned by `owner` or
   // by nobody.
   QList<StoredOutboxOp> readAfter(qint64 after, qint64 upTo, std::optional<qint64> owner,
                                   int limit);
   // The place of the last stored operation; 0 when the queue is empty.
   qint64 lastSeq();
+  // Removes the operation at `seq`; those that followed it stay, on their own now.
   void remove(qint64 seq);
+  // Removes the operation at `seq` and those that follow it, in one transaction.
+  void removeGroup(qint64 seq);
   void setAttempts(qint64 seq, qint64 attempts);
-  // Moves the operation at `seq` into the dropped table, in one transaction.
-  void moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
+  // Rewrites the payload of the operation at `seq` (one committed update).
+  void setPayload(qint64 seq, const QString& payload);
+  // Moves the operation at `seq` and those that follow it into the dropped table, in one
+  // transaction; answers the followers as they were stored.
+  QList<StoredOutboxOp> moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
   // The number of stored operations owned by `owner` or by nobody.
   int countFor(std::optional<qint64> owner);
 
@@ -142,6 +153,10 @@ class OutboxStore {
   template <class Body>
   void inTransaction(Body body);
   void insertOp(const OutboxOp& op);
+  void insertDropped(const DroppedOutboxOp& dropped);
+  void removeRow(qint64 seq);
+  // Forgets the links of the operation at `seq`, as leader and as follower.
+  void unlink(qint64 seq);
   void raiseHighestId(qint64 micros);
 
   QString path_;

@@ -815,6 +815,117 @@ class TestOutboxService : public QObject {
     QCOMPARE(f.makeService()->hasPending("x", [](const QJsonObject&) { return true; }), true);
   }
 
+  // What travels together is stored in one transaction: a store that fails part-way keeps none
+  // of it.
+  void groupIsStoredWholeOrNotAtAll() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    const QList<OutboxRecord> group{{"lead", obj({{"id", 1}})}, {"follow", obj({{"n", 1}})}};
+    f.probe().failInsertsFrom(1);
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->enqueueGroup(group, "k1")));
+    QCOMPARE(f.storedKinds(), QStringList{});
+    QCOMPARE(outbox->pendingCount(), 0);
+    f.probe().failInsertsFrom(-1);
+    awaitTask(outbox->enqueueGroup(group, "k1"));
+    QCOMPARE(f.storedKinds(), (QStringList{"lead", "follow"}));
+    QCOMPARE(f.storedRecords()[0].toObject().value("id").toString(), "k1");
+    QCOMPARE(outbox->pendingCount(), 2);
+  }
+
+  // A follower is sent only after its leader went through, and is dropped with it, unsent; the
+  // leader's one notice names what went with it. Operations queued after the group go on.
+  void followersGoOnlyAfterTheirLeader_data() {
+    QTest::addColumn<int>("leader");  // 0 goes through, 1 kept, 2 refused, 3 no handler
+    QTest::addColumn<QStringList>("replayed");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<int>("droppedRecords");
+    const QStringList all{"lead", "follow", "follow", "after"};
+    QTest::newRow("leader goes through") << 0 << all << QStringList{} << 0;
+    QTest::newRow("leader kept") << 1 << QStringList{"lead"} << all << 0;
+    QTest::newRow("leader refused") << 2 << QStringList{"lead", "after"} << QStringList{} << 3;
+    QTest::newRow("leader without handler") << 3 << QStringList{"after"} << QStringList{} << 3;
+  }
+  void followersGoOnlyAfterTheirLeader() {
+    QFETCH(int, leader);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QStringList replayed;
+    auto record = [&replayed](const QString& kind, std::function<void()> then = {}) {
+      return [&replayed, kind, then](QJsonObject, QString) -> QCoro::Task<void> {
+        replayed << kind;
+        if (then) then();
+        co_return;
+      };
+    };
+    if (leader != 3)
+      outbox->registerHandler("lead", record("lead", [leader] {
+                                if (leader == 1) throwKind(Thrown::network);
+                                if (leader == 2) throwKind(Thrown::business);
+                              }));
+    outbox->registerHandler("follow", record("follow"));
+    outbox->registerHandler("after", record("after"));
+    const QList<OutboxRecord> group{{"lead", obj({{"number", "ASN-1"}})},
+                                    {"follow", obj({{"number", "SN-1"}})},
+                                    {"follow", obj({{"number", "SN-2"}})}};
+    awaitTask(outbox->enqueueGroup(group));
+    awaitTask(outbox->enqueue("after", {}));
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
+    QCOMPARE(awaitTask(outbox->drain()), leader != 1);
+    QTEST(replayed, "replayed");
+    QTEST(f.storedKinds(), "stored");
+    QTEST(int(f.droppedRecords().size()), "droppedRecords");
+    QCOMPARE(outbox->pendingCount(), int(f.storedKinds().size()));
+    if (leader >= 2) {
+      QCOMPARE(drops.size(), 1);
+      S::load(QStringLiteral("en_US"));
+      QVERIFY2(
+          outboxDropWarning(drops[0][0].value<OutboxDropNotice>())
+                  .endsWith("ASN-1 (stock is frozen); not applied with it either: follow SN-1, "
+                            "follow SN-2") == (leader == 2),
+          qPrintable(outboxDropWarning(drops[0][0].value<OutboxDropNotice>())));
+      QCOMPARE(drops[0][0].value<OutboxDropNotice>().followers,
+               (QStringList{"follow SN-1", "follow SN-2"}));
+    }
+  }
+
+  // A posting recorded before its first call waits in the queue while it runs, is never sent by a
+  // drain meanwhile, keeps each step it reached, and is found, as far as it came, by the next run
+  // when this one dies; its end removes it (refused: with what followed it).
+  void runningPostingIsRecordedAndNeverSentTwice() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    outbox->registerHandler("post", f.recorder("post"));
+    outbox->registerHandler("follow", f.recorder("follow"));
+    const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
+    outbox->beginPosting(group, "k1");
+    QCOMPARE(outbox->pendingCount(), 2);
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QVERIFY(f.replayed.isEmpty());
+    outbox->postingStep("k1", obj({{"step", 1}}));
+    const QString image = f.crashImage();
+
+    outbox->endPosting("k1", PostingEnd::done);
+    QCOMPARE(f.storedKinds(), QStringList{"follow"});
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, QStringList{J("follow {'n':1}")});
+
+    outbox->beginPosting(group, "k2");
+    outbox->endPosting("k2", PostingEnd::queued);
+    QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
+    awaitTask(outbox->drain());
+    outbox->beginPosting(group, "k3");
+    outbox->endPosting("k3", PostingEnd::refused);
+    QCOMPARE(f.storedKinds(), QStringList{});
+    QCOMPARE(outbox->pendingCount(), 0);
+
+    f.replayed.clear();
+    auto restarted = f.makeService(image);
+    restarted->registerHandler("post", f.recorder("post"));
+    restarted->registerHandler("follow", f.recorder("follow"));
+    QCOMPARE(awaitTask(restarted->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{J("post {'step':1}"), J("follow {'n':1}")}));
+  }
+
   void storeFailuresReachTheCaller() {
     OutboxFixture f;
     auto outbox = f.makeService();

@@ -1,10 +1,12 @@
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
 #include "core/outbox/outbox_drop_notice.h"
+#include "core/outbox/outbox_store.h"
 #include "features/asn/data/asn_dto.h"
 #include "features/asn/data/asn_outbox_payloads.h"
 #include "features/asn/data/asn_repository_impl.h"
@@ -41,6 +43,7 @@ QByteArray compact(const QString& payload) {
 struct RefusingTransport : KeyedTransport {
   QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
                                 TransportMeta meta) override {
+    if (onCall) onCall(method + QLatin1Char(' ') + path);
     const auto refusal = refusals.constFind(method + QLatin1Char(' ') + path);
     if (refusal != refusals.constEnd()) {
       calls << Call{method, path, body.value_or(QByteArray()), meta.idempotencyKey};
@@ -49,6 +52,8 @@ struct RefusingTransport : KeyedTransport {
     co_return co_await KeyedTransport::unary(path, method, body, meta);
   }
   QMap<QString, ApiException> refusals;
+  // Told "METHOD path" as each call starts.
+  std::function<void(const QString&)> onCall;
 };
 
 // A repository over a keyed transport and the fixture's outbox, with the serial repository the
@@ -395,10 +400,11 @@ class TestAsnRepository : public QObject {
                      R"({"asnLineId":12,"quantity":1,"qcStatus":"QC_PASS"},)"
                      R"({"asnLineId":13,"quantity":1,"qcStatus":"QC_PASS"}]})"));
     QCOMPARE(compact(ops[1].payload),
-             compact(R"({"asnId":9007199254740993,"lotName":"LOT-1","serialNos":["SN1","SN2"],)"
+             compact(R"({"asnId":9007199254740993,"lotName":"LOT-1","number":"SN1, SN2",)"
+                     R"("serialNos":["SN1","SN2"],)"
                      R"("skuCode":"SKU-9007199254740993","warehouseCode":"WH-SH"})"));
     QCOMPARE(compact(ops[2].payload),
-             compact(R"({"asnId":9007199254740993,"lotName":"","serialNos":["SN3"],)"
+             compact(R"({"asnId":9007199254740993,"lotName":"","number":"SN3","serialNos":["SN3"],)"
                      R"("skuCode":"SKU-13","warehouseCode":"WH-SH"})"));
 
     // Still unreachable after a restart: kept, not stored again.
@@ -570,6 +576,101 @@ class TestAsnRepository : public QObject {
     QCOMPARE(outboxDropWarning(notice), S::of().asnSerialRegisterFailed(QStringLiteral("SN-9")));
     QCOMPARE(notice.reason, QStringLiteral("serial exists"));
     QCOMPARE(rig.fixture.droppedRecords().size(), 1);
+  }
+
+  // A receipt is stored with its serial numbers or not at all: a store that fails after the
+  // receipt's row keeps nothing, sends nothing and says nothing was saved.
+  void receiptAndSerialsAreStoredTogether_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("offline") << false;
+    QTest::newRow("online") << true;
+  }
+  void receiptAndSerialsAreStoredTogether() {
+    QFETCH(bool, reachable);
+    Rig rig;
+    if (!reachable) rig.transport.failure = kTimeout;
+    rig.fixture.probe().failInsertsFrom(1);
+    QString outcome = QStringLiteral("none");
+    try {
+      awaitTask(receiveIgnoringResult(
+          *rig.repository, 5,
+          {receiptLine(11, 1, {}, {}, {"SN-1"}), receiptLine(12, 1, {}, {}, {"SN-2"})}));
+    } catch (const AsnQueuedOfflineFailure&) {
+      outcome = QStringLiteral("queued");
+    } catch (const OutboxStoreError&) {
+      outcome = QStringLiteral("not stored");
+    }
+    QCOMPARE(outcome, QStringLiteral("not stored"));
+    QCOMPARE(rig.storedKinds(), QStringList{});
+    QCOMPARE(rig.outbox->pendingCount(), 0);
+    // Sent now, the serial numbers could not follow it: the receipt waits for the store too.
+    QCOMPARE(rig.transport.lines(), QStringList{});
+  }
+
+  // A receipt the server refuses at its replay takes its serial numbers with it, unsent, and the
+  // one warning names them.
+  void refusedReceiptTakesItsSerialsWithIt() {
+    Rig rig;
+    rig.transport.failure = kTimeout;
+    QCOMPARE(failureName([&] {
+               return receiveIgnoringResult(*rig.repository, 5,
+                                            {receiptLine(11, 2, {}, {}, {"SN-1", "SN-2"}),
+                                             receiptLine(12, 1, {}, {}, {"SN-3"})});
+             }),
+             QStringLiteral("AsnQueuedOfflineFailure"));
+    rig.transport.failure.reset();
+    rig.transport.calls.clear();
+    rig.transport.refusals.insert(
+        "POST /app/v1/asns/5/receive",
+        ApiException(409, "over-receipt: SKU-11", ApiExceptionCategory::business));
+    QSignalSpy dropped(rig.outbox.get(), &OutboxService::operationDropped);
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QCOMPARE(rig.transport.lines(), QStringList{"POST /app/v1/asns/5/receive"});
+    QVERIFY(rig.stored().isEmpty());
+    QCOMPARE(rig.fixture.droppedRecords().size(), 3);
+    QCOMPARE(dropped.size(), 1);
+    S::load(QStringLiteral("en_US"));
+    QCOMPARE(outboxDropWarning(dropped[0][0].value<OutboxDropNotice>()),
+             QStringLiteral("Offline operation refused by the server, not applied: Receive "
+                            "(over-receipt: SKU-11); not applied with it either: Register serial "
+                            "numbers SN-1, SN-2, Register serial numbers SN-3"));
+  }
+
+  // Received online, the serial numbers are in the queue before the receipt is sent and go from
+  // there once it went through; a refused receipt leaves nothing behind.
+  void onlineReceiptLeavesItsSerialsToTheQueue_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("received") << false
+                              << QStringList{"POST /app/v1/asns/5/receive",
+                                             "POST /app/v1/serials:register"};
+    QTest::newRow("refused") << true << QStringList{"POST /app/v1/asns/5/receive"};
+  }
+  void onlineReceiptLeavesItsSerialsToTheQueue() {
+    QFETCH(bool, refused);
+    Rig rig;
+    if (refused)
+      rig.transport.refusals.insert(
+          "POST /app/v1/asns/5/receive",
+          ApiException(409, "over-receipt", ApiExceptionCategory::business));
+    QStringList storedWhenSent;
+    int waitingWhenSent = -1;
+    rig.transport.onCall = [&](const QString& line) {
+      if (!line.endsWith(QLatin1String("/receive"))) return;
+      storedWhenSent = rig.storedKinds();
+      waitingWhenSent = rig.outbox->pendingCount();
+    };
+    QCOMPARE(failureName([&] {
+               return receiveIgnoringResult(*rig.repository, 5,
+                                            {receiptLine(11, 1, {}, {}, {"SN-1"})});
+             }),
+             refused ? QStringLiteral("AsnInvalidInputFailure") : QStringLiteral("none"));
+    QCOMPARE(storedWhenSent, (QStringList{"asn.receive", "asn.serials"}));
+    QCOMPARE(waitingWhenSent, 2);
+    QCOMPARE(rig.storedKinds(), refused ? QStringList{} : QStringList{"asn.serials"});
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QTEST(rig.transport.lines(), "sent");
+    QVERIFY(rig.stored().isEmpty());
   }
 };
 

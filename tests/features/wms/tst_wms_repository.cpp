@@ -22,6 +22,7 @@ class StepTransport : public KeyedTransport {
   QCoro::Task<QJsonValue> unary(QString path, QString method, std::optional<QByteArray> body,
                                 TransportMeta meta) override {
     const QString line = method + QLatin1Char(' ') + path;
+    if (onCall) onCall(line);
     for (const QString& part : failing)
       if (line.contains(part)) {
         calls << Call{method, path, body.value_or(QByteArray()), meta.idempotencyKey};
@@ -31,6 +32,8 @@ class StepTransport : public KeyedTransport {
   }
   QStringList failing;
   ApiException stepFailure{std::nullopt, "x", ApiExceptionCategory::network};
+  // Told "METHOD path" as each call starts.
+  std::function<void(const QString&)> onCall;
 };
 
 const QString kWarehouses = QStringLiteral("GET /app/v1/warehouses?noPaging=true");
@@ -115,6 +118,8 @@ class TestWmsRepository : public QObject {
   void continuesWhereItStopped();
   void replayNeverQueuesAgain();
   void goneLocationIsLookedUpAgain();
+  void crashBetweenStepsIsFinishedAtTheNextStart_data();
+  void crashBetweenStepsIsFinishedAtTheNextStart();
 };
 
 void TestWmsRepository::warehouseInfos() {
@@ -416,8 +421,8 @@ void TestWmsRepository::continuesWhereItStopped() {
   QVERIFY(rig.stored().isEmpty());
 }
 
-// A replay that itself stops part-way is not stored again; the next replay starts from the
-// stored step, and the create's key lets the server answer with the picking it made.
+// A replay that itself stops part-way is not stored again; the record keeps the step it reached,
+// and the next replay goes on from there.
 void TestWmsRepository::replayNeverQueuesAgain() {
   Rig rig;
   rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
@@ -429,10 +434,12 @@ void TestWmsRepository::replayNeverQueuesAgain() {
   rig.transport.failing = {":validate"};
   QVERIFY(!awaitTask(rig.outbox->drain()));
   QCOMPARE(rig.stored().size(), 1);
+  QVERIFY(rig.stored()[0].payload.contains(QLatin1String(R"("reached":"confirmed")")));
+  const QString key = rig.stored()[0].id;
   rig.transport.failing.clear();
   rig.transport.calls.clear();
   QVERIFY(awaitTask(rig.outbox->drain()));
-  QCOMPARE(rig.postings(), stepsOf(rig.transport.calls[1].idempotencyKey.section(':', 0, 0)));
+  QCOMPARE(rig.postings(), stepsOf(key, 2));
   QVERIFY(rig.stored().isEmpty());
 }
 
@@ -450,6 +457,48 @@ void TestWmsRepository::goneLocationIsLookedUpAgain() {
   rig.transport.calls.clear();
   awaitTask(rig.repository->findInventory("WH-SZ", "S"));
   QCOMPARE(rig.transport.lines().value(0), kWarehouses);
+}
+
+void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart_data() {
+  QTest::addColumn<QString>("diesAt");
+  QTest::addColumn<int>("done");  // steps done before the run died
+  QTest::newRow("before the create") << ":create" << 0;
+  QTest::newRow("between create and confirm") << ":confirm" << 1;
+  QTest::newRow("between confirm and validate") << ":validate" << 2;
+}
+// A posting made online is in the queue before its first call, waiting for the user to see, with
+// each step it reached: a run that dies part-way (its files as they are at that moment) leaves
+// it to the next start, which finishes it from that step under the same keys, once.
+void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart() {
+  QFETCH(QString, diesAt);
+  QFETCH(int, done);
+  Rig rig;
+  QString image;
+  int waiting = -1;
+  rig.transport.onCall = [&](const QString& line) {
+    const bool create = line == kCreate;
+    if (!image.isEmpty() || (diesAt == ":create") != create ||
+        (!create && !line.endsWith(diesAt.mid(1))))
+      return;
+    image = rig.fixture.crashImage();
+    waiting = rig.outbox->pendingCount();
+  };
+  awaitTask(rig.repository->submitStocktake({"WH-SH", "SKU-1", 4}));
+  QVERIFY(!image.isEmpty());
+  QCOMPARE(waiting, 1);
+  QVERIFY(rig.stored().isEmpty());  // it ended here: nothing left over
+  const QString key = rig.transport.calls[0].idempotencyKey.section(':', 0, 0);
+
+  rig.transport.onCall = {};
+  rig.transport.calls.clear();
+  auto next = rig.fixture.makeService(image);
+  awaitTask(next->init());
+  QCOMPARE(next->pendingCount(), 1);
+  WmsRepositoryImpl repository(std::make_unique<WmsRemoteDataSource>(rig.api), *next);
+  registerWmsOutboxHandlers(*next, repository);
+  QVERIFY(awaitTask(next->drain()));
+  QCOMPARE(rig.postings(), stepsOf(key, done));
+  QCOMPARE(next->pendingCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWmsRepository)

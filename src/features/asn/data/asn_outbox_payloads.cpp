@@ -111,6 +111,8 @@ QJsonObject serialsPayload(const SerialRegistration& registration) {
       {QStringLiteral("warehouseCode"), registration.warehouseCode},
       {QStringLiteral("serialNos"), QJsonArray::fromStringList(registration.serialNos)}};
   if (registration.lotName) payload.insert(QStringLiteral("lotName"), *registration.lotName);
+  // Names the registration in the warning when it is dropped with its receipt.
+  payload.insert(QStringLiteral("number"), registration.serialNos.join(QStringLiteral(", ")));
   return payload;
 }
 

@@ -38,8 +38,9 @@ struct StoredPutaway {
 StoredPutaway readPutawayPayload(const QJsonObject& payload);
 
 // The serial numbers received on one line of a queued receipt, registered after it:
-// {"asnId", "lotName"?, "skuCode", "warehouseCode", "serialNos"}. The lot travels when the line
-// had one, also an empty one, as the registration after an online receipt sends it.
+// {"asnId", "lotName"?, "number", "skuCode", "warehouseCode", "serialNos"}. The lot travels when
+// the line had one, also an empty one, as the registration after an online receipt sends it;
+// "number" (the serial numbers, for the warnings) is not read back.
 struct SerialRegistration {
   qint64 asnId = 0;
   std::optional<QString> lotName;

@@ -141,18 +141,13 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendPutaway(qint64 asnId, QList<PutawayLi
 
 QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception_ptr failure,
                                            QString key) {
-  bool stored = false;
-  for (const auto& [kind, payload] : records) {
-    try {
-      // The receipt or putaway keeps the key its attempt carried; the others get their own.
-      QString recordKey = stored ? QString() : key;
-      co_await outbox_.enqueue(kind, payload, std::move(recordKey));
-      stored = true;
-    } catch (const OutboxNoOwnerError&) {
-      // Signed out while the receipt was being stored: what is stored waits for its owner.
-      if (!stored) std::rethrow_exception(failure);
-      break;
-    }
+  QList<OutboxRecord> group;
+  for (auto& [kind, payload] : records) group << OutboxRecord{kind, payload};
+  try {
+    // One transaction: the receipt and its serial numbers are stored together or not at all.
+    co_await outbox_.enqueueGroup(std::move(group), std::move(key));
+  } catch (const OutboxNoOwnerError&) {
+    std::rethrow_exception(failure);
   }
   throw AsnQueuedOfflineFailure();
 }
@@ -162,16 +157,36 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
                                                    std::function<QList<Record>()> records) {
   // Every attempt and the queued record share one key.
   const QString key = queueOnOffline ? outbox_.issueKey() : QString();
+  const QList<Record> stored = queueOnOffline ? records() : QList<Record>();
+  // What takes more than one call (a receipt and the registrations of its serial numbers) is
+  // recorded before its first call, so that a run that stops part-way leaves it to the queue;
+  // the registrations then follow the receipt from the queue once it went through.
+  bool recorded = false;
+  if (stored.size() > 1) {
+    QList<OutboxRecord> group;
+    for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
+    try {
+      outbox_.beginPosting(group, key);
+      recorded = true;
+    } catch (const OutboxNoOwnerError&) {
+      // Nobody to own the record: the call fails as it would without the queue.
+    }
+  }
   std::exception_ptr failure;
   try {
-    co_return co_await send(key);
+    const qint64 picking = co_await send(key);
+    if (recorded) outbox_.endPosting(key, PostingEnd::done);
+    co_return picking;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!queueOnOffline || !outbox_staging::failureIs<AsnNetworkFailure>(failure))
-    std::rethrow_exception(failure);
-  QList<Record> stored = records();
-  co_await queue(std::move(stored), failure, key);
+  const bool unreachable = outbox_staging::failureIs<AsnNetworkFailure>(failure);
+  if (recorded) {
+    outbox_.endPosting(key, unreachable ? PostingEnd::queued : PostingEnd::refused);
+    if (unreachable) throw AsnQueuedOfflineFailure();
+  }
+  if (!queueOnOffline || !unreachable) std::rethrow_exception(failure);
+  co_await queue(stored, failure, key);
   co_return 0;
 }
 

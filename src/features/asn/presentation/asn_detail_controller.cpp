@@ -39,27 +39,6 @@ QCoro::Task<AsnSheetModel::Outcome> submitThrough(QPointer<AsnDetailController> 
 
 }  // namespace
 
-QCoro::Task<void> registerReceivedSerials(SerialRepository& serials, AsnInfo asn,
-                                          QList<ReceiveLineDraft> lines,
-                                          AsnDetailController::WindowMessage tell) {
-  for (const ReceiveLineDraft& line : lines) {
-    if (line.serialNos.isEmpty()) continue;
-    QString sku = line.skuCode;
-    for (const AsnLineInfo& noticeLine : asn.lines)
-      if (noticeLine.id == line.asnLineId) sku = noticeLine.skuCode;
-    bool failed = false;
-    try {
-      co_await serials.registerSerials(asn.id, line.lotName, line.serialNos, sku,
-                                       asn.warehouseCode);
-    } catch (...) {
-      failed = true;
-    }
-    if (failed && tell)
-      tell(S::of().asnSerialRegisterFailed(line.serialNos.first()),
-           StateHolder::MessageKind::Error);
-  }
-}
-
 AsnDetailController::AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository,
                                          SerialRepository& serials, UiSteps* ui,
                                          WindowMessage windowMessage, qint64 id,
@@ -315,9 +294,7 @@ QCoro::Task<AsnSheetModel::Outcome> AsnDetailController::submit(AsnInfo asn,
   CoGuard guard(this);
   AsnCubit* cubit = cubit_.get();
   bool done = false;
-  QList<ReceiveLineDraft> received;
   if (auto* receipt = std::get_if<QList<ReceiveLineDraft>>(&drafts)) {
-    received = *receipt;
     done = co_await cubit->receive(asn.id, *receipt);
   } else if (auto* putaway = std::get_if<QList<PutawayLineDraft>>(&drafts)) {
     QList<PutawayLineDraft> lines = *putaway;
@@ -332,11 +309,8 @@ QCoro::Task<AsnSheetModel::Outcome> AsnDetailController::submit(AsnInfo asn,
     done = !(ready && ready->message);
   }
   if (done) {
-    if (!received.isEmpty()) {
-      // Not the page's: the registrations finish also when it has gone.
-      detached(registerReceivedSerials(serials_, asn, received, windowMessage_),
-               QStringLiteral("serial registration"));
-    }
+    // The serial numbers of the receipt follow it from the offline queue, which the repository
+    // stored them in with it; a registration refused there is told as the queue's warning.
     if (guard) {
       const S& s = S::of();
       if (std::holds_alternative<QList<ReceiveLineDraft>>(drafts))

@@ -40,8 +40,7 @@ struct AsnQueueWatch {
 // An action that the server refuses, or that is stored offline, leaves the notice on screen with
 // the failure's message; a first load that fails shows the failure with a retry. The arrival
 // matches are read once for each notice shown (after a load or an action). The serial numbers of
-// a receipt are registered line by line after it went through, also when the page has left
-// meanwhile; a line that fails says so as a window message and the next goes on.
+// a receipt travel with it through the repository and the offline queue.
 //
 // Receipts and putaways of the notice that wait in the offline queue count as done: the lines say
 // what waits, the sheets offer only what is left beyond it, and an action with nothing left
@@ -155,10 +154,3 @@ class AsnDetailController : public StateHolder {
   bool rereadOwed_ = false;
   bool rereading_ = false;
 };
-
-// Registers the serial numbers of a receipt that went through, line by line in order, with the
-// notice's warehouse; a line that fails is told through `tell` with its first serial number and
-// the next line goes on. It holds nothing of the page, so it finishes when the page has gone.
-QCoro::Task<void> registerReceivedSerials(SerialRepository& serials, AsnInfo asn,
-                                          QList<ReceiveLineDraft> lines,
-                                          AsnDetailController::WindowMessage tell);

@@ -124,7 +124,8 @@ QString WmsRemoteDataSource::stepKey(const QString& key, const char* step) {
 }
 
 QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picking, QString key,
-                                            std::shared_ptr<PostingProgress> progress) {
+                                            std::shared_ptr<PostingProgress> progress,
+                                            StepDone stepDone) {
   using Step = PostingProgress::Step;
   if (progress->reached == Step::none) {
     InventoryServiceV1CreateStockPickingRequest create;
@@ -134,6 +135,7 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     const std::optional<qint64> id = createdId(reply);
     if (!id) throw std::logic_error("created picking missing id");
     *progress = PostingProgress{Step::created, *id};
+    if (stepDone) stepDone(*progress);
   }
   if (progress->reached == Step::created) {
     InventoryServiceV1ConfirmStockPickingRequest confirm;
@@ -141,6 +143,7 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     const CallOptions options{stepKey(key, "confirm")};
     co_await api_.stockPickingService().confirm(confirm, options);
     progress->reached = Step::confirmed;
+    if (stepDone) stepDone(*progress);
   }
   InventoryServiceV1ValidateStockPickingRequest validate;
   validate.id = progress->pickingId;
@@ -149,7 +152,8 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
 }
 
 QCoro::Task<void> WmsRemoteDataSource::submitStocktake(StocktakeDraft draft, QString key,
-                                                       std::shared_ptr<PostingProgress> progress) {
+                                                       std::shared_ptr<PostingProgress> progress,
+                                                       StepDone stepDone) {
   InventoryServiceV1StockMove move;
   move.productCode = draft.productCode;
   move.plannedQuantity = draft.diff;
@@ -157,11 +161,12 @@ QCoro::Task<void> WmsRemoteDataSource::submitStocktake(StocktakeDraft draft, QSt
   picking.fromWarehouseCode = draft.warehouseCode;
   picking.pickingType = InventoryServiceV1StockPicking_PickingType::inventoryAdjustment;
   picking.moves = QList<InventoryServiceV1StockMove>{move};
-  co_await post(std::move(picking), std::move(key), std::move(progress));
+  co_await post(std::move(picking), std::move(key), std::move(progress), std::move(stepDone));
 }
 
 QCoro::Task<void> WmsRemoteDataSource::submitInternalTransfer(
-    InternalTransferDraft draft, QString key, std::shared_ptr<PostingProgress> progress) {
+    InternalTransferDraft draft, QString key, std::shared_ptr<PostingProgress> progress,
+    StepDone stepDone) {
   InventoryServiceV1StockPicking picking;
   // A posting that already made its picking needs no locations any more.
   if (progress->reached == PostingProgress::Step::none) {
@@ -177,5 +182,5 @@ QCoro::Task<void> WmsRemoteDataSource::submitInternalTransfer(
     picking.pickingType = InventoryServiceV1StockPicking_PickingType::internal;
     picking.moves = QList<InventoryServiceV1StockMove>{move};
   }
-  co_await post(std::move(picking), std::move(key), std::move(progress));
+  co_await post(std::move(picking), std::move(key), std::move(progress), std::move(stepDone));
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,11 +54,15 @@ class WmsRemoteDataSource {
   // The postings: create the picking, confirm it, validate it. Each step is sent with its own
   // key derived from `key` (":create", ":confirm", ":validate"), so a server that honours keys
   // applies a repeated step once. `progress` starts where an earlier attempt stopped and is
-  // moved on as each step is done, so a caller sees how far a failed posting came.
+  // moved on as each step is done, so a caller sees how far a failed posting came; `stepDone`
+  // is told each time it moved (the picking made, then confirmed), before the next step is sent.
+  using StepDone = std::function<void(const PostingProgress&)>;
   QCoro::Task<void> submitStocktake(StocktakeDraft draft, QString key,
-                                    std::shared_ptr<PostingProgress> progress);
+                                    std::shared_ptr<PostingProgress> progress,
+                                    StepDone stepDone = {});
   QCoro::Task<void> submitInternalTransfer(InternalTransferDraft draft, QString key,
-                                           std::shared_ptr<PostingProgress> progress);
+                                           std::shared_ptr<PostingProgress> progress,
+                                           StepDone stepDone = {});
 
   // The query texts, written with the JSON writer.
   static QString inventoryQuery(qint64 locationId, const QString& sku);
@@ -68,7 +73,7 @@ class WmsRemoteDataSource {
 
  private:
   QCoro::Task<void> post(InventoryServiceV1StockPicking picking, QString key,
-                         std::shared_ptr<PostingProgress> progress);
+                         std::shared_ptr<PostingProgress> progress, StepDone stepDone);
 
   ApiClient& api_;
   QHash<QString, std::optional<qint64>> locations_;

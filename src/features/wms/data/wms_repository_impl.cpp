@@ -161,26 +161,60 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   auto progress = std::make_shared<PostingProgress>(resume);
   // A replay is sent under the record's key and never stored again.
   const QString key = replay.isReplay() ? replay.value : outbox_.issueKey();
+  // The user's posting is recorded before its first call, as the record its replay resumes
+  // from: a run that stops between two steps leaves it to the next drain, not half done. With
+  // nobody signed in there is no owner for it, and it is only sent.
+  bool recorded = false;
+  if (!replay.isReplay()) {
+    const QList<OutboxRecord> record{{kind, payload(*progress)}};
+    try {
+      outbox_.beginPosting(record, key);
+      recorded = true;
+    } catch (const OutboxNoOwnerError&) {
+    }
+  }
+  // Each step reached is stored in the record (the posting's own, or the one being replayed).
+  WmsRemoteDataSource::StepDone stepDone = [this, key, payload](const PostingProgress& reached) {
+    outbox_.postingStep(key, payload(reached));
+  };
+  auto end = [this, key, recorded](PostingEnd how) {
+    if (recorded) outbox_.endPosting(key, how);
+  };
   std::exception_ptr failure;
   bool unresolved = false;
   try {
-    QCoro::Task<void> call = posting(key, progress);
+    QCoro::Task<void> call = posting(key, progress, std::move(stepDone));
     co_await std::move(call);
+    end(PostingEnd::done);
     co_return;
   } catch (const UnresolvedLocationError&) {
     unresolved = true;
   } catch (const ApiException&) {
     failure = std::current_exception();
+  } catch (...) {
+    // A malformed reply, a created picking without id: it cannot go on, now or later.
+    end(PostingEnd::refused);
+    throw;
   }
-  // Any other error (a malformed reply, a created picking without id) has passed unchanged.
   // Without both receiving locations there is nothing to post, now or later.
-  if (unresolved) throw WmsInvalidInputFailure();
+  if (unresolved) {
+    end(PostingEnd::refused);
+    throw WmsInvalidInputFailure();
+  }
   if (isNotFound(failure) && onLocationGone) onLocationGone();
   try {
     throwFailure(failure);
   } catch (const WmsNetworkFailure&) {
     if (replay.isReplay()) throw;
     failure = std::current_exception();
+  } catch (...) {
+    end(PostingEnd::refused);
+    throw;
+  }
+  if (recorded) {
+    // Already stored, as far as it came: the queue finishes it.
+    end(PostingEnd::queued);
+    throw WmsQueuedOfflineFailure();
   }
   try {
     const QJsonObject stored = payload(*progress);
@@ -196,8 +230,9 @@ QCoro::Task<void> WmsRepositoryImpl::submitStocktake(StocktakeDraft draft, Repla
   Payload payload = [draft](const PostingProgress& progress) {
     return stocktakePayload(draft, progress);
   };
-  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress) {
-    return source_->submitStocktake(draft, std::move(k), std::move(progress));
+  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress,
+                                  WmsRemoteDataSource::StepDone stepDone) {
+    return source_->submitStocktake(draft, std::move(k), std::move(progress), std::move(stepDone));
   };
   co_await postOrQueue(kStocktake, std::move(payload), std::move(key), resume, std::move(posting),
                        {});
@@ -208,8 +243,10 @@ QCoro::Task<void> WmsRepositoryImpl::submitInternalTransfer(InternalTransferDraf
   Payload payload = [draft](const PostingProgress& progress) {
     return transferPayload(draft, progress);
   };
-  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress) {
-    return source_->submitInternalTransfer(draft, std::move(k), std::move(progress));
+  Posting posting = [this, draft](QString k, std::shared_ptr<PostingProgress> progress,
+                                  WmsRemoteDataSource::StepDone stepDone) {
+    return source_->submitInternalTransfer(draft, std::move(k), std::move(progress),
+                                           std::move(stepDone));
   };
   // A location the server no longer knows is looked up again next time.
   std::function<void()> gone = [this, draft] {

@@ -12,12 +12,13 @@ class ApiClient;
 class OutboxService;
 class ServiceRegistry;
 
-// The workbench repository over its remote data source. Stocktakes and transfers that cannot get
-// through are each queued as a record of their own ("wms.stocktake", "wms.transfer") under the
-// key their first attempt was sent with. The record keeps how far the posting came (the picking
-// made, confirmed or not), and its replay goes on from there instead of making a second picking.
-// A replay that itself stops part-way starts again from the stored step; the key of each step
-// (the create's included) keeps the server from doing a step twice.
+// The workbench repository over its remote data source. A stocktake or transfer is recorded in
+// the offline queue ("wms.stocktake", "wms.transfer", under the key its calls derive theirs from)
+// before its first call, and the record keeps how far the posting came (the picking made,
+// confirmed or not), step by step; it goes when the posting ends. A posting that cannot get
+// through stays queued, and one that a crash stopped is found there at the next start: its replay
+// goes on from the stored step instead of making a second picking, and the key of each step (the
+// create's included) keeps the server from doing a step twice.
 class WmsRepositoryImpl final : public WmsRepository {
  public:
   static const QString kStocktake;  // "wms.stocktake"
@@ -56,7 +57,8 @@ class WmsRepositoryImpl final : public WmsRepository {
   static PostingProgress readProgress(const QJsonObject& payload);
 
  private:
-  using Posting = std::function<QCoro::Task<void>(QString key, std::shared_ptr<PostingProgress>)>;
+  using Posting = std::function<QCoro::Task<void>(QString key, std::shared_ptr<PostingProgress>,
+                                                  WmsRemoteDataSource::StepDone)>;
   using Payload = std::function<QJsonObject(const PostingProgress&)>;
   QCoro::Task<void> postOrQueue(QString kind, Payload payload, ReplayKey replay,
                                 PostingProgress resume, Posting posting,
