@@ -73,7 +73,9 @@ struct WorkbenchScreen : DemoAppWindow {
   }
   WmsPageController* controller() const {
     QQuickItem* dialog = named(QStringLiteral("stocktakeDialog"));
-    return dialog ? dialog->property("controller").value<WmsPageController*>() : nullptr;
+    return dialog
+               ? qobject_cast<WmsPageController*>(dialog->property("controller").value<QObject*>())
+               : nullptr;
   }
   bool enabled(const QString& name) const {
     QQuickItem* item = shown(name);
