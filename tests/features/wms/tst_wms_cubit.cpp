@@ -270,8 +270,7 @@ class TestWmsCubit : public QObject {
     rig.repository.postGate->open();
     awaitTask(std::move(posting));
     QCOMPARE(rig.messages, QStringList{"transferSuccess"});
-    QCOMPARE(rig.repository.calls,
-             (QStringList{"transfer WH-A WH-B SKU-1 1", "warehouses"}));
+    QCOMPARE(rig.repository.calls, (QStringList{"transfer WH-A WH-B SKU-1 1", "warehouses"}));
     QVERIFY(!rig.cubit.reloadWaiting() && !rig.ready().inventory && !rig.ready().submitting);
   }
 

@@ -71,9 +71,13 @@ struct WorkbenchScreen : DemoAppWindow {
     return QTest::qWaitFor(
         [&] { return calls("GET", QStringLiteral("/app/v1/stock-quants:overview")) > 0; });
   }
+  // The page's holder, from the item above the scan field that shows it.
   WmsPageController* controller() const {
-    QQuickItem* dialog = named(QStringLiteral("stocktakeDialog"));
-    return dialog ? dialog->property("controller").value<WmsPageController*>() : nullptr;
+    for (QQuickItem* item = scanField(); item; item = item->parentItem())
+      if (auto* c =
+              qobject_cast<WmsPageController*>(item->property("controller").value<QObject*>()))
+        return c;
+    return nullptr;
   }
   bool enabled(const QString& name) const {
     QQuickItem* item = shown(name);
@@ -188,7 +192,7 @@ class TestWmsPage : public QObject {
     QVERIFY(screen.shownText(S::of().skuLabel() + QStringLiteral(": SKU-2002")));
     screen.typeKeys(stocktake ? QStringLiteral("-3") : QStringLiteral("2"), true);
     QVERIFY(screen.snackShows(stocktake ? S::of().stocktakeSuccess() : S::of().transferSuccess()));
-    QTRY_COMPARE(screen.stockQuantity(106, "SKU-2002"), QStringLiteral("5"));
+    QTRY_COMPARE(screen.stockQuantity(106, "SKU-2002"), QString(stocktake ? "5" : "6"));
     if (!stocktake) QCOMPARE(screen.stockQuantity(201, "SKU-2002"), QStringLiteral("62"));
     QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QStringLiteral("120"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
@@ -232,11 +236,13 @@ class TestWmsPage : public QObject {
     screen.scan(QStringLiteral("SKU-1001"));
     QTRY_COMPARE(screen.quantityLine(), S::of().inventoryQuantity() + QStringLiteral(": 120"));
     const QString stocktake = screen.name("wmsStocktakeNarrow", "wmsStocktakeWide");
+    WmsPageController* c = screen.controller();
+    QVERIFY(c);
     const int warehouseReads = screen.calls("GET", QStringLiteral("/app/v1/warehouses"));
 
     screen.delay(QStringLiteral("/app/v1/stock-pickings"), 600, -1);
     screen.post(stocktake, "stocktakeDialogDiff", "-20");
-    QTRY_VERIFY(screen.controller()->submitting());
+    QTRY_VERIFY(c->submitting());
     QVERIFY(screen.idle());
     QTest::keyClick(screen.window, Qt::Key_F5);
     QTest::qWait(50);
@@ -245,8 +251,7 @@ class TestWmsPage : public QObject {
     QCOMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads);
     QVERIFY(screen.snackShows(S::of().stocktakeSuccess()));
     QTRY_COMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads + 1);
-    QTRY_VERIFY(screen.controller()->phase() == WmsPageController::Ready &&
-                !screen.controller()->hasInventory());
+    QTRY_VERIFY(c->phase() == WmsPageController::Ready && !c->hasInventory());
     screen.client.server().clearFaults();
     QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QStringLiteral("100"));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

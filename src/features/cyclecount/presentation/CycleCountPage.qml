@@ -27,13 +27,13 @@ Rectangle {
 
     // The scan field of the layout on screen takes the focus back.
     function focusScan() {
-        page.scan.takeFocus();
+        page.scan.forceActiveFocus();
     }
     // After a count: back to scanning, the last code selected so that the next scan replaces it
     // (unless the next code is being typed already).
     function backToScan() {
-        page.scan.takeFocus();
-        if (page.scan.activeFocus && page.scan.text === page.scan.submittedCode)
+        page.scan.forceActiveFocus();
+        if (page.scan.text === page.scan.submittedCode)
             page.scan.selectAll();
     }
     // A scanned SKU selected the pending task in `row`: its count is taken next.

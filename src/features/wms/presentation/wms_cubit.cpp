@@ -260,8 +260,8 @@ QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWa
     update({.message = kNegativeStock});
     co_return;
   }
-  const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode,
-                                    target.stock.productCode, quantity};
+  const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode, target.stock.productCode,
+                                    quantity};
   update({.submitting = true});
   std::exception_ptr error;
   try {
