@@ -4,7 +4,8 @@ import QtQuick.Controls.impl
 import Tarvolt
 
 // A decision button in its fixed colour: filled in `accent` with a white label, or outlined with
-// label and border in `accent`. Disabled, it greys like the other buttons.
+// label and border in `accent`. Disabled, it greys like the other buttons; with the keyboard focus
+// it shows the focus ring.
 Button {
     id: control
 
@@ -50,7 +51,11 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: control.labelColor
-            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }
