@@ -108,7 +108,8 @@ QString faultOf(const FullApp& screen, QQuickItem* item) {
   if (editsText(item) || item->inherits("QQuickComboBox")) return {};
   QQuickItem* ring = shownRing(item);
   if (!ring) return QStringLiteral("no focus ring");
-  const QColor ringColour = QQmlProperty::read(ring, QStringLiteral("border.color")).value<QColor>();
+  const QColor ringColour =
+      QQmlProperty::read(ring, QStringLiteral("border.color")).value<QColor>();
   if (contrast(ringColour, screen.window->color()) < 3.0)
     return QStringLiteral("focus ring of too little contrast");
   const bool button = item->inherits("QQuickAbstractButton");
@@ -202,8 +203,7 @@ class TestKeyboardWalk : public QObject {
     QTest::qWait(600);
     QVERIFY(screen.idle());
     const bool scanning = pageHasScanField(screen.root(), screen);
-    if (scanning)
-      QTRY_VERIFY2(focusedScanField(screen), qPrintable(describe(screen.focused())));
+    if (scanning) QTRY_VERIFY2(focusedScanField(screen), qPrintable(describe(screen.focused())));
 
     QQuickItem* start = nullptr;
     QStringList faults;
@@ -224,6 +224,11 @@ class TestKeyboardWalk : public QObject {
       for (int i = 0; i < 120 && !focusedScanField(screen); ++i) screen.key(Qt::Key_Tab);
       QVERIFY(focusedScanField(screen));
     }
+
+    screen.saveShot(QStringLiteral("walk_%1_%2_%3.png")
+                        .arg(QString(location).replace('/', '_'))
+                        .arg(width)
+                        .arg(dark ? "dark" : "light"));
 
     // Esc goes back from a page opened above another, to one whose location leads to it; on a
     // branch's first page it changes nothing.
@@ -329,6 +334,7 @@ class TestKeyboardWalk : public QObject {
     screen.key(Qt::Key_Escape);
     QTRY_VERIFY(!screen.shown("approvalCommentField"));
     QTRY_COMPARE(screen.focused(), reject);
+    screen.saveShot(QStringLiteral("approval_reject_focused.png"));
 
     QVERIFY(screen.tabTo("sortArea"));
     QQuickItem* heading = screen.focused();

@@ -22,7 +22,8 @@ void scroll(QQuickItem* view, const QRectF& box) {
   const auto real = [view](const char* name) { return view->property(name).toReal(); };
   const qreal y = real("contentY");
   const qreal top = real("originY") - real("topMargin");
-  const qreal bottom = real("originY") + real("contentHeight") + real("bottomMargin") - view->height();
+  const qreal bottom =
+      real("originY") + real("contentHeight") + real("bottomMargin") - view->height();
   const qreal toY = scrolledTo(y, box.top(), box.bottom(), view->height(), top, bottom);
   if (!qFuzzyCompare(toY, y)) view->setProperty("contentY", toY);
   const qreal x = real("contentX");

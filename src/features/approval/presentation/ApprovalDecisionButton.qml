@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
+import TarvoltStyle
 import Tarvolt
 
 // A decision button in its fixed colour: filled in `accent` with a white label, or outlined with
