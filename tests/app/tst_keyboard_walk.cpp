@@ -334,6 +334,7 @@ class TestKeyboardWalk : public QObject {
     screen.key(Qt::Key_Escape);
     QTRY_VERIFY(!screen.shown("approvalCommentField"));
     QTRY_COMPARE(screen.focused(), reject);
+    QVERIFY(shownRing(reject));
     screen.saveShot(QStringLiteral("approval_reject_focused.png"));
 
     QVERIFY(screen.tabTo("sortArea"));

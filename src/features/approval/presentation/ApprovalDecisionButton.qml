@@ -19,6 +19,9 @@ Button {
     readonly property color labelColor: !control.enabled ? control.disabledColor
                                                           : control.filled ? "white" : control.accent
 
+    // Tab reaches it and a click leaves the focus where it is; so the ring shows whenever it has
+    // the focus, also once a dialog it opened has given the focus back.
+    focusPolicy: Qt.TabFocus
     icon.color: control.labelColor
     leftPadding: control.compact ? 12 : 20
     rightPadding: control.compact ? 12 : 20
@@ -52,10 +55,10 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: control.labelColor
-            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+            opacity: control.down ? 0.12 : control.hovered || control.activeFocus ? 0.08 : 0
         }
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             shapeRadius: parent.radius
         }
     }
