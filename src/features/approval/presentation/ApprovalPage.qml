@@ -161,6 +161,8 @@ Item {
                 id: cardList
                 objectName: "approvalCards"
                 anchors.fill: parent
+                // Scrolled cards pass under the chips, not over them.
+                clip: true
                 visible: page.body === PagePhase.Ready
                 // No cards are made behind the wide table.
                 model: page.controller && !page.tableLayout ? page.controller.cards : null
@@ -326,9 +328,7 @@ Item {
             property string text
             property bool numeric
             readonly property bool secondary: cell.column > 0 && cell.column < 6 && cell.column !== 4
-            readonly property var info: cell.column === 0 || cell.column === 4 || cell.column === 6
-                                        ? (page.controller ? page.controller.tableRow(cell.row, page.controller.tableRevision) : ({}))
-                                        : ({})
+            readonly property var info: page.controller ? page.controller.tableRow(cell.row, page.controller.tableRevision) : ({})
 
             alignEnd: numeric
 
