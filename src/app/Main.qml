@@ -27,6 +27,8 @@ ApplicationWindow {
     visible: false
     title: S.appName
     color: Theme.scaffoldBackgroundColor
+    // The control that takes the focus is scrolled into sight, so Tab never leads the user blind.
+    onActiveFocusItemChanged: FocusReveal.reveal(window.activeFocusItem)
 
     Item {
         objectName: "pages"

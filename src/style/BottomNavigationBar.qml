@@ -6,7 +6,8 @@ import Tarvolt
 
 // The bottom navigation bar: 56 high, no selection indicator; each destination an icon (24) over
 // its label (11), in primary and weight 600 when selected (the icon filled). `destinations` is a
-// model with the roles `label` and `iconName`.
+// model with the roles `label` and `iconName`. Tab reaches each destination (with the focus
+// ring), and Enter or Space goes to it.
 Rectangle {
     id: control
 
@@ -40,6 +41,18 @@ Rectangle {
                 width: control.width / Math.max(1, repeater.count)
                 height: parent.height
                 onClicked: control.activated(index)
+                // Enter and Return go as Space does.
+                Keys.onReturnPressed: control.activated(index)
+                Keys.onEnterPressed: control.activated(index)
+
+                // Inside the destination: the bar is as tall as its items.
+                background: Item {
+                    FocusRing {
+                        anchors.margins: 2
+                        shapeRadius: 8
+                        shown: item.visualFocus
+                    }
+                }
 
                 contentItem: Item {
                     Column {

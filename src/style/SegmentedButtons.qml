@@ -41,6 +41,9 @@ Row {
                 control.currentIndex = index;
                 control.activated(index);
             }
+            // Enter and Return choose the focused segment as Space does.
+            Keys.onReturnPressed: segment.clicked()
+            Keys.onEnterPressed: segment.clicked()
 
             contentItem: Text {
                 text: segment.modelData

@@ -56,6 +56,9 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: rail.expanded ? 56 : 72
                 onClicked: rail.destinationSelected(index)
+                // Enter and Return go as Space does.
+                Keys.onReturnPressed: rail.destinationSelected(index)
+                Keys.onEnterPressed: rail.destinationSelected(index)
 
                 contentItem: Item {
                     // The selection pill behind the icon.

@@ -25,8 +25,11 @@ Item {
 
     property real bannerRoom: 0
 
+    // The banner's room follows the banner, so it never lies over the page's top and leaves no
+    // strip behind; only a press under way on the page keeps the page where it is until the
+    // button is let go, so the release lands on what was pressed.
     function settleBannerRoom() {
-        if (!contentHover.hovered)
+        if (!contentPress.active)
             frame.bannerRoom = statusBanner.implicitHeight + refusalList.implicitHeight;
     }
 
@@ -78,9 +81,7 @@ Item {
             Layout.fillHeight: true
             spacing: 0
 
-            // The banner's room above the content. It grows and shrinks only while the pointer is
-            // off the content, so the button the user is about to press never moves under it;
-            // until then the banner lies over the top of the page, or its old room stays empty.
+            // The banner's room above the content.
             Item {
                 objectName: "bannerRoom"
                 Layout.fillWidth: true
@@ -109,9 +110,11 @@ Item {
                 Layout.fillHeight: true
                 clip: true
 
-                HoverHandler {
-                    id: contentHover
-                    onHoveredChanged: frame.settleBannerRoom()
+                // Watches presses without taking them from the page.
+                PointHandler {
+                    id: contentPress
+                    acceptedButtons: Qt.AllButtons
+                    onActiveChanged: frame.settleBannerRoom()
                 }
             }
             BottomNavigationBar {

@@ -52,6 +52,8 @@ ColumnLayout {
                 id: row
                 objectName: "railFooterRow:" + entry.location
                 visible: footer.expanded
+                // A row of its own, not of a list view: Tab reaches it.
+                focusPolicy: Qt.TabFocus
                 anchors.fill: parent
                 text: entry.label
                 icon.source: WidgetRules.icon(entry.iconName)

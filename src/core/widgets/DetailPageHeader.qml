@@ -31,6 +31,10 @@ RowLayout {
                    ? Qt.rgba(Theme.colorScheme.primary.r, Theme.colorScheme.primary.g,
                              Theme.colorScheme.primary.b, backButton.down ? 0.16 : 0.08)
                    : "transparent"
+            FocusRing {
+                shown: backButton.visualFocus
+                shapeRadius: parent.radius
+            }
         }
         contentItem: Row {
             spacing: 4

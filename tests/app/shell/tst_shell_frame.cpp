@@ -202,9 +202,11 @@ class TestShellFrame : public QObject {
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }
 
-  // A banner that comes or goes while the pointer is over the page leaves the page where it is
-  // (it lies over the page's top meanwhile); the page moves once the pointer has left it.
-  void bannerLeavesThePageUnderThePointer() {
+  // The banner never lies over the page and leaves no strip behind: wherever the pointer rests,
+  // the page starts below the banner while it shows and at the top once it has gone. Only a press
+  // that is under way keeps the page where it is until the button is let go, so the release lands
+  // on what was pressed.
+  void bannerTakesItsRoomWhereverThePointerIs() {
     ScopedTestRegistry registry;
     auto monitor = std::make_unique<FakeConnectivityMonitor>();
     FakeConnectivityMonitor* fake = monitor.get();
@@ -221,26 +223,23 @@ class TestShellFrame : public QObject {
     QCOMPARE(pageTop(), 0.0);
 
     const QPoint overPage(640, 300);
-    const QPoint overRail(20, 600);
     QTest::mouseMove(scene.window.get(), overPage);
     fake->goOffline();
-    QTRY_VERIFY(banner->height() > 0);
-    QVERIFY(banner->isVisible());
-    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
-    QCOMPARE(pageTop(), 0.0);
-
-    QTest::mouseMove(scene.window.get(), overRail);
+    QTRY_VERIFY(banner->isVisible() && banner->height() > 0);
     QTRY_COMPARE(pageTop(), banner->height());
 
-    QTest::mouseMove(scene.window.get(), overPage);
-    const qreal room = pageTop();
     fake->goOnline();
     QTRY_VERIFY(!banner->isVisible());
-    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
-    QCOMPARE(pageTop(), room);
-
-    QTest::mouseMove(scene.window.get(), overRail);
     QTRY_COMPARE(pageTop(), 0.0);
+
+    // A press held over the page while the banner comes: the page moves once it is let go.
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, {}, overPage);
+    fake->goOffline();
+    QTRY_VERIFY(banner->isVisible() && banner->height() > 0);
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QCOMPARE(pageTop(), 0.0);
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, {}, overPage);
+    QTRY_COMPARE(pageTop(), banner->height());
   }
 
   // The window's snack bar keeps clear of the shell's bottom navigation bar while it shows;

@@ -118,8 +118,9 @@ class TestLoadingPages : public QObject {
   }
 
   // A keyboard-wedge scanner types each number and Enter into the field that has the focus from
-  // the start, on the creation page and in the add dialog: a refused number stays selected and
-  // the next one replaces it, an accepted one empties the field; "." names no picking.
+  // the start, on the creation page and in the add dialog: a refused number (also one already in
+  // the list) stays selected and the next one replaces it, an accepted one empties the field;
+  // "." names no picking.
   void scannerTypesOneNumberAfterAnother() {
     LoadingScreen screen(1280);
     screen.window->requestActivate();
@@ -133,6 +134,9 @@ class TestLoadingPages : public QObject {
     QTRY_VERIFY(screen.present("loadingWarehouseText"));
     QTRY_COMPARE(screen.textOf("loadingScanField"), QString());
     QVERIFY(field->hasActiveFocus());
+    screen.typeKeys(QStringLiteral("OUT-20261215-101"), true);
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingDuplicate());
+    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("OUT-20261215-101"));
     screen.typeKeys(QStringLiteral("OUT-20261215-201"), true);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingWarehouseMismatch());
     screen.app->snackBars()->clear();
@@ -155,6 +159,10 @@ class TestLoadingPages : public QObject {
     screen.typeKeys(QStringLiteral("OUT-20261215-103"), true);
     QTRY_VERIFY(screen.present("addPickingRow"));
     QTRY_COMPARE(field->property("text").toString(), QString());
+    QVERIFY(field->hasActiveFocus());
+    screen.typeKeys(QStringLiteral("OUT-20261215-103"), true);
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().loadingDuplicate());
+    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("OUT-20261215-103"));
     QVERIFY(field->hasActiveFocus());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

@@ -123,6 +123,8 @@ class TestWavePages : public QObject {
     QTRY_VERIFY((box = screen.inView("waveResultBox")));
     QCOMPARE(box->property("color").value<QColor>().rgb(), QColor(0xFF9800).rgb());
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("Wave run finished, see member states"));
+    // Up as long as the other pages' messages, not for a toast's moment.
+    QVERIFY(!screen.app->snackBars()->toast());
     QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
     QTRY_VERIFY(screen.inView("waveMemberError1"));
     QCOMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Retry run"));
@@ -213,7 +215,7 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // A failed first load leaves the body empty and says why in a toast; the next return from a
+  // A failed first load leaves the body empty and says why in a snack bar; the next return from a
   // detail page loads again.
   void failedLoadToastsAndReloadsOnReturn() {
     WaveScreen screen(420, Brightness::Light, QStringLiteral("en_US"));
@@ -224,6 +226,7 @@ class TestWavePages : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QTRY_COMPARE(screen.app->snackBars()->text(), QString("Network error, please retry"));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
+    QVERIFY(!screen.app->snackBars()->toast());
     QVERIFY(screen.settled());
     QVERIFY(!screen.inView("waveCards"));
     screen.client.registry().get<ReturnRefreshNotifier>().fire();

@@ -5,7 +5,8 @@ import Tarvolt
 
 // One column heading of a wide table: the label (primary when the table sorts by it), the sort
 // arrow of a sortable column and the filter funnel of a filterable one. Tapping a sortable
-// label sorts; the funnel asks for the column's filter popup.
+// label sorts; the funnel asks for the column's filter popup. Both are reached by Tab and act on
+// Enter.
 Item {
     id: heading
 
@@ -27,9 +28,9 @@ Item {
     width: columnWidth
     height: 44
 
-    // Every heading after the first is inset by 12 at its start (at its end when numeric); the
-    // first has no inset.
-    readonly property real inset: heading.column === 0 ? 0 : 12
+    // Every heading is inset by 12 at its start (at its end when numeric), where its cells' texts
+    // start.
+    readonly property real inset: 12
 
     Row {
         id: content
@@ -83,7 +84,11 @@ Item {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: S.filterTooltip
+                // Tab reaches it; a click leaves the focus where it is.
+                focusPolicy: Qt.TabFocus
                 onClicked: heading.filterRequested(heading.column, funnel)
+                Keys.onReturnPressed: heading.filterRequested(heading.column, funnel)
+                Keys.onEnterPressed: heading.filterRequested(heading.column, funnel)
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
@@ -97,7 +102,12 @@ Item {
                 background: Rectangle {
                     radius: width / 2
                     color: Theme.iconColor
-                    opacity: funnel.down ? 0.12 : funnel.hovered ? 0.08 : 0
+                    opacity: funnel.down ? 0.12 : funnel.hovered || funnel.visualFocus ? 0.08 : 0
+                    FocusRing {
+                        anchors.margins: -2
+                        shown: funnel.visualFocus
+                        shapeRadius: parent.radius
+                    }
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
@@ -105,14 +115,29 @@ Item {
             }
         }
     }
-    // The label and its arrow sort; the funnel keeps its own taps.
+    // The label and its arrow sort; the funnel keeps its own taps. Tab reaches a sortable
+    // heading, and Enter or Space sorts as a tap does.
     MouseArea {
+        id: sortArea
         objectName: "sortArea"
         enabled: heading.sortable
+        activeFocusOnTab: heading.sortable
         x: content.x
         width: text.width + (heading.sortable ? 4 + 13 : 0)
         height: parent.height
         cursorShape: Qt.PointingHandCursor
         onClicked: heading.controller.tapHeading(heading.column)
+        Keys.onReturnPressed: heading.controller.tapHeading(heading.column)
+        Keys.onEnterPressed: heading.controller.tapHeading(heading.column)
+        Keys.onSpacePressed: heading.controller.tapHeading(heading.column)
+
+        FocusRing {
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            anchors.leftMargin: -4
+            anchors.rightMargin: -4
+            shapeRadius: 4
+            shown: sortArea.activeFocus
+        }
     }
 }

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
+import TarvoltStyle
 import Tarvolt
 
 // A decision button in its fixed colour: filled in `accent` with a white label, or outlined with
-// label and border in `accent`. Disabled, it greys like the other buttons.
+// label and border in `accent`. Disabled, it greys like the other buttons; with the keyboard focus
+// it shows the focus ring.
 Button {
     id: control
 
@@ -17,6 +19,9 @@ Button {
     readonly property color labelColor: !control.enabled ? control.disabledColor
                                                           : control.filled ? "white" : control.accent
 
+    // Tab reaches it and a click leaves the focus where it is; so the ring shows whenever it has
+    // the focus, also once a dialog it opened has given the focus back.
+    focusPolicy: Qt.TabFocus
     icon.color: control.labelColor
     leftPadding: control.compact ? 12 : 20
     rightPadding: control.compact ? 12 : 20
@@ -50,7 +55,11 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: control.labelColor
-            opacity: control.down ? 0.12 : control.hovered ? 0.08 : 0
+            opacity: control.down ? 0.12 : control.hovered || control.activeFocus ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.activeFocus
+            shapeRadius: parent.radius
         }
     }
 }

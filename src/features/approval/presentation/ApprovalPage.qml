@@ -161,8 +161,11 @@ Item {
                 id: cardList
                 objectName: "approvalCards"
                 anchors.fill: parent
+                // Scrolled cards pass under the chips, not over them.
+                clip: true
                 visible: page.body === PagePhase.Ready
-                model: page.controller ? page.controller.cards : null
+                // No cards are made behind the wide table.
+                model: page.controller && !page.tableLayout ? page.controller.cards : null
                 boundsBehavior: Flickable.DragOverBounds
                 flickableDirection: Flickable.VerticalFlick
                 topMargin: emptyList.visible ? emptyList.height : 4
@@ -289,7 +292,8 @@ Item {
             objectName: "approvalTable"
             anchors.fill: parent
             visible: page.body === PagePhase.Ready
-            source: page.controller ? page.controller.table : null
+            // No rows are made behind the narrow cards.
+            source: page.controller && page.tableLayout ? page.controller.table : null
             title: S.navApproval
             searchHint: S.searchHintApprovals
             filterBar: chipsComponent
@@ -312,6 +316,8 @@ Item {
     }
 
     // Columns: 0 title (bold, step tag), 1-3 and 5 secondary texts, 4 status tag, 6 decisions.
+    // A cell makes only what its column shows: seven columns of every kind of content, most of
+    // it hidden, made the page stall for a tenth of a second as it opened.
     Component {
         id: cellComponent
         TableRowCell {
@@ -321,34 +327,45 @@ Item {
             property int row
             property string text
             property bool numeric
+            readonly property bool secondary: cell.column > 0 && cell.column < 6 && cell.column !== 4
             readonly property var info: page.controller ? page.controller.tableRow(cell.row, page.controller.tableRevision) : ({})
 
             alignEnd: numeric
 
-            TableCellText {
-                visible: cell.column === 0
-                text: cell.text
-                bold: true
+            Repeater {
+                model: cell.column === 0 ? 1 : 0
+                TableCellText {
+                    text: cell.text
+                    bold: true
+                }
             }
-            StatusTag {
-                visible: cell.column === 0 && (cell.info.stepText ?? "") !== ""
-                text: cell.info.stepText ?? ""
-                color: page.stepColor
+            Repeater {
+                model: cell.column === 0 && (cell.info.stepText ?? "") !== "" ? 1 : 0
+                StatusTag {
+                    text: cell.info.stepText ?? ""
+                    color: page.stepColor
+                }
             }
-            TableCellSecondary {
-                visible: cell.column > 0 && cell.column < 6 && cell.column !== 4
-                text: cell.text
+            Repeater {
+                model: cell.secondary ? 1 : 0
+                TableCellSecondary {
+                    text: cell.text
+                }
             }
-            StatusTag {
-                visible: cell.column === 4
-                text: cell.info.statusLabel ?? ""
-                color: cell.info.statusColor ?? "grey"
+            Repeater {
+                model: cell.column === 4 ? 1 : 0
+                StatusTag {
+                    text: cell.info.statusLabel ?? ""
+                    color: cell.info.statusColor ?? "grey"
+                }
             }
-            DecisionButtons {
-                visible: cell.column === 6 && (cell.info.pending ?? false)
-                compact: true
-                idText: cell.info.idText ?? ""
-                number: cell.info.number ?? ""
+            Repeater {
+                model: cell.column === 6 && (cell.info.pending ?? false) ? 1 : 0
+                DecisionButtons {
+                    compact: true
+                    idText: cell.info.idText ?? ""
+                    number: cell.info.number ?? ""
+                }
             }
         }
     }

@@ -5,7 +5,8 @@ import TarvoltStyle
 import Tarvolt
 
 // One tappable row of a profile card: an icon, the title, an optional value at the end and a
-// chevron. Disabled rows ignore taps; a busy row shows a spinner in place of its chevron.
+// chevron. Disabled rows ignore taps; a busy row shows a spinner in place of its chevron. Enter
+// and Space act as a tap.
 ItemDelegate {
     id: row
 
@@ -18,6 +19,9 @@ ItemDelegate {
     property color textColor: Theme.colorScheme.onSurface
     property int textWeight: Font.Normal
 
+    // Tab reaches the row (a list row is left to its view by default); a click leaves the focus
+    // where it is.
+    focusPolicy: Qt.TabFocus
     implicitHeight: 44
     leftPadding: 4
     rightPadding: 4

@@ -16,8 +16,10 @@ WaveDetailController::WaveDetailController(std::unique_ptr<WaveCubit> cubit, qin
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WaveDetailController::show);
   // A message is told once: the cubit forgets it after it has been raised.
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
+    // A snack bar for as long as the other pages' messages: the outcome of a run is read after
+    // the member cards have changed, not in the moment it comes.
     raiseMessage(messageText(key), isSuccess(key) ? MessageKind::Success : MessageKind::Error,
-                 /*toast=*/true);
+                 /*toast=*/false);
     QMetaObject::invokeMethod(
         this, [this] { cubit_->clearMessage(); }, Qt::QueuedConnection);
   });

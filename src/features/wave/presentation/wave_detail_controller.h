@@ -17,7 +17,7 @@ class UiSteps;
 // The wave detail page's holder, made by its binding over the page's own WaveCubit: the header,
 // the result box and the member cards, the run and cancel controls (each after a confirmation),
 // and a member's number leading to the outbound page. The page reads the wave once it is shown.
-// The outcome of a run or cancel and a failed read are told as toasts.
+// The outcome of a run or cancel and a failed read are told as snack bars.
 class WaveDetailController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT

@@ -11,7 +11,7 @@ WavePageController::WavePageController(std::unique_ptr<WaveCubit> cubit,
   connect(&S::of(), &S::languageChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
-    raiseMessage(wave_presentation::messageText(key), MessageKind::Error, /*toast=*/true);
+    raiseMessage(wave_presentation::messageText(key), MessageKind::Error, /*toast=*/false);
   });
   rebuild();
 }

@@ -14,7 +14,7 @@
 // filter (both layouts) and the search on the number (the wide layout only), the narrow cards
 // and the wide rows after them, the chips, and paging as the list nears its end. The filters
 // live only here: they are not sent to the server and survive reloads and resizes. A failed load
-// is told as an error toast.
+// is told as an error snack bar.
 class WavePageController : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
