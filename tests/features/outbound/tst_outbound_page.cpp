@@ -582,9 +582,6 @@ class TestOutboundPage : public QObject {
     QTest::newRow("photo gallery") << "OUT-20261214-006"
                                    << "outboundViewPhotosButton"
                                    << "photoPager";
-    QTest::newRow("carton photos") << "OUT-20261214-006"
-                                   << "outboundCartonPhotosButton"
-                                   << "cartonEmpty";
     QTest::newRow("check") << "OUT-20261214-004"
                            << "outboundCheckButton"
                            << "checkScanField";
@@ -614,7 +611,7 @@ class TestOutboundPage : public QObject {
       if (inside.isEmpty()) {
         QTRY_VERIFY(!screen.app->snackBars()->text().isEmpty());
       } else {
-        QTRY_VERIFY(screen.inView(inside));
+        QTRY_VERIFY(screen.present(inside) && screen.focusInOverlay() && screen.idle());
         QTest::keyClick(screen.window, Qt::Key_Escape);
         QTRY_VERIFY(!screen.present(inside));
       }

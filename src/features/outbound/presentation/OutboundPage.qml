@@ -35,7 +35,7 @@ Rectangle {
                                  .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
             // Closed for good, not making way for the camera page.
             dialog.closed.connect(() => {
-                if (!dialog.model.scanning)
+                if (!(dialog && dialog.model && dialog.model.scanning))
                     focusTimer.restart();
             });
             dialog.open();
