@@ -144,14 +144,23 @@ class TestNotificationsPage : public QObject {
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
   }
 
-  // A tall narrow window that 20 tiles do not fill asks for the next page by itself; once no
-  // more pages exist the spinner row goes.
-  void narrowListFillsTheView() {
+  // Opening the page loads nothing, also in a tall narrow window that 20 tiles do not fill: only a
+  // move of the list that leaves less than 300 pixels below the visible part asks for the next
+  // page. Once no more pages exist the spinner row goes.
+  void narrowListLoadsOnlyWhenMoved() {
     Scene s(400, 2600);
     QVERIFY(s.main->window);
     QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QTRY_COMPARE(s.inbox->count(), 20);
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = s.find("notificationList")));
+    QTest::qWait(500);  // the page's entrance and every layout pass
+    QCOMPARE(s.repository.pagesAsked, QList<int>{1});
+    QVERIFY(s.find("notificationSpinnerRow"));
+
+    list->setProperty("contentY", list->property("contentY").toReal() + 8);
+    QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 2}));
     QTRY_COMPARE(s.inbox->count(), 25);
-    QCOMPARE(s.repository.pagesAsked, (QList<int>{1, 2}));
     QVERIFY(!s.inbox->hasMore());
     QTRY_VERIFY(!s.find("notificationSpinnerRow"));
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));

@@ -161,7 +161,8 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
     switch (fault.kind) {
       case Fault::Kind::status:
         return toReply(FakeResponse::error(fault.status, QStringLiteral("SCRIPTED_FAULT"),
-                                           QStringLiteral("scripted fault")));
+                                           QStringLiteral("scripted fault")))
+            .withDelay(fault.delayMs);
       case Fault::Kind::drop:
         return LoopbackReply::drop();
       case Fault::Kind::malformed:

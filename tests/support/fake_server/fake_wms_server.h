@@ -49,7 +49,8 @@ class FakeWmsServer : public QObject {
   FakeRouter& router() { return router_; }
 
   // A scripted fault for requests whose path starts with `pathPrefix`, for the next `times`
-  // requests (-1: until cleared). `applyThenDrop` performs the call and then resets the
+  // requests (-1: until cleared). A `status` fault answers after `delayMs`, as a stalled server
+  // does before it gives up. `applyThenDrop` performs the call and then resets the
   // connection instead of answering: the answer is lost after the server acted.
   struct Fault {
     enum class Kind { status, delay, drop, malformed, applyThenDrop };

@@ -21,8 +21,6 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
-    onWideChanged: list.reportExtent()
-
     WideEntityTable {
         id: table
         objectName: "notificationTable"
@@ -87,28 +85,16 @@ Rectangle {
                 onTapped: page.controller.tapTile(tileDelegate.index)
             }
 
-            // The list asks for the next page when little of it is left below the visible part,
-            // also when its first pages do not fill the view. New rows are measured once laid
-            // out: until then the content height is an estimate, and a full view could look
-            // short.
-            function reportExtent() {
-                if (!page.wide && count > 0 && page.controller)
-                    page.controller.listMoved(originY + contentHeight + bottomMargin - contentY - height);
+            // The list asks for the next page only when its scroll position changes and little
+            // of it is left below the visible part: opening the page, a resize or a page that
+            // arrived asks for nothing. The list sitting at its top (where it opens, and where a
+            // pull to refresh starts) has not been moved.
+            function reportMove() {
+                if (page.wide || count === 0 || !page.controller || contentY <= originY - topMargin)
+                    return;
+                page.controller.listMoved(originY + contentHeight + bottomMargin - contentY - height);
             }
-            function reportAfterLayout() {
-                list.forceLayout();
-                list.reportExtent();
-            }
-            onContentYChanged: reportExtent()
-            onHeightChanged: reportExtent()
-            onContentHeightChanged: afterLayout.restart()
-            onCountChanged: afterLayout.restart()
-
-            Timer {
-                id: afterLayout
-                interval: 0
-                onTriggered: list.reportAfterLayout()
-            }
+            onContentYChanged: reportMove()
 
             // In the list's content, so they move with it: an empty inbox shows one box half as
             // high as the window, which can still be pulled.

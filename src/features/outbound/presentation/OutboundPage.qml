@@ -18,7 +18,10 @@ Rectangle {
                                                                      : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
-    // Opens the flow of a card button for the working picking.
+    // Opens the flow of a card button for the working picking. The button does not keep the
+    // keys: the scan field has them while the flow gets ready, when it only says something (no
+    // camera, no photo) and once its dialog or sheet has closed, so that the next scan never
+    // presses the button again.
     function openFlow(action: int) {
         switch (action) {
         case OutboundPageController.Check:
@@ -30,6 +33,11 @@ Rectangle {
         case OutboundPageController.CaptureSn:
             const dialog = Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
                                  .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
+            // Closed for good, not making way for the camera page.
+            dialog.closed.connect(() => {
+                if (!(dialog && dialog.model && dialog.model.scanning))
+                    focusTimer.restart();
+            });
             dialog.open();
             break;
         case OutboundPageController.Photo:
@@ -42,11 +50,13 @@ Rectangle {
             photoFlows.showPhotos();
             break;
         }
+        page.focusScanField();
     }
 
     // The question names the picking it cancels, whatever the page works on once it is answered.
     function confirmCancel() {
         OutboundSheets.askCancel(page.controller);
+        page.focusScanField();
     }
 
     // The scan field of the layout shown takes the focus, so scanning works without the mouse;

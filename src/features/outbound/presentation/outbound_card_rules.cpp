@@ -47,13 +47,14 @@ CardButtons cardButtons(const OutboundPicking& picking, bool locked) {
 
 QString messageTextKey(const QString& messageKey) {
   static const QSet<QString> known = {
-      QStringLiteral("outboundNotFound"),      QStringLiteral("outboundRejected"),
-      QStringLiteral("outboundUnauthorized"),  QStringLiteral("outboundNetwork"),
-      QStringLiteral("outboundQueuedOffline"), QStringLiteral("outboundConfirmed"),
-      QStringLiteral("outboundValidated"),     QStringLiteral("outboundPicked"),
-      QStringLiteral("outboundChecked"),       QStringLiteral("outboundPacked"),
-      QStringLiteral("outboundCancelled"),     QStringLiteral("outboundPhotoSaved"),
-      QStringLiteral("outboundPhotoFailed")};
+      QStringLiteral("outboundNotFound"),          QStringLiteral("outboundRejected"),
+      QStringLiteral("outboundUnauthorized"),      QStringLiteral("outboundNetwork"),
+      QStringLiteral("outboundQueuedOffline"),     QStringLiteral("outboundConfirmed"),
+      QStringLiteral("outboundValidated"),         QStringLiteral("outboundPicked"),
+      QStringLiteral("outboundChecked"),           QStringLiteral("outboundPacked"),
+      QStringLiteral("outboundCancelled"),         QStringLiteral("outboundPhotoSaved"),
+      QStringLiteral("outboundPhotoFailed"),       QStringLiteral("outboundAlreadyWaiting"),
+      QStringLiteral("outboundPackAlreadyWaiting")};
   return known.contains(messageKey) ? messageKey : QStringLiteral("outboundUnknown");
 }
 

@@ -10,7 +10,8 @@ OutboundCubit::OutboundCubit(OutboundRepository& repository, std::function<quint
     : StateHolder(parent),
       repository_(repository),
       lookups_(session),
-      recentLoads_(std::move(session)) {}
+      recentLoads_(session),
+      rereads_(std::move(session)) {}
 
 OutboundReady OutboundCubit::ready() const {
   if (const auto* current = std::get_if<OutboundReady>(&state())) return *current;
@@ -86,6 +87,7 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
     co_return;
   }
   publish([&](OutboundReady& next) {
+    ++workingShown_;
     if (found) {
       next.working = std::move(found);
       return;
@@ -136,8 +138,10 @@ QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, Q
   busy.reset();
   publish([&](OutboundReady& next) {
     // The page may work on another picking by now: it keeps it.
-    if (reread && (!next.working || next.working->id == reread->id))
+    if (reread && (!next.working || next.working->id == reread->id)) {
       next.working = std::move(reread);
+      ++workingShown_;
+    }
     next.message = successKey;
   });
 }
@@ -219,6 +223,21 @@ QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath,
   if (!guard) co_return;
   busy.reset();
   publish([&](OutboundReady& next) { next.message = key; });
+}
+
+QCoro::Task<void> OutboundCubit::rereadWorking(qint64 id) {
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = rereads_.begin();
+  const quint64 shown = workingShown_;
+  std::optional<OutboundPicking> reread;
+  try {
+    reread = co_await repository_.getById(id);
+  } catch (...) {
+    outbound_messages::failureKey(std::current_exception());  // logs an unexpected error
+  }
+  if (!guard || !reread || !rereads_.isNewest(ticket) || shown != workingShown_) co_return;
+  if (!ready().working || ready().working->id != id) co_return;
+  publish([&](OutboundReady& next) { next.working = std::move(reread); });
 }
 
 QCoro::Task<QList<PickingPhoto>> OutboundCubit::photosOf(OutboundPicking picking) {

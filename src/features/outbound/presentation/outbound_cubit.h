@@ -47,6 +47,11 @@ class OutboundCubit : public StateHolder {
   // picking working now when none is given.
   QCoro::Task<void> capturePhoto(QString filePath,
                                  std::optional<OutboundPicking> target = std::nullopt);
+  // Reads the working picking `id` again, quietly: the offline queue has sent or dropped an
+  // operation for it. The answer is shown only while that picking is still the working one and
+  // nothing newer about it was shown meanwhile (an action's own read, a look-up); a failure
+  // keeps what is shown.
+  QCoro::Task<void> rereadWorking(qint64 id);
   // The picking's photos; failures go to the caller.
   QCoro::Task<QList<PickingPhoto>> photosOf(OutboundPicking picking);
   Q_INVOKABLE void clearMessage();
@@ -66,6 +71,10 @@ class OutboundCubit : public StateHolder {
   OutboundRepository& repository_;
   RequestGenerations lookups_;
   RequestGenerations recentLoads_;
+  RequestGenerations rereads_;
+  // Counts the working pickings published by look-ups and actions, so that a quiet re-read that
+  // started before one of them does not overwrite it.
+  quint64 workingShown_ = 0;
   InFlight lookupsRunning_;
   InFlight actions_;
   InFlight photos_;

@@ -1,6 +1,7 @@
 #include "features/outbound/presentation/outbound_page_controller.h"
 
 #include "core/async/detached.h"
+#include "core/outbox/staged_call.h"
 #include "l10n/s.h"
 
 namespace ocr = outbound_card_rules;
@@ -109,10 +110,11 @@ QVariantList OutboundPageController::buttons() const {
   const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
   // The cubit names the action that runs as the card's buttons are named.
   const QString running = ready ? ready->running : QString();
-  const auto entry = [&running](const ocr::ButtonRule& r, const QString& name = {}) {
+  const auto entry = [this, &running](const ocr::ButtonRule& r, const QString& name = {}) {
+    const bool runs = !name.isEmpty() && (name == running || preparing_.isRunning(name));
     return QVariantMap{{QStringLiteral("shown"), r.shown},
                        {QStringLiteral("enabled"), r.enabled},
-                       {QStringLiteral("running"), !name.isEmpty() && name == running}};
+                       {QStringLiteral("running"), runs}};
   };
   // In the order of Action.
   return {entry(b.confirm, QStringLiteral("confirm")),
@@ -125,6 +127,22 @@ QVariantList OutboundPageController::buttons() const {
           entry(b.captureSn),
           entry(b.viewPhotos),
           entry(b.cancel, QStringLiteral("cancel"))};
+}
+
+std::optional<InFlight::Scope> OutboundPageController::preparing(Action action) {
+  if (action == Check) return preparing_.tryBegin(QStringLiteral("check"));
+  if (action == Pack) return preparing_.tryBegin(QStringLiteral("pack"));
+  return preparing_.tryBegin(QString::number(int(action)));
+}
+
+void OutboundPageController::operationSettled(const QString& kind, const QJsonObject& payload) {
+  if (isClosed() || !kind.startsWith(QLatin1String("outbound."))) return;
+  // The list shows every picking's state; the card only the working one's.
+  refresh();
+  const std::optional<qint64> id = outbox_staging::positiveId(payload);
+  const auto picking = working();
+  if (id && picking && picking->id == *id)
+    detached(cubit_->rereadWorking(*id), QStringLiteral("outbound re-read"));
 }
 
 void OutboundPageController::setFilter(const QString& state) {

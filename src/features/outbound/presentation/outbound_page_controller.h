@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QJsonObject>
 #include <QVariantMap>
 #include <optional>
 
 #include "core/state/state_holder.h"
+#include "core/widgets/in_flight.h"
 #include "features/outbound/presentation/outbound_card_rules.h"
 #include "features/outbound/presentation/outbound_cubit.h"
 #include "features/outbound/presentation/outbound_page_models.h"
@@ -62,8 +64,18 @@ class OutboundPageController : public StateHolder {
   QString workingConsignee() const;
   bool locked() const;
   // One entry per Action, in its order: `shown`, `enabled` and `running` (the button's action
-  // is under way; its progress shows on it).
+  // is under way, or its sheet gets ready; its progress shows on it).
   QVariantList buttons() const;
+  // The sheet of a card button gets ready (the pack sheet reads what it offers before it opens):
+  // the button shows its progress until the scope goes. None while it does already.
+  std::optional<InFlight::Scope> preparing(Action action);
+  // A message of the page's flows, shown as the holder's own.
+  void tell(const QString& text, MessageKind kind = MessageKind::Plain) {
+    raiseMessage(text, kind);
+  }
+  // The offline queue delivered or dropped an operation: the picking it named is read again
+  // (card and list), so that the page shows what the server has now.
+  void operationSettled(const QString& kind, const QJsonObject& payload);
   // The state filter; empty means all states.
   QString filter() const { return filter_.value_or(QString()); }
   void setFilter(const QString& state);
@@ -107,4 +119,7 @@ class OutboundPageController : public StateHolder {
   OutboundMovesModel* moves_;
   OutboundRecentModel* recent_;
   OutboundRecentModel* tableRows_;
+  InFlight preparing_{[this] {
+    if (!isClosed()) Q_EMIT stateChanged();
+  }};
 };

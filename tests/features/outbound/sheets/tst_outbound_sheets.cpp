@@ -309,18 +309,22 @@ class TestOutboundSheets : public QObject {
     }
   }
 
-  void packSheetOpensWithoutConsumablesWhenTheyCannotBeRead() {
+  // Without its consumables the sheet would pack without issuing them: it stays closed and the
+  // page's holder says why.
+  void packSheetStaysClosedWhenConsumablesCannotBeRead() {
     Rig rig;
     rig.consumables.fails = true;
-    std::optional<bool> offered;
-    rig.steps.use = [&](QObject* object) {
-      offered = qobject_cast<OutboundPackSheetModel*>(object)->hasConsumables();
+    bool opened = false;
+    rig.steps.use = [&](QObject*) {
+      opened = true;
       return QVariant();
     };
+    QSignalSpy said(&rig.page, &StateHolder::messageRaised);
     awaitTask(rig.sheets.pack(&rig.page));
-    QCOMPARE(offered, std::optional<bool>(false));
-    QCOMPARE(rig.snackBars.text(), S::of().outboundConsumablesFailed());
-    QCOMPARE(rig.repository.actions, QStringList{});  // dismissed: nothing sent
+    QVERIFY(!opened);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0][0].toString(), S::of().outboundConsumablesFailed());
+    QCOMPARE(rig.repository.actions, QStringList{});
   }
 
   void checkCounts_data() {

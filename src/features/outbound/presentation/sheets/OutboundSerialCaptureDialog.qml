@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tarvolt
 import TarvoltStyle
 
-// The serial capture dialog of the page's picking: a three-line field (focused at opening) with
-// a camera button, Cancel and Capture. It steps aside while the camera page shows, closes after a
+// The serial capture dialog of the page's picking: a three-line field (focused at opening; Tab
+// leaves it) with a camera button, Cancel and Capture. It steps aside while the camera page shows, closes after a
 // capture that went through, and destroys itself once closed for good. Opened by
 //   Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
 //       .createObject(page, { controller: page.controller }).open();
@@ -58,6 +58,16 @@ Dialog {
                     objectName: "captureSnText"
                     wrapMode: TextEdit.Wrap
                     inputMethodHints: Qt.ImhMultiLine
+                    // Tab moves on, as in every other field: serial numbers are separated by
+                    // blanks, commas or line breaks, never by a tab.
+                    Keys.onTabPressed: event => serialText.moveFocus(event, true)
+                    Keys.onBacktabPressed: event => serialText.moveFocus(event, false)
+                    function moveFocus(event: KeyEvent, forward: bool) {
+                        const next = serialText.nextItemInFocusChain(forward);
+                        if (next && next !== serialText)
+                            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                        event.accepted = true;
+                    }
                     text: captureModel.text
                     onTextChanged: {
                         if (serialText.text !== captureModel.text)

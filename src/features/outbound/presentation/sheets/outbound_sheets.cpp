@@ -109,6 +109,8 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
   auto opened = open_.tryBegin(kPackSheet);
   if (!opened) co_return;
   auto guard = CoGuard(this);
+  // Reading weights and consumables may take as long as the server does: the button shows it.
+  std::optional<InFlight::Scope> preparing = page->preparing(OutboundPageController::Pack);
 
   // One look-up after the other; the resolver remembers, so reopening costs nothing.
   pack_sheet_rules::UnitWeights weights;
@@ -127,7 +129,6 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
     try {
       all = co_await parts_.consumables->list();
     } catch (...) {
-      // The sheet still opens: packing must not depend on the consumables list.
       Logger(QStringLiteral("outbound"))
           .d(QStringLiteral("consumable list failed: %1").arg(currentExceptionText()));
       consumablesFailed = true;
@@ -135,11 +136,17 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
     if (!guard) co_return;
   }
   if (!shown(page)) co_return;
+  preparing.reset();
+  // A sheet without the consumables would pack without issuing them: it does not open, and the
+  // page says why.
+  if (consumablesFailed) {
+    page->tell(S::of().outboundConsumablesFailed(), StateHolder::MessageKind::Warning);
+    co_return;
+  }
 
   OutboundPackSheetModel model(*picking, weights,
                                pack_sheet_rules::offeredConsumables(*picking, all));
   connect(&model, &OutboundPackSheetModel::messageRaised, this, &OutboundSheets::say);
-  if (consumablesFailed) say(S::of().outboundConsumablesFailed());
   const QString title = S::of().outboundPackSheetTitle(picking->pickingNumber);
   const QVariant answer = co_await parts_.steps->sheet(kPackSheet, title, &model);
   if (!guard || answer.toString() != kConfirmed || !shown(page)) co_return;
