@@ -134,9 +134,11 @@ class TestRmaSettleWindow : public QObject {
     QTRY_COMPARE(screen.calls("POST", settlePath), 2);
     QTRY_COMPARE(screen.snack(), S::of().rmaSettleSuccess());
     QVERIFY(screen.toSettle(wide));
-    target = screen.field("rmaTarget0");
-    QTRY_COMPARE(target->property("displayText").toString(), S::of().rmaTargetLocation());
-    screen.type(screen.field("rmaSettleQty0"), "1");
+    QTRY_VERIFY((target = screen.field("rmaTarget0")) &&
+                target->property("displayText").toString() == S::of().rmaTargetLocation());
+    QQuickItem* quantity = nullptr;
+    QTRY_VERIFY((quantity = screen.field("rmaSettleQty0")));
+    screen.type(quantity, "1");
     QVERIFY(screen.press("rmaSettleButton" + suffix));
     QTRY_COMPARE(screen.snack(), S::of().rmaSettleLocationRequired());
     QCOMPARE(screen.calls("POST", settlePath), 2);
