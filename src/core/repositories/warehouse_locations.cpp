@@ -1,7 +1,5 @@
 #include "core/repositories/warehouse_locations.h"
 
-#include <QSet>
-
 #include "api/app/service/v1/api_client.h"
 #include "api/json_writer.h"
 
@@ -22,7 +20,7 @@ QCoro::Task<QList<InventoryServiceV1StockLocation>> readAll(ApiClient& api, QStr
                                                             int maxPages) {
   const QString filter = query(warehouseCode);
   QList<InventoryServiceV1StockLocation> out;
-  QSet<qint64> seen;
+  QList<qint64> lastIds;
   for (int page = 1; page <= maxPages; ++page) {
     PaginationPagingRequest request;
     request.page = page;
@@ -32,16 +30,13 @@ QCoro::Task<QList<InventoryServiceV1StockLocation>> readAll(ApiClient& api, QStr
         co_await api.locationService().list(request);
     const QList<InventoryServiceV1StockLocation> items =
         reply.items.value_or(QList<InventoryServiceV1StockLocation>());
-    bool fresh = false;
-    for (const InventoryServiceV1StockLocation& location : items) {
-      const qint64 id = location.id.value_or(0);
-      // Locations without an id cannot be told apart; they are kept as they come.
-      if (id != 0 && seen.contains(id)) continue;
-      if (id != 0) seen.insert(id);
-      fresh = true;
-      out << location;
-    }
-    if (items.size() < kPageSize || !fresh) break;
+    QList<qint64> ids;
+    for (const InventoryServiceV1StockLocation& location : items) ids << location.id.value_or(0);
+    // The same page again: the server does not page.
+    if (page > 1 && ids == lastIds) break;
+    lastIds = ids;
+    out += items;
+    if (items.size() < kPageSize) break;
     if (reply.total && out.size() >= *reply.total) break;
   }
   co_return out;

@@ -20,6 +20,13 @@ ComboBox {
 
     currentIndex: box.chosen
     displayText: box.chosen >= 0 && box.chosen < box.count ? box.textAt(box.chosen) : box.hint
-    onCurrentIndexChanged: Qt.callLater(box.hold)
-    onCountChanged: Qt.callLater(box.hold)
+    // Once the change in hand has run its course (a choice is first announced, then held).
+    onCurrentIndexChanged: holdLater.restart()
+    onCountChanged: holdLater.restart()
+
+    Timer {
+        id: holdLater
+        interval: 0
+        onTriggered: box.hold()
+    }
 }

@@ -218,7 +218,7 @@ class TestAsnRepository : public QObject {
     rig.transport.answers["GET /app/v1/asns?page=2&pageSize=20"] =
         parse(R"({"items":[{"id":"1","asnNumber":"ASN-1"},{"id":"2"}],"total":"99"})");
     rig.transport.answers["POST /app/v1/asns/5/receive"] = parse(R"({"pickingId":"77"})");
-    rig.transport.answers["GET /app/v1/stock-locations?pageSize=500"] =
+    rig.transport.answers["GET /app/v1/stock-locations?page=1&pageSize=500"] =
         parse(R"({"items":[{"id":"0","name":"虚拟"},{"id":"101","name":"A-01-01",)"
               R"("warehouseCode":"WH-SH","deletedAt":"2026-11-30T08:00:00Z"}]})");
     rig.transport.answers["GET /app/v1/asns/by-number/ASN%2F1%20B"] = parse(R"({"id":"3"})");
@@ -251,7 +251,8 @@ class TestAsnRepository : public QObject {
             "GET /app/v1/asns?page=1&pageSize=50&query=%7B%22status%22%3A%22ASN_ANNOUNCED%22%7D",
             "GET /app/v1/asns/by-number/ASN%2F1%20B", "GET /app/v1/asns/9007199254740993",
             "POST /app/v1/asns/5/receive", "POST /app/v1/asns/5/putaway",
-            "POST /app/v1/asns/5:confirm-declare-names", "GET /app/v1/stock-locations?pageSize=500",
+            "POST /app/v1/asns/5:confirm-declare-names",
+            "GET /app/v1/stock-locations?page=1&pageSize=500",
             "GET /app/v1/arrival-matches?page=1&pageSize=50&query=%7B%22asnId%22%3A42%7D"}));
     // An empty lot travels as "", a missing one not at all; the expiry text as it was made.
     QCOMPARE(rig.transport.calls[4].body,

@@ -51,6 +51,11 @@ struct RmaWindow : DemoAppWindow {
     click(choice);
     return idle();
   }
+  // The field of that name, scrolled into view where it can be.
+  QQuickItem* field(const QString& name) {
+    QQuickItem* item = reveal(name);
+    return item ? item : present(name);
+  }
   bool press(const QString& name) {
     QQuickItem* button = reveal(name);
     if (!button || !idle()) return false;
@@ -117,15 +122,23 @@ class TestRmaSettleWindow : public QObject {
     QJsonObject retired = *store.findBy("stockLocations", "name", "RETURNS-01");
     retired.insert("deletedAt", "2026-12-15T08:00:00Z");
     store.update("stockLocations", retired);
-    QQuickItem* disposition = screen.reveal("rmaDisposition2");
+    QVERIFY(screen.toSettle(wide));
+    QQuickItem* disposition = screen.field("rmaDisposition2");
+    QVERIFY(disposition);
     disposition->forceActiveFocus();
     QTest::keyClick(screen.window, Qt::Key_Down);
     QTest::keyClick(screen.window, Qt::Key_Down);  // restock → rework → scrap
-    screen.type(screen.reveal("rmaSettleQty2"), "1");
+    QVERIFY(screen.field("rmaSettleQty2"));
+    screen.type(screen.field("rmaSettleQty2"), "1");
     QVERIFY(screen.press("rmaSettleButton" + suffix));
     QTRY_COMPARE(screen.calls("POST", settlePath), 2);
-    QTRY_COMPARE(target->property("displayText").toString(), S::of().rmaTargetLocation());
-    screen.type(screen.reveal("rmaSettleQty0"), "1");
+    QTRY_COMPARE(screen.snack(), S::of().rmaSettleSuccess());
+    QVERIFY(screen.toSettle(wide));
+    QTRY_VERIFY((target = screen.field("rmaTarget0")) &&
+                target->property("displayText").toString() == S::of().rmaTargetLocation());
+    QQuickItem* quantity = nullptr;
+    QTRY_VERIFY((quantity = screen.field("rmaSettleQty0")));
+    screen.type(quantity, "1");
     QVERIFY(screen.press("rmaSettleButton" + suffix));
     QTRY_COMPARE(screen.snack(), S::of().rmaSettleLocationRequired());
     QCOMPARE(screen.calls("POST", settlePath), 2);
