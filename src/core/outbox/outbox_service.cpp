@@ -119,7 +119,7 @@ qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString k
     ops << op;
   }
   const qint64 seq = _store().appendGroup(ops);
-  for (const OutboxOp& op : ops) _countChange(op, +1);
+  _countChanges(ops, +1);
   _restSoon();
   return seq;
 }
@@ -342,10 +342,10 @@ QCoro::Task<bool> OutboxService::drain() {
 QList<qint64> OutboxService::_drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice) {
   const QList<StoredOutboxOp> followers = _store().moveToDropped(
       seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
-  _countChange(op, -1);
+  QList<OutboxOp> gone{op};
   QList<qint64> places;
   for (const StoredOutboxOp& follower : followers) {
-    _countChange(follower.op, -1);
+    gone << follower.op;
     places << follower.seq;
     const QJsonObject payload = QJsonDocument::fromJson(follower.op.payload.toUtf8()).object();
     QString name = outboxOperationName(follower.op.kind);
@@ -353,6 +353,7 @@ QList<qint64> OutboxService::_drop(qint64 seq, const OutboxOp& op, OutboxDropNot
       name += QLatin1Char(' ') + number;
     notice.followers << name;
   }
+  _countChanges(gone, -1);
   if (!followers.isEmpty())
     printLine(QStringLiteral("outbox: %1 operation(s) that followed %2 %3 dropped with it")
                   .arg(followers.size())
@@ -472,6 +473,19 @@ void OutboxService::_syncPendingCount() {
   const int count = session.signedIn ? _store().countFor(session.userId) : 0;
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
+}
+
+void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
+  const OutboxSession session = session_();
+  if (!session.signedIn || !countedFor_ ||
+      !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
+    _syncPendingCount();
+    return;
+  }
+  int change = 0;
+  for (const OutboxOp& op : ops)
+    if (belongsTo(op, session)) change += delta;
+  setPendingCount(pendingCount_ + change);
 }
 
 void OutboxService::_countChange(const OutboxOp& op, int delta) {

@@ -201,6 +201,8 @@ class OutboxService : public QObject {
   void _syncPendingCount();
   // `op` was stored (+1) or removed (-1).
   void _countChange(const OutboxOp& op, int delta);
+  // `ops` were stored (+1) or removed (-1) together.
+  void _countChanges(const QList<OutboxOp>& ops, int delta);
   // Drops the operation at `seq` with those that follow it; answers their places.
   QList<qint64> _drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice);
   // Stores `records` as one group (owner: the signed-in user); answers the leader's place.

@@ -204,7 +204,7 @@ int runWorker(const WorkerArgs& args) {
     journal.line(QStringLiteral("told %1 %2").arg(op).arg(outcome));
     QTest::qWait(int(pause.bounded(40)));
   }
-  QTest::qWaitFor([&outbox] { return outbox.pendingCount() == 0; }, 1500);
+  (void)QTest::qWaitFor([&outbox] { return outbox.pendingCount() == 0; }, 1500);
   return 0;
 }
 
@@ -410,13 +410,13 @@ int runCampaign(int runs, quint32 seedValue) {
       ::kill(pid_t(worker.processId()), SIGKILL);
       ++killed;
     }
-    QTest::qWaitFor([&worker] { return worker.state() == QProcess::NotRunning; }, 20000);
+    (void)QTest::qWaitFor([&worker] { return worker.state() == QProcess::NotRunning; }, 20000);
   }
   server.clearFaults();
   QProcess settle;
   settle.setProcessChannelMode(QProcess::ForwardedChannels);
   settle.start(QCoreApplication::applicationFilePath(), workerArgs(true));
-  QTest::qWaitFor([&settle] { return settle.state() == QProcess::NotRunning; }, 120000);
+  (void)QTest::qWaitFor([&settle] { return settle.state() == QProcess::NotRunning; }, 120000);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -100,16 +100,15 @@ class TestAsnDemo : public QObject {
                         [&](const auto& m) { return m.asnId == byNumber.id; }));
   }
 
-  // Receive with serial numbers (registered as the receive form does after it), put away,
+  // Receive with serial numbers (registered from the queue after it), put away,
   // confirm names; an over-receipt is refused and changes nothing.
   void receivePutAwayDeclare() {
     const auto [asn, line] = announced();
     QVERIFY(asn.id > 0);
     QVERIFY(awaitTask(repository->receive(asn.id, asn.warehouseCode,
                                           {receipt(line, 2, {"SN-DEMO-1", "SN-DEMO-2"})})) > 0);
-    awaitTask(serials->registerSerials(asn.id, QStringLiteral("LOT-DEMO"),
-                                       {"SN-DEMO-1", "SN-DEMO-2"}, line.skuCode,
-                                       asn.warehouseCode));
+    // The serial numbers follow the receipt from the queue.
+    QVERIFY(awaitTask(outbox->drain()));
     QVERIFY(serialKnown(QStringLiteral("SN-DEMO-2")));
     AsnInfo after = awaitTask(repository->getById(asn.id));
     QCOMPARE(after.status, QStringLiteral("ASN_RECEIVING"));

@@ -179,9 +179,8 @@ class TestAsnPageControllers : public QObject {
   }
 
   // A receipt: the sheet's button does nothing while the call runs (one call for a double
-  // press); afterwards the sheet closes, success is said, and the serial numbers are registered
-  // line by line, a failing line told by its first serial number while the next goes on, also
-  // after the page has gone.
+  // press); afterwards the sheet closes and success is said. The serial numbers travel with the
+  // receipt through the repository and the queue: the page registers none itself.
   void receiptThenRegistration() {
     Detail d;
     d.repository.holdActions = true;
@@ -198,15 +197,13 @@ class TestAsnPageControllers : public QObject {
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(d.messages.contains(S::of().asnReceiveSuccess()));
     d.controller.reset();
-    QTRY_COMPARE(d.serials.calls.size(), 2);
-    QCOMPARE(d.serials.calls, (QStringList{"7 L1 SKU-A WH-SH S1,S2", "7  SKU-B WH-SH S3"}));
-    QTRY_COMPARE(d.serials.ended, 2);
-    QCOMPARE(d.windowMessages, QStringList{S::of().asnSerialRegisterFailed("S1")});
+    QTest::qWait(10);
+    QVERIFY(d.serials.calls.isEmpty());
     d.sheets.end();
   }
 
   // A refused receipt keeps the sheet open with its input and the notice on screen; a queued one
-  // closes the sheet, shows the notice and registers nothing.
+  // closes the sheet and shows the notice.
   void failedReceipt_data() {
     QTest::addColumn<bool>("queued");
     QTest::newRow("refused") << false;
@@ -231,9 +228,8 @@ class TestAsnPageControllers : public QObject {
       awaitTask(model->submitTask());
       QCOMPARE(finished.size(), 1);
     }
-    // The registration a receipt starts (none for a queued one) ends before the page's objects go.
-    QTRY_COMPARE(d.serials.calls.size(), queued ? 0 : 1);
-    QTRY_COMPARE(d.serials.ended, d.serials.calls.size());
+    QTest::qWait(10);
+    QVERIFY(d.serials.calls.isEmpty());
     d.sheets.end();
   }
 

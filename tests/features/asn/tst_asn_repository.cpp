@@ -265,7 +265,8 @@ class TestAsnRepository : public QObject {
     QCOMPARE(rig.transport.calls[6].body,
              QByteArray(R"({"lines":[{"asnLineId":"11","declareNameSnapshot":"蓝牙音箱"},)"
                         R"({"asnLineId":"12"}]})"));
-    QVERIFY(rig.stored().isEmpty());
+    // The receipt's serial numbers follow it from the queue.
+    QCOMPARE(rig.storedKinds(), QStringList{"asn.serials"});
   }
 
   // A status the enumeration does not know fails in the reader, unmapped, so the holder ends its
