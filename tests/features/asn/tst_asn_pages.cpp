@@ -3,11 +3,13 @@
 #include <QtTest>
 
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_service.h"
 #include "core/product/product_name_resolver.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
+#include "support/session/await_task.h"
 
 namespace {
 
@@ -98,6 +100,8 @@ class TestAsnPages : public QObject {
     QTRY_VERIFY(!screen.sheetOpen());
     const QString path = QStringLiteral("/app/v1/asns/") + id;
     QCOMPARE(screen.calls("POST", path + "/receive"), 1);
+    // The serial numbers follow the receipt from the queue, as the replayer drains it.
+    QVERIFY(awaitTask(screen.client.registry().get<OutboxService>().drain()));
     QTRY_COMPARE(screen.calls("POST", "/app/v1/serials:register"), 1);
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().asnReceiveSuccess());
 
