@@ -122,8 +122,8 @@ class TestAsnDemo : public QObject {
     QCOMPARE(awaitTask(repository->getById(asn.id)), after);
 
     // A location the putaway sheet offers for the notice: one of its own warehouse.
-    const QList<LocationInfo> offered =
-        asn_forms::offeredLocations(awaitTask(repository->listLocations()), asn.warehouseCode);
+    const QList<LocationInfo> offered = asn_forms::offeredLocations(
+        awaitTask(repository->listLocations(asn.warehouseCode)), asn.warehouseCode);
     QVERIFY(!offered.isEmpty());
     QVERIFY(awaitTask(repository->putaway(asn.id, {PutawayLineDraft{line.id, 2, offered[0].id}})) >
             0);

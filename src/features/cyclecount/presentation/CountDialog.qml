@@ -23,7 +23,7 @@ Dialog {
     }
 
     function confirm() {
-        if (!dialog.controller || dialog.controller.busy)
+        if (!dialog.controller)
             return;
         if (dialog.controller.submitDialog(countedField.text, remarkField.text))
             dialog.close();

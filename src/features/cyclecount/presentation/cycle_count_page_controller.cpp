@@ -44,6 +44,10 @@ QList<CountPlanInfo> CycleCountPageController::activePlans() const {
 void CycleCountPageController::holderChanged() {
   if (isClosed()) return;
   rebuild();
+  if (deferred_ && !busy()) {
+    const DeferredCount next = *std::exchange(deferred_, std::nullopt);
+    submitOrDefer(next.task, next.counted, next.remark);
+  }
   const CycleCountReady* r = ready();
   if (r && r->message) {
     const QString key = *r->message;
@@ -249,34 +253,46 @@ bool CycleCountPageController::openDialog(int row) {
 }
 
 bool CycleCountPageController::submitDialog(const QString& countedText, const QString& remark) {
-  if (!dialogTask_ || busy()) return false;
+  if (!dialogTask_) return false;
   const std::optional<qint64> counted = count_rules::countedQuantity(countedText);
   if (!counted) {
     raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
     return false;
   }
-  detached(submitTask(*dialogTask_, *counted, remark.trimmed()),
-           QStringLiteral("cycle count submission"));
-  return true;
+  return submitOrDefer(*dialogTask_, *counted, remark.trimmed());
 }
 
 bool CycleCountPageController::submitPanel() {
-  if (!selected_ || busy()) return false;
+  if (!selected_) return false;
   const std::optional<qint64> counted = count_rules::countedQuantity(countedText_);
   if (!counted) {
     raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
     return false;
   }
-  detached(submitTask(*selected_, *counted, remarkText_.trimmed()),
-           QStringLiteral("cycle count submission"));
+  return submitOrDefer(*selected_, *counted, remarkText_.trimmed());
+}
+
+bool CycleCountPageController::submitOrDefer(const CountTaskInfo& task, qint64 counted,
+                                             QString remark) {
+  if (sending_ == task.id || (deferred_ && deferred_->task.id == task.id)) return false;
+  if (busy() || deferred_) {
+    // One count waits at a time: a third typed meanwhile is not taken, as before.
+    if (deferred_) return false;
+    deferred_ = DeferredCount{task, counted, std::move(remark)};
+    return true;
+  }
+  detached(submitTask(task, counted, std::move(remark)), QStringLiteral("cycle count submission"));
   return true;
 }
 
 QCoro::Task<void> CycleCountPageController::submitTask(CountTaskInfo task, qint64 counted,
                                                        QString remark) {
   auto guard = CoGuard(this);
+  sending_ = task.id;
   const bool taken = co_await cubit_->submitCount(task, counted, std::move(remark));
-  if (!guard || isClosed() || !taken) co_return;
+  if (!guard) co_return;
+  sending_.reset();
+  if (isClosed() || !taken) co_return;
   // The panel lets go of the task only once its count was taken, and only if it still shows it.
   if (selected_ && selected_->id == task.id) {
     selected_.reset();

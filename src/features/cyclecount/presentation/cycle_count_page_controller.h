@@ -121,6 +121,10 @@ class CycleCountPageController : public StateHolder {
  private:
   void holderChanged();
   void rebuild();
+  // Sends a count now, or once the page is no longer busy (the reading after the last count):
+  // a scanner user types the next count before that reading has landed. False when the same
+  // task's count is already being sent.
+  bool submitOrDefer(const CountTaskInfo& task, qint64 counted, QString remark);
   const CycleCountReady* ready() const;
   QList<CountPlanInfo> activePlans() const;
 
@@ -132,4 +136,12 @@ class CycleCountPageController : public StateHolder {
   std::optional<CountTaskInfo> dialogTask_;
   QString countedText_;
   QString remarkText_;
+  struct DeferredCount {
+    CountTaskInfo task;
+    qint64 counted = 0;
+    QString remark;
+  };
+  std::optional<DeferredCount> deferred_;
+  // The task whose count is being sent.
+  std::optional<qint64> sending_;
 };
