@@ -130,12 +130,17 @@ class TestRmaSettleWindow : public QObject {
     QTest::keyClick(screen.window, Qt::Key_Down);  // restock → rework → scrap
     QVERIFY(screen.field("rmaSettleQty2"));
     screen.type(screen.field("rmaSettleQty2"), "1");
+    const int readsBefore = screen.calls("GET", "/app/v1/rmas/" + id);
     QVERIFY(screen.press("rmaSettleButton" + suffix));
     QTRY_COMPARE(screen.calls("POST", settlePath), 2);
     QTRY_COMPARE(screen.snack(), S::of().rmaSettleSuccess());
+    // The return is read again after the settlement: the settle section is looked at once that
+    // reading has landed.
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/rmas/" + id) > readsBefore);
+    QVERIFY(screen.settled());
     QVERIFY(screen.toSettle(wide));
-    QTRY_VERIFY((target = screen.field("rmaTarget0")) &&
-                target->property("displayText").toString() == S::of().rmaTargetLocation());
+    QTRY_VERIFY((target = screen.field("rmaTarget0")));
+    QTRY_COMPARE(target->property("displayText").toString(), S::of().rmaTargetLocation());
     QQuickItem* quantity = nullptr;
     QTRY_VERIFY((quantity = screen.field("rmaSettleQty0")));
     screen.type(quantity, "1");
