@@ -205,138 +205,126 @@ QCoro::Task<bool> OutboxService::drain() {
   // Operations queued while this drain runs wait for the next one, after those kept now.
   const qint64 upTo = _store().lastSeq();
   if (upTo == 0) co_return true;
+  // Nothing is sent before what becomes of it can be stored: a file that SQLite opened
+  // read-only, or that another program holds, would otherwise see the first replay go out and
+  // then lose its removal, so that it goes out once more after the stall.
+  if (!_canRecord()) co_return false;
 
-  bool result = true;
-  bool finished = false;
-  qint64 after = 0;
-  // The places of operations dropped with their leader in this drain.
-  QSet<qint64> droppedWith;
+  DrainPass pass;
   QElapsedTimer slice;
   slice.start();
-  while (!finished) {
+  DrainStep step = DrainStep::next;
+  while (step == DrainStep::next) {
     const OutboxSession reader = session_();
     if (!reader.signedIn) break;
-    const QList<StoredOutboxOp> batch = _store().readAfter(after, upTo, reader.userId, kDrainBatch);
+    const QList<StoredOutboxOp> batch =
+        _store().readAfter(pass.after, upTo, reader.userId, kDrainBatch);
     if (batch.isEmpty()) break;
     for (const StoredOutboxOp& row : batch) {
-      // Read at every step: a replay that fails for authentication signs the user out.
-      const OutboxSession session = session_();
-      if (!session.signedIn) {
-        finished = true;
-        break;
-      }
-      // Someone else signed in meanwhile: read on with their operations.
-      if (session.userId != reader.userId) break;
-      // Dropped with its leader earlier in this drain.
-      if (droppedWith.contains(row.seq)) {
-        after = row.seq;
-        continue;
-      }
-      const OutboxOp& stored = row.op;
-      // A posting that runs in this process is not sent twice at once: it and what follows it
-      // wait for the next drain.
-      if (postings_.count(stored.id) > 0) {
-        result = false;
-        finished = true;
-        break;
-      }
-      after = row.seq;
-
-      const QJsonDocument payload = QJsonDocument::fromJson(stored.payload.toUtf8());
-      // Named in the warnings about it.
-      const QString number = payload.isObject() ? outboxRecordNumber(payload.object()) : QString();
-      const auto found = handlers_.find(stored.kind);
-      if (found == handlers_.end()) {
-        printLine(QStringLiteral("outbox: no handler for ") + stored.kind +
-                  QStringLiteral(", dropped"));
-        const bool recorded = _record(stored, [&] {
-          for (qint64 place : _drop(row.seq, stored, {stored.kind, false, {}, number}))
-            droppedWith.insert(place);
-        });
-        if (!guard) co_return false;
-        if (!recorded) {
-          result = false;
-          finished = true;
-          break;
-        }
-        continue;
-      }
-
-      OutboxOp op = stored;
-      op.attempts += 1;
-      if (!payload.isObject()) {
-        // Cannot be replayed by any handler, now or later.
-        printLine(QStringLiteral("outbox: replay ") + op.kind +
-                  QStringLiteral(" rejected (payload is not a JSON object), dropped"));
-        const bool recorded = _record(op, [&] {
-          for (qint64 place : _drop(row.seq, op, {op.kind, false, {}, number}))
-            droppedWith.insert(place);
-        });
-        if (!guard) co_return false;
-        if (!recorded) {
-          result = false;
-          finished = true;
-          break;
-        }
-        continue;
-      }
-
-      // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures
-      // from its closure, which must outlive the call even if the handler is replaced meanwhile.
-      const Handler handler = found->second;
-      std::exception_ptr error;
-      replaying_ = std::make_pair(op.id, row.seq);
-      try {
-        // The operation's id is the key its first attempt was sent with.
-        QCoro::Task<void> replay = handler(payload.object(), op.id);
-        co_await std::move(replay);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      if (!guard) co_return false;
-      replaying_.reset();
-
-      bool recorded = true;
-      if (!error) {
-        recorded = _record(op, [&] {
-          _store().remove(row.seq);
-          _countChange(op, -1);
-        });
-        if (recorded) Q_EMIT operationSettled(op.kind, payload.object());
-        if (!guard) co_return false;
-      } else {
-        const ReplayFailure failure = classifyReplayFailure(error);
-        if (!failure.rejection) {
-          printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
-                    failure.text + QStringLiteral("), kept"));
-          _record(op, [&] { _store().setAttempts(row.seq, op.attempts); });
-          result = false;
-          finished = true;
-          break;
-        }
-        printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
-                  failure.text + QStringLiteral("), dropped"));
-        recorded = _record(op, [&] {
-          const OutboxDropNotice notice{op.kind, true, failure.reason, number, failure.warning};
-          for (qint64 place : _drop(row.seq, op, notice)) droppedWith.insert(place);
-        });
+      step = _mayReplay(row, reader, pass);
+      if (step == DrainStep::skip) continue;
+      if (step == DrainStep::next) {
+        step = co_await _replay(row, pass);
         if (!guard) co_return false;
       }
-      if (!recorded) {
-        result = false;
-        finished = true;
-        break;
-      }
-
+      if (step != DrainStep::next) break;
       if (slice.elapsed() >= options_.drainSlice.count()) {
         co_await nextEventLoopTurn();
         if (!guard) co_return false;
         slice.restart();
       }
     }
+    if (step == DrainStep::skip || step == DrainStep::readAgain) step = DrainStep::next;
   }
   _syncPendingCount();
-  co_return result;
+  co_return step != DrainStep::stop;
+}
+
+OutboxService::DrainStep OutboxService::_mayReplay(const StoredOutboxOp& row,
+                                                   const OutboxSession& reader, DrainPass& pass) {
+  // Read at every step: a replay that fails for authentication signs the user out.
+  const OutboxSession session = session_();
+  if (!session.signedIn) return DrainStep::end;
+  // Someone else signed in meanwhile: read on with their operations.
+  if (session.userId != reader.userId) return DrainStep::readAgain;
+  // Dropped with its leader earlier in this drain.
+  if (pass.droppedWith.contains(row.seq)) {
+    pass.after = row.seq;
+    return DrainStep::skip;
+  }
+  // A posting that runs in this process is not sent twice at once: it and what follows it wait
+  // for the next drain.
+  if (postings_.count(row.op.id) > 0) return DrainStep::stop;
+  pass.after = row.seq;
+  return DrainStep::next;
+}
+
+QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row, DrainPass& pass) {
+  CoGuard guard(this);
+  const QJsonDocument payload = QJsonDocument::fromJson(row.op.payload.toUtf8());
+  // Named in the warnings about it.
+  const QString number = payload.isObject() ? outboxRecordNumber(payload.object()) : QString();
+  const auto found = handlers_.find(row.op.kind);
+  if (found == handlers_.end()) {
+    printLine(QStringLiteral("outbox: no handler for ") + row.op.kind +
+              QStringLiteral(", dropped"));
+    const OutboxDropNotice unsendable{row.op.kind, false, {}, number};
+    co_return _dropRecorded(row.seq, row.op, unsendable, pass);
+  }
+
+  OutboxOp op = row.op;
+  op.attempts += 1;
+  if (!payload.isObject()) {
+    // Cannot be replayed by any handler, now or later.
+    printLine(QStringLiteral("outbox: replay ") + op.kind +
+              QStringLiteral(" rejected (payload is not a JSON object), dropped"));
+    const OutboxDropNotice unreadable{op.kind, false, {}, number};
+    co_return _dropRecorded(row.seq, op, unreadable, pass);
+  }
+
+  // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures from
+  // its closure, which must outlive the call even if the handler is replaced meanwhile.
+  const Handler handler = found->second;
+  std::exception_ptr error;
+  replaying_ = std::make_pair(op.id, row.seq);
+  try {
+    // The operation's id is the key its first attempt was sent with.
+    QCoro::Task<void> replay = handler(payload.object(), op.id);
+    co_await std::move(replay);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard) co_return DrainStep::stop;
+  replaying_.reset();
+
+  if (!error) {
+    const bool recorded = _record(op, [&] {
+      _store().remove(row.seq);
+      _countChange(op, -1);
+    });
+    if (recorded) Q_EMIT operationSettled(op.kind, payload.object());
+    co_return recorded ? DrainStep::next : DrainStep::stop;
+  }
+  const ReplayFailure failure = classifyReplayFailure(error);
+  if (!failure.rejection) {
+    printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
+              failure.text + QStringLiteral("), kept"));
+    _record(op, [&] { _store().setAttempts(row.seq, op.attempts); });
+    co_return DrainStep::stop;
+  }
+  printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
+            failure.text + QStringLiteral("), dropped"));
+  const OutboxDropNotice refused{op.kind, true, failure.reason, number, failure.warning};
+  co_return _dropRecorded(row.seq, op, refused, pass);
+}
+
+OutboxService::DrainStep OutboxService::_dropRecorded(qint64 seq, const OutboxOp& op,
+                                                      const OutboxDropNotice& notice,
+                                                      DrainPass& pass) {
+  const bool recorded = _record(op, [&] {
+    for (qint64 place : _drop(seq, op, notice)) pass.droppedWith.insert(place);
+  });
+  return recorded ? DrainStep::next : DrainStep::stop;
 }
 
 QList<qint64> OutboxService::_drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice) {
@@ -370,17 +358,32 @@ bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& cha
   try {
     change();
   } catch (const OutboxStoreError& e) {
-    printLine(QStringLiteral("outbox: the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
-              QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
-              QStringLiteral("); nothing more is sent until the queue can be written"));
-    if (!stalled_) {
-      _setStalled(true);
-      _raise({OutboxStoreNotice::Kind::stalled, -1});
-    }
+    _stall(QStringLiteral("the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
+           QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
+           QStringLiteral(")"));
     return false;
   }
   _setStalled(false);
   return true;
+}
+
+bool OutboxService::_canRecord() {
+  try {
+    _store().checkCanWrite();
+    return true;
+  } catch (const OutboxStoreError& e) {
+    _stall(QStringLiteral("the queue cannot be written (") + QString::fromUtf8(e.what()) +
+           QStringLiteral(")"));
+    return false;
+  }
+}
+
+void OutboxService::_stall(const QString& why) {
+  printLine(QStringLiteral("outbox: ") + why +
+            QStringLiteral("; nothing more is sent until the queue can be written"));
+  if (stalled_) return;
+  _setStalled(true);
+  _raise({OutboxStoreNotice::Kind::stalled, -1});
 }
 
 bool OutboxService::_writableAgain() {

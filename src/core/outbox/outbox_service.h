@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "core/outbox/outbox_store_notice.h"
 
 class OutboxStore;
+struct StoredOutboxOp;
 
 // Who is signed in, as far as the offline queue needs to know.
 struct OutboxSession {
@@ -203,6 +205,31 @@ class OutboxService : public QObject {
   void _countChange(const OutboxOp& op, int delta);
   // `ops` were stored (+1) or removed (-1) together.
   void _countChanges(const QList<OutboxOp>& ops, int delta);
+  // Where a drain stands after one operation.
+  enum class DrainStep {
+    next,       // on with the next operation
+    skip,       // it left with its leader earlier in this drain: on with the next one
+    readAgain,  // someone else signed in: read on with their operations
+    end,        // nobody is signed in any more: the drain ends here
+    stop,       // it is kept, or its outcome was not stored: the drain ends, answering false
+  };
+  // What one drain has passed so far.
+  struct DrainPass {
+    // The place of the last operation it reached.
+    qint64 after = 0;
+    // The places of operations dropped with their leader.
+    QSet<qint64> droppedWith;
+  };
+  // Whether the operation at `row` may be replayed now, by the user who was signed in when its
+  // batch was read.
+  DrainStep _mayReplay(const StoredOutboxOp& row, const OutboxSession& reader, DrainPass& pass);
+  // Replays one operation and records what became of it: removed, kept with its attempt
+  // counted, or dropped.
+  QCoro::Task<DrainStep> _replay(StoredOutboxOp row, DrainPass& pass);
+  // Drops the operation at `seq` with those that follow it and records that; `stop` when the
+  // store would not take it.
+  DrainStep _dropRecorded(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice,
+                          DrainPass& pass);
   // Drops the operation at `seq` with those that follow it; answers their places.
   QList<qint64> _drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice);
   // Stores `records` as one group (owner: the signed-in user); answers the leader's place.
@@ -210,6 +237,11 @@ class OutboxService : public QObject {
   // Runs `change`, which records what became of a replay; false (the drain then stops) when the
   // store would not take it.
   bool _record(const OutboxOp& op, const std::function<void()>& change);
+  // Whether a replay's outcome could be stored now; stalls the queue when not.
+  bool _canRecord();
+  // Nothing more is sent until the queue takes a write again: said on the console, and told
+  // once per stall.
+  void _stall(const QString& why);
   // Whether the store takes a write again after a stall.
   bool _writableAgain();
   void _raise(const OutboxStoreNotice& notice);

@@ -294,6 +294,22 @@ void OutboxStore::checkWritable(const QDateTime& now) {
   });
 }
 
+void OutboxStore::checkCanWrite() {
+  // Taking the write lock is not enough: SQLite grants it on a file it opened read-only and
+  // refuses only the first change.
+  begin();
+  try {
+    QSqlQuery& q = prepared(Statement::setFact);
+    q.bindValue(0, QStringLiteral("write_check"));
+    q.bindValue(1, QStringLiteral("1"));
+    exec(q);
+  } catch (...) {
+    if (open_ && !damaged_) rollback();
+    throw;
+  }
+  rollback();
+}
+
 void OutboxStore::fail(const QSqlError& error, bool damageIfCantOpen) {
   bool ok = false;
   const int code = error.nativeErrorCode().toInt(&ok) & 0xff;

@@ -88,6 +88,11 @@ class OutboxStore {
   // OutboxStoreError when it does not (read-only, locked by another program, disk full).
   void checkWritable(const QDateTime& now);
 
+  // Makes a change and rolls it back, to learn without storing anything whether a change could
+  // be stored now; throws OutboxStoreError when it could not (the file opened read-only, locked
+  // by another program).
+  void checkCanWrite();
+
   // Copies the write-ahead log into the database and empties it, so that damage to the log
   // later finds nothing in it to lose. False when it could not be done now (a reader holds
   // the log, the file cannot be written): the log stays as it is.

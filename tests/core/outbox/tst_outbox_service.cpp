@@ -636,10 +636,10 @@ class TestOutboxService : public QObject {
     QCOMPARE(f.console.lines.size(), 1);  // said once
   }
 
-  // When a replay's outcome cannot be written (a read-only file, another program holding the
-  // lock), the drain stops before it sends anything further and later drains send nothing; the
-  // user is told once. Once the file takes writes the queue goes on: only the operation whose
-  // outcome was lost goes out again, with its key.
+  // When a replay's outcome cannot be written (the file made read-only or another program
+  // taking the lock while the replay was on its way), the drain stops before it sends anything
+  // further and later drains send nothing; the user is told once. Once the file takes writes the
+  // queue goes on: only the operation whose outcome was lost goes out again, with its key.
   void unwritableStoreStopsTheDrain_data() {
     QTest::addColumn<bool>("locked");
     QTest::newRow("read-only") << false;
@@ -649,22 +649,23 @@ class TestOutboxService : public QObject {
     QFETCH(bool, locked);
     OutboxFixture f;
     auto outbox = f.makeService();
-    QStringList keys;
-    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
-      keys << key;
-      f.replayed << payload.value("n").toString();
-      co_return;
-    });
-    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
-    QSignalSpy notices(outbox.get(), &OutboxService::storeNoticeRaised);
     const auto fault = [&](bool on) {
       if (!locked)
         f.probe().failWrites(on);
       else
         f.probe().exec(on ? "BEGIN IMMEDIATE" : "ROLLBACK");
     };
+    QStringList keys;
+    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      if (keys.isEmpty()) fault(true);
+      keys << key;
+      f.replayed << payload.value("n").toString();
+      co_return;
+    });
+    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    f.probe();  // opened before the drain, so that its lock is not taken in the middle of one
+    QSignalSpy notices(outbox.get(), &OutboxService::storeNoticeRaised);
 
-    fault(true);
     QCOMPARE(awaitTask(outbox->drain()), false);
     QCOMPARE(f.replayed, QStringList{"a"});
     QCOMPARE(awaitTask(outbox->drain()), false);
@@ -684,17 +685,32 @@ class TestOutboxService : public QObject {
     QCOMPARE(notices.size(), 1);
   }
 
-  // A queue file that cannot be written when the program starts (made immutable) is opened
-  // read-only by SQLite, which keeps it so: once the file takes writes the queue opens it again
-  // and resumes, without a restart.
-  void readOnlyFileAtStartResumesOnceWritable() {
+  // A queue file that cannot be written when a drain begins (made immutable before the program
+  // started, which SQLite then opens read-only and keeps so; or locked by another program) sends
+  // nothing, since the removal of what it sent could not be stored: the queue says it is stalled
+  // and, once the file takes writes, opens it again and resumes without a restart, sending each
+  // operation once.
+  void unwritableStoreAtTheStartSendsNothing_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("read-only before the start") << false;
+    QTest::newRow("locked by another program") << true;
+  }
+  void unwritableStoreAtTheStartSendsNothing() {
+    QFETCH(bool, locked);
     OutboxFixture f;
     {
       auto first = f.makeService();
       for (const char* n : {"a", "b"}) awaitTask(first->enqueue("x", {{"n", n}}));
     }
-    if (!setFileReadOnly(f.databasePath, true)) QSKIP("no way to make a file read-only here");
-    auto writable = qScopeGuard([&] { setFileReadOnly(f.databasePath, false); });
+    const auto fault = [&](bool on) {
+      if (locked) {
+        f.probe().exec(on ? "BEGIN IMMEDIATE" : "ROLLBACK");
+        return true;
+      }
+      return setFileReadOnly(f.databasePath, on);
+    };
+    if (!fault(true)) QSKIP("no way to make a file read-only here");
+    auto writable = qScopeGuard([&] { fault(false); });
     auto outbox = f.makeService();
     awaitTask(outbox->init());
     QCOMPARE(outbox->pendingCount(), 2);
@@ -706,11 +722,14 @@ class TestOutboxService : public QObject {
     QCOMPARE(awaitTask(outbox->drain()), false);
     QCOMPARE(awaitTask(outbox->drain()), false);
     QVERIFY(outbox->stalled());
-    QCOMPARE(f.replayed, QStringList{"a"});
+    QCOMPARE(f.replayed, QStringList{});
+    QCOMPARE(outbox->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::stalled, -1}}));
 
-    QVERIFY(setFileReadOnly(f.databasePath, false));
+    writable.dismiss();
+    QVERIFY(fault(false));
     QCOMPARE(awaitTask(outbox->drain()), true);
-    QCOMPARE(f.replayed, (QStringList{"a", "a", "b"}));
+    QCOMPARE(f.replayed, (QStringList{"a", "b"}));
     QVERIFY(!outbox->stalled());
     QCOMPARE(stalled.size(), 2);
     QCOMPARE(outbox->pendingCount(), 0);
