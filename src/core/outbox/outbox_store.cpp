@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +23,9 @@ constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
 const QString kLastIdFact = QStringLiteral("last_id");
+// Beside the database: "1" while its write-ahead log may hold changes that no other program has
+// seen, "0" (or no file) once the log was emptied.
+const QLatin1String kLogMarkSuffix("-logmark");
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ops ("
@@ -221,6 +225,14 @@ void OutboxStore::closeConnection() {
   }
   QSqlDatabase::removeDatabase(connectionName_);
   open_ = false;
+  // A connection that never got a change through (opened read-only) leaves no log to look for.
+  const QFileInfo log(path_ + QStringLiteral("-wal"));
+  if (!damaged_ && (!log.exists() || log.size() == 0)) {
+    try {
+      markLog(false);
+    } catch (const OutboxStoreError&) {
+    }
+  }
 }
 
 QString OutboxStore::asideName(const QDateTime& now) const {
@@ -233,10 +245,13 @@ QString OutboxStore::asideName(const QDateTime& now) const {
 
 QString OutboxStore::keepAside(const QDateTime& now) {
   const QString target = asideName(now);
-  if (!QDir().rename(path_, target))
+  // A log whose database is gone (a run stopped while it set them aside) goes too: SQLite would
+  // apply it to the new database.
+  if (QFileInfo::exists(path_) && !QDir().rename(path_, target))
     throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
                            " could not be moved aside");
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+  logMarked_ = false;
+  for (const char* suffix : {"-wal", "-shm", "-journal", "-logmark"}) {
     const QString companion = path_ + QLatin1String(suffix);
     if (QFileInfo::exists(companion)) QDir().rename(companion, target + QLatin1String(suffix));
   }
@@ -251,20 +266,53 @@ QString OutboxStore::keepAside(const QDateTime& now) {
 }
 
 void OutboxStore::checkLog() {
+  QFile mark(path_ + kLogMarkSuffix);
+  logMarked_ = mark.open(QIODevice::ReadOnly) && mark.read(1) == "1";
   QFile log(path_ + QStringLiteral("-wal"));
-  if (!log.exists() || !log.open(QIODevice::ReadOnly)) return;
+  if (!log.exists()) {
+    if (!logMarked_ || !QFileInfo::exists(path_)) return;
+    // The log this store left was taken into the database by another program that opened the
+    // file first and removed the log at its last close, unchecked: had the log been damaged,
+    // SQLite kept only what came before the damage, and nothing can tell that now. (A log this
+    // store empties stays in place, empty.)
+    damaged_ = true;
+    logDamaged_ = true;
+    damage_ = QStringLiteral(
+        "its write-ahead log was applied by another program before it could be checked:"
+        " committed changes may be lost");
+    return;
+  }
+  if (log.size() == 0 || !log.open(QIODevice::ReadOnly)) return;
   if (!logLosesCommits(log.readAll())) return;
   damaged_ = true;
   logDamaged_ = true;
   damage_ = QStringLiteral("its write-ahead log is damaged: committed changes would be lost");
 }
 
+void OutboxStore::markLog(bool outstanding) {
+  if (logMarked_ == outstanding) return;
+  QSaveFile mark(path_ + kLogMarkSuffix);
+  if (!mark.open(QIODevice::WriteOnly) || mark.write(outstanding ? "1" : "0") != 1 ||
+      !mark.commit())
+    throw OutboxStoreError("the mark of the queue's write-ahead log could not be written: " +
+                           mark.errorString().toStdString());
+  logMarked_ = outstanding;
+}
+
 bool OutboxStore::checkpoint() {
   if (!usable()) return false;
   QSqlQuery q(QSqlDatabase::database(connectionName_, false));
   // The first column is 1 when another connection kept it from finishing.
-  return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
-         q.value(0).toInt() == 0;
+  if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() ||
+      q.value(0).toInt() != 0)
+    return false;
+  try {
+    markLog(false);
+  } catch (const OutboxStoreError&) {
+    // The mark stays set: the next open finds an empty log and sets the queue aside, which
+    // loses nothing without a word.
+  }
+  return true;
 }
 
 int OutboxStore::countOpsIn(const QString& path) const {
@@ -344,7 +392,9 @@ void OutboxStore::execText(const QString& sql) {
 }
 
 void OutboxStore::begin() {
-  exec(prepared(Statement::begin));
+  QSqlQuery& query = prepared(Statement::begin);
+  markLog(true);
+  exec(query);
 }
 
 void OutboxStore::commit() {
@@ -489,6 +539,7 @@ QList<StoredOutboxOp> OutboxStore::followersOf(qint64 leader) {
 
 void OutboxStore::setPayload(qint64 seq, const QString& payload) {
   QSqlQuery& q = prepared(Statement::setPayload);
+  markLog(true);
   q.bindValue(0, payload);
   q.bindValue(1, seq);
   exec(q);
@@ -496,6 +547,7 @@ void OutboxStore::setPayload(qint64 seq, const QString& payload) {
 
 void OutboxStore::setAttempts(qint64 seq, qint64 attempts) {
   QSqlQuery& q = prepared(Statement::setAttempts);
+  markLog(true);
   q.bindValue(0, attempts);
   q.bindValue(1, seq);
   exec(q);

@@ -141,8 +141,14 @@ class OutboxStore {
   QString keepAside(const QDateTime& now);
   // The name a copy set aside now is kept under (free of earlier ones).
   QString asideName(const QDateTime& now) const;
-  // Marks the file damaged when its log would lose commits.
+  // Marks the file damaged when its log would lose commits, or when the log this store left is
+  // gone (see `markLog`).
   void checkLog();
+  // Records beside the database, on disk, whether its log may hold changes that only this store
+  // has seen: set before the first change after the log was emptied, cleared once it is emptied
+  // again. Another program that opens the file first takes such a log into the database without
+  // the check that `checkLog` makes; the mark lets the next open tell that.
+  void markLog(bool outstanding);
   // The operations a database set aside at `path` holds; negative when it cannot be read.
   int countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
@@ -175,6 +181,8 @@ class OutboxStore {
   // Set by `checkLog`: the damage is in the log, and the set-aside operations cannot be counted.
   bool logDamaged_ = false;
   bool readOnly_ = false;
+  // What the log's mark says on disk (markLog).
+  bool logMarked_ = false;
   // What was found wrong with the file, for the console line.
   QString damage_;
   std::optional<SetAside> setAside_;

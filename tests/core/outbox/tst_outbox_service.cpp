@@ -1,6 +1,8 @@
 #include <qcoro/qcorotask.h>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "core/errors/feature_failure.h"
@@ -739,16 +741,24 @@ class TestOutboxService : public QObject {
   // queue aside, kept as it was, and is told without a count: what SQLite still reads lacks
   // what the damage took and may lack the removal of operations already delivered, which must
   // never go out again.
+  //
+  // Another program that opens the file first (SQLite, at its last close, takes what it reads of
+  // the log into the database and removes the log) leaves no damage to see: a log that this
+  // queue left and that is gone counts as damaged too.
   void damagedLogSetsTheQueueAside_data() {
-    QTest::addColumn<bool>("afterUse");  // two of the five delivered before the crash
-    QTest::addColumn<bool>("cut");       // the log cut to half; else one byte flipped
-    QTest::newRow("byte flipped in the last commit") << false << false;
-    QTest::newRow("log cut inside a frame") << false << true;
-    QTest::newRow("after use: byte flipped in the first removal") << true << false;
+    QTest::addColumn<bool>("afterUse");         // two of the five delivered before the crash
+    QTest::addColumn<bool>("cut");              // the log cut to half; else one byte flipped
+    QTest::addColumn<bool>("openedElsewhere");  // then another program opened the file first
+    QTest::newRow("byte flipped in the last commit") << false << false << false;
+    QTest::newRow("log cut inside a frame") << false << true << false;
+    QTest::newRow("after use: byte flipped in the first removal") << true << false << false;
+    QTest::newRow("after use: flipped, then opened by another program first")
+        << true << false << true;
   }
   void damagedLogSetsTheQueueAside() {
     QFETCH(bool, afterUse);
     QFETCH(bool, cut);
+    QFETCH(bool, openedElsewhere);
     OutboxFixture f;
     auto outbox = f.makeService();
     for (const char* n : {"a", "b", "c", "d", "e"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
@@ -783,6 +793,18 @@ class TestOutboxService : public QObject {
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray damaged = log.readAll();
     log.close();
+    if (openedElsewhere) {
+      {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(image);
+        QVERIFY(other.open());
+        QSqlQuery count(other);
+        QVERIFY(count.exec("SELECT COUNT(*) FROM ops") && count.next());
+        QCOMPARE(count.value(0).toInt(), 5);  // the removals after the damage are lost
+      }
+      QSqlDatabase::removeDatabase("other-program");
+      QVERIFY(!QFileInfo::exists(image + "-wal"));
+    }
     f.console.lines.clear();
 
     auto next = f.makeService(image);
@@ -794,12 +816,13 @@ class TestOutboxService : public QObject {
         image + ".unreadable-" +
         QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
     QVERIFY(QFileInfo::exists(keptAs));
-    QFile kept(keptAs + "-wal");
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), damaged);
+    if (!openedElsewhere) {
+      QFile kept(keptAs + "-wal");
+      QVERIFY(kept.open(QIODevice::ReadOnly));
+      QCOMPARE(kept.readAll(), damaged);
+    }
     QCOMPARE(f.console.lines.size(), 1);
-    QVERIFY2(f.console.lines[0].contains("write-ahead log is damaged"),
-             qPrintable(f.console.lines[0]));
+    QVERIFY2(f.console.lines[0].contains("write-ahead log"), qPrintable(f.console.lines[0]));
 
     sent.clear();
     next->registerHandler("x", send(100));

@@ -211,7 +211,7 @@ QStringList OutboxFixture::storedKinds() {
 
 QString OutboxFixture::crashImage() {
   const QString image = dir.filePath(QStringLiteral("crash-%1.sqlite").arg(++images_));
-  for (const char* suffix : {"", "-wal"}) {
+  for (const char* suffix : {"", "-wal", "-logmark"}) {
     const QString from = databasePath + QLatin1String(suffix);
     if (QFile::exists(from) && !QFile::copy(from, image + QLatin1String(suffix)))
       qFatal("cannot copy %s", qPrintable(from));
