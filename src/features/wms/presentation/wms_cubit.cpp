@@ -184,9 +184,10 @@ QCoro::Task<void> WmsCubit::toggleFreeze() {
   const InventoryInfo stock = *r->inventory;
   const WmsPostingTarget target{r->selectedWarehouseCode.value_or(QString()), r->currentSku, stock};
   update({.submitting = true});
-  const Outcome<void> toggled =
-      co_await outcomeOf(stock.frozen ? repository_.unfreezeQuant(stock.quantId)
-                                      : repository_.freezeQuant(stock.quantId));
+  // Named, not a conditional inside co_await: GCC 12 destroys such a temporary task twice.
+  QCoro::Task<void> toggle = stock.frozen ? repository_.unfreezeQuant(stock.quantId)
+                                          : repository_.freezeQuant(stock.quantId);
+  const Outcome<void> toggled = co_await outcomeOf(std::move(toggle));
   if (!guard) co_return;
   if (toggled.failed()) reportIfUnexpected(toggled.error(), "Freeze");
   co_await endPosting(toggled.failed() ? std::optional(kFreezeFailed) : std::nullopt, target,
