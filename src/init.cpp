@@ -115,7 +115,7 @@ QCoro::Task<void> _initTransport(QList<StartupRegistration> keys, QString outbox
   ServiceRegistry& registry = ServiceRegistry::current();
   transport::init();
   for (const StartupRegistration& key : keys) key.registerKey(registry);
-  // Key 32: the outbox, before the repositories below register their handlers on it. Its file is
+  // The outbox, before the repositories below register their handlers on it. Its file is
   // opened after the first frame (openOutbox).
   OutboxOptions outboxOptions;
   outboxOptions.databasePath = outboxDatabasePath;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+
+class PageHandle;
+class StateHolder;
 
 // A counter that a detail page bumps once it has closed, so that the list page beneath it reloads.
 // The value means nothing beyond its change; it only grows.
@@ -18,6 +22,14 @@ class ReturnRefreshNotifier : public QObject {
     ++value_;
     Q_EMIT valueChanged(value_);
   }
+
+  // The detail page's side: fires once `page` has left and its leaving has been drawn (on the
+  // next turn of the event loop), so that the list beneath reads again as it shows.
+  void fireWhenLeft(PageHandle& page);
+
+  // The list page's side: runs `reload` each time the notifier fires while `list` is open; the
+  // link ends with `list`.
+  void reloadWhileOpen(StateHolder& list, std::function<void()> reload);
 
  Q_SIGNALS:
   void valueChanged(int value);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/utilities/platform.h"
+
 // The application's font family and the families tried, in order, for characters it lacks.
 class AppFont {
  public:
@@ -21,10 +23,8 @@ class AppFont {
   static constexpr Platform currentPlatform() {
 #if defined(Q_OS_WIN) || defined(_WIN32)
     return Platform::Windows;
-#elif defined(Q_OS_APPLE) || defined(__APPLE__)
-    return Platform::Apple;
 #else
-    return Platform::Other;
+    return PlatformUtils::isApple() ? Platform::Apple : Platform::Other;
 #endif
   }
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
+
+// What the build targets, decided when it is compiled.
 class PlatformUtils {
  public:
   static constexpr bool isApple() {

@@ -5,8 +5,10 @@
 #include "core/async/clock.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/utilities/diagnostics.h"
 #include "support/log_capture.h"
+#include "support/session/await_task.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -37,6 +39,16 @@ QCoro::Task<void> failing(int* reached) {
   co_await sleepMs(5);
   ++*reached;
   throw std::runtime_error("disk full");
+}
+
+QCoro::Task<QString> answer(QString text) {
+  co_await sleepMs(1);
+  co_return text;
+}
+
+QCoro::Task<QString> refusal() {
+  co_await sleepMs(1);
+  throw std::runtime_error("refused");
 }
 
 QCoro::Task<void> throwsNonStandard() {
@@ -80,6 +92,27 @@ class TestAsync : public QObject {
     QVERIFY(reported.contains("fatal|im :: save queue failed (disk full)"));
     QVERIFY(reported.contains("fatal|im :: odd task failed (unknown exception)"));
     if (Logger::enabled()) QVERIFY(capture.contains("save queue failed"));
+  }
+
+  // An outcome holds what the call gave or whatever it threw, for calls without a value too.
+  void outcomeHoldsValueOrError() {
+    Outcome<QString> given = awaitTask(outcomeOf(answer("B-07")));
+    QVERIFY(!given.failed());
+    QVERIFY(!given.error());
+    QCOMPARE(given->size(), 4);
+    QCOMPARE(given.take(), QString("B-07"));
+
+    Outcome<QString> refused = awaitTask(outcomeOf(refusal()));
+    QVERIFY(refused.failed());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(refused.error()));
+
+    int reached = 0;
+    const Outcome<void> failed = awaitTask(outcomeOf(failing(&reached)));
+    QCOMPARE(reached, 1);
+    QVERIFY(failed.failed());
+    const Outcome<void> odd = awaitTask(outcomeOf(throwsNonStandard()));
+    QVERIFY_THROWS_EXCEPTION(int, std::rethrow_exception(odd.error()));
+    QVERIFY(!awaitTask(outcomeOf(sleepMs(1))).failed());
   }
 
   void timerIntervalsAreClamped_data() {

@@ -3,7 +3,9 @@
 
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/connectivity/network_information_monitor.h"
+#include "core/navigation/page_handle.h"
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/state/state_holder.h"
 #include "support/connectivity/fake_connectivity_monitor.h"
 
 Q_DECLARE_METATYPE(QList<ConnectionKind>)
@@ -15,6 +17,20 @@ const char* nameOf(const ConnectivityState& s) {
   if (std::holds_alternative<ConnectivityFailure>(s)) return "failure";
   return "initial";
 }
+
+class LeavingPage : public PageHandle {
+ public:
+  QVariant extra() const override { return {}; }
+  bool isClosed() const override { return closed; }
+  bool finish(const QVariant&) override { return false; }
+  void leave() {
+    closed = true;
+    Q_EMIT closedChanged();
+  }
+  bool closed = false;
+};
+
+class ListHolder : public StateHolder {};
 
 struct Fixture {
   explicit Fixture(std::optional<QList<ConnectionKind>> initial = std::nullopt) {
@@ -109,6 +125,29 @@ class TestConnectivity : public QObject {
     QFETCH(QNetworkInformation::Reachability, reachability);
     QFETCH(bool, connected);
     QCOMPARE(isConnected(NetworkInformationMonitor::kindsOf(reachability)), connected);
+  }
+
+  // A detail page that leaves reloads the lists beneath once its leaving has been drawn; a list
+  // that has closed or gone reloads nothing.
+  void returnRefreshReloadsOpenListsAfterTheDetailLeft() {
+    ReturnRefreshNotifier notifier;
+    LeavingPage detail;
+    notifier.fireWhenLeft(detail);
+    ListHolder open;
+    ListHolder closed;
+    auto gone = std::make_unique<ListHolder>();
+    int openReloads = 0;
+    int otherReloads = 0;
+    notifier.reloadWhileOpen(open, [&] { ++openReloads; });
+    notifier.reloadWhileOpen(closed, [&] { ++otherReloads; });
+    notifier.reloadWhileOpen(*gone, [&] { ++otherReloads; });
+    closed.close();
+    gone.reset();
+    detail.leave();
+    QCOMPARE(openReloads, 0);
+    QTRY_COMPARE(openReloads, 1);
+    QCOMPARE(notifier.value(), 1);
+    QCOMPARE(otherReloads, 0);
   }
 
   void returnRefreshNotifierCountsAndTellsEveryListener() {

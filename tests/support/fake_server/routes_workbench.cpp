@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QMap>
 
 #include "support/fake_server/fake_wms_server.h"
 
@@ -153,10 +154,11 @@ qint64 stockAt(const FakeStore& store, qint64 location, const QString& product) 
   return 0;
 }
 
-// What a stocktake or transfer changes: the stock of each product at each location it touches.
-QHash<QPair<qint64, QString>, qint64> stockChanges(const FakeStore& store,
-                                                   const QJsonObject& picking) {
-  QHash<QPair<qint64, QString>, qint64> changes;
+// What a stocktake or transfer changes: the stock of each product at each location it touches,
+// in the order of location and product, so that records it makes come in a fixed order.
+QMap<QPair<qint64, QString>, qint64> stockChanges(const FakeStore& store,
+                                                  const QJsonObject& picking) {
+  QMap<QPair<qint64, QString>, qint64> changes;
   const QString type = picking.value(QStringLiteral("pickingType")).toString();
   for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
     const QJsonObject move = m.toObject();
@@ -226,21 +228,9 @@ QString stockShortfall(const FakeStore& store, const QJsonObject& picking) {
 }
 
 void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking) {
-  const QString type = picking.value(QStringLiteral("pickingType")).toString();
-  for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
-    const QJsonObject move = m.toObject();
-    const QString product = move.value(QStringLiteral("productCode")).toString();
-    const qint64 planned = int64Of(move.value(QStringLiteral("plannedQuantity")));
-    if (type == QLatin1String("INVENTORY_ADJUSTMENT")) {
-      const auto location =
-          receivingOf(store, picking.value(QStringLiteral("fromWarehouseCode")).toString());
-      if (location) addStock(store, *location, product, planned);
-    } else if (type == QLatin1String("INTERNAL")) {
-      addStock(store, int64Of(move.value(QStringLiteral("sourceLocationId"))), product, -planned);
-      addStock(store, int64Of(move.value(QStringLiteral("destinationLocationId"))), product,
-               planned);
-    }
-  }
+  const auto changes = stockChanges(store, picking);
+  for (auto it = changes.begin(); it != changes.end(); ++it)
+    addStock(store, it.key().first, it.key().second, it.value());
 }
 
 void installWorkbenchRoutes(FakeWmsServer& server) {

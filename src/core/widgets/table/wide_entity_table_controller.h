@@ -120,7 +120,6 @@ class WideEntityTableController : public QObject {
   // or sort changed); `firstPage` returns to the first page. A change of the page size used also
   // returns to the first page; otherwise the page is kept within the pages that exist.
   void refresh(bool reselect, bool firstPage);
-  void publishColumns(const QList<EntityColumnInfo>& info);
   void publishChips(const QList<EntityColumnInfo>& info);
   void publishFilterValues();
 

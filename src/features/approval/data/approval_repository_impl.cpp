@@ -10,15 +10,9 @@
 namespace {
 
 // Runs one call, its ApiException turned into the approval failure of its category.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException& e) {
-    throwFailureForCategory<ApprovalUnauthorizedFailure, ApprovalForbiddenFailure,
-                            ApprovalNetworkFailure, ApprovalUnknownFailure>(e.category());
-  }
-}
+constexpr ServerFailures<ApprovalUnauthorizedFailure, ApprovalForbiddenFailure,
+                         ApprovalNetworkFailure, ApprovalUnknownFailure>
+    mapped;
 
 std::optional<QString> nonEmpty(std::optional<QString> comment) {
   if (comment && comment->isEmpty()) return std::nullopt;

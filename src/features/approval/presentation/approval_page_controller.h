@@ -66,7 +66,6 @@ class ApprovalPageController : public StateHolder {
   bool noCards() const { return cards_.count() == 0; }
   EntityTableSource* table() { return &table_; }
   int tableRevision() const { return tableRevision_; }
-  bool dictionaryLoaded() const { return dictionaryLoaded_; }
   static QColor stepColor();
   static QColor approveColor();
   static QColor rejectColor();

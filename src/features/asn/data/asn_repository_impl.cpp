@@ -21,23 +21,11 @@
 namespace {
 
 // Runs one call, a failed server call turned into its notice failure.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  return mappedCall(std::move(call), &AsnRepositoryImpl::throwFailure);
-}
+constexpr ServerFailures<AsnUnauthorizedFailure, AsnInvalidInputFailure, AsnNetworkFailure,
+                         AsnUnknownFailure, AsnNotFoundFailure>
+    mapped;
 
 }  // namespace
-
-void AsnRepositoryImpl::throwFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
-      throw AsnNotFoundFailure();
-    throwFailureForCategory<AsnUnauthorizedFailure, AsnInvalidInputFailure, AsnNetworkFailure,
-                            AsnUnknownFailure>(e.category());
-  }
-}
 
 QString AsnRepositoryImpl::listQuery(const QString& keyword, const QString& status) {
   const QString number = keyword.trimmed();

@@ -35,9 +35,6 @@ class AsnRepositoryImpl final : public AsnRepository {
   QCoro::Task<QList<ArrivalMatchInfo>> listArrivalMatches(qint64 asnId) override;
   QCoro::Task<QList<LocationInfo>> listLocations(QString warehouseCode) override;
 
-  // Throws the notice failure for a failed server call: 404 refusals are "not found", other
-  // refusals invalid input.
-  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
   // The list's query text: {"asnNumber__icontains":…,"status":…} with the members whose trimmed
   // value is not empty, in that order; empty when neither is.
   static QString listQuery(const QString& keyword, const QString& status);

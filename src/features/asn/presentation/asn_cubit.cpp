@@ -1,6 +1,7 @@
 #include "features/asn/presentation/asn_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
@@ -103,18 +104,15 @@ QCoro::Task<void> AsnCubit::reloadList() {
   const QString keyword = keyword_;
   const QString status = status_.value_or(QString());
   publish(AsnLoading{});
-  std::exception_ptr error;
-  try {
-    QList<AsnInfo> items = co_await repository_.listAsns(kPageSize, 1, keyword, status);
-    if (!guard || !lists_.isNewest(ticket)) co_return;
-    const bool more = fillsPage(items);
-    publish(AsnListReady{std::move(items), keyword, status, more, false, std::nullopt});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<AsnInfo>> items =
+      co_await outcomeOf(repository_.listAsns(kPageSize, 1, keyword, status));
   if (!guard || !lists_.isNewest(ticket)) co_return;
-  publish(AsnFailureState{messageKeyOf(error)});
+  if (items.failed()) {
+    publish(AsnFailureState{messageKeyOf(items.error())});
+    co_return;
+  }
+  const bool more = fillsPage(*items);
+  publish(AsnListReady{items.take(), keyword, status, more, false, std::nullopt});
 }
 
 QCoro::Task<void> AsnCubit::loadMore() {
@@ -128,32 +126,28 @@ QCoro::Task<void> AsnCubit::loadMore() {
   loading.loadingMore = true;
   loading.message.reset();
   publish(std::move(loading));
-  std::exception_ptr error;
-  try {
-    QList<AsnInfo> more =
-        co_await repository_.listAsns(kPageSize, page + 1, keyword_, status_.value_or(QString()));
-    if (!guard || !lists_.isNewest(ticket)) co_return;
+  Outcome<QList<AsnInfo>> more = co_await outcomeOf(
+      repository_.listAsns(kPageSize, page + 1, keyword_, status_.value_or(QString())));
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  if (!more.failed()) {
     const auto* current = std::get_if<AsnListReady>(&state());
     if (!current) co_return;
     page_ = page + 1;
     AsnListReady next = *current;
-    next.items += more;
-    next.hasMore = fillsPage(more);
+    next.items += *more;
+    next.hasMore = fillsPage(*more);
     next.loadingMore = false;
     publish(std::move(next));
     co_return;
-  } catch (...) {
-    error = std::current_exception();
   }
-  if (!guard || !lists_.isNewest(ticket)) co_return;
-  const QString key = messageKeyOf(error);
+  const QString key = messageKeyOf(more.error());
   const auto* current = std::get_if<AsnListReady>(&state());
   if (!current) co_return;
   // A further page that failed keeps the list and hasMore, so scrolling tries it again; only an
   // error that is no notice failure (a reply that cannot be read) is worth a word.
   AsnListReady kept = *current;
   kept.loadingMore = false;
-  if (!isAsnFailure(error)) kept.message = key;
+  if (!isAsnFailure(more.error())) kept.message = key;
   publish(std::move(kept));
 }
 
@@ -164,48 +158,41 @@ QCoro::Task<bool> AsnCubit::lookupByNumber(QString number) {
   // A look-up replaces whatever list request was on its way.
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
-  std::exception_ptr error;
-  try {
-    AsnInfo asn = co_await repository_.getByNumber(number);
-    if (!guard || !lists_.isNewest(ticket)) co_return false;
-    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
-    co_return true;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getByNumber(number));
   if (!guard || !lists_.isNewest(ticket)) co_return false;
-  if (isNotFound(error)) {
+  if (!asn.failed()) {
+    publish(AsnDetailReady{asn.take(), false, std::nullopt});
+    co_return true;
+  }
+  if (isNotFound(asn.error())) {
     co_await fallbackSearch(number, ticket);
     co_return false;
   }
-  publish(AsnFailureState{messageKeyOf(error)});
+  publish(AsnFailureState{messageKeyOf(asn.error())});
   co_return false;
 }
 
 QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::Ticket ticket) {
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    QList<AsnInfo> items = co_await repository_.listAsns(kPageSize, 1, number, QString());
-    if (!guard || !lists_.isNewest(ticket)) co_return;
-    if (items.isEmpty()) {
-      publish(AsnFailureState{AsnNotFoundFailure().messageKey()});
-      co_return;
-    }
-    page_ = 1;
-    keyword_ = number;
-    status_.reset();
-    const bool more = fillsPage(items);
-    publish(AsnListReady{std::move(items), number, QString(), more, false, kSearchFallbackKey});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<AsnInfo>> items =
+      co_await outcomeOf(repository_.listAsns(kPageSize, 1, number, QString()));
   if (!guard || !lists_.isNewest(ticket)) co_return;
-  // Whatever stopped the search, the number was not found; a reply that cannot be read is still
-  // said to be one.
-  const QString key = messageKeyOf(error);
-  publish(AsnFailureState{isAsnFailure(error) ? AsnNotFoundFailure().messageKey() : key});
+  if (items.failed()) {
+    // Whatever stopped the search, the number was not found; a reply that cannot be read is
+    // still said to be one.
+    const QString key = messageKeyOf(items.error());
+    publish(AsnFailureState{isAsnFailure(items.error()) ? AsnNotFoundFailure().messageKey() : key});
+    co_return;
+  }
+  if (items->isEmpty()) {
+    publish(AsnFailureState{AsnNotFoundFailure().messageKey()});
+    co_return;
+  }
+  page_ = 1;
+  keyword_ = number;
+  status_.reset();
+  const bool more = fillsPage(*items);
+  publish(AsnListReady{items.take(), number, QString(), more, false, kSearchFallbackKey});
 }
 
 QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
@@ -215,32 +202,28 @@ QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   publish(AsnLoading{});
-  std::exception_ptr error;
-  try {
-    AsnInfo asn = co_await repository_.getById(id);
-    if (!guard || !details_.isNewest(ticket)) co_return;
-    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(id));
   if (!guard || !details_.isNewest(ticket)) co_return;
-  publish(AsnFailureState{messageKeyOf(error)});
+  if (asn.failed()) {
+    publish(AsnFailureState{messageKeyOf(asn.error())});
+    co_return;
+  }
+  publish(AsnDetailReady{asn.take(), false, std::nullopt});
 }
 
 QCoro::Task<void> AsnCubit::rereadDetail(qint64 id) {
   if (busy()) co_return;
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
-  try {
-    AsnInfo asn = co_await repository_.getById(id);
-    if (!guard || !details_.isNewest(ticket) || busy()) co_return;
-    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
-  } catch (...) {
+  Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(id));
+  if (asn.failed()) {
     // What is shown stays; the next read (a reload, the next action) tries again. A failure
     // outside the family is logged.
-    messageKeyOf(std::current_exception());
+    messageKeyOf(asn.error());
+    co_return;
   }
+  if (!guard || !details_.isNewest(ticket) || busy()) co_return;
+  publish(AsnDetailReady{asn.take(), false, std::nullopt});
 }
 
 std::optional<AsnDetailReady> AsnCubit::beginAction() {
@@ -263,19 +246,14 @@ QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_pt
     publish(AsnDetailReady{start.asn, false, messageKeyOf(error)});
     co_return false;
   }
-  std::exception_ptr readError;
-  try {
-    AsnInfo asn = co_await repository_.getById(start.asn.id);
-    if (!guard || !details_.sameSession(ticket)) co_return done;
-    publish(AsnDetailReady{std::move(asn), false, std::nullopt});
-    co_return done;
-  } catch (...) {
-    readError = std::current_exception();
-  }
+  Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(start.asn.id));
   if (!guard || !details_.sameSession(ticket)) co_return done;
-  // The action went through; what could not be read is the notice after it. Its failure takes
-  // the notice's place, which offers to read it again, not to repeat the action.
-  publish(AsnFailureState{messageKeyOf(readError)});
+  if (asn.failed())
+    // The action went through; what could not be read is the notice after it. Its failure takes
+    // the notice's place, which offers to read it again, not to repeat the action.
+    publish(AsnFailureState{messageKeyOf(asn.error())});
+  else
+    publish(AsnDetailReady{asn.take(), false, std::nullopt});
   co_return done;
 }
 
@@ -284,14 +262,10 @@ QCoro::Task<bool> AsnCubit::receive(qint64 asnId, QList<ReceiveLineDraft> lines)
   if (!start) co_return false;
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    co_await repository_.receive(asnId, start->asn.warehouseCode, std::move(lines));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!guard || !details_.sameSession(ticket)) co_return !error;
-  co_return co_await finishAction(*start, error, ticket);
+  const auto sent =
+      co_await outcomeOf(repository_.receive(asnId, start->asn.warehouseCode, std::move(lines)));
+  if (!guard || !details_.sameSession(ticket)) co_return !sent.failed();
+  co_return co_await finishAction(*start, sent.error(), ticket);
 }
 
 QCoro::Task<bool> AsnCubit::putaway(qint64 asnId, QList<PutawayLineDraft> lines) {
@@ -299,14 +273,9 @@ QCoro::Task<bool> AsnCubit::putaway(qint64 asnId, QList<PutawayLineDraft> lines)
   if (!start) co_return false;
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    co_await repository_.putaway(asnId, std::move(lines));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (!guard || !details_.sameSession(ticket)) co_return !error;
-  co_return co_await finishAction(*start, error, ticket);
+  const auto sent = co_await outcomeOf(repository_.putaway(asnId, std::move(lines)));
+  if (!guard || !details_.sameSession(ticket)) co_return !sent.failed();
+  co_return co_await finishAction(*start, sent.error(), ticket);
 }
 
 QCoro::Task<void> AsnCubit::confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) {
@@ -314,14 +283,9 @@ QCoro::Task<void> AsnCubit::confirmDeclareNames(qint64 asnId, QList<DeclareNameL
   if (!start) co_return;
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    co_await repository_.confirmDeclareNames(asnId, std::move(lines));
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const auto sent = co_await outcomeOf(repository_.confirmDeclareNames(asnId, std::move(lines)));
   if (!guard || !details_.sameSession(ticket)) co_return;
-  co_await finishAction(*start, error, ticket);
+  co_await finishAction(*start, sent.error(), ticket);
 }
 
 QCoro::Task<QList<LocationInfo>> AsnCubit::listLocations(QString warehouseCode) {

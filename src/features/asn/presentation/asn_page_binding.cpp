@@ -1,5 +1,4 @@
 #include <QPointer>
-#include <QTimer>
 
 #include "app_router/app_router.h"
 #include "app_router/page_binding.h"
@@ -36,8 +35,7 @@ const PageBindingRegistration listPage(
             if (router) router->go(QStringLiteral("/wms/asn/detail/") + QString::number(id));
           });
           AsnListController* holder = controller.get();
-          QObject::connect(&locate<ReturnRefreshNotifier>(), &ReturnRefreshNotifier::valueChanged,
-                           holder, [holder] { holder->reload(); });
+          locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
           return controller;
         },
         [](QObject& holder, PageEntry&) {
@@ -53,12 +51,7 @@ const PageBindingRegistration detailPage(
     QStringLiteral("asnDetail"),
     PageBinding{AppUrls::url(AppUrls::AsnDetailPage),
                 [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-                  QPointer<ReturnRefreshNotifier> notifier = &locate<ReturnRefreshNotifier>();
-                  QObject::connect(&entry, &PageEntry::closedChanged, notifier, [notifier] {
-                    QTimer::singleShot(0, notifier, [notifier] {
-                      if (notifier) notifier->fire();
-                    });
-                  });
+                  locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
                   QPointer<AppRouter> router = entry.router();
                   auto tell = [router](const QString& text, StateHolder::MessageKind kind) {
                     if (router) Q_EMIT router->messageRaised(text, kind, true);

@@ -11,10 +11,9 @@
 namespace {
 
 // Sign-in and renewal speak of credentials and sessions, not of HTTP categories.
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  throwFailureForCategory<SessionExpiredFailure, InvalidCredentialsFailure, NetworkFailure,
-                          UnknownFailure>(e.category());
-}
+constexpr ServerFailures<SessionExpiredFailure, InvalidCredentialsFailure, NetworkFailure,
+                         UnknownFailure>
+    replyOf;
 
 // Real tokens are a few hundred bytes; anything near this is a hostile or broken answer that
 // must not end up in the keyring.
@@ -32,15 +31,6 @@ AuthSession toSession(const AuthenticationServiceV1LoginResponse& reply) {
   if (oversized(*reply.access_token) || (reply.refresh_token && oversized(*reply.refresh_token)))
     throw UnknownFailure();
   return AuthSession{*reply.access_token, reply.refresh_token};
-}
-
-QCoro::Task<AuthenticationServiceV1LoginResponse> replyOf(
-    QCoro::Task<AuthenticationServiceV1LoginResponse> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
 }
 
 }  // namespace

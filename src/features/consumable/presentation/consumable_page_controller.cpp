@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "features/consumable/presentation/consumable_adjust_form.h"
@@ -89,15 +90,10 @@ QCoro::Task<void> ConsumablePageController::adjustTask(qint64 id, bool stockIn,
   if (!busy) co_return;
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = adjustments_.begin();
-  std::exception_ptr error;
-  try {
-    co_await repository_.adjust(id, consumable_rules::delta(input.quantity, stockIn), input.reason,
-                                input.referenceNo);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    const QString text = describeFailure(error, QStringLiteral("Consumable adjustment"),
+  const Outcome<void> adjusted = co_await outcomeOf(repository_.adjust(
+      id, consumable_rules::delta(input.quantity, stockIn), input.reason, input.referenceNo));
+  if (adjusted.failed()) {
+    const QString text = describeFailure(adjusted.error(), QStringLiteral("Consumable adjustment"),
                                          S::of().consumableAdjustFailed(), apiFailureMessage);
     if (guard && adjustments_.sameSession(ticket)) say(text, true);
     co_return;

@@ -18,10 +18,9 @@ const QString kTaskId = QStringLiteral("taskId");
 const QString kCountedQty = QStringLiteral("countedQty");
 const QString kRemark = QStringLiteral("remark");
 
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  return mappedCall(std::move(call), &CycleCountRepositoryImpl::throwFailure);
-}
+constexpr ServerFailures<CycleCountUnauthorizedFailure, CycleCountRejectedFailure,
+                         CycleCountNetworkFailure, CycleCountUnknownFailure>
+    mapped;
 
 // The whole number under `key`; absent when it is missing or not a whole JSON number.
 std::optional<qint64> wholeMember(const QJsonObject& payload, const QString& key) {
@@ -34,15 +33,6 @@ std::optional<qint64> wholeMember(const QJsonObject& payload, const QString& key
 }
 
 }  // namespace
-
-void CycleCountRepositoryImpl::throwFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    throwFailureForCategory<CycleCountUnauthorizedFailure, CycleCountRejectedFailure,
-                            CycleCountNetworkFailure, CycleCountUnknownFailure>(e.category());
-  }
-}
 
 QJsonObject CycleCountRepositoryImpl::payload(qint64 taskId, qint64 countedQty,
                                               const QString& remark) {

@@ -30,8 +30,6 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
   QCoro::Task<void> submitCount(qint64 taskId, qint64 countedQty, QString remark,
                                 ReplayKey key = {}) override;
 
-  // Throws the cycle-count failure for a failed call; its category alone decides.
-  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
   // The queued form of a count: "taskId" and "countedQty" as JSON integers, "remark" only when
   // there is one.
   static QJsonObject payload(qint64 taskId, qint64 countedQty, const QString& remark);

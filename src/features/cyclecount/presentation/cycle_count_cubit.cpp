@@ -1,6 +1,7 @@
 #include "features/cyclecount/presentation/cycle_count_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 #include "features/cyclecount/domain/cycle_count_repository.h"
@@ -45,15 +46,14 @@ QCoro::Task<void> CycleCountCubit::load() {
   // Task lists still on their way belong to what is being replaced.
   tasks_.begin();
   state_.publish(CycleCountLoading{});
-  QList<CountPlanInfo> plans;
-  try {
-    plans = co_await repository_.listPlans();
-  } catch (...) {
-    const QString key = messageKeyOf(std::current_exception(), QStringLiteral("Count plans"));
-    if (guard && plans_.isNewest(ticket)) state_.publish(CycleCountFailureState{key});
+  Outcome<QList<CountPlanInfo>> listed = co_await outcomeOf(repository_.listPlans());
+  if (!guard || !plans_.isNewest(ticket)) co_return;
+  if (listed.failed()) {
+    state_.publish(
+        CycleCountFailureState{messageKeyOf(listed.error(), QStringLiteral("Count plans"))});
     co_return;
   }
-  if (!guard || !plans_.isNewest(ticket)) co_return;
+  const QList<CountPlanInfo> plans = listed.take();
   CycleCountReady next;
   next.plans = plans;
   next.selectedPlan = count_rules::firstInProgress(plans);
@@ -104,21 +104,17 @@ QCoro::Task<bool> CycleCountCubit::submitCount(CountTaskInfo task, qint64 counte
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = submissions_.begin();
   publishReady(ready().copyWith({.busy = true, .clearMessage = true}));
-  std::exception_ptr error;
-  try {
-    co_await repository_.submitCount(task.id, countedQty, remark);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const Outcome<void> sent =
+      co_await outcomeOf(repository_.submitCount(task.id, countedQty, remark));
   if (!guard) co_return false;
   if (!submissions_.sameSession(ticket)) {
     running.reset();
     publishReady(ready().copyWith({.busy = false}));
     co_return false;
   }
-  if (error) {
+  if (sent.failed()) {
     running.reset();
-    const QString key = messageKeyOf(error, QStringLiteral("Count submission"));
+    const QString key = messageKeyOf(sent.error(), QStringLiteral("Count submission"));
     publishReady(ready().copyWith({.busy = false, .message = key}));
     co_return count_rules::isQueuedKey(key);
   }

@@ -90,7 +90,6 @@ class CycleCountPageController : public StateHolder {
   QString dialogLocation() const;
   bool dialogBlind() const;
   QString dialogBookLine() const;
-  std::optional<QString> locatedSku() const { return locatedSku_; }
 
   // Reads the plans (on opening and from the retry buttons).
   Q_INVOKABLE void load();

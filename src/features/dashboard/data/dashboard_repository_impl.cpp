@@ -11,21 +11,11 @@
 
 namespace {
 
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  throwFailureForCategory<DashboardUnauthorizedFailure, DashboardInvalidInputFailure,
-                          DashboardNetworkFailure, DashboardUnknownFailure>(e.category());
-}
-
 // Awaits a call and turns a failed server call into its dashboard failure; a reply that cannot
 // be read passes through.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
-}
+constexpr ServerFailures<DashboardUnauthorizedFailure, DashboardInvalidInputFailure,
+                         DashboardNetworkFailure, DashboardUnknownFailure>
+    mapped;
 
 // The bucket a row without one belongs to: the oldest.
 constexpr int kOldestBucket = 180;

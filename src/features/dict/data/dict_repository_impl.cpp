@@ -24,13 +24,11 @@ QCoro::Task<DictEntries> DictRepositoryImpl::listByTypeCode(QString typeCode) {
   if (auto it = cache_.constFind(typeCode); it != cache_.constEnd()) co_return it.value();
   const quint64 session = currentSession();
   const std::weak_ptr<int> alive = alive_;
-  DictServiceV1ListDictEntryByTypeCodeResponse reply;
-  try {
-    reply = co_await remote_->listByTypeCode(typeCode);
-  } catch (const ApiException& e) {
-    throwFailureForCategory<DictUnauthorizedFailure, DictInvalidInputFailure, DictNetworkFailure,
-                            DictUnknownFailure>(e.category());
-  }
+  constexpr ServerFailures<DictUnauthorizedFailure, DictInvalidInputFailure, DictNetworkFailure,
+                           DictUnknownFailure>
+      mapped;
+  const DictServiceV1ListDictEntryByTypeCodeResponse reply =
+      co_await mapped(remote_->listByTypeCode(typeCode));
   DictEntries entries = DictRemoteDataSource::toEntryInfos(reply);
   if (alive.expired()) co_return entries;
   if (currentSession() == session) {

@@ -29,8 +29,8 @@ std::unique_ptr<StateHolder> makeListPage(PageEntry&) {
   // its new status.
   if (auto* changed = ServiceRegistry::current().find<ReturnRefreshNotifier>()) {
     LoadingCubit* target = cubit.get();
-    QObject::connect(changed, &ReturnRefreshNotifier::valueChanged, target,
-                     [target] { detached(target->refresh(), QStringLiteral("loading lists")); });
+    changed->reloadWhileOpen(
+        *target, [target] { detached(target->refresh(), QStringLiteral("loading lists")); });
   }
   return std::make_unique<LoadingListController>(std::move(cubit));
 }

@@ -2,24 +2,16 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/notification.h"
+#include "core/errors/failure_mapping.h"
 #include "core/registry/service_registry.h"
-#include "core/transport/http/api_exception.h"
 #include "features/notifications/domain/inbox_failure.h"
 
 namespace {
 
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  switch (e.category()) {
-    case ApiExceptionCategory::network:
-    case ApiExceptionCategory::server:
-      throw InboxNetworkFailure();
-    case ApiExceptionCategory::auth:
-    case ApiExceptionCategory::business:
-    case ApiExceptionCategory::unknown:
-      break;
-  }
-  throw InboxUnknownFailure();
-}
+// The inbox tells only "no answer" apart; every other failed call is its unknown failure.
+constexpr ServerFailures<InboxUnknownFailure, InboxUnknownFailure, InboxNetworkFailure,
+                         InboxUnknownFailure>
+    mapped;
 
 }  // namespace
 
@@ -40,12 +32,8 @@ QCoro::Task<QList<InboxItem>> InboxRepositoryImpl::listInbox(int page) {
   PaginationPagingRequest request;
   request.page = page;
   request.pageSize = kPageSize;
-  Internal_messageServiceV1ListUserInboxResponse reply;
-  try {
-    reply = co_await client_.listUserInbox(std::move(request));
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
+  const Internal_messageServiceV1ListUserInboxResponse reply =
+      co_await mapped(client_.listUserInbox(std::move(request)));
   QList<InboxItem> items;
   if (reply.items) {
     items.reserve(reply.items->size());
@@ -58,11 +46,7 @@ QCoro::Task<void> InboxRepositoryImpl::markAsRead(QList<qint64> recipientIds) {
   Internal_messageServiceV1MarkNotificationAsReadRequest request;
   // No ids: the body is {} and the server marks all of the user's entries.
   if (!recipientIds.isEmpty()) request.recipientIds = std::move(recipientIds);
-  try {
-    co_await client_.markNotificationsAsRead(std::move(request));
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
+  co_await mapped(client_.markNotificationsAsRead(std::move(request)));
 }
 
 std::unique_ptr<InboxRepository> createInboxRepositoryImpl(ServiceRegistry& registry) {

@@ -25,10 +25,9 @@ const QString OutboundRepositoryImpl::kCancel = QStringLiteral("outbound.cancel"
 namespace {
 
 // Runs one call, a failed server call turned into its outbound failure.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  return mappedCall(std::move(call), &OutboundRepositoryImpl::throwFailure);
-}
+constexpr ServerFailures<OutboundUnauthorizedFailure, OutboundRejectedFailure,
+                         OutboundNetworkFailure, OutboundUnknownFailure, OutboundNotFoundFailure>
+    mapped;
 
 QCoro::Task<void> discardReply(QCoro::Task<QJsonObject> call) {
   co_await mapped(std::move(call));
@@ -41,17 +40,6 @@ using outbox_staging::idPayload;
 }
 
 }  // namespace
-
-void OutboundRepositoryImpl::throwFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
-      throwOverServerError(OutboundNotFoundFailure());
-    throwFailureForCategory<OutboundUnauthorizedFailure, OutboundRejectedFailure,
-                            OutboundNetworkFailure, OutboundUnknownFailure>(e.category());
-  }
-}
 
 QCoro::Task<OutboundPicking> OutboundRepositoryImpl::getById(qint64 id) {
   InventoryServiceV1GetStockPickingRequest request;

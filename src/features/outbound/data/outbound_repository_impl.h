@@ -53,9 +53,6 @@ class OutboundRepositoryImpl final : public OutboundRepository {
   };
   static StoredPack readPackPayload(const QJsonObject& payload);
 
-  // Throws the outbound failure for a failed call: 404 refusals are "not found".
-  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
-
  private:
   template <class Request>
   QCoro::Task<void> simpleAction(

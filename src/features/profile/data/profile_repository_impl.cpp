@@ -13,21 +13,11 @@
 
 namespace {
 
-[[noreturn]] void throwFailureFor(const ApiException& e) {
-  throwFailureForCategory<ProfileUnauthorizedFailure, ProfileRejectedFailure, ProfileNetworkFailure,
-                          ProfileUnknownFailure>(e.category());
-}
-
 // Awaits a call and turns a failed server call into its profile failure; every other error
 // passes through.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  try {
-    co_return co_await std::move(call);
-  } catch (const ApiException& e) {
-    throwFailureFor(e);
-  }
-}
+constexpr ServerFailures<ProfileUnauthorizedFailure, ProfileRejectedFailure, ProfileNetworkFailure,
+                         ProfileUnknownFailure>
+    mapped;
 
 QByteArray readWhole(const QString& path) {
   QFile file(path);

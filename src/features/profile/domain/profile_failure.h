@@ -4,13 +4,12 @@
 
 #include "core/errors/feature_failure.h"
 
-// Why a profile call failed. The four kinds are constants without data; callers tell them apart
-// by kind.
+// Why a profile call failed. The four kinds are constants without data; each has the text the
+// page shows for it.
 class ProfileFailure : public FeatureFailure {
  public:
   enum class Kind { unauthorized, rejected, network, unknown };
 
-  Kind profileKind() const { return kind_; }
   // The catalog key of the text the page shows for this kind.
   QString messageKey() const { return messageKeyOf(kind_); }
   static QString messageKeyOf(Kind kind);

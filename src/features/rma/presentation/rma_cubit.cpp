@@ -1,6 +1,7 @@
 #include "features/rma/presentation/rma_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/rma/domain/rma_repository.h"
 #include "l10n/s.h"
@@ -11,6 +12,15 @@ namespace {
 template <class T>
 QCoro::Task<void> discard(QCoro::Task<T> call) {
   co_await std::move(call);
+}
+
+// A return with the locations it may go to: without them it is no detail, so a failure of
+// either read fails the whole. Free of the holder, which may go while it runs.
+QCoro::Task<std::pair<RmaInfo, QList<RmaLocationInfo>>> readDetail(RmaRepository& repository,
+                                                                   QCoro::Task<RmaInfo> fetch) {
+  RmaInfo rma = co_await std::move(fetch);
+  QList<RmaLocationInfo> locations = co_await repository.listLocations(rma.warehouseCode);
+  co_return std::pair{std::move(rma), std::move(locations)};
 }
 
 }  // namespace
@@ -44,37 +54,24 @@ QCoro::Task<void> RmaCubit::load() {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = sessions_.begin();
   publish(RmaLoading{});
-  std::exception_ptr error;
-  try {
-    QList<RmaInfo> items = co_await repository_.listRmas();
-    if (!guard || !sessions_.sameSession(ticket)) co_return;
-    publish(RmaListReady{std::move(items)});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<RmaInfo>> items = co_await outcomeOf(repository_.listRmas());
   if (!guard || !sessions_.sameSession(ticket)) co_return;
-  publish(RmaFailureState{failureText(error), std::nullopt});
+  if (items.failed())
+    publish(RmaFailureState{failureText(items.error()), std::nullopt});
+  else
+    publish(RmaListReady{items.take()});
 }
 
 QCoro::Task<void> RmaCubit::open(std::function<QCoro::Task<RmaInfo>()> fetch) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = sessions_.begin();
   publish(RmaLoading{});
-  std::exception_ptr error;
-  try {
-    RmaInfo rma = co_await fetch();
-    if (!guard || !sessions_.sameSession(ticket)) co_return;
-    // A return without the locations it may go to is no detail: a failure here fails the whole.
-    QList<RmaLocationInfo> locations = co_await repository_.listLocations(rma.warehouseCode);
-    if (!guard || !sessions_.sameSession(ticket)) co_return;
-    publish(RmaDetailReady{std::move(rma), std::move(locations)});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  auto detail = co_await outcomeOf(readDetail(repository_, fetch()));
   if (!guard || !sessions_.sameSession(ticket)) co_return;
-  publish(RmaFailureState{failureText(error), std::nullopt});
+  if (detail.failed())
+    publish(RmaFailureState{failureText(detail.error()), std::nullopt});
+  else
+    publish(RmaDetailReady{std::move(detail->first), std::move(detail->second)});
 }
 
 QCoro::Task<void> RmaCubit::openById(qint64 id) {
@@ -94,31 +91,20 @@ QCoro::Task<void> RmaCubit::act(qint64 rmaId, std::function<QCoro::Task<void>()>
       std::holds_alternative<RmaDetailReady>(state())
           ? std::optional<RmaDetailReady>(std::get<RmaDetailReady>(state()))
           : std::nullopt;
-  std::exception_ptr error;
-  try {
-    co_await send();
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const Outcome<void> sent = co_await outcomeOf(send());
   if (!guard || !sessions_.sameSession(ticket)) co_return;
-  if (error) {
-    publish(RmaFailureState{failureText(error), std::nullopt});
+  if (sent.failed()) {
+    publish(RmaFailureState{failureText(sent.error()), std::nullopt});
     if (starting) publish(*starting);
     co_return;
   }
   // The server has accepted the action: from here on it counts as done.
-  try {
-    RmaInfo rma = co_await repository_.getById(rmaId);
-    if (!guard || !sessions_.sameSession(ticket)) co_return;
-    QList<RmaLocationInfo> locations = co_await repository_.listLocations(rma.warehouseCode);
-    if (!guard || !sessions_.sameSession(ticket)) co_return;
-    publish(RmaActionSuccess{std::move(rma), std::move(locations), successKey});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  auto detail = co_await outcomeOf(readDetail(repository_, repository_.getById(rmaId)));
   if (!guard || !sessions_.sameSession(ticket)) co_return;
-  publish(RmaFailureState{failureText(error), successKey});
+  if (detail.failed())
+    publish(RmaFailureState{failureText(detail.error()), successKey});
+  else
+    publish(RmaActionSuccess{std::move(detail->first), std::move(detail->second), successKey});
 }
 
 QCoro::Task<void> RmaCubit::receive(qint64 rmaId, QList<RmaReceiveLineDraft> lines,

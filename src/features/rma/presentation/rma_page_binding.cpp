@@ -1,5 +1,4 @@
 #include <QPointer>
-#include <QTimer>
 
 #include "app_router/app_router.h"
 #include "app_router/page_binding.h"
@@ -35,8 +34,7 @@ const PageBindingRegistration listPage(
             if (router) router->go(kDetailLocation, QVariant::fromValue(id));
           });
           RmaListController* holder = controller.get();
-          QObject::connect(&locate<ReturnRefreshNotifier>(), &ReturnRefreshNotifier::valueChanged,
-                           holder, [holder] { holder->reload(); });
+          locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
           return controller;
         },
         [](QObject& holder, PageEntry&) {
@@ -51,12 +49,7 @@ const PageBindingRegistration detailPage(
     QStringLiteral("rmaDetail"),
     PageBinding{AppUrls::url(AppUrls::RmaDetailPage),
                 [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-                  QPointer<ReturnRefreshNotifier> notifier = &locate<ReturnRefreshNotifier>();
-                  QObject::connect(&entry, &PageEntry::closedChanged, notifier, [notifier] {
-                    QTimer::singleShot(0, notifier, [notifier] {
-                      if (notifier) notifier->fire();
-                    });
-                  });
+                  locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
                   return std::make_unique<RmaDetailController>(makeCubit());
                 },
                 [](QObject& holder, PageEntry& entry) {

@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
@@ -9,6 +10,23 @@
 #include "l10n/s.h"
 
 namespace {
+
+// The server call of one step on a task; free of the holder, which may go while it runs.
+QCoro::Task<void> sendAction(TaskRepository& repository, TaskAction action, qint64 taskId) {
+  switch (action) {
+    case TaskAction::claim:
+      co_await repository.assign(taskId);
+      break;
+    case TaskAction::start:
+      co_await repository.start(taskId);
+      break;
+    case TaskAction::complete:
+      co_await repository.complete(taskId);
+      break;
+    case TaskAction::none:
+      break;
+  }
+}
 
 // What the user is told of a failure: the server's message, else the error's own text; a
 // failure without one is the catalog's. Anything but the server's answer is logged.
@@ -67,17 +85,12 @@ QCoro::Task<void> TaskCubit::refreshInPlace() {
 
 QCoro::Task<void> TaskCubit::fetchList(RequestGenerations::Ticket ticket) {
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    QList<TaskInfo> tasks = co_await repository_.listTasks();
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    state_.publish(TaskListReady::of(std::move(tasks)));
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<TaskInfo>> tasks = co_await outcomeOf(repository_.listTasks());
   if (!guard || isClosed() || !loads_.isNewest(ticket)) co_return;
-  fail(failureTextOf(error));
+  if (tasks.failed())
+    fail(failureTextOf(tasks.error()));
+  else
+    state_.publish(TaskListReady::of(tasks.take()));
 }
 
 QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
@@ -89,27 +102,10 @@ QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
   CoGuard guard(this);
   // A list still loading is older than this step: the reload after it, or its failure, decides.
   const RequestGenerations::Ticket ticket = loads_.begin();
-  std::exception_ptr error;
-  try {
-    switch (action) {
-      case TaskAction::claim:
-        co_await repository_.assign(taskId);
-        break;
-      case TaskAction::start:
-        co_await repository_.start(taskId);
-        break;
-      case TaskAction::complete:
-        co_await repository_.complete(taskId);
-        break;
-      case TaskAction::none:
-        break;
-    }
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const Outcome<void> sent = co_await outcomeOf(sendAction(repository_, action, taskId));
   if (!guard || isClosed() || !loads_.sameSession(ticket)) co_return;
-  if (error) {
-    const QString text = failureTextOf(error);
+  if (sent.failed()) {
+    const QString text = failureTextOf(sent.error());
     // A refused step leaves the list as it was: the refusal is told, the rows stay.
     if (ready()) {
       Q_EMIT failureRaised(text);

@@ -16,23 +16,11 @@ const QString WaveRepositoryImpl::kCancel = QStringLiteral("wave.cancel");
 namespace {
 
 // Runs one call, a failed server call turned into its wave failure.
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  return mappedCall(std::move(call), &WaveRepositoryImpl::throwFailure);
-}
+constexpr ServerFailures<WaveUnauthorizedFailure, WaveRejectedFailure, WaveNetworkFailure,
+                         WaveUnknownFailure, WaveNotFoundFailure>
+    mapped;
 
 }  // namespace
-
-void WaveRepositoryImpl::throwFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    if (e.category() == ApiExceptionCategory::business && e.statusCode() == 404)
-      throwOverServerError(WaveNotFoundFailure());
-    throwFailureForCategory<WaveUnauthorizedFailure, WaveRejectedFailure, WaveNetworkFailure,
-                            WaveUnknownFailure>(e.category());
-  }
-}
 
 QCoro::Task<QList<WaveInfo>> WaveRepositoryImpl::listWaves(int page) {
   PaginationPagingRequest request;

@@ -24,9 +24,6 @@ class WaveRepositoryImpl final : public WaveRepository {
   QCoro::Task<WaveRunResult> run(qint64 id, QString number, ReplayKey key = {}) override;
   QCoro::Task<void> cancel(qint64 id, QString number, ReplayKey key = {}) override;
 
-  // Throws the wave failure for a failed call: 404 refusals are "not found".
-  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
-
  private:
   QCoro::Task<void> sendRun(qint64 id, std::shared_ptr<WaveRunResult> result, QString key);
   QCoro::Task<void> sendCancel(qint64 id, QString key);

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "core/utilities/logger.h"
 #include "features/wave/domain/wave_failure.h"
 #include "features/wave/domain/wave_repository.h"
@@ -63,18 +64,14 @@ QCoro::Task<void> WaveCubit::load() {
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
   publish(WaveLoading{});
-  std::exception_ptr error;
-  try {
-    QList<WaveInfo> items = co_await repository_.listWaves(1);
-    if (!guard || !lists_.isNewest(ticket)) co_return;
-    const bool more = fillsPage(items);
-    publish(WaveListReady{std::move(items), more, false});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<WaveInfo>> items = co_await outcomeOf(repository_.listWaves(1));
   if (!guard || !lists_.isNewest(ticket)) co_return;
-  publish(WaveFailureState{messageKeyOf(error)});
+  if (items.failed()) {
+    publish(WaveFailureState{messageKeyOf(items.error())});
+    co_return;
+  }
+  const bool more = fillsPage(*items);
+  publish(WaveListReady{items.take(), more, false});
 }
 
 QCoro::Task<void> WaveCubit::loadMore() {
@@ -87,22 +84,18 @@ QCoro::Task<void> WaveCubit::loadMore() {
   WaveListReady loading = *list;
   loading.loadingMore = true;
   publish(std::move(loading));
-  std::exception_ptr error;
-  try {
-    QList<WaveInfo> more = co_await repository_.listWaves(page + 1);
-    if (!guard || !lists_.isNewest(ticket)) co_return;
+  Outcome<QList<WaveInfo>> more = co_await outcomeOf(repository_.listWaves(page + 1));
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  if (!more.failed()) {
     const auto* current = std::get_if<WaveListReady>(&state());
     if (!current) co_return;
     page_ = page + 1;
-    WaveListReady next{current->items + more, fillsPage(more), false};
+    WaveListReady next{current->items + *more, fillsPage(*more), false};
     publish(std::move(next));
     co_return;
-  } catch (...) {
-    error = std::current_exception();
   }
-  if (!guard || !lists_.isNewest(ticket)) co_return;
   // A further page that failed leaves the list as it was, silently.
-  messageKeyOf(error);
+  messageKeyOf(more.error());
   if (const auto* current = std::get_if<WaveListReady>(&state())) {
     WaveListReady kept = *current;
     kept.loadingMore = false;
@@ -117,17 +110,13 @@ QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   publish(WaveLoading{});
-  std::exception_ptr error;
-  try {
-    WaveInfo wave = co_await repository_.getById(id);
-    if (!guard || !details_.isNewest(ticket)) co_return;
-    publish(WaveDetailReady{std::move(wave), std::nullopt, false, std::nullopt});
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<WaveInfo> wave = co_await outcomeOf(repository_.getById(id));
   if (!guard || !details_.isNewest(ticket)) co_return;
-  publish(WaveFailureState{messageKeyOf(error)});
+  if (wave.failed()) {
+    publish(WaveFailureState{messageKeyOf(wave.error())});
+    co_return;
+  }
+  publish(WaveDetailReady{wave.take(), std::nullopt, false, std::nullopt});
 }
 
 std::optional<WaveDetailReady> WaveCubit::beginAction() {
@@ -139,12 +128,10 @@ std::optional<WaveDetailReady> WaveCubit::beginAction() {
 }
 
 QCoro::Task<std::optional<WaveInfo>> WaveCubit::readAfterAction(qint64 id) {
-  try {
-    co_return co_await repository_.getById(id);
-  } catch (...) {
-    // The wave shown before stays; the action's own outcome is what the page reports.
-    messageKeyOf(std::current_exception());
-  }
+  Outcome<WaveInfo> wave = co_await outcomeOf(repository_.getById(id));
+  if (!wave.failed()) co_return wave.take();
+  // The wave shown before stays; the action's own outcome is what the page reports.
+  messageKeyOf(wave.error());
   co_return std::nullopt;
 }
 
@@ -169,23 +156,17 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
   // An older read still on its way must not cover what this run shows.
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
-  std::optional<WaveRunResult> result;
-  std::exception_ptr error;
-  try {
-    QString number = start->wave.id == id ? start->wave.number : QString();
-    result = co_await repository_.run(id, std::move(number));
-  } catch (...) {
-    error = std::current_exception();
-  }
+  QString number = start->wave.id == id ? start->wave.number : QString();
+  Outcome<WaveRunResult> result = co_await outcomeOf(repository_.run(id, std::move(number)));
   if (!guard || !details_.sameSession(ticket)) co_return;
   // The wave as it is now, after the run or its failure.
   std::optional<WaveInfo> wave = co_await readAfterAction(id);
   if (!guard || !details_.sameSession(ticket)) co_return;
-  if (error)
-    failAction(*start, std::move(wave), error);
+  if (result.failed())
+    failAction(*start, std::move(wave), result.error());
   else
     // The run took place: its counts and its success are shown even when the reading failed.
-    finishAction(*start, std::move(wave), result, kRunDoneKey);
+    finishAction(*start, std::move(wave), result.take(), kRunDoneKey);
 }
 
 QCoro::Task<void> WaveCubit::cancel(qint64 id) {
@@ -193,16 +174,11 @@ QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   if (!start) co_return;
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    QString number = start->wave.id == id ? start->wave.number : QString();
-    co_await repository_.cancel(id, std::move(number));
-  } catch (...) {
-    error = std::current_exception();
-  }
+  QString number = start->wave.id == id ? start->wave.number : QString();
+  const Outcome<void> cancelled = co_await outcomeOf(repository_.cancel(id, std::move(number)));
   if (!guard || !details_.sameSession(ticket)) co_return;
-  if (error) {
-    failAction(*start, std::nullopt, error);
+  if (cancelled.failed()) {
+    failAction(*start, std::nullopt, cancelled.error());
     co_return;
   }
   std::optional<WaveInfo> wave = co_await readAfterAction(id);

@@ -1,5 +1,4 @@
 #include <QPointer>
-#include <QTimer>
 
 #include "app_router/app_router.h"
 #include "app_router/page_binding.h"
@@ -30,46 +29,38 @@ UiSteps* windowSteps() {
 // and loaded again whenever a detail page above it has closed.
 const PageBindingRegistration wavePage(
     QStringLiteral("wave"),
-    PageBinding{AppUrls::url(AppUrls::WavePage),
-                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-                  QPointer<AppRouter> router = entry.router();
-                  auto page =
-                      std::make_unique<WavePageController>(makeCubit(), [router](qint64 id) {
-                        if (router) router->go(wave_presentation::detailLocation(id));
-                      });
-                  WavePageController* holder = page.get();
-                  QObject::connect(&locate<ReturnRefreshNotifier>(),
-                                   &ReturnRefreshNotifier::valueChanged, holder, [holder] {
-                                     if (!holder->isClosed()) holder->reload();
-                                   });
-                  return page;
-                },
-                [](QObject& holder, PageEntry&) {
-                  if (auto* page = qobject_cast<WavePageController*>(&holder)) page->reload();
-                },
-                {},
-                {}});
+    PageBinding{
+        AppUrls::url(AppUrls::WavePage),
+        [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+          QPointer<AppRouter> router = entry.router();
+          auto page = std::make_unique<WavePageController>(makeCubit(), [router](qint64 id) {
+            if (router) router->go(wave_presentation::detailLocation(id));
+          });
+          WavePageController* holder = page.get();
+          locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
+          return page;
+        },
+        [](QObject& holder, PageEntry&) {
+          if (auto* page = qobject_cast<WavePageController*>(&holder)) page->reload();
+        },
+        {},
+        {}});
 
 // One wave: a WaveDetailController over a WaveCubit of its own; the page starts the read. When
 // the page leaves, the list beneath is told to reload once the leaving has been drawn.
 const PageBindingRegistration waveDetailPage(
-    QStringLiteral("waveDetail"),
-    PageBinding{AppUrls::url(AppUrls::WaveDetailPage),
-                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-                  QPointer<ReturnRefreshNotifier> notifier = &locate<ReturnRefreshNotifier>();
-                  QObject::connect(&entry, &PageEntry::closedChanged, notifier, [notifier] {
-                    QTimer::singleShot(0, notifier, [notifier] {
-                      if (notifier) notifier->fire();
-                    });
-                  });
-                  QPointer<AppRouter> router = entry.router();
-                  return std::make_unique<WaveDetailController>(
-                      makeCubit(), entry.id(), windowSteps(), [router](const QString& location) {
-                        if (router) router->go(location);
-                      });
-                },
-                {},
-                {},
-                {}});
+    QStringLiteral("waveDetail"), PageBinding{AppUrls::url(AppUrls::WaveDetailPage),
+                                              [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                                                locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
+                                                QPointer<AppRouter> router = entry.router();
+                                                return std::make_unique<WaveDetailController>(
+                                                    makeCubit(), entry.id(), windowSteps(),
+                                                    [router](const QString& location) {
+                                                      if (router) router->go(location);
+                                                    });
+                                              },
+                                              {},
+                                              {},
+                                              {}});
 
 }  // namespace

@@ -25,10 +25,9 @@ const QString kPickingId = QStringLiteral("pickingId");
 const QString kCreated = QStringLiteral("created");
 const QString kConfirmed = QStringLiteral("confirmed");
 
-template <class T>
-QCoro::Task<T> mapped(QCoro::Task<T> call) {
-  return mappedCall(std::move(call), &WmsRepositoryImpl::throwFailure);
-}
+constexpr ServerFailures<WmsUnauthorizedFailure, WmsInvalidInputFailure, WmsNetworkFailure,
+                         WmsUnknownFailure>
+    mapped;
 
 QString textMember(const QJsonObject& payload, const QString& key) {
   const QJsonValue value = payload.value(key);
@@ -60,15 +59,6 @@ bool isNotFound(const std::exception_ptr& error) {
 }
 
 }  // namespace
-
-void WmsRepositoryImpl::throwFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    throwFailureForCategory<WmsUnauthorizedFailure, WmsInvalidInputFailure, WmsNetworkFailure,
-                            WmsUnknownFailure>(e.category());
-  }
-}
 
 QJsonObject WmsRepositoryImpl::stocktakePayload(const StocktakeDraft& draft,
                                                 const PostingProgress& progress) {
@@ -203,7 +193,7 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   }
   if (isNotFound(failure) && onLocationGone) onLocationGone();
   try {
-    throwFailure(failure);
+    mapped.throwFor(failure);
   } catch (const WmsNetworkFailure&) {
     if (replay.isReplay()) throw;
     failure = std::current_exception();

@@ -42,9 +42,6 @@ class WmsRepositoryImpl final : public WmsRepository {
 
   WmsRemoteDataSource& source() { return *source_; }
 
-  // Throws the workbench failure for a failed server call by its category alone.
-  [[noreturn]] static void throwFailure(const std::exception_ptr& error);
-
   // The stored forms. Members in this order, integers as JSON numbers; a posting that stopped
   // part-way adds "reached" ("created" or "confirmed") and "pickingId".
   static QJsonObject stocktakePayload(const StocktakeDraft& draft, const PostingProgress& progress);

@@ -51,12 +51,12 @@ Dialog {
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
         }
-        ComboBox {
+        HeldChoiceBox {
             objectName: "transferDialogDestination"
             Layout.fillWidth: true
             label: S.transferToWarehouse
             model: dialog.controller ? dialog.controller.dialogDestinationLabels : []
-            currentIndex: dialog.destinationIndex
+            chosen: dialog.destinationIndex
             onActivated: index => dialog.destinationIndex = index
         }
         TextField {

@@ -45,13 +45,13 @@ Item {
                 color: Theme.semantic.textSecondary
                 font.pixelSize: 14
             }
-            ComboBox {
+            HeldChoiceBox {
                 objectName: "wmsNarrowWarehouse"
                 Layout.fillWidth: true
                 visible: body.controller !== null && body.controller.hasWarehouses
                 label: S.selectWarehouse
                 model: body.controller ? body.controller.warehouseLabels : []
-                currentIndex: body.controller ? body.controller.selectedWarehouseIndex : -1
+                chosen: body.controller ? body.controller.selectedWarehouseIndex : -1
                 onActivated: index => body.controller.selectWarehouse(index)
             }
 

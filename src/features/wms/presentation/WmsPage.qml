@@ -57,14 +57,14 @@ Rectangle {
         entry: page.entry
         actions: Row {
             spacing: 8
-            ComboBox {
+            HeldChoiceBox {
                 objectName: "wmsWideWarehouse"
                 width: 280
                 implicitHeight: 40
                 visible: page.ready && page.controller.hasWarehouses
                 model: page.controller ? page.controller.warehouseLabels : []
-                currentIndex: page.controller ? page.controller.selectedWarehouseIndex : -1
-                displayText: currentIndex < 0 ? S.selectWarehouse : currentText
+                chosen: page.controller ? page.controller.selectedWarehouseIndex : -1
+                hint: S.selectWarehouse
                 onActivated: index => page.controller.selectWarehouse(index)
             }
         }

@@ -1,6 +1,7 @@
 #include "features/wms/presentation/wms_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/outbox/staged_call.h"
 #include "features/wms/domain/wms_repository.h"
@@ -84,19 +85,13 @@ QCoro::Task<void> WmsCubit::load() {
   if (const WmsReady* r = ready()) previous = r->selectedWarehouseCode;
   repository_.forgetReceivingLocations();
   state_.publish(WmsLoading{});
-  QList<WarehouseInfo> warehouses;
-  std::exception_ptr error;
-  try {
-    warehouses = co_await repository_.listWarehouses();
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<QList<WarehouseInfo>> listed = co_await outcomeOf(repository_.listWarehouses());
   if (!guard || !loads_.isNewest(ticket)) co_return;
-  if (error) {
-    reportIfUnexpected(error, "Warehouse list");
+  if (listed.failed()) {
+    reportIfUnexpected(listed.error(), "Warehouse list");
     WmsLoadFailure failure;
     try {
-      std::rethrow_exception(error);
+      std::rethrow_exception(listed.error());
     } catch (const WmsFailure& f) {
       failure.failure = f.failureKind();
     } catch (...) {
@@ -104,6 +99,7 @@ QCoro::Task<void> WmsCubit::load() {
     state_.publish(failure);
     co_return;
   }
+  const QList<WarehouseInfo> warehouses = listed.take();
   WmsReady next;
   next.warehouses = warehouses;
   if (!warehouses.isEmpty()) next.selectedWarehouseCode = warehouses.first().code;
@@ -133,16 +129,11 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
   const QString warehouse = *r->selectedWarehouseCode;
   const RequestGenerations::Ticket ticket = lookups_.begin();
   update({.lookupMiss = false, .lookingUp = true});
-  std::optional<InventoryInfo> found;
-  std::exception_ptr error;
-  try {
-    found = co_await repository_.findInventory(warehouse, code);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  Outcome<std::optional<InventoryInfo>> lookup =
+      co_await outcomeOf(repository_.findInventory(warehouse, code));
   if (!guard || !lookups_.isNewest(ticket)) co_return;
-  if (error) {
-    reportIfUnexpected(error, "Stock look-up");
+  if (lookup.failed()) {
+    reportIfUnexpected(lookup.error(), "Stock look-up");
     // What was shown before was another SKU's: its stock, lots and movements go together, so
     // nothing is read or posted as if it were this one's.
     update({.clearInventory = true,
@@ -154,6 +145,7 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
             .message = kLookupFailed});
     co_return;
   }
+  const std::optional<InventoryInfo> found = lookup.take();
   if (!found) {
     update({.clearInventory = true,
             .lookupMiss = true,
@@ -192,18 +184,14 @@ QCoro::Task<void> WmsCubit::toggleFreeze() {
   const InventoryInfo stock = *r->inventory;
   const WmsPostingTarget target{r->selectedWarehouseCode.value_or(QString()), r->currentSku, stock};
   update({.submitting = true});
-  std::exception_ptr error;
-  try {
-    if (stock.frozen)
-      co_await repository_.unfreezeQuant(stock.quantId);
-    else
-      co_await repository_.freezeQuant(stock.quantId);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  // Named, not a conditional inside co_await: GCC 12 destroys such a temporary task twice.
+  QCoro::Task<void> toggle = stock.frozen ? repository_.unfreezeQuant(stock.quantId)
+                                          : repository_.freezeQuant(stock.quantId);
+  const Outcome<void> toggled = co_await outcomeOf(std::move(toggle));
   if (!guard) co_return;
-  if (error) reportIfUnexpected(error, "Freeze");
-  co_await endPosting(error ? std::optional(kFreezeFailed) : std::nullopt, target, !error);
+  if (toggled.failed()) reportIfUnexpected(toggled.error(), "Freeze");
+  co_await endPosting(toggled.failed() ? std::optional(kFreezeFailed) : std::nullopt, target,
+                      !toggled.failed());
 }
 
 QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff) {
@@ -226,17 +214,14 @@ QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff, WmsPostingTarget target
   }
   const StocktakeDraft draft{target.warehouseCode, target.stock.productCode, diff};
   update({.submitting = true});
-  std::exception_ptr error;
-  try {
-    const WmsRepository::ReplayKey firstAttempt;
-    const PostingProgress fromStart;
-    co_await repository_.submitStocktake(draft, firstAttempt, fromStart);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const WmsRepository::ReplayKey firstAttempt;
+  const PostingProgress fromStart;
+  const Outcome<void> posted =
+      co_await outcomeOf(repository_.submitStocktake(draft, firstAttempt, fromStart));
   if (!guard) co_return;
-  if (error) {
-    co_await endPosting(postingOutcome(error, kStocktakeFailed, "Stocktake"), target, false);
+  if (posted.failed()) {
+    co_await endPosting(postingOutcome(posted.error(), kStocktakeFailed, "Stocktake"), target,
+                        false);
     co_return;
   }
   co_await endPosting(kStocktakeSuccess, target, true);
@@ -263,17 +248,13 @@ QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWa
   const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode, target.stock.productCode,
                                     quantity};
   update({.submitting = true});
-  std::exception_ptr error;
-  try {
-    const WmsRepository::ReplayKey firstAttempt;
-    const PostingProgress fromStart;
-    co_await repository_.submitInternalTransfer(draft, firstAttempt, fromStart);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const WmsRepository::ReplayKey firstAttempt;
+  const PostingProgress fromStart;
+  const Outcome<void> posted =
+      co_await outcomeOf(repository_.submitInternalTransfer(draft, firstAttempt, fromStart));
   if (!guard) co_return;
-  if (error) {
-    co_await endPosting(postingOutcome(error, kTransferFailed, "Transfer"), target, false);
+  if (posted.failed()) {
+    co_await endPosting(postingOutcome(posted.error(), kTransferFailed, "Transfer"), target, false);
     co_return;
   }
   co_await endPosting(kTransferSuccess, target, true);

@@ -32,7 +32,6 @@ class CartonPhotoSheetModel : public QAbstractListModel {
 
   bool empty() const { return cartons_.isEmpty(); }
   bool capturing() const { return camera_.any(); }
-  std::optional<qint64> busyCarton() const { return busyCarton_; }
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
