@@ -177,7 +177,9 @@ class TestAsnPages : public QObject {
     const QString tag = QStringLiteral("%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     screen.saveShot("asn_list_" + tag + ".png");
     // An unknown code scanned twice: the second telling carries its repeat.
-    for (int scan = 0; scan < 2; ++scan) screen.typeKeys(QStringLiteral("NOPE-4711"), true);
+    QQuickItem* scanField = nullptr;
+    QTRY_VERIFY((scanField = screen.shown("asnScanField")));
+    for (int scan = 0; scan < 2; ++scan) screen.type(scanField, QStringLiteral("NOPE-4711"), true);
     QTRY_VERIFY(screen.shown("snackBarRepeat"));
     QTest::qWait(250);  // the bar's entry has run its course
     screen.saveShot("asn_list_repeat_" + tag + ".png");
@@ -199,7 +201,7 @@ class TestAsnPages : public QObject {
         screen.present("asnSerials0")->forceActiveFocus();
         QTest::keyClick(screen.window, Qt::Key_Tab);
         screen.typeKeys(QStringLiteral("SKU-1002"), true);
-        QTRY_VERIFY(screen.shown("segmentedTypedAside"));
+        QTRY_VERIFY(screen.shownText(S::of().segmentedTypedAside("SKU-1002")));
         QVERIFY(screen.idle());
         screen.saveShot("asn_sheet_qc_typed_" + tag + ".png");
       }
