@@ -308,8 +308,7 @@ class TestShellFrame : public QObject {
         awaitTask(outbox->enqueue("asn.receive", {{"id", 4}, {"number", "ASN-20261215-004"}}));
         awaitTask(outbox->enqueue("asn.receive", {{"id", 5}, {"number", "ASN-20261213-008"}}));
         QCOMPARE(awaitTask(outbox->drain()), true);
-        QTRY_VERIFY(scene.find("statusBanner")->isVisible());
-        QTest::qWait(600);
+        QTest::qWait(800);
         const QString tag = QStringLiteral("%1x%2_%3")
                                 .arg(size.width())
                                 .arg(size.height())

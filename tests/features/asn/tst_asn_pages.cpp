@@ -179,7 +179,10 @@ class TestAsnPages : public QObject {
     // An unknown code scanned twice: the second telling carries its repeat.
     QQuickItem* scanField = nullptr;
     QTRY_VERIFY((scanField = screen.shown("asnScanField")));
-    for (int scan = 0; scan < 2; ++scan) screen.type(scanField, QStringLiteral("NOPE-4711"), true);
+    // (A second scan while the first is on its way takes its place: the first is told first.)
+    screen.type(scanField, QStringLiteral("NOPE-4711"), true);
+    QTRY_COMPARE(screen.snack(), S::of().asnNotFound());
+    screen.type(scanField, QStringLiteral("NOPE-4711"), true);
     QTRY_VERIFY(screen.shown("snackBarRepeat"));
     QTest::qWait(250);  // the bar's entry has run its course
     screen.saveShot("asn_list_repeat_" + tag + ".png");
