@@ -16,12 +16,21 @@ Item {
     implicitHeight: size
 
     IconImage {
+        id: image
         anchors.fill: parent
-        source: icon.name === "" ? ""
-                                 : "qrc:/TarvoltStyle/icons/material/"
-                                   + (icon.filled ? "filled/" : "outlined/") + icon.name + ".svg"
         sourceSize.width: icon.size
         sourceSize.height: icon.size
         color: icon.color
+
+        // Set once the name and the fill have both settled: they often change together (a task
+        // becomes counted), and a file named from one new and one old value does not exist.
+        Binding {
+            target: image
+            property: "source"
+            delayed: true
+            value: icon.name === "" ? ""
+                                    : "qrc:/TarvoltStyle/icons/material/"
+                                      + (icon.filled ? "filled/" : "outlined/") + icon.name + ".svg"
+        }
     }
 }

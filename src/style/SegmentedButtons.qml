@@ -15,7 +15,42 @@ Row {
     // A segment took the keyboard focus (a sheet scrolls it into view).
     signal segmentFocused()
 
+    // Text typed while a segment has the focus (most often a scan that went to the wrong place)
+    // chooses nothing, and its Enter does not choose the focused segment either. It is gathered
+    // until that Enter or a pause and then told beside the choice, so nothing is lost without a
+    // word.
+    property string typedAside: ""
+
+    function putAside(text) {
+        control.typedAside += text;
+        asideEnd.restart();
+    }
+
+    function tellAside() {
+        asideEnd.stop();
+        if (control.typedAside === "")
+            return;
+        asideTip.text = S.fmt.segmentedTypedAside(control.typedAside);
+        control.typedAside = "";
+        // Shown afresh (its time starts again) also when the last telling still shows.
+        asideTip.close();
+        asideTip.open();
+    }
+
     spacing: -1
+
+    Timer {
+        id: asideEnd
+        interval: 700
+        onTriggered: control.tellAside()
+    }
+
+    ToolTip {
+        id: asideTip
+        objectName: "segmentedTypedAside"
+        delay: 0
+        timeout: 5000
+    }
 
     Repeater {
         model: control.segments
@@ -41,9 +76,27 @@ Row {
                 control.currentIndex = index;
                 control.activated(index);
             }
-            // Enter and Return choose the focused segment as Space does.
-            Keys.onReturnPressed: segment.clicked()
-            Keys.onEnterPressed: segment.clicked()
+            // Printable keys (Space chooses) are put aside.
+            Keys.onPressed: event => {
+                const code = event.text.length === 1 ? event.text.charCodeAt(0) : 0;
+                const modified = (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) !== 0;
+                if (!modified && event.text !== "" && event.key !== Qt.Key_Space
+                    && (event.text.length > 1 || (code >= 0x20 && code !== 0x7f))) {
+                    control.putAside(event.text);
+                    event.accepted = true;
+                }
+            }
+            // Enter and Return choose the focused segment as Space does, unless they end text
+            // that was typed here.
+            Keys.onReturnPressed: segment.enterPressed()
+            Keys.onEnterPressed: segment.enterPressed()
+
+            function enterPressed() {
+                if (control.typedAside !== "")
+                    control.tellAside();
+                else
+                    segment.clicked();
+            }
 
             contentItem: Text {
                 text: segment.modelData

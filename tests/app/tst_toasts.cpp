@@ -70,6 +70,37 @@ class TestToasts : public QObject {
     QCOMPARE(b.timer->interval(), std::chrono::milliseconds(time));
   }
 
+  // The same page message again while it shows, or waiting right behind itself, is counted as a
+  // repeat, so the bar can tell it from the first; another text, another kind or a pause with
+  // nothing on screen starts the count again.
+  void repeatsAreCounted() {
+    Bars b;
+    const auto raise = [&](const char* text, auto kind) {
+      b.queue->showRaised(QString::fromLatin1(text), kind, false);
+      return b.queue->repeat();
+    };
+    const auto error = StateHolder::MessageKind::Error;
+    QCOMPARE(b.queue->repeat(), 0);
+    QCOMPARE(raise("not found", error), 1);
+    QCOMPARE(raise("not found", error), 2);
+    QCOMPARE(raise("not found", error), 3);
+    QCOMPARE(raise("not found", StateHolder::MessageKind::Warning), 1);
+    QCOMPARE(raise("network", error), 1);
+    b.timer->fire();
+    QVERIFY(!b.queue->showing());
+    QCOMPARE(b.queue->repeat(), 0);
+    QCOMPARE(raise("network", error), 1);
+
+    b.queue->showToast(QStringLiteral("saved"));
+    b.queue->showToast(QStringLiteral("saved"));
+    b.timer->fire();
+    QCOMPARE(b.queue->text(), QStringLiteral("saved"));
+    QCOMPARE(b.queue->repeat(), 1);
+    b.timer->fire();
+    QCOMPARE(b.queue->text(), QStringLiteral("saved"));
+    QCOMPARE(b.queue->repeat(), 2);
+  }
+
   // A notification arriving while a toast shows and two wait: the one on screen goes at once,
   // the next toast shows, and the notification's title waits behind the other toast for its own
   // 3 s.

@@ -26,4 +26,18 @@ QString query(const QString& warehouseCode);
 QCoro::Task<QList<InventoryServiceV1StockLocation>> readAll(ApiClient& api, QString warehouseCode,
                                                             int maxPages = kMaxPages);
 
+// The locations that goods of a document of `warehouseCode` may go to: a real id (above 0), not
+// deleted, of that warehouse (any warehouse when the document names none), in the server's
+// order. `Location` is a feature's location record with `id`, `deleted` and `warehouseCode`.
+template <class Location>
+QList<Location> offered(const QList<Location>& all, const QString& warehouseCode) {
+  QList<Location> out;
+  for (const Location& location : all) {
+    if (location.id <= 0 || location.deleted) continue;
+    if (!warehouseCode.isEmpty() && location.warehouseCode != warehouseCode) continue;
+    out << location;
+  }
+  return out;
+}
+
 }  // namespace warehouse_locations

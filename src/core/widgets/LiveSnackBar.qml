@@ -4,7 +4,8 @@ import Tarvolt
 // The window's floating snack bar at the bottom of its parent, over every page: the queue's
 // current message as plain text, 13 in white on the theme's snack bar colour (or its toast colour
 // for a message of a kind, or the message's own colour), corner radius 10, 24 from the sides and
-// 12 from the bottom.
+// 12 from the bottom. Each showing enters afresh, and a message that repeats the one before it
+// carries how many times in a row it has come ("×2"), so a repeat does not look like nothing.
 Item {
     id: host
 
@@ -44,6 +45,10 @@ Item {
             bar.lastColor = host.queue.color;
             bar.lastKind = host.queue.kind;
             bar.lastToast = host.queue.toast;
+            bar.lastRepeat = host.queue.repeat;
+            // Every showing enters afresh, also one that takes the place of the same text: a
+            // second scan with the same outcome is seen to have been read.
+            entry.restart();
         }
     }
 
@@ -57,6 +62,7 @@ Item {
         property color lastColor
         property int lastKind: SnackBarQueue.Plain
         property bool lastToast: false
+        property int lastRepeat: 0
 
         x: Theme.snackBar.insetHorizontal
         y: Theme.snackBar.insetVertical
@@ -69,6 +75,29 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: 150 }
         }
+        transform: Translate {
+            id: lift
+        }
+
+        ParallelAnimation {
+            id: entry
+            NumberAnimation {
+                target: lift
+                property: "y"
+                from: 12
+                to: 0
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: bar
+                property: "scale"
+                from: 0.96
+                to: 1
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
+        }
 
         Text {
             id: message
@@ -77,7 +106,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.rightMargin: repeatSign.visible ? repeatSign.width + 24 : 16
             text: bar.lastText
             textFormat: Text.PlainText
             // A toast is centred; other messages read from the left.
@@ -85,6 +114,33 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: Theme.snackBar.contentSize
             color: Theme.snackBar.contentColor
+        }
+
+        // The same message again, told with how many times in a row it has come.
+        Rectangle {
+            id: repeatSign
+            objectName: "snackBarRepeat"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: bar.lastRepeat > 1
+            width: repeatText.implicitWidth + 12
+            height: repeatText.implicitHeight + 4
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.snackBar.contentColor
+
+            Text {
+                id: repeatText
+                objectName: "snackBarRepeatText"
+                anchors.centerIn: parent
+                text: "×" + bar.lastRepeat
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.snackBar.contentSize
+                font.bold: true
+                color: Theme.snackBar.contentColor
+            }
         }
     }
 }

@@ -22,18 +22,25 @@ void SnackBarQueue::showToast(const QString& text, Kind kind) {
 
 void SnackBarQueue::showRaised(const QString& text, StateHolder::MessageKind kind, bool toast) {
   static_assert(int(StateHolder::MessageKind::Error) == int(Kind::Error));
-  hideCurrent();
-  if (toast)
-    showToast(text, Kind(int(kind)));
-  else
-    showMessage(text, Kind(int(kind)));
+  Message message{text, toast ? kToastDuration : kDefaultDuration, {}, Kind(int(kind)), false,
+                  toast};
+  if (queue_.isEmpty()) {
+    show(std::move(message));
+    return;
+  }
+  // The new message takes the place of the one on screen in one step, so a repeat of the same
+  // text is counted as such rather than shown as if nothing had happened.
+  timer_->stop();
+  const Message before = queue_.takeFirst();
+  queue_.append(std::move(message));
+  startCurrent(&before);
 }
 
 void SnackBarQueue::hideCurrent() {
   if (queue_.isEmpty()) return;
   timer_->stop();
-  queue_.removeFirst();
-  startCurrent();
+  const Message before = queue_.takeFirst();
+  startCurrent(&before);
 }
 
 void SnackBarQueue::clear() {
@@ -52,8 +59,16 @@ void SnackBarQueue::dropLive() {
   startCurrent();
 }
 
-void SnackBarQueue::startCurrent() {
-  if (!queue_.isEmpty()) timer_->start(queue_.first().duration);
+void SnackBarQueue::startCurrent(const Message* before) {
+  if (!queue_.isEmpty()) {
+    const Message& now = queue_.first();
+    const bool again =
+        before && repeat_ > 0 && before->text == now.text && before->kind == now.kind;
+    repeat_ = again ? repeat_ + 1 : 1;
+    timer_->start(now.duration);
+  } else {
+    repeat_ = 0;
+  }
   Q_EMIT currentChanged();
 }
 

@@ -26,6 +26,10 @@ class SnackBarQueue : public QObject {
   Q_PROPERTY(bool toast READ toast NOTIFY currentChanged)
   // Invalid: the colour of the message's kind in the theme.
   Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
+  // How many times in a row the message on screen has now been shown: 2 and more when the same
+  // text followed itself straight away (a second scan with the same outcome), so the bar can
+  // tell the repeat from the first showing. 0 while nothing shows.
+  Q_PROPERTY(int repeat READ repeat NOTIFY currentChanged)
   // The height at the bottom of the window that the bar keeps clear: the bottom navigation bar
   // while the shell shows one.
   Q_PROPERTY(qreal bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged)
@@ -76,6 +80,7 @@ class SnackBarQueue : public QObject {
   QColor color() const { return showing() ? queue_.first().color : QColor(); }
   Kind kind() const { return showing() ? queue_.first().kind : Kind::Plain; }
   bool toast() const { return showing() && queue_.first().toast; }
+  int repeat() const { return showing() ? repeat_ : 0; }
   int waiting() const { return showing() ? int(queue_.size()) - 1 : 0; }
 
   qreal bottomInset() const { return bottomInset_; }
@@ -86,9 +91,11 @@ class SnackBarQueue : public QObject {
   void bottomInsetChanged();
 
  private:
-  void startCurrent();
+  // Shows the first message waiting; `before` is the one that left the screen for it, if any.
+  void startCurrent(const Message* before = nullptr);
 
   QList<Message> queue_;
+  int repeat_ = 0;
   std::unique_ptr<OneShotTimer> timer_;
   qreal bottomInset_ = 0;
 };

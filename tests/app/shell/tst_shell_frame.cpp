@@ -275,6 +275,56 @@ class TestShellFrame : public QObject {
              qPrintable(QStringLiteral("%1 / %2").arg(barBottom).arg(clearFrom)));
   }
 
+  // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the banner's list of refused
+  // operations and of its stall state, wide and narrow, light and dark.
+  void refusalPictures() {
+    const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("TARVOLT_SCREENSHOT_DIR not set");
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    for (const bool dark : {false, true}) {
+      for (const QSize size : {QSize(1280, 720), QSize(800, 800)}) {
+        LiveNotifications live;
+        OutboxFixture f;
+        live.mountRoot(*f.registry);
+        f.registry->registerSingleton(std::make_unique<ThemeController>(
+            std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
+        f.registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,
+                                                 kDefaultSeedColor);
+        auto owned = f.makeService();
+        OutboxService* outbox = owned.get();
+        f.registry->registerSingleton<OutboxService>(std::move(owned));
+        live.root->announceDroppedOperations(outbox);
+        outbox->registerHandler("asn.receive", f.recorder("x", [] {
+          throw ApiException(400, QStringLiteral("超收 / over-receipt: SKU-2001"),
+                             ApiExceptionCategory::business);
+        }));
+        outbox->registerHandler("x", f.recorder("x"));
+        Scene scene(size.width(),
+                    "HomeShellFrame { anchors.fill: parent\n"
+                    "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor } }",
+                    size.height());
+        QVERIFY(scene.window);
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+        awaitTask(outbox->enqueue("asn.receive", {{"id", 4}, {"number", "ASN-20261215-004"}}));
+        awaitTask(outbox->enqueue("asn.receive", {{"id", 5}, {"number", "ASN-20261213-008"}}));
+        QCOMPARE(awaitTask(outbox->drain()), true);
+        QTest::qWait(800);
+        const QString tag = QStringLiteral("%1x%2_%3")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(scene.window->grabWindow().save(dir + "/shell_refused_" + tag + ".png"));
+        awaitTask(outbox->enqueue("x", {}));
+        f.probe().failWrites(true);
+        QCOMPARE(awaitTask(outbox->drain()), false);
+        QTest::qWait(400);
+        QVERIFY(scene.window->grabWindow().save(dir + "/shell_stalled_" + tag + ".png"));
+        f.probe().failWrites(false);
+      }
+    }
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+  }
+
   // Not a check: with TARVOLT_SCREENSHOT_DIR set, pictures of the home shell (rail at 1280 x 720,
   // bottom bar at 420 x 800, light and dark, with a banner and a snack bar) for a look by eye.
   void pictures() {

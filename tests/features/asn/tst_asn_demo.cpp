@@ -3,10 +3,10 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "core/outbox/outbox_setup.h"
+#include "core/repositories/warehouse_locations.h"
 #include "core/transport/http/api_exception.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/asn/domain/asn_failure.h"
-#include "features/asn/presentation/asn_forms.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "support/session/await_task.h"
@@ -122,7 +122,7 @@ class TestAsnDemo : public QObject {
     QCOMPARE(awaitTask(repository->getById(asn.id)), after);
 
     // A location the putaway sheet offers for the notice: one of its own warehouse.
-    const QList<LocationInfo> offered = asn_forms::offeredLocations(
+    const QList<LocationInfo> offered = warehouse_locations::offered(
         awaitTask(repository->listLocations(asn.warehouseCode)), asn.warehouseCode);
     QVERIFY(!offered.isEmpty());
     QVERIFY(awaitTask(repository->putaway(asn.id, {PutawayLineDraft{line.id, 2, offered[0].id}})) >

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/repositories/warehouse_locations.h"
 #include "features/asn/presentation/asn_forms.h"
 #include "l10n/s.h"
 
@@ -57,9 +58,9 @@ class TestAsnForms : public QObject {
     QTest::newRow("hexadecimal") << ReceiveInputs{{3, {"0x3"}}} << ""
                                  << "3x3 QC_PASS";
     QTest::newRow("010 over a remainder of 5")
-        << ReceiveInputs{{3, {"010"}}} << asn_forms::overReceiveMessage("SKU-3") << "";
+        << ReceiveInputs{{3, {"010"}}} << s.asnOverReceive("SKU-3") << "";
     QTest::newRow("3 over a remainder of 2")
-        << ReceiveInputs{{1, {"3"}}} << asn_forms::overReceiveMessage("SKU-1") << "";
+        << ReceiveInputs{{1, {"3"}}} << s.asnOverReceive("SKU-1") << "";
     QTest::newRow("2 of 2, QC fail, lot and date")
         << ReceiveInputs{{1, {"2", true, " L1 ", "2025-03-31"}}} << ""
         << "1x2 QC_FAIL L1 2025-03-31T00:00:00.000";
@@ -82,7 +83,7 @@ class TestAsnForms : public QObject {
         << ReceiveInputs{{3, {"1", false, "", "", " ,;， "}}} << ""
         << "3x1 QC_PASS";
     QTest::newRow("the second line failing sends nothing")
-        << ReceiveInputs{{1, {"2"}}, {3, {"9"}}} << asn_forms::overReceiveMessage("SKU-3") << "";
+        << ReceiveInputs{{1, {"2"}}, {3, {"9"}}} << s.asnOverReceive("SKU-3") << "";
     QTest::newRow("a serial on two lines")
         << ReceiveInputs{{1, {"1", false, "", "", "SN7"}}, {3, {"2", false, "", "", "SN8 SN7"}}}
         << s.asnSerialRepeated("SN7") << "";
@@ -121,7 +122,7 @@ class TestAsnForms : public QObject {
     QCOMPARE(asn_forms::receivableLines(asn, waiting).size(), 1);
     QCOMPARE(asn_forms::toReceive(asn.lines[2], waiting), 2);
     QCOMPARE(asn_forms::checkReceipt(asn, {{3, {"3"}}}, waiting).message,
-             asn_forms::overReceiveMessage("SKU-3"));
+             s.asnOverReceive("SKU-3"));
     QCOMPARE(asn_forms::checkReceipt(asn, {{3, {"2"}}}, waiting).lines.size(), 1);
     // 8 received, 0 put away, 5 of it waiting to be: 3 left.
     QCOMPARE(asn_forms::toPutaway(asn.lines[0], waiting), 3);
@@ -186,10 +187,10 @@ class TestAsnForms : public QObject {
                                   {102, "gone", "WH-SH", true},
                                   {201, "B-01", "WH-BJ"}};
     QList<qint64> ids;
-    for (const LocationInfo& l : asn_forms::offeredLocations(all, "WH-SH")) ids << l.id;
+    for (const LocationInfo& l : warehouse_locations::offered(all, "WH-SH")) ids << l.id;
     QCOMPARE(ids, (QList<qint64>{101}));
     ids.clear();
-    for (const LocationInfo& l : asn_forms::offeredLocations(all, "")) ids << l.id;
+    for (const LocationInfo& l : warehouse_locations::offered(all, "")) ids << l.id;
     QCOMPARE(ids, (QList<qint64>{101, 201}));
     AsnInfo asn;
     asn.lines = {line(1, 5, 5)};

@@ -8,17 +8,17 @@
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
+#include "support/app/form_window.h"
 #include "support/session/await_task.h"
 
 namespace {
 
 // The application's window with the notice and serial repositories over the demo server, the
 // offline queue in a folder of its own and the return-refresh notifier.
-struct AsnScreen : DemoAppWindow {
+struct AsnScreen : FormWindow {
   explicit AsnScreen(int width, Brightness brightness = Brightness::Light,
                      const QString& locale = QStringLiteral("en_US"), int height = 800)
-      : DemoAppWindow(width, height, brightness, locale, [this](DemoClient& c) {
+      : FormWindow(width, height, brightness, locale, [this](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
           openOutbox(c);
@@ -113,8 +113,9 @@ class TestAsnPages : public QObject {
     // No location is chosen until the user chooses one.
     QCOMPARE(location->property("currentIndex").toInt(), -1);
     QVERIFY(screen.typeInto("asnQty0", "1"));
-    location->setProperty("currentIndex", 0);
-    QMetaObject::invokeMethod(location, "activated", Q_ARG(int, 0));
+    const QString first = location->property("model").toStringList().value(0);
+    QVERIFY(screen.choose("asnLocation0", first));
+    QTRY_COMPARE(location->property("displayText").toString(), first);
     QVERIFY(screen.clickInView("asnSheetSubmit"));
     QTRY_VERIFY(!screen.sheetOpen());
     QCOMPARE(screen.calls("POST", path + "/putaway"), 1);
@@ -175,6 +176,17 @@ class TestAsnPages : public QObject {
     QVERIFY(screen.idle());
     const QString tag = QStringLiteral("%1_%2_%3").arg(width).arg(dark ? "dark" : "light", locale);
     screen.saveShot("asn_list_" + tag + ".png");
+    // An unknown code scanned twice: the second telling carries its repeat.
+    QQuickItem* scanField = nullptr;
+    QTRY_VERIFY((scanField = screen.shown("asnScanField")));
+    // (A second scan while the first is on its way takes its place: the first is told first.)
+    screen.type(scanField, QStringLiteral("NOPE-4711"), true);
+    QTRY_COMPARE(screen.snack(), S::of().asnNotFound());
+    screen.type(scanField, QStringLiteral("NOPE-4711"), true);
+    QTRY_VERIFY(screen.shown("snackBarRepeat"));
+    QTest::qWait(250);  // the bar's entry has run its course
+    screen.saveShot("asn_list_repeat_" + tag + ".png");
+    screen.app->snackBars()->clear();
     // A receiving notice: something to receive, to put away and to declare.
     const QString id = screen.asn("ASN-20261215-004").value("id").toString();
     screen.app->router()->go(QStringLiteral("/wms/asn/detail/") + id);
@@ -187,10 +199,28 @@ class TestAsnPages : public QObject {
       QVERIFY(screen.clickInView("asn" + sheet + suffix));
       QTRY_VERIFY(screen.sheetOpen());
       screen.saveShot("asn_sheet_" + sheet.toLower() + "_" + tag + ".png");
+      if (sheet == "Receive") {
+        // A code scanned onto the QC choice: it says what it did not take.
+        screen.present("asnSerials0")->forceActiveFocus();
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+        screen.typeKeys(QStringLiteral("SKU-1002"), true);
+        QTRY_VERIFY(screen.shownText(S::of().segmentedTypedAside("SKU-1002")));
+        QVERIFY(screen.idle());
+        screen.saveShot("asn_sheet_qc_typed_" + tag + ".png");
+      }
       QVERIFY(screen.clickInView(sheet == "Declare" ? "asnSheetSubmit" : "asnSheetCancel"));
       QTRY_VERIFY(!screen.sheetOpen());
       QVERIFY(screen.idle());
     }
+    // A warehouse without any location: the putaway sheet says so.
+    screen.client.server().store().removeBy(QStringLiteral("stockLocations"),
+                                            QStringLiteral("warehouseCode"), "WH-SZ");
+    QVERIFY(screen.clickInView("asnPutaway" + suffix));
+    QTRY_VERIFY(screen.shownText(S::of().asnNoLocations("WH-SZ")));
+    QVERIFY(screen.idle());
+    screen.saveShot("asn_sheet_no_location_" + tag + ".png");
+    QVERIFY(screen.clickInView("asnSheetCancel"));
+    QTRY_VERIFY(!screen.sheetOpen());
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

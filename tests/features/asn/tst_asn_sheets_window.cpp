@@ -7,30 +7,28 @@
 #include "core/outbox/outbox_service.h"
 #include "core/product/product_name_resolver.h"
 #include "features/asn/data/asn_repository_impl.h"
-#include "features/asn/presentation/asn_forms.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
+#include "support/app/form_window.h"
 
 namespace {
 
 // The application's window with the notice and serial repositories over the demo server and the
 // offline queue in a folder of its own. Nothing drains the queue on its own: a test drains it
 // when the server is back, as the replayer would.
-struct AsnWindow : DemoAppWindow {
+struct AsnWindow : FormWindow {
   explicit AsnWindow(int width = 420)
-      : DemoAppWindow(width, 800, Brightness::Light, QStringLiteral("en_US"),
-                      [this](DemoClient& c) {
-                        ServiceRegistry& r = c.registry();
-                        r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-                        openOutbox(c);
-                        r.registerLazySingleton<SerialRepository>(
-                            [registry = &r] { return createSerialRepositoryImpl(*registry); });
-                        r.registerLazySingleton<AsnRepository>(
-                            [registry = &r] { return createAsnRepositoryImpl(*registry); });
-                        r.registerLazySingleton<ProductNameResolver>(
-                            [registry = &r] { return createProductNameResolver(*registry); });
-                      }) {
+      : FormWindow(width, 800, Brightness::Light, QStringLiteral("en_US"), [this](DemoClient& c) {
+          ServiceRegistry& r = c.registry();
+          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
+          openOutbox(c);
+          r.registerLazySingleton<SerialRepository>(
+              [registry = &r] { return createSerialRepositoryImpl(*registry); });
+          r.registerLazySingleton<AsnRepository>(
+              [registry = &r] { return createAsnRepositoryImpl(*registry); });
+          r.registerLazySingleton<ProductNameResolver>(
+              [registry = &r] { return createProductNameResolver(*registry); });
+        }) {
     // The notice repository registers the queue's handlers when it is made.
     client.registry().get<AsnRepository>();
   }
@@ -56,17 +54,6 @@ struct AsnWindow : DemoAppWindow {
   // Opens a sheet by its button and waits until it has slid in.
   bool openSheet(const QString& button) {
     return clickShown(button, true) && QTest::qWaitFor([&] { return sheetOpen(); }) && idle();
-  }
-  // Clicks the drop-down, then its entry that reads `entry`, as a user does with the mouse.
-  bool choose(const QString& dropDown, const QString& entry) {
-    QQuickItem* box = present(dropDown);
-    if (!box) return false;
-    click(box);
-    QQuickItem* choice = nullptr;
-    if (!QTest::qWaitFor([&] { return (choice = shownText(entry)) != nullptr; }) || !idle())
-      return false;
-    click(choice);
-    return idle();
   }
   bool settled() {
     return DemoAppWindow::settled({"asnLoading", "asnDetailLoading", "asnSheetSubmit"});
@@ -113,7 +100,7 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY2(heading, qPrintable(screen.texts().join(" | ")));
     QVERIFY(screen.typeInto("asnQty0", "3"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
-    QTRY_COMPARE(screen.snack(), asn_forms::overReceiveMessage(sku));
+    QTRY_COMPARE(screen.snack(), S::of().asnOverReceive(sku));
     QVERIFY(screen.sheetOpen());
     QVERIFY(screen.typeInto("asnQty0", "2"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
@@ -235,6 +222,15 @@ class TestAsnSheetsWindow : public QObject {
       QTRY_COMPARE(raised.size(), scan);
       QCOMPARE(raised.last().at(0).toString(), told);
       QVERIFY(field->hasActiveFocus());
+      // The bar says it again, and the second telling is told apart from the first.
+      QTRY_COMPARE(screen.snack(), told);
+      if (scan == 1) {
+        QVERIFY(!screen.shown("snackBarRepeat"));
+      } else {
+        QQuickItem* repeat = nullptr;
+        QTRY_VERIFY((repeat = screen.shown("snackBarRepeatText")));
+        QCOMPARE(repeat->property("text").toString(), QStringLiteral("×2"));
+      }
     }
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
@@ -301,6 +297,38 @@ class TestAsnSheetsWindow : public QObject {
     }
     QVERIFY(screen.clickShown("asnSheetCancel", true));
     QVERIFY(screen.settled());
+  }
+
+  // A code scanned while the QC choice has the focus chooses nothing, not even with its Enter,
+  // and is not dropped without a word: the choice says that it takes Space or Enter and names
+  // the text it did not take. Space still chooses.
+  void scanOnQcChoiceIsTold_data() {
+    QTest::addColumn<int>("segment");
+    QTest::newRow("on PASS") << 0;
+    QTest::newRow("on FAIL") << 1;
+  }
+  void scanOnQcChoiceIsTold() {
+    QFETCH(int, segment);
+    AsnWindow screen(420);
+    QVERIFY(screen.open(kAnnounced));
+    QVERIFY(screen.openSheet("asnReceive"));
+    QQuickItem* qc = screen.present("asnQc0");
+    QVERIFY(qc);
+    screen.present("asnSerials0")->forceActiveFocus();
+    for (int tab = 0; tab <= segment; ++tab) QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(qc->isAncestorOf(screen.window->activeFocusItem()));
+    QCOMPARE(screen.window->activeFocusItem()->property("index").toInt(), segment);
+
+    screen.typeKeys(QStringLiteral("SKU-1002"), true);
+    QTRY_VERIFY(screen.shownText(S::of().segmentedTypedAside("SKU-1002")));
+    QCOMPARE(qc->property("currentIndex").toInt(), 0);
+    QVERIFY(qc->isAncestorOf(screen.window->activeFocusItem()));
+
+    QTest::keyClick(screen.window, Qt::Key_Space);
+    QTRY_COMPARE(qc->property("currentIndex").toInt(), segment);
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
   // While the server does not answer, the pressed button shows that it works; the sheet stays.

@@ -236,6 +236,20 @@ class TestCycleCountPage : public QObject {
     screen.typeKeys(QStringLiteral("8"));
     QVERIFY(screen.idle());
     screen.saveShot(name + "_count.png");
+    // Two more counted by scanner right after: the page after three counts in a row.
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_COMPARE(screen.task(9201).value("countedQty").toString(), QString("8"));
+    const std::pair<const char*, qint64> next[] = {{"SKU-1002", 9202}, {"SKU-1006", 9207}};
+    for (const auto& [sku, task] : next) {
+      QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+      wedgeScan(screen.window, QLatin1String(sku));
+      QVERIFY(screen.quantityFocused());
+      wedgeScan(screen.window, QStringLiteral("12"));
+      QTRY_COMPARE(screen.task(task).value("countedQty").toString(), QString("12"));
+    }
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    QVERIFY(screen.idle());
+    screen.saveShot(name + "_three_counted.png");
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 };

@@ -5,7 +5,7 @@
 #include "core/navigation/return_refresh_notifier.h"
 #include "features/rma/data/rma_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
+#include "support/app/form_window.h"
 
 namespace {
 
@@ -13,10 +13,10 @@ const QString kRmas = QStringLiteral("rmas");
 
 // The application's window with the returns repository over the demo server and the
 // return-refresh notifier.
-struct RmaScreen : DemoAppWindow {
+struct RmaScreen : FormWindow {
   explicit RmaScreen(int width, Brightness brightness = Brightness::Light,
                      const QString& locale = QStringLiteral("en_US"), int height = 800)
-      : DemoAppWindow(width, height, brightness, locale, [](DemoClient& c) {
+      : FormWindow(width, height, brightness, locale, [](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
           r.registerLazySingleton<RmaRepository>(
@@ -62,13 +62,7 @@ class TestRmaPages : public QObject {
     QCOMPARE(screen.calls("GET", "/app/v1/rmas"), 1);
 
     QQuickItem* field = nullptr;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-      if (item->objectName() == QLatin1String("rmaNumberField") && item->isVisible()) field = item;
-      for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(screen.window->contentItem());
-    QVERIFY(field);
-    QVERIFY2(field->isVisible(), qPrintable(QString::number(field->opacity())));
+    QTRY_VERIFY((field = screen.present("rmaNumberField")));
     screen.type(field, "RMA-NOPE", true);
     QTRY_VERIFY(screen.app->snackBars()->text().contains("RMA-NOPE"));
     QTRY_COMPARE(screen.calls("GET", "/app/v1/rmas"), 2);
@@ -128,8 +122,7 @@ class TestRmaPages : public QObject {
       QTRY_VERIFY((tab = screen.shownText(S::of().rmaSettle())));
       screen.click(tab);
     }
-    QQuickItem* settle = nullptr;
-    QTRY_VERIFY((settle = screen.reveal("rmaSettleButton" + suffix)));
+    QTRY_VERIFY(screen.reveal("rmaSettleButton" + suffix));
     QVERIFY(screen.idle());
     screen.type(screen.shown("rmaSettleQty0"), "2");
     QQuickItem* target = screen.shown("rmaTarget0");
@@ -143,8 +136,7 @@ class TestRmaPages : public QObject {
     QTRY_VERIFY(!screen.shown("rmaTarget1"));      // scrap goes to no location
     screen.type(screen.shown("rmaSettleQty1"), "3");
     // The rows above changed (scrap has no location): the button moved.
-    QVERIFY((settle = screen.reveal("rmaSettleButton" + suffix)));
-    screen.click(settle);
+    QVERIFY(screen.press("rmaSettleButton" + suffix));
     QTRY_VERIFY2(screen.calls("POST", "/app/v1/rmas/" + id + ":settle") == 1,
                  qPrintable(screen.app->snackBars()->text()));
     QTRY_VERIFY(screen.app->snackBars()->text() == S::of().rmaSettleSuccess());

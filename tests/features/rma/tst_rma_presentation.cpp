@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/repositories/warehouse_locations.h"
 #include "core/themes/status_palette.h"
 #include "fake_rma_repository.h"
 #include "features/rma/presentation/rma_detail_form.h"
@@ -155,7 +156,7 @@ class TestRmaPresentation : public QObject {
                                      {102, "B", "WH-SZ", false}, {104, "gone", "WH-SH", true},
                                      {103, "C", "WH-SH", false}, {-5, "bad", "WH-SH", false}};
     QList<qint64> ids;
-    for (const RmaLocationInfo& l : rma_rules::restockTargets(all, warehouse)) ids << l.id;
+    for (const RmaLocationInfo& l : warehouse_locations::offered(all, warehouse)) ids << l.id;
     QCOMPARE(ids, offered);
   }
 

@@ -5,14 +5,14 @@
 #include "core/navigation/return_refresh_notifier.h"
 #include "features/rma/data/rma_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
+#include "support/app/form_window.h"
 
 namespace {
 
 // The application's window with the returns repository over the demo server.
-struct RmaWindow : DemoAppWindow {
+struct RmaWindow : FormWindow {
   explicit RmaWindow(int width)
-      : DemoAppWindow(width, 800, Brightness::Light, QStringLiteral("en_US"), [](DemoClient& c) {
+      : FormWindow(width, 800, Brightness::Light, QStringLiteral("en_US"), [](DemoClient& c) {
           ServiceRegistry& r = c.registry();
           r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
           r.registerLazySingleton<RmaRepository>(
@@ -39,28 +39,6 @@ struct RmaWindow : DemoAppWindow {
     }
     return QTest::qWaitFor([&] { return reveal(QStringLiteral("rmaTarget0")) != nullptr; }) &&
            idle();
-  }
-  // Clicks the drop-down, then its entry that reads `entry`, as a user does with the mouse.
-  bool choose(const QString& dropDown, const QString& entry) {
-    QQuickItem* box = reveal(dropDown);
-    if (!box || !idle()) return false;
-    click(box);
-    QQuickItem* choice = nullptr;
-    if (!QTest::qWaitFor([&] { return (choice = shownText(entry)) != nullptr; }) || !idle())
-      return false;
-    click(choice);
-    return idle();
-  }
-  // The field of that name, scrolled into view where it can be.
-  QQuickItem* field(const QString& name) {
-    QQuickItem* item = reveal(name);
-    return item ? item : present(name);
-  }
-  bool press(const QString& name) {
-    QQuickItem* button = reveal(name);
-    if (!button || !idle()) return false;
-    click(button);
-    return true;
   }
   bool settled() { return DemoAppWindow::settled({"rmaLoading", "rmaDetailLoading"}); }
 };

@@ -29,10 +29,6 @@ Quantity readQuantity(const QString& text, const AsnLineInfo& line, qint64 remai
 
 }  // namespace
 
-QString overReceiveMessage(const QString& sku) {
-  return sku + QStringLiteral(" · ") + S::of().asnOverReceive();
-}
-
 qint64 toReceive(const AsnLineInfo& line, const AsnWaiting& waiting) {
   return std::max<qint64>(0, line.remainingToReceive() - waiting.receivedOn(line.id));
 }
@@ -53,7 +49,7 @@ Check<ReceiveLineDraft> checkReceipt(const AsnInfo& asn, const QHash<qint64, Rec
   for (const AsnLineInfo& line : receivableLines(asn, waiting)) {
     const ReceiveInput in = inputs.value(line.id);
     const Quantity quantity =
-        readQuantity(in.quantity, line, toReceive(line, waiting), overReceiveMessage(line.skuCode));
+        readQuantity(in.quantity, line, toReceive(line, waiting), s.asnOverReceive(line.skuCode));
     if (!quantity.message.isEmpty()) return {{}, quantity.message};
     if (quantity.value == 0) continue;
     std::optional<QString> expiry;
@@ -90,16 +86,6 @@ QList<AsnLineInfo> putawayLines(const AsnInfo& asn, const AsnWaiting& waiting) {
   QList<AsnLineInfo> out;
   for (const AsnLineInfo& line : asn.lines)
     if (line.qcStatus == asn_qc::kPass && toPutaway(line, waiting) > 0) out << line;
-  return out;
-}
-
-QList<LocationInfo> offeredLocations(const QList<LocationInfo>& all, const QString& warehouseCode) {
-  QList<LocationInfo> out;
-  for (const LocationInfo& location : all) {
-    if (location.id <= 0 || location.deleted) continue;
-    if (!warehouseCode.isEmpty() && location.warehouseCode != warehouseCode) continue;
-    out << location;
-  }
   return out;
 }
 

@@ -29,8 +29,6 @@ struct Check {
   bool ok() const { return message.isEmpty(); }
 };
 
-// The refusal of a receipt beyond what is left on a line: the SKU, then `asnOverReceive`.
-QString overReceiveMessage(const QString& sku);
 // What is left to receive on a line once what waits in the offline queue is counted; never
 // below 0.
 qint64 toReceive(const AsnLineInfo& line, const AsnWaiting& waiting = {});
@@ -53,9 +51,6 @@ struct PutawayInput {
 qint64 toPutaway(const AsnLineInfo& line, const AsnWaiting& waiting = {});
 // The QC-passed lines with something left to put away beyond what waits, in the notice's order.
 QList<AsnLineInfo> putawayLines(const AsnInfo& asn, const AsnWaiting& waiting = {});
-// The locations a putaway of a notice of `warehouseCode` may go to: a real id, not deleted, of
-// that warehouse (any warehouse when the notice names none), in the server's order.
-QList<LocationInfo> offeredLocations(const QList<LocationInfo>& all, const QString& warehouseCode);
 // Quantities as in the receipt (`asnOverPutaway`), then a location among `offered`
 // (`asnLocationRequired`). Nothing to send: `asnNothingToPutaway`.
 Check<PutawayLineDraft> checkPutaway(const AsnInfo& asn, const QHash<qint64, PutawayInput>& inputs,

@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
+#include "core/repositories/warehouse_locations.h"
 #include "l10n/s.h"
 
 namespace {
@@ -68,7 +69,7 @@ AsnSheetModel::AsnSheetModel(Kind kind, AsnInfo asn, Submitter submit, LocationS
         failed = true;
       }
       if (!guard) co_return;
-      self->offered_ = asn_forms::offeredLocations(all, self->asn_.warehouseCode);
+      self->offered_ = warehouse_locations::offered(all, self->asn_.warehouseCode);
       if (failed)
         self->locationNote_ = S::of().asnLocationsFailed();
       else if (self->offered_.isEmpty())

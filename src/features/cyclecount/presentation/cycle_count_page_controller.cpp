@@ -140,7 +140,8 @@ bool CycleCountPageController::selectedBlind() const {
 }
 
 QString CycleCountPageController::selectedExpected() const {
-  return selected_ && !selected_->blind ? QString::number(selected_->expectedQty) : QString();
+  const std::optional<qint64> book = selected_ ? count_rules::shownBook(*selected_) : std::nullopt;
+  return book ? QString::number(*book) : QString();
 }
 
 void CycleCountPageController::setCountedText(const QString& text) {

@@ -71,14 +71,14 @@ QString locationText(const CountTaskInfo& task) {
                                      : task.locationName;
 }
 
+std::optional<qint64> shownBook(const CountTaskInfo& task) {
+  if (task.blind) return std::nullopt;
+  return task.expectedQty;
+}
+
 QString taskMeta(const CountTaskInfo& task) {
   const S& s = S::of();
-  QString meta = locationText(task);
-  if (task.blind)
-    meta += kSeparator + s.countBlindTag();
-  else
-    meta +=
-        kSeparator + s.countExpected() + QStringLiteral(": ") + QString::number(task.expectedQty);
+  QString meta = locationText(task) + kSeparator + bookLine(task);
   if (task.isCounted()) {
     meta += kSeparator + s.countStatusCounted() + QStringLiteral(": ") +
             QString::number(task.countedQty);
@@ -89,8 +89,9 @@ QString taskMeta(const CountTaskInfo& task) {
 }
 
 QString bookLine(const CountTaskInfo& task) {
-  if (task.blind) return S::of().countBlindTag();
-  return S::of().countExpected() + QStringLiteral(": ") + QString::number(task.expectedQty);
+  const std::optional<qint64> book = shownBook(task);
+  if (!book) return S::of().countBlindTag();
+  return S::of().countExpected() + QStringLiteral(": ") + QString::number(*book);
 }
 
 std::optional<qint64> countedQuantity(const QString& text) {
@@ -100,11 +101,12 @@ std::optional<qint64> countedQuantity(const QString& text) {
 }
 
 std::optional<qint64> variancePreview(const CountTaskInfo& task, const QString& countedText) {
-  if (task.blind) return std::nullopt;
+  const std::optional<qint64> book = shownBook(task);
+  if (!book) return std::nullopt;
   const std::optional<qint64> n = input::wholeNumber(countedText);
   if (!n) return std::nullopt;
   qint64 variance = 0;
-  if (__builtin_sub_overflow(*n, task.expectedQty, &variance)) return std::nullopt;
+  if (__builtin_sub_overflow(*n, *book, &variance)) return std::nullopt;
   return variance;
 }
 

@@ -39,6 +39,9 @@ QString messageTextKey(const QString& key);
 QList<CountTaskInfo> markedCounted(const QList<CountTaskInfo>& tasks, qint64 taskId,
                                    qint64 countedQty, bool pendingOnly);
 
+// The book quantity the page may show of a task: none for a blind task, whose counter counts
+// without knowing it. Every text and figure that would reveal it goes through here.
+std::optional<qint64> shownBook(const CountTaskInfo& task);
 // The location: its name, or "#" and its id when it has none.
 QString locationText(const CountTaskInfo& task);
 // "A-01-02 · Book qty: 10 · Counted: 12 (+2)"; a blind task shows the blind tag instead of the

@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/repositories/warehouse_locations.h"
 #include "features/rma/presentation/rma_rules.h"
 #include "l10n/s.h"
 
@@ -86,7 +87,7 @@ QStringList RmaDetailController::dispositionLabels() const {
 
 QList<RmaLocationInfo> RmaDetailController::targets() const {
   if (!detail()) return {};
-  return rma_rules::restockTargets(detail()->locations, detail()->rma.warehouseCode);
+  return warehouse_locations::offered(detail()->locations, detail()->rma.warehouseCode);
 }
 
 QStringList RmaDetailController::targetNames() const {

@@ -104,17 +104,6 @@ QString settleSummary(const RmaLineInfo& line) {
                                   QString::number(line.disposedQty()));
 }
 
-QList<RmaLocationInfo> restockTargets(const QList<RmaLocationInfo>& locations,
-                                      const QString& warehouseCode) {
-  QList<RmaLocationInfo> targets;
-  for (const RmaLocationInfo& location : locations) {
-    if (location.id <= 0 || location.deleted) continue;
-    if (!warehouseCode.isEmpty() && location.warehouseCode != warehouseCode) continue;
-    targets.append(location);
-  }
-  return targets;
-}
-
 QList<RmaDisposition> dispositions() {
   using D = RmaDisposition;
   return {D::restock, D::rework, D::scrap, D::returnSupplier};

@@ -53,11 +53,6 @@ QString receiveProgress(const RmaLineInfo& line);
 // A settle row's summary of what was received and disposed of so far.
 QString settleSummary(const RmaLineInfo& line);
 
-// The locations restocked goods may go to: those with an id above 0, not deleted, of the
-// return's warehouse (all warehouses when the return names none), in the order received.
-QList<RmaLocationInfo> restockTargets(const QList<RmaLocationInfo>& locations,
-                                      const QString& warehouseCode);
-
 // The dispositions in the order the page offers them (restock first, the default).
 QList<RmaDisposition> dispositions();
 QString dispositionLabel(RmaDisposition disposition);
