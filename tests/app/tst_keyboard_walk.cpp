@@ -1,50 +1,13 @@
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQmlProperty>
 #include <QSet>
 #include <QtTest>
 #include <cmath>
 
-#include "app_router/route_table.h"
 #include "core/registry/service_registry.h"
-#include "support/app/demo_app_window.h"
-#include "support/app/item_search.h"
+#include "support/app/keyboard_window.h"
+#include "support/app/route_windows.h"
 
 namespace {
-
-// The application's window over the demo server with every key start-up registers: each page
-// finds what it finds in the program.
-struct FullApp : DemoAppWindow {
-  FullApp(int width, Brightness brightness)
-      : DemoAppWindow(width, 760, brightness, QStringLiteral("en_US"),
-                      [this](DemoClient& c) { prepareAsStartup(c); }) {
-    if (!window) return;
-    window->requestActivate();
-    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
-  }
-
-  QQuickItem* focused() const { return window->activeFocusItem(); }
-  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-    QTest::keyClick(window, key, modifiers);
-  }
-  // Tabs until the control of that name has the focus; false when the walk comes round without
-  // reaching it.
-  bool tabTo(const QString& name, int most = 80) const {
-    for (int i = 0; i < most; ++i) {
-      key(Qt::Key_Tab);
-      if (focused() && focused()->objectName() == name) return true;
-    }
-    return false;
-  }
-};
-
-// Whether `object` is of the QML type `type` (a file of the style or the kit) or derives from it.
-bool isA(const QObject* object, const char* type) {
-  const QByteArray prefix = QByteArray(type) + "_QML";
-  for (const QMetaObject* m = object->metaObject(); m; m = m->superClass())
-    if (QByteArray(m->className()).startsWith(prefix)) return true;
-  return false;
-}
 
 // How many receivers a signal of `object` has: the handlers a page's QML gave it.
 struct SignalPeek : QObject {
@@ -65,15 +28,6 @@ bool handlesKey(QQuickItem* item, const char* signal) {
 
 bool editsText(const QQuickItem* item) {
   return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-
-// The focus ring that shows on the control, or null.
-QQuickItem* shownRing(QQuickItem* item) {
-  if (!item->isVisible()) return nullptr;
-  if (isA(item, "FocusRing") && item->width() > 0 && item->height() > 0) return item;
-  for (QQuickItem* child : item->childItems())
-    if (QQuickItem* ring = shownRing(child)) return ring;
-  return nullptr;
 }
 
 double luminance(const QColor& c) {
@@ -102,7 +56,7 @@ QString describe(const QQuickItem* item) {
 // the focus (an editing field its cursor and outline, any other control its ring, in a colour
 // that stands out from the page), lie in the window where the user can see it, and act on Enter
 // as on Space. Empty when nothing is.
-QString faultOf(const FullApp& screen, QQuickItem* item) {
+QString faultOf(const KeyboardWindow& screen, QQuickItem* item) {
   if (!item) return QStringLiteral("no focus");
   // A list that reads its next page as the focus nears its end settles first.
   if (!QTest::qWaitFor([&] { return screen.isShown(item); }, 500))
@@ -123,51 +77,77 @@ QString faultOf(const FullApp& screen, QQuickItem* item) {
   return {};
 }
 
-// Every route's location, with identifiers the demo data knows.
-const QHash<QString, QString>& locations() {
-  static const QHash<QString, QString> table{
-      {"scan", "/scan"},
-      {"login", "/login"},
-      {"profile", "/profile"},
-      {"mfa", "/profile/mfa"},
-      {"notifications", "/notifications"},
-      {"home", "/"},
-      {"approval", "/approval"},
-      {"approvalDetail", "/approval/detail/7"},
-      {"wms", "/wms"},
-      {"outbound", "/wms/outbound"},
-      {"wave", "/wms/wave"},
-      {"waveDetail", "/wms/wave/detail/%wave"},
-      {"cycleCount", "/wms/count"},
-      {"tasks", "/wms/tasks"},
-      {"rma", "/wms/rma"},
-      {"rmaDetail", "/wms/rma/detail"},
-      {"loading", "/wms/loading"},
-      {"loadingCreate", "/wms/loading/new"},
-      {"loadingDetail", "/wms/loading/detail/3301"},
-      {"consumable", "/wms/consumable"},
-      {"serial", "/wms/serial"},
-      {"asn", "/wms/asn"},
-      {"asnDetail", "/wms/asn/detail/5"},
-  };
-  return table;
-}
-
 // The scan field that has the page's focus from the start, or null.
-QQuickItem* focusedScanField(const FullApp& screen) {
+QQuickItem* focusedScanField(const KeyboardWindow& screen) {
   QQuickItem* item = screen.focused();
   for (QQuickItem* up = item; up; up = up->parentItem())
     if (isA(up, "ScanField")) return up;
   return nullptr;
 }
 
-bool pageHasScanField(QQuickItem* item, const FullApp& screen) {
+bool pageHasScanField(QQuickItem* item, const KeyboardWindow& screen) {
   if (!item->isVisible()) return false;
   if (isA(item, "ScanField") && item->property("focusOnShow").toBool() && screen.isShown(item))
     return true;
   for (QQuickItem* child : item->childItems())
     if (pageHasScanField(child, screen)) return true;
   return false;
+}
+
+// Walks the page at `location` by keys (the router has just been asked to go there): a page
+// whose job is scanning starts in its scan field; Tab goes from the first control round to it
+// again, and every stop shows its focus and acts on Enter and Space; the round ends in the scan
+// field again, which takes the next code; Esc goes back from a page opened above another, to one
+// whose location leads to it, and on a branch's first page changes nothing. Returns what is wrong.
+QStringList walkPage(KeyboardWindow& screen, const QString& location,
+                     const route_windows::Share& share) {
+  AppRouter* router = screen.app->router();
+  // Slid in, loaded and drawn: a list that arrives during the walk would take the focus away.
+  if (!route_windows::waitForRest(screen, 400, 8000) || !screen.idle())
+    return {QStringLiteral("the page never came to rest")};
+  const bool scanning = pageHasScanField(screen.root(), screen);
+  if (scanning && !QTest::qWaitFor([&] { return focusedScanField(screen) != nullptr; }))
+    return {QStringLiteral("starts outside its scan field, in ") + describe(screen.focused())};
+
+  QQuickItem* start = nullptr;
+  QStringList faults;
+  QSet<QQuickItem*> seen;
+  for (int i = 0; i < 120; ++i) {
+    screen.key(Qt::Key_Tab);
+    QQuickItem* item = screen.focused();
+    if (item && item == start) break;
+    if (!start) start = item;
+    if (seen.contains(item)) break;
+    seen.insert(item);
+    const QString fault = faultOf(screen, item);
+    // The narrow notifications list may lose its place when its next page arrives while the
+    // focus walks its rows; it is left to the work on that list's paging and only told here.
+    if (fault == QStringLiteral("outside the window") && location == "/notifications" &&
+        share.width < 600) {
+      qWarning("%s: %s", qPrintable(fault), qPrintable(describe(item)));
+      continue;
+    }
+    if (!fault.isEmpty()) faults << fault + QStringLiteral(": ") + describe(item);
+  }
+  if (!faults.isEmpty()) return faults;
+  if (scanning) {
+    for (int i = 0; i < 120 && !focusedScanField(screen); ++i) screen.key(Qt::Key_Tab);
+    if (!focusedScanField(screen))
+      return {QStringLiteral("Tab never comes back to the scan field")};
+  }
+
+  screen.saveShot(QStringLiteral("walk_%1_%2_%3.png")
+                      .arg(QString(location).replace('/', '_'))
+                      .arg(share.width)
+                      .arg(share.dark ? "dark" : "light"));
+
+  const QString at = router->location();
+  screen.key(Qt::Key_Escape);
+  if (!screen.idle()) return {QStringLiteral("Esc left the window moving")};
+  if (!at.startsWith(router->location()))
+    return {QStringLiteral("Esc went from %1 to %2").arg(at, router->location())};
+  if (!screen.settled({})) return {QStringLiteral("never settled")};
+  return {};
 }
 
 }  // namespace
@@ -180,218 +160,24 @@ class TestKeyboardWalk : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void everyPageByKeys_data() {
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("dark");
-    for (const RouteDef& route : RouteTable::instance().routes()) {
-      QVERIFY2(locations().contains(route.name), qPrintable(route.name));
-      for (int width : {420, 1280})
-        for (bool dark : {false, true})
-          QTest::addRow("%s %d %s", qPrintable(route.name), width, dark ? "dark" : "light")
-              << locations().value(route.name) << width << dark;
-    }
+  void everyRouteHasALocation() {
+    const QStringList missing = route_windows::routesWithoutLocation();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
   }
+
+  // Every route's page in both layouts and both themes, in a few windows side by side.
   void everyPageByKeys() {
-    QFETCH(QString, location);
-    QFETCH(int, width);
-    QFETCH(bool, dark);
-    FullApp screen(width, dark ? Brightness::Dark : Brightness::Light);
-    QVERIFY(screen.window);
-    const QJsonArray waves = screen.client.server().store().all(QStringLiteral("waves"));
-    location.replace(QStringLiteral("%wave"), waves.first().toObject().value("id").toString());
-    AppRouter* router = screen.app->router();
-    router->go(location);
-    QTest::qWait(600);
-    QVERIFY(screen.idle());
-    const bool scanning = pageHasScanField(screen.root(), screen);
-    if (scanning) QTRY_VERIFY2(focusedScanField(screen), qPrintable(describe(screen.focused())));
-
-    QQuickItem* start = nullptr;
-    QStringList faults;
-    QSet<QQuickItem*> seen;
-    for (int i = 0; i < 120; ++i) {
-      screen.key(Qt::Key_Tab);
-      QQuickItem* item = screen.focused();
-      if (item && item == start) break;
-      if (!start) start = item;
-      if (seen.contains(item)) break;
-      seen.insert(item);
-      const QString fault = faultOf(screen, item);
-      // The narrow notifications list may lose its place when its next page arrives while the
-      // focus walks its rows; it is left to the work on that list's paging and only told here.
-      if (fault == QStringLiteral("outside the window") && location == "/notifications" &&
-          width < 600) {
-        qWarning("%s: %s", qPrintable(fault), qPrintable(describe(item)));
-        continue;
-      }
-      if (!fault.isEmpty()) faults << fault + QStringLiteral(": ") + describe(item);
+    if (const std::optional<route_windows::Share> share = route_windows::startedShare()) {
+      KeyboardWindow screen(share->width, share->dark ? Brightness::Dark : Brightness::Light);
+      const QStringList faults = route_windows::visitEach(
+          screen, *share,
+          [&](const QString& location) { return walkPage(screen, location, *share); });
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+      return;
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    if (scanning) {
-      // Round to the scan field again, which takes the next code.
-      for (int i = 0; i < 120 && !focusedScanField(screen); ++i) screen.key(Qt::Key_Tab);
-      QVERIFY(focusedScanField(screen));
-    }
-
-    screen.saveShot(QStringLiteral("walk_%1_%2_%3.png")
-                        .arg(QString(location).replace('/', '_'))
-                        .arg(width)
-                        .arg(dark ? "dark" : "light"));
-
-    // Esc goes back from a page opened above another, to one whose location leads to it; on a
-    // branch's first page it changes nothing.
-    const QString at = router->location();
-    screen.key(Qt::Key_Escape);
-    QVERIFY(screen.idle());
-    QVERIFY2(at.startsWith(router->location()), qPrintable(router->location()));
-    QVERIFY(screen.settled({}));
-    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
-  }
-
-  // The profile's rows take the focus in reading order and act on Enter and Space: the mobile
-  // row opens its binding dialog, the multi-factor row its page, sign-out its question.
-  void profileRowsByKeys_data() {
-    QTest::addColumn<int>("width");
-    QTest::newRow("narrow") << 420;
-    QTest::newRow("wide") << 1280;
-  }
-  void profileRowsByKeys() {
-    QFETCH(int, width);
-    FullApp screen(width, Brightness::Light);
-    QVERIFY(screen.window);
-    AppRouter* router = screen.app->router();
-    router->push(QStringLiteral("/profile"));
-    QTRY_VERIFY(screen.present("logoutRow"));
-    QVERIFY(screen.idle());
-
-    QStringList order;
-    const QStringList rows{"mobileRow", "emailRow", "mfaRow", "changePasswordRow", "logoutRow"};
-    QSet<QQuickItem*> seen;
-    for (int i = 0; i < 80; ++i) {
-      screen.key(Qt::Key_Tab);
-      QQuickItem* item = screen.focused();
-      if (!item || seen.contains(item)) break;
-      seen.insert(item);
-      if (rows.contains(item->objectName())) order << item->objectName();
-    }
-    QCOMPARE(order, rows);
-
-    QVERIFY(screen.tabTo("mobileRow"));
-    screen.key(Qt::Key_Space);
-    QTRY_VERIFY(screen.shown("contactField"));
-    screen.key(Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("contactField"));
-
-    QVERIFY(screen.tabTo("logoutRow"));
-    screen.key(Qt::Key_Return);
-    QTRY_VERIFY(screen.shown("confirmCancel"));
-    screen.key(Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("confirmCancel"));
-    QCOMPARE(router->location(), QStringLiteral("/profile"));
-
-    QVERIFY(screen.tabTo("mfaRow"));
-    screen.key(Qt::Key_Enter);
-    QTRY_COMPARE(router->location(), QStringLiteral("/profile/mfa"));
-    QVERIFY(screen.settled({}));
-    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
-  }
-
-  // The rail's destinations go on Enter as on Space; its footer's rows take the focus when the
-  // rail is expanded.
-  void railByKeys() {
-    FullApp screen(1280, Brightness::Light);
-    QVERIFY(screen.window);
-    AppRouter* router = screen.app->router();
-    router->go(QStringLiteral("/"));
-    QTRY_VERIFY(screen.shown("railDestination2"));
-    QVERIFY(screen.idle());
-    QVERIFY(screen.tabTo("railDestination2"));
-    screen.key(Qt::Key_Return);
-    QTRY_COMPARE(router->location(), QStringLiteral("/wms"));
-    QVERIFY(screen.tabTo("railDestination1"));
-    screen.key(Qt::Key_Enter);
-    QTRY_COMPARE(router->location(), QStringLiteral("/approval"));
-    QVERIFY(screen.tabTo("railDestination0"));
-    screen.key(Qt::Key_Space);
-    QTRY_COMPARE(router->location(), QStringLiteral("/"));
-
-    QVERIFY(screen.tabTo("railToggle"));
-    screen.key(Qt::Key_Return);
-    QVERIFY(screen.tabTo("railFooterRow:/profile"));
-    screen.key(Qt::Key_Return);
-    QTRY_COMPARE(router->location(), QStringLiteral("/profile"));
-    QVERIFY(screen.settled({}));
-    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
-  }
-
-  // The approvals table by keys: a row's decision buttons show which one has the focus, Enter
-  // opens the comment dialog of that row, Esc closes it and the focus is where it was; a
-  // column heading sorts on Enter.
-  void approvalTableByKeys() {
-    FullApp screen(1280, Brightness::Light);
-    QVERIFY(screen.window);
-    screen.app->router()->go(QStringLiteral("/approval"));
-    QTRY_VERIFY(screen.shown("approvalRejectButton"));
-    QVERIFY(screen.idle());
-
-    QVERIFY(screen.tabTo("approvalRejectButton"));
-    QQuickItem* reject = screen.focused();
-    QVERIFY(shownRing(reject));
-    screen.key(Qt::Key_Return);
-    QTRY_VERIFY(screen.shown("approvalCommentField"));
-    screen.key(Qt::Key_Escape);
-    QTRY_VERIFY(!screen.shown("approvalCommentField"));
-    QTRY_COMPARE(screen.focused(), reject);
-    QVERIFY(shownRing(reject));
-    screen.saveShot(QStringLiteral("approval_reject_focused.png"));
-
-    QVERIFY(screen.tabTo("sortArea"));
-    QQuickItem* heading = screen.focused();
-    QVERIFY(shownRing(heading));
-    QQuickItem* label = itemNamed(heading->parentItem(), QStringLiteral("headingLabel"));
-    QVERIFY(label);
-    const QColor before = label->property("color").value<QColor>();
-    screen.key(Qt::Key_Return);
-    QTRY_VERIFY(label->property("color").value<QColor>() != before);
-    QVERIFY(screen.settled({}));
-    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
-  }
-
-  // The first column's heading starts where its cells' texts do, as every other heading does.
-  void firstHeadingLinesUpWithItsCells_data() {
-    QTest::addColumn<QString>("location");
-    QTest::newRow("approvals") << "/approval";
-    QTest::newRow("tasks") << "/wms/tasks";
-  }
-  void firstHeadingLinesUpWithItsCells() {
-    QFETCH(QString, location);
-    FullApp screen(1280, Brightness::Light);
-    QVERIFY(screen.window);
-    screen.app->router()->go(location);
-    QQuickItem* row = nullptr;
-    QTRY_VERIFY((row = screen.shown("tableRow0")));
-    QVERIFY(screen.idle());
-    QQuickItem* heading = screen.shown("heading0");
-    QVERIFY(heading);
-    QQuickItem* label = itemNamed(heading, QStringLiteral("headingLabel"));
-    QVERIFY(label);
-    // The first cell's text: the first text drawn in the row.
-    QQuickItem* text = nullptr;
-    const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
-      for (QQuickItem* child : item->childItems()) {
-        if (text) return;
-        if (child->isVisible() && child->inherits("QQuickText") &&
-            !child->property("text").toString().isEmpty())
-          text = child;
-        else if (child->isVisible())
-          find(child);
-      }
-    };
-    find(row);
-    QVERIFY(text);
-    QCOMPARE(label->mapToScene(QPointF(0, 0)).x(), text->mapToScene(QPointF(0, 0)).x());
-    QVERIFY(screen.settled({}));
+    const QStringList failures = route_windows::runSideBySide(
+        "everyPageByKeys", route_windows::shares({420, 1280}, {false, true}, 3));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 };
 

@@ -15,6 +15,41 @@ Item {
 
     implicitHeight: 56
 
+    // The page-size menu, made the first time it is asked for: a table opens without it.
+    property Menu sizeMenu: null
+
+    function showSizeMenu(button: Item) {
+        if (!pager.sizeMenu)
+            pager.sizeMenu = sizeMenuComponent.createObject(button) as Menu;
+        pager.sizeMenu.popup(button, 0, button.height);
+    }
+
+    Component {
+        id: sizeMenuComponent
+        Menu {
+            ListView {
+                implicitWidth: 96
+                width: 96
+                height: contentHeight
+                interactive: false
+                model: pager.controller.offeredPageSizes
+                delegate: ItemDelegate {
+                    required property int modelData
+                    objectName: "pageSize" + modelData
+                    width: ListView.view.width
+                    height: 36
+                    text: modelData
+                    font.pixelSize: 13
+                    highlighted: modelData === pager.controller.pageSize
+                    onClicked: {
+                        pager.controller.choosePageSize(modelData);
+                        pager.sizeMenu.close();
+                    }
+                }
+            }
+        }
+    }
+
     component PageButton: ToolButton {
         property string iconName
 
@@ -45,32 +80,7 @@ Item {
             icon.height: 20
             spacing: 2
             font.pixelSize: 12
-            onClicked: sizeMenu.popup(sizeButton, 0, sizeButton.height)
-
-            Menu {
-                id: sizeMenu
-
-                ListView {
-                    implicitWidth: 96
-                    width: 96
-                    height: contentHeight
-                    interactive: false
-                    model: pager.controller.offeredPageSizes
-                    delegate: ItemDelegate {
-                        required property int modelData
-                        objectName: "pageSize" + modelData
-                        width: ListView.view.width
-                        height: 36
-                        text: modelData
-                        font.pixelSize: 13
-                        highlighted: modelData === pager.controller.pageSize
-                        onClicked: {
-                            pager.controller.choosePageSize(modelData);
-                            sizeMenu.close();
-                        }
-                    }
-                }
-            }
+            onClicked: pager.showSizeMenu(sizeButton)
         }
         Item {
             implicitWidth: 20

@@ -106,6 +106,9 @@ Item {
                                         controller: tableController
                                         onFilterRequested: (column, anchor) => {
                                             tableController.openFilter(column);
+                                            if (!root.filterPopup)
+                                                root.filterPopup = filterPopupComponent.createObject(root) as EntityFilterPopup;
+                                            const filterPopup = root.filterPopup;
                                             filterPopup.column = column;
                                             // Opened at a place of the window, not of the
                                             // heading: a tick that adds the chip line moves the
@@ -209,9 +212,14 @@ Item {
         }
     }
 
-    EntityFilterPopup {
-        id: filterPopup
-        controller: tableController
+    // The value filter of a column, made the first time one is asked for: a table opens without it.
+    property EntityFilterPopup filterPopup: null
+
+    Component {
+        id: filterPopupComponent
+        EntityFilterPopup {
+            controller: tableController
+        }
     }
 
     Component {

@@ -18,15 +18,27 @@ Item {
     readonly property bool canDecide: controller !== null && !controller.acting
     readonly property color stepColor: controller ? controller.stepColor : "transparent"
 
-    ApprovalCommentDialog {
-        id: commentDialog
-        onConfirmed: (idText, approving, comment) => {
-            if (!page.controller)
-                return;
-            if (approving)
-                page.controller.approve(idText, comment);
-            else
-                page.controller.reject(idText, comment);
+    // The comment dialog, made the first time a decision asks for it: most visits decide nothing,
+    // and the page opens without making it.
+    property ApprovalCommentDialog commentDialog: null
+
+    function askComment(idText: string, number: string, approving: bool) {
+        if (!page.commentDialog)
+            page.commentDialog = commentDialogComponent.createObject(page) as ApprovalCommentDialog;
+        page.commentDialog.ask(idText, number, approving);
+    }
+
+    Component {
+        id: commentDialogComponent
+        ApprovalCommentDialog {
+            onConfirmed: (idText, approving, comment) => {
+                if (!page.controller)
+                    return;
+                if (approving)
+                    page.controller.approve(idText, comment);
+                else
+                    page.controller.reject(idText, comment);
+            }
         }
     }
 
@@ -62,7 +74,7 @@ Item {
             enabled: page.canDecide
             text: S.approvalReject
             accent: page.controller ? page.controller.rejectColor : Theme.colorScheme.primary
-            onClicked: commentDialog.ask(buttons.idText, buttons.number, false)
+            onClicked: page.askComment(buttons.idText, buttons.number, false)
         }
         ApprovalDecisionButton {
             objectName: "approvalApproveButton"
@@ -73,7 +85,7 @@ Item {
             text: S.approvalApprove
             filled: true
             accent: page.controller ? page.controller.approveColor : Theme.colorScheme.primary
-            onClicked: commentDialog.ask(buttons.idText, buttons.number, true)
+            onClicked: page.askComment(buttons.idText, buttons.number, true)
         }
     }
 
