@@ -103,7 +103,7 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
                      const route_windows::Share& share) {
   AppRouter* router = screen.app->router();
   // Slid in, loaded and drawn: a list that arrives during the walk would take the focus away.
-  if (!route_windows::waitForRest(screen, 400, 8000) || !screen.idle())
+  if (!route_windows::waitForRest(screen, 800, 8000) || !screen.idle())
     return {QStringLiteral("the page never came to rest")};
   const bool scanning = pageHasScanField(screen.root(), screen);
   if (scanning && !QTest::qWaitFor([&] { return focusedScanField(screen) != nullptr; }))
