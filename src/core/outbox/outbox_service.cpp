@@ -411,6 +411,11 @@ void OutboxService::_atRest() {
   if (store_ && store_->usable()) store_->checkpoint();
 }
 
+QList<OutboxStoreNotice> OutboxService::takeStoreNotices() {
+  for (const QString& keptAs : std::exchange(untold_, {})) store_->markTold(keptAs);
+  return std::exchange(notices_, {});
+}
+
 void OutboxService::_raise(const OutboxStoreNotice& notice) {
   notices_.append(notice);
   Q_EMIT storeNoticeRaised();
@@ -432,9 +437,10 @@ OutboxStore& OutboxService::_store() {
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
   // A new file after a damaged one: the count is read anew.
   if (!store_->open(now).isEmpty()) countedFor_.reset();
-  if (const auto aside = store_->takeSetAside()) {
+  for (const OutboxStore::SetAside& aside : store_->takeSetAside()) {
     countedFor_.reset();
-    _raise({OutboxStoreNotice::Kind::setAside, aside->operations});
+    untold_ << aside.keptAs;
+    _raise({OutboxStoreNotice::Kind::setAside, aside.operations});
   }
   if (!earlierQueueChecked_) {
     earlierQueueChecked_ = true;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -171,8 +172,9 @@ class OutboxService : public QObject {
   void requestDrain() { Q_EMIT drainRequested(); }
 
   // The notices about the queue's file raised since the last call, in order; raised before
-  // anybody listened (a damaged file found at start-up) they wait here.
-  QList<OutboxStoreNotice> takeStoreNotices() { return std::exchange(notices_, {}); }
+  // anybody listened (a damaged file found at start-up) they wait here. A copy set aside counts
+  // as told once taken: until then every start tells it again.
+  QList<OutboxStoreNotice> takeStoreNotices();
   // Replay outcomes cannot be written at present.
   bool stalled() const { return stalled_; }
 
@@ -265,6 +267,8 @@ class OutboxService : public QObject {
   // Whose operations pendingCount counts; absent until first counted.
   std::optional<CountBasis> countedFor_;
   QList<OutboxStoreNotice> notices_;
+  // The copies set aside whose notices wait in notices_.
+  QStringList untold_;
   bool stalled_ = false;
   QTimer* restTimer_ = nullptr;
   // The highest id issued here or stored in the database, in microseconds.

@@ -26,6 +26,8 @@ const QString kLastIdFact = QStringLiteral("last_id");
 // Beside the database: "1" while its write-ahead log may hold changes that no other program has
 // seen, "0" (or no file) once the log was emptied.
 const QLatin1String kLogMarkSuffix("-logmark");
+// Beside a copy set aside until the user was told about it.
+const QLatin1String kUntoldSuffix("-untold");
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ops ("
@@ -245,11 +247,20 @@ QString OutboxStore::asideName(const QDateTime& now) const {
 
 QString OutboxStore::keepAside(const QDateTime& now) {
   const QString target = asideName(now);
+  // Written before anything moves, and removed once the user was told: a run that stops in
+  // between tells at the next start.
+  QSaveFile untold(target + kUntoldSuffix);
+  if (!untold.open(QIODevice::WriteOnly) || untold.write(logDamaged_ ? "log" : "file") < 0 ||
+      !untold.commit())
+    throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
+                           " could not be moved aside: " + untold.errorString().toStdString());
   // A log whose database is gone (a run stopped while it set them aside) goes too: SQLite would
   // apply it to the new database.
-  if (QFileInfo::exists(path_) && !QDir().rename(path_, target))
+  if (QFileInfo::exists(path_) && !QDir().rename(path_, target)) {
+    QFile::remove(target + kUntoldSuffix);
     throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
                            " could not be moved aside");
+  }
   logMarked_ = false;
   for (const char* suffix : {"-wal", "-shm", "-journal", "-logmark"}) {
     const QString companion = path_ + QLatin1String(suffix);
@@ -259,10 +270,30 @@ QString OutboxStore::keepAside(const QDateTime& now) {
             damage_ + QStringLiteral("), kept as ") + target +
             QStringLiteral("; a new queue was started"));
   damaged_ = false;
-  // What SQLite reads of a queue whose log is damaged is no count of the operations that were
-  // waiting: it lacks those the damage took and may hold some already delivered.
-  setAside_ = SetAside{target, std::exchange(logDamaged_, false) ? -1 : countOpsIn(target)};
+  logDamaged_ = false;
   return target;
+}
+
+QList<OutboxStore::SetAside> OutboxStore::takeSetAside() {
+  const QFileInfo db(path_);
+  QStringList names = db.dir().entryList(
+      {db.fileName() + QStringLiteral(".unreadable-*") + kUntoldSuffix}, QDir::Files, QDir::Name);
+  QList<SetAside> untold;
+  for (const QString& name : names) {
+    const QString keptAs = db.dir().filePath(name.chopped(kUntoldSuffix.size()));
+    if (announced_.contains(keptAs)) continue;
+    announced_.insert(keptAs);
+    QFile reason(keptAs + kUntoldSuffix);
+    // What SQLite reads of a queue whose log is damaged is no count of the operations that were
+    // waiting: it lacks those the damage took and may hold some already delivered.
+    const bool fromLog = !reason.open(QIODevice::ReadOnly) || reason.readAll() == "log";
+    untold.append({keptAs, fromLog ? -1 : countOpsIn(keptAs)});
+  }
+  return untold;
+}
+
+void OutboxStore::markTold(const QString& keptAs) {
+  QFile::remove(keptAs + kUntoldSuffix);
 }
 
 void OutboxStore::checkLog() {

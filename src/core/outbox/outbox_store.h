@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <chrono>
 #include <map>
@@ -81,8 +82,12 @@ class OutboxStore {
   // delivered, which must never go out again. Throws OutboxStoreError when no database can be
   // opened (the file locked by another program, no space, no folder).
   QString open(const QDateTime& now);
-  // What the last `open` that set something aside set aside; taken once.
-  std::optional<SetAside> takeSetAside() { return std::exchange(setAside_, std::nullopt); }
+  // What was set aside and not yet told (`markTold`), oldest first, also by earlier runs: one
+  // that stopped before the user was told tells at the next start. Each is answered once per
+  // store.
+  QList<SetAside> takeSetAside();
+  // The user was told about the copy kept as `keptAs`.
+  void markTold(const QString& keptAs);
 
   // Writes and commits a fact of its own, to learn whether the file takes writes now; throws
   // OutboxStoreError when it does not (read-only, locked by another program, disk full).
@@ -185,5 +190,6 @@ class OutboxStore {
   bool logMarked_ = false;
   // What was found wrong with the file, for the console line.
   QString damage_;
-  std::optional<SetAside> setAside_;
+  // The copies set aside that `takeSetAside` answered.
+  QSet<QString> announced_;
 };

@@ -830,6 +830,26 @@ class TestOutboxService : public QObject {
     QCOMPARE(sent, QStringList{});
   }
 
+  // A copy set aside is told until its notice was taken: a run that stops before that tells it
+  // at the next start, and once taken it is not told again.
+  void setAsideIsToldAtTheNextStartUntilTaken() {
+    OutboxFixture f;
+    {
+      QFile junk(f.databasePath);
+      QVERIFY(junk.open(QIODevice::WriteOnly));
+      junk.write(QByteArray(4096, 'x'));
+    }
+    const QList<OutboxStoreNotice> told{{OutboxStoreNotice::Kind::setAside, -1}};
+    awaitTask(f.makeService()->init());  // stops before anybody took its notice
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(next->takeStoreNotices(), told);
+    next.reset();
+    auto last = f.makeService();
+    awaitTask(last->init());
+    QCOMPARE(last->takeStoreNotices(), QList<OutboxStoreNotice>{});
+  }
+
   // Once the queue is at rest its log is copied into the file and emptied, so that damage to the
   // log later finds nothing to lose; a store that ends leaves no log behind.
   void logIsEmptiedAtRestAndAtTheEnd() {
