@@ -23,6 +23,7 @@ void SnackBarQueue::showToast(const QString& text, Kind kind) {
 void SnackBarQueue::showRaised(const QString& text, StateHolder::MessageKind kind, bool toast) {
   static_assert(int(StateHolder::MessageKind::Error) == int(Kind::Error));
   hideCurrent();
+  if (text.isEmpty()) return;
   if (toast)
     showToast(text, Kind(int(kind)));
   else
