@@ -43,7 +43,8 @@ class StateHolder : public QObject {
  Q_SIGNALS:
   void stateChanged();
   // A message in the current language, shown in place of the one on screen: for the snack
-  // bars' default time, or for their shorter toast time when `toast`.
+  // bars' default time, or for their shorter toast time when `toast`. An empty text only takes
+  // the one on screen away.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
 
  protected:
@@ -53,6 +54,10 @@ class StateHolder : public QObject {
   void raiseMessage(const QString& text, MessageKind kind = MessageKind::Plain,
                     bool toast = false) {
     if (!closed_ && !text.isEmpty()) Q_EMIT messageRaised(text, kind, toast);
+  }
+  // Takes the message on screen away unless the holder is closed.
+  void dismissMessage() {
+    if (!closed_) Q_EMIT messageRaised(QString(), MessageKind::Plain, false);
   }
 
  private:

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/themes/app_theme_data.h"
+#include "core/themes/theme_controller.h"
+
 namespace {
 
 double channel(double value) {
@@ -100,4 +103,24 @@ QColor StatusPalette::of(Color color) {
       return QColor::fromRgba(0xFF8C8C8C);
   }
   return QColor::fromRgba(0xFF9E9E9E);
+}
+
+QColor StatusPalette::of(ThemeRole role, const ThemeController* theme) {
+  static const AppThemeData light = getLightTheme();
+  const AppThemeData& shown = theme ? theme->theme() : light;
+  switch (role) {
+    case ThemePrimary:
+      return shown.colorScheme.primary;
+    case ThemeTextSecondary:
+      return shown.semantic.textSecondary;
+    case ThemeTextTertiary:
+      return shown.semantic.textTertiary;
+    case ThemeOutline:
+      return shown.colorScheme.outline;
+    case ThemeSuccess:
+      return shown.semantic.semanticSuccess;
+    case ThemeWarning:
+      return shown.semantic.semanticWarning;
+  }
+  return shown.colorScheme.outline;
 }

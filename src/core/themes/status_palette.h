@@ -5,13 +5,17 @@
 #include <QList>
 #include <QObject>
 
+class ThemeController;
+
 // The fixed colours of statuses, tags, marks and charts: the same in both themes and for every
 // seed colour, so that a status looks the same on every page. A feature decides which colour a
 // status takes (in its rules, as a `StatusPalette::Color`) and hands QML the QColor; no other
 // place spells one of these values.
 //
 // Two families: the tag colours (status pills and chips, drawn on a 12-15 % tint of themselves)
-// and the signal colours (priorities, outcomes, unread marks, chart series).
+// and the signal colours (priorities, outcomes, unread marks, chart series). Beside them, the
+// theme roles: statuses that the screens draw in one of the theme's own colours take it from here
+// too, as a QColor from C++, so that no page picks a status colour itself.
 class StatusPalette : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -45,9 +49,23 @@ class StatusPalette : public QObject {
   };
   Q_ENUM(Color)
 
+  // Theme colours that statuses take: they follow the theme's brightness, its accent and its
+  // cross-fade (a holder that shows one announces it again at every theme change).
+  enum ThemeRole {
+    ThemePrimary,
+    ThemeTextSecondary,
+    ThemeTextTertiary,
+    ThemeOutline,
+    ThemeSuccess,
+    ThemeWarning,
+  };
+  Q_ENUM(ThemeRole)
+
   explicit StatusPalette(QObject* parent = nullptr) : QObject(parent) {}
 
   static QColor of(Color color);
+  // The role's colour in the theme on screen; in the default light theme without one.
+  static QColor of(ThemeRole role, const ThemeController* theme);
   // QML: `StatusPalette.color(StatusPalette.SignalRed)`, for marks that no status decides.
   Q_INVOKABLE QColor color(StatusPalette::Color color) const { return of(color); }
 

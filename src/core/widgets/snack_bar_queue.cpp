@@ -22,6 +22,11 @@ void SnackBarQueue::showToast(const QString& text, Kind kind) {
 
 void SnackBarQueue::showRaised(const QString& text, StateHolder::MessageKind kind, bool toast) {
   static_assert(int(StateHolder::MessageKind::Error) == int(Kind::Error));
+  // An empty text only takes the message on screen away (a page about to cover it).
+  if (text.isEmpty()) {
+    hideCurrent();
+    return;
+  }
   Message message{text, toast ? kToastDuration : kDefaultDuration, {}, Kind(int(kind)), false,
                   toast};
   if (queue_.isEmpty()) {

@@ -66,7 +66,8 @@ class SnackBarQueue : public QObject {
   Q_INVOKABLE void showToast(const QString& text,
                              SnackBarQueue::Kind kind = SnackBarQueue::Kind::Plain);
   // A page's one-shot message (StateHolder::messageRaised): it takes the place of the message on
-  // screen, for the default time or, when `toast`, for the toast time.
+  // screen, for the default time or, when `toast`, for the toast time. An empty text only takes
+  // the one on screen away.
   Q_INVOKABLE void showRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
   // Takes the message on screen away at once; the next one waiting, if any, shows.
   Q_INVOKABLE void hideCurrent();

@@ -118,10 +118,11 @@ class TestApprovalCubit : public QObject {
   // A failure outside the approval family ends the load in its error view, never loading.
   void anUnexpectedErrorEndsTheLoadAsUnknown() {
     Fixture f;
-    LogCapture log;
+    LogCapture log("tarvolt.failure", LogCapture::Levels::AsConfigured);
     f.repository.next << Outcome{{}, std::make_exception_ptr(std::runtime_error("bad reply"))};
     awaitTask(f.cubit.load());
     QCOMPARE(f.cubit.state(), ApprovalState(ApprovalFailureState{"ApprovalUnknownFailure"}));
+    QVERIFY(log.contains("std::runtime_error: bad reply"));
   }
 
   // The chosen chip shows at once over the old rows; the same chip fetches again.
@@ -194,7 +195,7 @@ class TestApprovalCubit : public QObject {
   void aFailedDecisionTellsOnceAndKeepsTheRows() {
     QFETCH(bool, unexpected);
     Fixture f;
-    LogCapture log;
+    LogCapture log("tarvolt.failure", LogCapture::Levels::AsConfigured);
     f.readyWith({request(1), request(2)});
     f.repository.next << (unexpected ? Outcome{{}, std::make_exception_ptr(std::logic_error("x"))}
                                      : fails(ApprovalForbiddenFailure()));
@@ -203,6 +204,7 @@ class TestApprovalCubit : public QObject {
     QCOMPARE(f.repository.calls, (QStringList{"list:0:1", "reject:2:late"}));
     QVERIFY(!f.cubit.acting());
     QCOMPARE(f.ready().items.size(), 2);
+    QCOMPARE(log.contains("std::logic_error: x"), unexpected);
   }
 
   // A successful decision reloads the filter that is chosen when it completes; its buttons stay

@@ -1,12 +1,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/themes/theme_controller.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 #include "features/cyclecount/fake_cycle_count_repository.h"
 #include "features/cyclecount/presentation/cycle_count_page_controller.h"
 #include "features/cyclecount/presentation/cycle_count_rules.h"
 #include "l10n/s.h"
 #include "support/session/await_task.h"
+#include "support/themes/fake_brightness_source.h"
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 Q_DECLARE_METATYPE(CountTaskInfo)
@@ -126,6 +128,49 @@ class TestCycleCountPageState : public QObject {
     QCOMPARE(page.controller.varianceVisible(), !text.isEmpty());
     QCOMPARE(page.controller.varianceText(), text);
     QTEST(int(page.controller.varianceTone()), "tone");
+  }
+
+  // The panel's variance and the wide rows' marks in the theme on screen, light and dark: the
+  // warning colour when short, the success colour when over or even for a counted row, the
+  // tertiary text colour for an even preview (its text in the secondary one) and an uncounted row.
+  void coloursFollowTheTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QStringList>("expected");  // box, text for short, even, over; rows
+    QTest::newRow("light") << false
+                           << QStringList{"#ff8f1f", "#ff8f1f", "#86909c", "#5e6773", "#00b578",
+                                          "#00b578", "#86909c", "#00b578", "#ff8f1f"};
+    QTest::newRow("dark") << true
+                          << QStringList{"#ffa940", "#ffa940", "#6e747f", "#a9aeb8", "#23c38a",
+                                         "#23c38a", "#6e747f", "#23c38a", "#ffa940"};
+  }
+  void coloursFollowTheTheme() {
+    QFETCH(bool, dark);
+    ThemeController theme(std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0));
+    theme.apply(Brightness::Light, kDefaultSeedColor);
+    FakeCycleCountRepository repo;
+    repo.plans = {countPlan(2, count_status::kInProgress)};
+    // Pending, counted even, counted short.
+    repo.tasks = {countTask(21, 2, "SKU-A", 10, false), counted(countTask(22, 2, "SKU-B", 5), 5),
+                  counted(countTask(23, 2, "SKU-C", 5), 4)};
+    CycleCountPageController controller(std::make_unique<CycleCountCubit>(repo), &theme);
+    awaitTask(controller.cubit()->load());
+    awaitTask(controller.cubit()->togglePendingOnly());
+    QCOMPARE(controller.tasks()->count(), 3);
+    QSignalSpy announced(&controller, &CycleCountPageController::coloursChanged);
+    QSignalSpy rowsChanged(controller.tasks(), &QAbstractItemModel::dataChanged);
+    if (dark)
+      theme.apply(Brightness::Dark, kDefaultSeedColor, ThemeController::Transition::Immediate);
+    QCOMPARE(!announced.isEmpty(), dark);
+    QCOMPARE(!rowsChanged.isEmpty(), dark);
+    controller.selectRow(0);
+    QStringList shown;
+    for (const char* typed : {"8", "10", "12"}) {
+      controller.setCountedText(QString::fromLatin1(typed));
+      shown << controller.varianceColor().name() << controller.varianceTextColor().name();
+    }
+    for (int row = 0; row < 3; ++row)
+      shown << controller.tasks()->rowData(row).value("rowMarkColor").value<QColor>().name();
+    QTEST(shown, "expected");
   }
 
   void locate_data() {

@@ -1,6 +1,9 @@
 #include <QtTest>
 
+#include <QSignalSpy>
+
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/themes/theme_controller.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "fake_loading_repository.h"
 #include "features/loading/presentation/loading_detail_controller.h"
@@ -8,6 +11,7 @@
 #include "l10n/s.h"
 #include "support/log_capture.h"
 #include "support/session/await_task.h"
+#include "support/themes/fake_brightness_source.h"
 #include "support/widgets/fake_ui_steps.h"
 
 namespace {
@@ -23,7 +27,8 @@ LoadingListInfo listIn(const QString& status) {
 }
 
 struct Rig {
-  explicit Rig(const QString& status = QStringLiteral("LOADING")) {
+  explicit Rig(const QString& status = QStringLiteral("LOADING"),
+               ThemeController* theme = nullptr) {
     repository.list = listIn(status);
     repository.pickings.insert("OUT-A", packedPicking(1, "OUT-A", "WH-SH"));
     repository.pickings.insert("OUT-A2", packedPicking(2, "OUT-A2", "WH-SH"));
@@ -31,6 +36,7 @@ struct Rig {
     parts.repository = &repository;
     parts.ui = &ui;
     parts.listChanged = &listChanged;
+    parts.theme = theme;
     page = std::make_unique<LoadingDetailController>(parts);
     // The window's snack bars show what the page says, as in the application.
     QObject::connect(page.get(), &StateHolder::messageRaised, &snackBars,
@@ -65,6 +71,36 @@ class TestLoadingDetailController : public QObject {
 
  private Q_SLOTS:
   void initTestCase() { S::load(QStringLiteral("en_US")); }
+
+  // The status tag in the theme on screen: a switch of the theme is announced and the tag takes
+  // the new theme's colour (0: the outline colour of that theme).
+  void statusColourFollowsTheTheme_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QRgb>("light");
+    QTest::addColumn<QRgb>("dark");
+    QTest::newRow("loading") << "LOADING" << QRgb(0xFF1677FF) << QRgb(0xFF4096FF);
+    QTest::newRow("loaded") << "LOADED" << QRgb(0xFFF57C00) << QRgb(0xFFF57C00);
+    QTest::newRow("handed over") << "HANDOVER" << QRgb(0xFF388E3C) << QRgb(0xFF388E3C);
+    QTest::newRow("cancelled") << "CANCELLED" << QRgb(0xFF86909C) << QRgb(0xFF6E747F);
+    QTest::newRow("unknown") << "PARKED" << QRgb(0) << QRgb(0);
+  }
+  void statusColourFollowsTheTheme() {
+    QFETCH(QString, status);
+    QFETCH(QRgb, light);
+    QFETCH(QRgb, dark);
+    ThemeController theme(std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0));
+    theme.apply(Brightness::Light, kDefaultSeedColor);
+    Rig rig(status, &theme);
+    rig.open();
+    const auto expected = [&theme](QRgb rgb) {
+      return rgb ? QColor::fromRgba(rgb) : theme.colorScheme().outline;
+    };
+    QCOMPARE(rig.page->statusColor(), expected(light));
+    QSignalSpy announced(rig.page.get(), &LoadingDetailController::coloursChanged);
+    theme.apply(Brightness::Dark, kDefaultSeedColor, ThemeController::Transition::Immediate);
+    QVERIFY(!announced.isEmpty());
+    QCOMPARE(rig.page->statusColor(), expected(dark));
+  }
 
   void operationsByStatus_data() {
     QTest::addColumn<QString>("status");

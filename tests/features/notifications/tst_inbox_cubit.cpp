@@ -200,7 +200,7 @@ class TestInboxCubit : public QObject {
     QFETCH(bool, inboxFailure);
     Fixture f;
     const InboxState before = f.inbox->state();
-    LogCapture log;
+    LogCapture log("tarvolt.failure", LogCapture::Levels::AsConfigured);
     f.repository.failure = inboxFailure ? std::make_exception_ptr(InboxUnknownFailure())
                                         : std::make_exception_ptr(std::runtime_error("bad reply"));
     if (operation == "loadMore")
@@ -210,7 +210,7 @@ class TestInboxCubit : public QObject {
     else
       awaitTask(f.inbox->markAllRead());
     QCOMPARE(f.inbox->state(), before);
-    QCOMPARE(log.contains("bad reply"), !inboxFailure);
+    QCOMPARE(log.contains("std::runtime_error: bad reply"), !inboxFailure);
   }
 
   // A failed refresh keeps what was shown.

@@ -28,6 +28,13 @@ namespace {
 
 enum class Outcome { success, profileFailure, otherError };
 
+// The texts of catalog keys, in the current language.
+QStringList textsOf(const QStringList& keys) {
+  QStringList texts;
+  for (const QString& key : keys) texts << S::of().byKey(key);
+  return texts;
+}
+
 // A controller over fakes, with what it shows recorded.
 struct Fixture {
   MemoryPreferenceStore prefs;
@@ -41,6 +48,7 @@ struct Fixture {
   FakeUiSteps ui;
   FakeCameraFacility cameras;
   std::optional<QString> capturedFile;
+  // The texts the page said.
   QStringList toasts;
   QList<ManualTimer*> timers;
   QString version = QStringLiteral("1.0.0+1");
@@ -60,7 +68,6 @@ struct Fixture {
         [this](CameraDescription) -> QCoro::Task<std::optional<QString>> {
           co_return capturedFile;
         },
-        [this](const QString& key) { toasts << key; },
         [this] {
           if (version == QLatin1String("throw")) throw std::runtime_error("no version resource");
           return version;
@@ -71,6 +78,11 @@ struct Fixture {
           return timer;
         }};
     controller = std::make_unique<ProfilePageController>(std::move(parts));
+    // The page's messages, as the window shows them: toasts.
+    QObject::connect(controller.get(), &StateHolder::messageRaised, controller.get(),
+                     [this](const QString& text, StateHolder::MessageKind, bool toast) {
+                       toasts << (toast ? text : QStringLiteral("(not a toast) ") + text);
+                     });
     QObject::connect(controller.get(), &StateHolder::stateChanged, controller.get(), [this] {
       if (busySequence.isEmpty() || busySequence.last() != controller->busy())
         busySequence << controller->busy();
@@ -191,7 +203,7 @@ class TestProfilePageController : public QObject {
     f.repository.hold = false;
     f.repository.release(0);
     QTRY_VERIFY(!f.controller->busy());
-    QCOMPARE(f.toasts, toasts);
+    QCOMPARE(f.toasts, textsOf(toasts));
     QCOMPARE(f.repository.count("getMe"), reloads);
     QCOMPARE(f.busySequence, (QList<bool>{true, false}));
     if (operation == QLatin1String("updateProfile"))
@@ -246,7 +258,7 @@ class TestProfilePageController : public QObject {
     f.repository.failures.insert("uploadAvatar", failureOf(outcome));
     const int revision = f.controller->state().avatarRevision;
     awaitTask(f.controller->changeAvatarTask());
-    QCOMPARE(f.toasts, toasts);
+    QCOMPARE(f.toasts, textsOf(toasts));
     const bool uploaded = camera && picture;
     QCOMPARE(f.repository.count("uploadAvatar"), uploaded ? 1 : 0);
     if (uploaded) {
@@ -323,7 +335,7 @@ class TestProfilePageController : public QObject {
     awaitTask(form->sendCodeTask());
     QCOMPARE(form->countdown(), 0);
     QVERIFY(form->canSend());
-    QCOMPARE(f.toasts, QStringList{"profileRejected"});
+    QCOMPARE(f.toasts, textsOf({"profileRejected"}));
   }
 
   void blankFieldsSendNothing_data() {
@@ -361,7 +373,7 @@ class TestProfilePageController : public QObject {
     QCOMPARE(finished.count(), 1);
     QVERIFY(form->isClosed());
     QVERIFY(!f.timers.last()->isActive());  // the countdown ended with the dialog
-    QCOMPARE(f.toasts, QStringList{"profileContactBound"});
+    QCOMPARE(f.toasts, textsOf({"profileContactBound"}));
     QTRY_COMPARE(f.repository.count("getMe"), 1);
     f.controller->releaseContactBinding(form);
     QTRY_VERIFY(form.isNull());
@@ -410,7 +422,7 @@ class TestProfilePageController : public QObject {
     awaitTask(f.logins.rememberLogin("picker", "picker123"));
     f.startLoaded();
     awaitTask(f.controller->changePasswordTask("picker123", "picker456"));
-    QCOMPARE(f.toasts, QStringList{"profilePasswordChanged"});
+    QCOMPARE(f.toasts, textsOf({"profilePasswordChanged"}));
     QVERIFY(f.tokens.loginState());
     QCOMPARE(f.tokens.refreshToken(), QString("refresh"));
     QCOMPARE(f.logins.lastLoginAccount(), QString("picker"));

@@ -219,7 +219,7 @@ class TestTaskPageState : public QObject {
     QCOMPARE(row.value("placeText").toString(), QString("WH-SH · SKU-9"));
     QCOMPARE(row.value("quantityText").toString(), QString("12"));
     QCOMPARE(row.value("actionLabel").toString(), QString("Complete"));
-    QCOMPARE(row.value("actionKind").toString(), QString("complete"));
+    QCOMPARE(row.value("actionKind").toInt(), int(TaskListModel::Complete));
     QCOMPARE(row.value("actionBusy").toBool(), true);
     QVERIFY(page.controller.rowAt(1, 0).isEmpty());
     page.repo.settle(1, {});

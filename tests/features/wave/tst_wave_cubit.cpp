@@ -5,6 +5,7 @@
 #include "features/wave/domain/wave_failure.h"
 #include "features/wave/fake_wave_repository.h"
 #include "features/wave/presentation/wave_cubit.h"
+#include "support/log_capture.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -135,6 +136,8 @@ class TestWaveCubit : public QObject {
   void failuresGiveTheirKey() {
     QFETCH(std::exception_ptr, error);
     QFETCH(QString, key);
+    // Only the failure nobody expected is written down, at a level a release build shows.
+    LogCapture log("tarvolt.failure", LogCapture::Levels::AsConfigured);
     FakeWaveRepository repo;
     repo.listError = error;
     repo.getError = error;
@@ -145,6 +148,7 @@ class TestWaveCubit : public QObject {
     awaitTask(cubit.refreshDetail(0));
     QCOMPARE(std::get<WaveFailureState>(cubit.state()).message, key);
     QCOMPARE(messages.size(), 2);
+    QCOMPARE(log.contains("std::runtime_error: bad status"), key == "waveUnknown");
   }
 
   // Run and cancel: the counts and success key; a cancel drops the earlier result; the read after

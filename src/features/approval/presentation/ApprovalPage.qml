@@ -365,10 +365,11 @@ Item {
                 }
             }
             Repeater {
-                model: cell.column === 4 ? 1 : 0
+                // Only for a row that exists: its rules colour the status.
+                model: cell.column === 4 && cell.info.statusColor !== undefined ? 1 : 0
                 StatusTag {
-                    text: cell.info.statusLabel ?? ""
-                    color: cell.info.statusColor ?? "grey"
+                    text: cell.info.statusLabel
+                    color: cell.info.statusColor
                 }
             }
             Repeater {

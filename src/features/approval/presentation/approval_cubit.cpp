@@ -2,7 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/approval/domain/approval_failure.h"
 #include "features/approval/domain/approval_repository.h"
 
@@ -13,9 +13,15 @@ std::optional<QString> commentOf(const QString& comment) {
   return comment;
 }
 
-// An error outside the approval family: logged, then treated as the unknown failure.
-void logUnexpected(const QString& what) {
-  fatal(QStringLiteral("approvals: %1 failed unexpectedly").arg(what), currentExceptionText());
+// The key of an approval failure; nothing for any other.
+std::optional<QString> approvalFailureKey(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApprovalFailure& failure) {
+    return QString::fromUtf8(failure.what());
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -62,11 +68,11 @@ QCoro::Task<void> ApprovalCubit::_fetch(ApprovalFilter filter) {
   try {
     QList<ApprovalInfo> items = co_await repository_.listRequests(filter, 1);
     next = ApprovalReady{filter, std::move(items), false};
-  } catch (const ApprovalFailure& failure) {
-    next = ApprovalFailureState{QString::fromUtf8(failure.what())};
   } catch (...) {
-    logUnexpected(QStringLiteral("the list"));
-    next = ApprovalFailureState{QString::fromUtf8(ApprovalUnknownFailure().what())};
+    // An error outside the approval family is logged and shown as the unknown failure.
+    next = ApprovalFailureState{
+        describeFailure(std::current_exception(), QStringLiteral("Reading approvals"),
+                        QString::fromUtf8(ApprovalUnknownFailure().what()), approvalFailureKey)};
   }
   // A later fetch started meanwhile: its answer is the one to show.
   if (!guard || !fetches_.isNewest(ticket)) co_return;
@@ -89,7 +95,7 @@ QCoro::Task<void> ApprovalCubit::act(std::function<QCoro::Task<void>()> action,
   } catch (const ApprovalFailure&) {
     failed = std::current_exception();
   } catch (...) {
-    logUnexpected(QStringLiteral("a decision"));
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("An approval decision"));
     failed = std::make_exception_ptr(ApprovalUnknownFailure());
   }
   if (!guard || isClosed()) co_return;

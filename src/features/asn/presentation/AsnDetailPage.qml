@@ -115,9 +115,13 @@ Rectangle {
 
                                     ElisionTip {}
                                 }
-                                StatusTag {
-                                    text: page.controller ? page.controller.statusLabel : ""
-                                    color: page.controller ? page.controller.statusColor : "grey"
+                                // Made once the page has its holder, whose rules colour the status.
+                                Repeater {
+                                    model: page.controller ? 1 : 0
+                                    StatusTag {
+                                        text: page.controller.statusLabel
+                                        color: page.controller.statusColor
+                                    }
                                 }
                             }
                             Text {

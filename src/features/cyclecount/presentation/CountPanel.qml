@@ -122,12 +122,8 @@ ScrollView {
         Rectangle {
             id: varianceBox
             objectName: "countVarianceBox"
-            readonly property color toneColor: panel.controller.varianceTone === CountVarianceTone.Negative
-                                               ? Theme.semantic.semanticWarning
-                                               : panel.controller.varianceTone === CountVarianceTone.Positive
-                                                 ? Theme.semantic.semanticSuccess : Theme.semantic.textTertiary
-            readonly property color textColor: panel.controller.varianceTone === CountVarianceTone.Neutral
-                                               ? Theme.semantic.textSecondary : toneColor
+            readonly property color toneColor: panel.controller.varianceColor
+            readonly property color textColor: panel.controller.varianceTextColor
             Layout.fillWidth: true
             visible: panel.controller.varianceVisible
             implicitHeight: 44

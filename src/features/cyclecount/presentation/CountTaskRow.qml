@@ -19,6 +19,7 @@ ItemDelegate {
     required property bool located
     required property bool selected
     required property int markTone
+    required property color rowMarkColor
 
     signal chosen(int row)
 
@@ -53,9 +54,7 @@ ItemDelegate {
             name: !row.counted ? "fact_check"
                                : row.markTone === CountVarianceTone.Neutral ? "check_circle" : "warning_amber"
             filled: row.counted && row.markTone === CountVarianceTone.Neutral
-            color: !row.counted ? Theme.semantic.textTertiary
-                                : row.markTone === CountVarianceTone.Neutral ? Theme.semantic.semanticSuccess
-                                                                             : Theme.semantic.semanticWarning
+            color: row.rowMarkColor
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -1,5 +1,6 @@
 #include "features/cyclecount/presentation/count_task_list_model.h"
 
+#include "core/themes/theme_controller.h"
 #include "features/cyclecount/presentation/cycle_count_rules.h"
 #include "l10n/s.h"
 
@@ -11,9 +12,21 @@ CountTaskListModel::CountTaskListModel(QObject* parent) : KeyedListModel(parent)
 }
 
 QHash<int, QByteArray> CountTaskListModel::roleNames() const {
-  return {{IdTextRole, "idText"},     {SkuCodeRole, "skuCode"},   {MetaTextRole, "metaText"},
-          {PendingRole, "pending"},   {CountedRole, "counted"},   {LocatedRole, "located"},
-          {SelectedRole, "selected"}, {MarkToneRole, "markTone"}, {MarkColorRole, "markColor"}};
+  return {{IdTextRole, "idText"},       {SkuCodeRole, "skuCode"},
+          {MetaTextRole, "metaText"},   {PendingRole, "pending"},
+          {CountedRole, "counted"},     {LocatedRole, "located"},
+          {SelectedRole, "selected"},   {MarkToneRole, "markTone"},
+          {MarkColorRole, "markColor"}, {RowMarkColorRole, "rowMarkColor"}};
+}
+
+void CountTaskListModel::setTheme(ThemeController* theme) {
+  if (theme_) disconnect(theme_, nullptr, this, nullptr);
+  theme_ = theme;
+  // Every step of a cross-fade: the marks fade with the page.
+  if (theme)
+    connect(theme, &ThemeController::themeChanged, this, [this] {
+      if (count() > 0) Q_EMIT dataChanged(index(0), index(count() - 1), {RowMarkColorRole});
+    });
 }
 
 QVariant CountTaskListModel::roleData(const CountTaskRow& row, int role) const {
@@ -37,6 +50,8 @@ QVariant CountTaskListModel::roleData(const CountTaskRow& row, int role) const {
       return int(count_rules::markTone(t));
     case MarkColorRole:
       return count_rules::markColor(t);
+    case RowMarkColorRole:
+      return count_rules::rowMarkColor(t, theme_);
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QPointer>
 
 #include "core/widgets/keyed_list_model.h"
 #include "features/cyclecount/domain/count_models.h"
@@ -14,8 +15,11 @@ struct CountTaskRow {
   bool operator==(const CountTaskRow&) const = default;
 };
 
+class ThemeController;
+
 // The tasks of the selected plan, one row per task, updated in place. The texts follow the
-// language; none of them names the book quantity of a blind task that is not yet counted.
+// language and the wide row's mark colour the theme on screen; none of the texts names the book
+// quantity of a blind task that is not yet counted.
 class CountTaskListModel : public KeyedListModel<CountTaskRow, qint64> {
   Q_OBJECT
   QML_ELEMENT
@@ -32,16 +36,24 @@ class CountTaskListModel : public KeyedListModel<CountTaskRow, qint64> {
     SelectedRole,
     // CountVarianceTone::Tone of the status mark.
     MarkToneRole,
+    // The narrow tile's mark.
     MarkColorRole,
+    // The wide row's mark.
+    RowMarkColorRole,
   };
 
   explicit CountTaskListModel(QObject* parent = nullptr);
 
   QHash<int, QByteArray> roleNames() const override;
+  // The theme whose colours the wide row's marks take; the default light theme without one.
+  void setTheme(ThemeController* theme);
   // Every role of a row, by role name; empty for a row that does not exist.
   QVariantMap rowData(int row) const;
 
  protected:
   qint64 keyOf(const CountTaskRow& row) const override { return row.task.id; }
   QVariant roleData(const CountTaskRow& row, int role) const override;
+
+ private:
+  QPointer<ThemeController> theme_;
 };

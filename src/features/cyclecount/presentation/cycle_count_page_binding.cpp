@@ -2,21 +2,25 @@
 #include "core/navigation/app_urls.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/themes/theme_controller.h"
 #include "features/cyclecount/domain/cycle_count_repository.h"
 #include "features/cyclecount/presentation/cycle_count_page_controller.h"
 
 namespace {
 
 // The cycle-count page: a CycleCountPageController over a new CycleCountCubit on the registry's
-// repository for each visit; the page loads it when it is shown.
+// repository for each visit, its colours in the registry's theme; the page loads it when it is
+// shown.
 const PageBindingRegistration cycleCountPage(
     QStringLiteral("cycleCount"),
     PageBinding{AppUrls::url(AppUrls::CycleCountPage),
                 [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                  ServiceRegistry& registry = ServiceRegistry::current();
                   return std::make_unique<CycleCountPageController>(
                       std::make_unique<CycleCountCubit>(
-                          locate<CycleCountRepository>(),
-                          RequestGenerations::sessionOf(&locate<UserAuthCache>())));
+                          registry.get<CycleCountRepository>(),
+                          RequestGenerations::sessionOf(&registry.get<UserAuthCache>())),
+                      registry.find<ThemeController>());
                 },
                 {},
                 {},

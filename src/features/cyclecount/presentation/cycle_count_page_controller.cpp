@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/themes/theme_controller.h"
 #include "l10n/s.h"
 
 namespace {
@@ -15,8 +16,12 @@ StateHolder::MessageKind kindOf(const QString& key) {
 }  // namespace
 
 CycleCountPageController::CycleCountPageController(std::unique_ptr<CycleCountCubit> cubit,
-                                                   QObject* parent)
-    : StateHolder(parent), cubit_(std::move(cubit)) {
+                                                   ThemeController* theme, QObject* parent)
+    : StateHolder(parent), cubit_(std::move(cubit)), theme_(theme) {
+  tasks_.setTheme(theme);
+  connect(this, &StateHolder::stateChanged, this, &CycleCountPageController::coloursChanged);
+  if (theme)
+    connect(theme, &ThemeController::themeChanged, this, &CycleCountPageController::coloursChanged);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &CycleCountPageController::holderChanged);
   connect(&S::of(), &S::languageChanged, this, [this] {
     if (!isClosed()) Q_EMIT stateChanged();
@@ -170,6 +175,14 @@ CountVarianceTone::Tone CycleCountPageController::varianceTone() const {
   if (!selected_) return CountVarianceTone::Neutral;
   const auto variance = count_rules::variancePreview(*selected_, countedText_);
   return variance ? count_rules::toneOf(*variance) : CountVarianceTone::Neutral;
+}
+
+QColor CycleCountPageController::varianceColor() const {
+  return count_rules::varianceColor(varianceTone(), theme_);
+}
+
+QColor CycleCountPageController::varianceTextColor() const {
+  return count_rules::varianceTextColor(varianceTone(), theme_);
 }
 
 QString CycleCountPageController::dialogSku() const {

@@ -2,6 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -46,6 +48,9 @@ class CycleCountPageController : public StateHolder {
   Q_PROPERTY(bool varianceVisible READ varianceVisible NOTIFY stateChanged)
   Q_PROPERTY(QString varianceText READ varianceText NOTIFY stateChanged)
   Q_PROPERTY(CountVarianceTone::Tone varianceTone READ varianceTone NOTIFY stateChanged)
+  // The variance box's colour and its text's, in the theme on screen.
+  Q_PROPERTY(QColor varianceColor READ varianceColor NOTIFY coloursChanged)
+  Q_PROPERTY(QColor varianceTextColor READ varianceTextColor NOTIFY coloursChanged)
   // The count dialog (narrow layout).
   Q_PROPERTY(QString dialogSku READ dialogSku NOTIFY stateChanged)
   Q_PROPERTY(QString dialogLocation READ dialogLocation NOTIFY stateChanged)
@@ -56,8 +61,9 @@ class CycleCountPageController : public StateHolder {
   enum Phase { Loading, Failure, Ready };
   Q_ENUM(Phase)
 
+  // Its colours follow `theme` (the default light theme without one).
   explicit CycleCountPageController(std::unique_ptr<CycleCountCubit> cubit,
-                                    QObject* parent = nullptr);
+                                    ThemeController* theme = nullptr, QObject* parent = nullptr);
   ~CycleCountPageController() override;
 
   CycleCountCubit* cubit() const { return cubit_.get(); }
@@ -86,6 +92,8 @@ class CycleCountPageController : public StateHolder {
   bool varianceVisible() const;
   QString varianceText() const;
   CountVarianceTone::Tone varianceTone() const;
+  QColor varianceColor() const;
+  QColor varianceTextColor() const;
   QString dialogSku() const;
   QString dialogLocation() const;
   bool dialogBlind() const;
@@ -117,6 +125,10 @@ class CycleCountPageController : public StateHolder {
 
   void close() override;
 
+ Q_SIGNALS:
+  // With every published state, and at every step of a theme change.
+  void coloursChanged();
+
  private:
   void holderChanged();
   void rebuild();
@@ -128,6 +140,7 @@ class CycleCountPageController : public StateHolder {
   QList<CountPlanInfo> activePlans() const;
 
   std::unique_ptr<CycleCountCubit> cubit_;
+  QPointer<ThemeController> theme_;
   CountTaskListModel tasks_;
   QString locateText_;
   std::optional<QString> locatedSku_;

@@ -129,6 +129,30 @@ QColor markColor(const CountTaskInfo& task) {
   return StatusPalette::of(task.varianceQty != 0 ? StatusPalette::Orange : StatusPalette::Green);
 }
 
+QColor rowMarkColor(const CountTaskInfo& task, const ThemeController* theme) {
+  if (!task.isCounted()) return StatusPalette::of(StatusPalette::ThemeTextTertiary, theme);
+  return StatusPalette::of(
+      task.varianceQty != 0 ? StatusPalette::ThemeWarning : StatusPalette::ThemeSuccess, theme);
+}
+
+QColor varianceColor(CountVarianceTone::Tone tone, const ThemeController* theme) {
+  switch (tone) {
+    case CountVarianceTone::Negative:
+      return StatusPalette::of(StatusPalette::ThemeWarning, theme);
+    case CountVarianceTone::Positive:
+      return StatusPalette::of(StatusPalette::ThemeSuccess, theme);
+    case CountVarianceTone::Neutral:
+      break;
+  }
+  return StatusPalette::of(StatusPalette::ThemeTextTertiary, theme);
+}
+
+QColor varianceTextColor(CountVarianceTone::Tone tone, const ThemeController* theme) {
+  if (tone == CountVarianceTone::Neutral)
+    return StatusPalette::of(StatusPalette::ThemeTextSecondary, theme);
+  return varianceColor(tone, theme);
+}
+
 Located locate(const QList<CountTaskInfo>& tasks, const QString& code) {
   Located out;
   const QString sku = code.trimmed();

@@ -9,6 +9,8 @@
 
 #include "features/cyclecount/domain/count_models.h"
 
+class ThemeController;
+
 // The decisions of the cycle-count page: wording, the counted-quantity rule, the variance and
 // its tone, locating a task by SKU, and how a counted task looks before it is read again.
 // How a variance (or a counted task) is coloured: no difference, short, over.
@@ -63,6 +65,14 @@ CountVarianceTone::Tone toneOf(qint64 variance);
 CountVarianceTone::Tone markTone(const CountTaskInfo& task);
 // The narrow list's counted mark: orange with a variance, green without, grey for other states.
 QColor markColor(const CountTaskInfo& task);
+// The wide list's status mark, in the theme on screen: the warning colour for a counted task with
+// a variance, the success colour for one without, the tertiary text colour for other states.
+QColor rowMarkColor(const CountTaskInfo& task, const ThemeController* theme);
+// The panel's variance, in the theme on screen: the box's colour (the tertiary text colour without
+// a difference, the warning colour when short, the success colour when over) and its text's (the
+// secondary text colour without a difference, else the box's).
+QColor varianceColor(CountVarianceTone::Tone tone, const ThemeController* theme);
+QColor varianceTextColor(CountVarianceTone::Tone tone, const ThemeController* theme);
 
 // What a scan of a SKU finds in the task list.
 struct Located {

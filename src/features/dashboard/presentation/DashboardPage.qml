@@ -15,8 +15,7 @@ Rectangle {
     property PageEntry entry: null
     readonly property DashboardPageController controller: entry ? entry.holder as DashboardPageController : null
     readonly property DashboardCubit cubit: controller ? controller.cubit : null
-    readonly property bool ready: cubit !== null && cubit.ready
-    readonly property bool failed: cubit !== null && cubit.failed
+    readonly property int body: controller ? controller.body : PagePhase.Loading
     // The loaded page's sections, once built (buildSections).
     property Item sections: null
 
@@ -30,11 +29,11 @@ Rectangle {
     }
     // Made by createObject: Qt 6.4's Loader cannot build a component bound to its file.
     function buildSections() {
-        if (page.ready && !page.sections)
+        if (page.body === PagePhase.Ready && !page.sections)
             page.sections = sectionsComponent.createObject(sectionHost) as Item;
     }
 
-    onReadyChanged: page.buildSections()
+    onBodyChanged: page.buildSections()
     Component.onCompleted: page.buildSections()
 
     color: Theme.scaffoldBackgroundColor
@@ -126,7 +125,7 @@ Rectangle {
                 // The placeholder while loading.
                 ColumnLayout {
                     objectName: "dashboardSkeleton"
-                    visible: !page.ready && !page.failed
+                    visible: page.body === PagePhase.Loading
                     Layout.fillWidth: true
                     Layout.topMargin: 12
                     Layout.leftMargin: 12
@@ -144,7 +143,7 @@ Rectangle {
 
                 ErrorState {
                     objectName: "dashboardFailure"
-                    visible: page.failed
+                    visible: page.body === PagePhase.Failure
                     Layout.fillWidth: true
                     Layout.preferredHeight: 360
                     onRetry: {
@@ -158,7 +157,7 @@ Rectangle {
                 // it shows.
                 ColumnLayout {
                     id: sectionHost
-                    visible: page.ready
+                    visible: page.body === PagePhase.Ready
                     Layout.fillWidth: true
                 }
 
@@ -179,7 +178,7 @@ Rectangle {
 
                             SectionCard {
                                 objectName: "entryGrid"
-                                visible: page.ready
+                                visible: page.body === PagePhase.Ready
                                 Grid {
                                     id: grid
                                     readonly property int cells: page.controller.gridColumns(width)
@@ -264,7 +263,7 @@ Rectangle {
                             }
 
                             ColumnLayout {
-                                visible: page.ready
+                                visible: page.body === PagePhase.Ready
                                 Layout.fillWidth: true
                                 spacing: 0
                                 SectionTitle {
@@ -337,7 +336,7 @@ Rectangle {
 
                             ColumnLayout {
                                 objectName: "agingSection"
-                                visible: page.ready && page.controller.agingVisible
+                                visible: page.body === PagePhase.Ready && page.controller.agingVisible
                                 Layout.fillWidth: true
                                 spacing: 0
                                 SectionTitle {
@@ -387,7 +386,7 @@ Rectangle {
 
                             ColumnLayout {
                                 objectName: "trendSection"
-                                visible: page.ready && page.controller.trendVisible
+                                visible: page.body === PagePhase.Ready && page.controller.trendVisible
                                 Layout.fillWidth: true
                                 spacing: 0
                                 SectionTitle {
@@ -417,7 +416,7 @@ Rectangle {
                             }
 
                             ColumnLayout {
-                                visible: page.ready
+                                visible: page.body === PagePhase.Ready
                                 Layout.fillWidth: true
                                 spacing: 0
                                 SectionTitle {

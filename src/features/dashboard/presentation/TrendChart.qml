@@ -18,7 +18,7 @@ Row {
         delegate: Item {
             id: column
             required property real barHeight
-            required property string tone
+            required property int tone
             required property string label
             required property int index
             objectName: "trendBar" + index
@@ -40,9 +40,9 @@ Row {
                 Rectangle {
                     width: parent.width
                     height: parent.height + radius
-                    radius: column.tone === "empty" ? 1 : 3
-                    color: column.tone === "empty" ? Theme.semantic.hairline
-                         : column.tone === "peak" ? column.primary
+                    radius: column.tone === DashboardPageController.EmptyBar ? 1 : 3
+                    color: column.tone === DashboardPageController.EmptyBar ? Theme.semantic.hairline
+                         : column.tone === DashboardPageController.PeakBar ? column.primary
                          : Qt.rgba(column.primary.r, column.primary.g, column.primary.b, 0.45)
                 }
             }
@@ -57,8 +57,8 @@ Row {
                 textFormat: Text.PlainText
                 lineHeight: 1
                 font.pixelSize: 10
-                font.weight: column.tone === "peak" ? 700 : 600
-                color: column.tone === "peak" ? column.primary : Theme.semantic.textSecondary
+                font.weight: column.tone === DashboardPageController.PeakBar ? 700 : 600
+                color: column.tone === DashboardPageController.PeakBar ? column.primary : Theme.semantic.textSecondary
             }
         }
     }

@@ -5,7 +5,7 @@
 #include "features/dashboard/domain/dashboard_repository.h"
 #include "features/dashboard/presentation/dashboard_cubit.h"
 #include "features/dashboard/presentation/dashboard_page_controller.h"
-#include "features/notifications/presentation/inbox_cubit.h"
+#include "features/notifications/domain/inbox_badge.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const PageBindingRegistration homePage(
                     cubit = std::make_unique<DashboardCubit>(
                         *repository, RequestGenerations::sessionOf(registry.find<UserAuthCache>()));
                   return std::make_unique<DashboardPageController>(std::move(cubit),
-                                                                   registry.find<InboxCubit>());
+                                                                   inboxBadgeSource(registry));
                 },
                 [](QObject& holder, PageEntry&) {
                   auto* page = qobject_cast<DashboardPageController*>(&holder);

@@ -1,7 +1,5 @@
 #include "features/dashboard/presentation/dashboard_page_controller.h"
 
-#include "features/notifications/presentation/inbox_cubit.h"
-
 #include <QMetaProperty>
 
 #include "features/dashboard/presentation/dashboard_rules.h"
@@ -10,16 +8,16 @@ namespace {
 
 const char* const kUnreadCount = "unreadCount";
 
-QString toneName(dashboard_rules::BarTone tone) {
+DashboardPageController::BarTone barToneOf(dashboard_rules::BarTone tone) {
   switch (tone) {
     case dashboard_rules::BarTone::peak:
-      return QStringLiteral("peak");
+      return DashboardPageController::PeakBar;
     case dashboard_rules::BarTone::normal:
-      return QStringLiteral("normal");
+      return DashboardPageController::NormalBar;
     case dashboard_rules::BarTone::empty:
       break;
   }
-  return QStringLiteral("empty");
+  return DashboardPageController::EmptyBar;
 }
 
 }  // namespace
@@ -73,6 +71,12 @@ QString DashboardPageController::badgeText() const {
   return dashboard_rules::badgeText(badgeSource_->property(kUnreadCount).toLongLong());
 }
 
+PagePhase::Kind DashboardPageController::body() const {
+  if (cubit_ && cubit_->ready()) return PagePhase::Ready;
+  if (cubit_ && cubit_->failed()) return PagePhase::Failure;
+  return PagePhase::Loading;
+}
+
 int DashboardPageController::gridColumns(qreal width) {
   return dashboard_rules::gridColumns(width);
 }
@@ -101,7 +105,7 @@ void DashboardPageController::refresh() {
   const dashboard_rules::Trend trend = dashboard_rules::trendOf(shown.trend);
   QList<QVariantMap> bars;
   for (const dashboard_rules::TrendBar& b : trend.bars)
-    bars.append({{"barHeight", b.height}, {"tone", toneName(b.tone)}, {"label", b.label}});
+    bars.append({{"barHeight", b.height}, {"tone", int(barToneOf(b.tone))}, {"label", b.label}});
   trend_->setList(bars);
   trendRange_ = trend.range;
 

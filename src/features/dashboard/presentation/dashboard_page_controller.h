@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "features/dashboard/presentation/dashboard_cubit.h"
 #include "features/dashboard/presentation/dashboard_rows_model.h"
@@ -20,6 +21,8 @@ class DashboardPageController : public StateHolder {
   QML_UNCREATABLE("Made by the dashboard page's binding")
   // Null where the page has no data to show (no repository).
   Q_PROPERTY(DashboardCubit* cubit READ cubit CONSTANT)
+  // What the page's body shows; loading for good without data.
+  Q_PROPERTY(PagePhase::Kind body READ body NOTIFY contentChanged)
   Q_PROPERTY(QObject* badgeSource READ badgeSource WRITE setBadgeSource NOTIFY badgeChanged)
   Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeChanged)
   Q_PROPERTY(QStringList figures READ figures NOTIFY contentChanged)
@@ -44,6 +47,7 @@ class DashboardPageController : public StateHolder {
   QObject* badgeSource() const { return badgeSource_; }
   void setBadgeSource(QObject* source);
   QString badgeText() const;
+  PagePhase::Kind body() const;
 
   // Warehouses, SKUs, total quantity, movements: plain decimal, no grouping.
   QStringList figures() const { return figures_; }
@@ -56,6 +60,10 @@ class DashboardPageController : public StateHolder {
   DashboardRowsModel* aging() const { return aging_; }
   DashboardRowsModel* trend() const { return trend_; }
   DashboardRowsModel* lowStock() const { return lowStock_; }
+
+  // How a bar of the movement trend is drawn: a count of 0 or less, the peak, any other.
+  enum BarTone { EmptyBar, NormalBar, PeakBar };
+  Q_ENUM(BarTone)
 
   Q_INVOKABLE static int gridColumns(qreal width);
   Q_INVOKABLE static qreal tileAspect(int columns);

@@ -11,7 +11,7 @@ OrvaneCard {
     required property int index
     required property string loadingNumber
     required property string statusLabel
-    required property string statusTone
+    required property color statusColor
     required property string warehouseCode
     required property string vehicleNo
     required property string driverName
@@ -61,10 +61,10 @@ OrvaneCard {
 
                 ElisionTip {}
             }
-            LoadingStatusTag {
+            StatusTag {
                 objectName: "loadingCardStatus"
                 text: card.statusLabel
-                tone: card.statusTone
+                color: card.statusColor
             }
         }
         Flow {

@@ -180,10 +180,10 @@ Rectangle {
 
                                         ElisionTip {}
                                     }
-                                    LoadingStatusTag {
+                                    StatusTag {
                                         objectName: "loadingDetailStatus"
                                         text: page.controller.statusLabel
-                                        tone: page.controller.statusTone
+                                        color: page.controller.statusColor
                                     }
                                 }
                                 Repeater {

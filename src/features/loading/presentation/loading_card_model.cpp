@@ -1,5 +1,6 @@
 #include "features/loading/presentation/loading_card_model.h"
 
+#include "core/themes/theme_controller.h"
 #include "features/loading/presentation/loading_texts.h"
 #include "l10n/s.h"
 
@@ -11,9 +12,19 @@ LoadingCardModel::LoadingCardModel(QObject* parent) : KeyedListModel(parent) {
 
 QHash<int, QByteArray> LoadingCardModel::roleNames() const {
   return {{LoadingNumberRole, "loadingNumber"}, {StatusLabelRole, "statusLabel"},
-          {StatusToneRole, "statusTone"},       {WarehouseCodeRole, "warehouseCode"},
+          {StatusColorRole, "statusColor"},     {WarehouseCodeRole, "warehouseCode"},
           {VehicleNoRole, "vehicleNo"},         {DriverNameRole, "driverName"},
           {CountsTextRole, "countsText"},       {HandoverTextRole, "handoverText"}};
+}
+
+void LoadingCardModel::setTheme(ThemeController* theme) {
+  if (theme_) disconnect(theme_, nullptr, this, nullptr);
+  theme_ = theme;
+  // Every step of a cross-fade: the tags fade with the page.
+  if (theme)
+    connect(theme, &ThemeController::themeChanged, this, [this] {
+      if (count() > 0) Q_EMIT dataChanged(index(0), index(count() - 1), {StatusColorRole});
+    });
 }
 
 QVariant LoadingCardModel::roleData(const LoadingListInfo& row, int role) const {
@@ -22,8 +33,8 @@ QVariant LoadingCardModel::roleData(const LoadingListInfo& row, int role) const 
       return row.loadingNumber;
     case StatusLabelRole:
       return loadingStatusLabel(row.status);
-    case StatusToneRole:
-      return loadingStatusTone(row.status);
+    case StatusColorRole:
+      return loadingStatusColor(row.status, theme_);
     case WarehouseCodeRole:
       return row.warehouseCode;
     case VehicleNoRole:

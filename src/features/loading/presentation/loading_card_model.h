@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QPointer>
 
 #include "core/widgets/keyed_list_model.h"
 #include "features/loading/domain/loading_models.h"
 
-// The loading lists as cards, one row per list, updated in place; texts follow the language.
+class ThemeController;
+
+// The loading lists as cards, one row per list, updated in place; texts follow the language and
+// status colours the theme on screen.
 class LoadingCardModel : public KeyedListModel<LoadingListInfo, qint64> {
   Q_OBJECT
   QML_ELEMENT
@@ -15,7 +19,7 @@ class LoadingCardModel : public KeyedListModel<LoadingListInfo, qint64> {
   enum Role {
     LoadingNumberRole = Qt::UserRole + 1,
     StatusLabelRole,
-    StatusToneRole,
+    StatusColorRole,
     WarehouseCodeRole,
     VehicleNoRole,
     DriverNameRole,
@@ -25,10 +29,15 @@ class LoadingCardModel : public KeyedListModel<LoadingListInfo, qint64> {
 
   explicit LoadingCardModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
+  // The theme whose colours the statuses take; the default light theme without one.
+  void setTheme(ThemeController* theme);
 
  protected:
   qint64 keyOf(const LoadingListInfo& row) const override { return row.id; }
   QVariant roleData(const LoadingListInfo& row, int role) const override;
+
+ private:
+  QPointer<ThemeController> theme_;
 };
 
 // One dense row of a loading screen: a picking, a scanned picking or a key-value pair.

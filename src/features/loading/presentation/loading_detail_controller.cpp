@@ -29,6 +29,10 @@ LoadingDetailController::LoadingDetailController(LoadingPageParts parts, QObject
       lines_(this),
       handoverFacts_(this) {
   connect(&S::of(), &S::languageChanged, this, &LoadingDetailController::rebuild);
+  connect(this, &LoadingDetailController::changed, this, &LoadingDetailController::coloursChanged);
+  if (parts_.theme)
+    connect(parts_.theme, &ThemeController::themeChanged, this,
+            &LoadingDetailController::coloursChanged);
 }
 
 PagePhase::Kind LoadingDetailController::body() const {
@@ -45,8 +49,8 @@ QString LoadingDetailController::statusLabel() const {
   return list_ ? loadingStatusLabel(list_->status) : QString();
 }
 
-QString LoadingDetailController::statusTone() const {
-  return list_ ? loadingStatusTone(list_->status) : QString();
+QColor LoadingDetailController::statusColor() const {
+  return loadingStatusColor(list_ ? list_->status : QString(), parts_.theme);
 }
 
 QString LoadingDetailController::countsText() const {

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -30,7 +31,8 @@ class LoadingDetailController : public StateHolder {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(QString loadingNumber READ loadingNumber NOTIFY changed)
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
-  Q_PROPERTY(QString statusTone READ statusTone NOTIFY changed)
+  // In the theme on screen.
+  Q_PROPERTY(QColor statusColor READ statusColor NOTIFY coloursChanged)
   Q_PROPERTY(QString countsText READ countsText NOTIFY changed)
   // The header's key-value rows (title: label, subtitle: value).
   Q_PROPERTY(LoadingRowsModel* facts READ facts CONSTANT)
@@ -56,7 +58,7 @@ class LoadingDetailController : public StateHolder {
   QString title() const;
   QString loadingNumber() const { return list_ ? list_->loadingNumber : QString(); }
   QString statusLabel() const;
-  QString statusTone() const;
+  QColor statusColor() const;
   QString countsText() const;
   LoadingRowsModel* facts() { return &facts_; }
   LoadingRowsModel* lines() { return &lines_; }
@@ -94,6 +96,8 @@ class LoadingDetailController : public StateHolder {
 
  Q_SIGNALS:
   void changed();
+  // With every change, and at every step of a theme change.
+  void coloursChanged();
 
  private:
   // A message for the user: an error, or the outcome that went through.

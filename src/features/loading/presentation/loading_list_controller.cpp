@@ -9,8 +9,10 @@ namespace {
 const char* const kChipStatuses[] = {"", "LOADING", "LOADED", "HANDOVER"};
 }  // namespace
 
-LoadingListController::LoadingListController(std::unique_ptr<LoadingCubit> cubit, QObject* parent)
+LoadingListController::LoadingListController(std::unique_ptr<LoadingCubit> cubit,
+                                             ThemeController* theme, QObject* parent)
     : StateHolder(parent), cubit_(std::move(cubit)), cards_(this) {
+  cards_.setTheme(theme);
   connect(&S::of(), &S::languageChanged, this, &LoadingListController::shownChanged);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &LoadingListController::showState);
   showState();

@@ -26,7 +26,9 @@ class LoadingListController : public StateHolder {
   Q_PROPERTY(LoadingCardModel* cards READ cards CONSTANT)
 
  public:
-  explicit LoadingListController(std::unique_ptr<LoadingCubit> cubit, QObject* parent = nullptr);
+  // Its cards' status colours follow `theme` (the default light theme without one).
+  explicit LoadingListController(std::unique_ptr<LoadingCubit> cubit,
+                                 ThemeController* theme = nullptr, QObject* parent = nullptr);
   ~LoadingListController() override;
 
   LoadingCubit* cubit() const { return cubit_.get(); }

@@ -3,6 +3,7 @@
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
+#include "core/themes/theme_controller.h"
 #include "core/widgets/app_window.h"
 #include "features/loading/domain/loading_repository.h"
 #include "features/loading/presentation/loading_create_controller.h"
@@ -12,14 +13,15 @@
 
 namespace {
 
-// The creation and detail pages' collaborators: the registry's repository and list notifier,
-// the window's questions.
+// The creation and detail pages' collaborators: the registry's repository, list notifier and
+// theme, the window's questions.
 LoadingPageParts pageParts() {
   ServiceRegistry& registry = ServiceRegistry::current();
   LoadingPageParts parts;
   parts.repository = &registry.get<LoadingRepository>();
   if (AppWindow* window = registry.find<AppWindow>()) parts.ui = window->uiSteps();
   parts.listChanged = registry.find<ReturnRefreshNotifier>();
+  parts.theme = registry.find<ThemeController>();
   return parts;
 }
 
@@ -32,7 +34,8 @@ std::unique_ptr<StateHolder> makeListPage(PageEntry&) {
     changed->reloadWhileOpen(
         *target, [target] { detached(target->refresh(), QStringLiteral("loading lists")); });
   }
-  return std::make_unique<LoadingListController>(std::move(cubit));
+  return std::make_unique<LoadingListController>(
+      std::move(cubit), ServiceRegistry::current().find<ThemeController>());
 }
 
 // The loading lists: one LoadingListController over a LoadingCubit for as long as the page is

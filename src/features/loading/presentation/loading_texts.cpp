@@ -1,5 +1,6 @@
 #include "features/loading/presentation/loading_texts.h"
 
+#include "core/themes/status_palette.h"
 #include "l10n/s.h"
 
 QString loadingStatusLabel(const QString& status) {
@@ -10,12 +11,14 @@ QString loadingStatusLabel(const QString& status) {
   return status;
 }
 
-QString loadingStatusTone(const QString& status) {
-  if (status == QLatin1String("LOADING")) return QStringLiteral("primary");
-  if (status == QLatin1String("LOADED")) return QStringLiteral("loaded");
-  if (status == QLatin1String("HANDOVER")) return QStringLiteral("handover");
-  if (status == QLatin1String("CANCELLED")) return QStringLiteral("tertiary");
-  return QStringLiteral("outline");
+QColor loadingStatusColor(const QString& status, const ThemeController* theme) {
+  if (status == QLatin1String("LOADING"))
+    return StatusPalette::of(StatusPalette::ThemePrimary, theme);
+  if (status == QLatin1String("LOADED")) return StatusPalette::of(StatusPalette::DarkOrange);
+  if (status == QLatin1String("HANDOVER")) return StatusPalette::of(StatusPalette::DarkGreen);
+  if (status == QLatin1String("CANCELLED"))
+    return StatusPalette::of(StatusPalette::ThemeTextTertiary, theme);
+  return StatusPalette::of(StatusPalette::ThemeOutline, theme);
 }
 
 QString loadingCountsText(const LoadingListInfo& list) {

@@ -1,32 +1,17 @@
 #include "features/notifications/presentation/inbox_cubit.h"
 
 #include <QSet>
-#include <typeinfo>
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/errors/describe_failure.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/utilities/logger.h"
+#include "features/notifications/domain/inbox_badge.h"
 #include "features/notifications/domain/inbox_failure.h"
 #include "features/notifications/domain/inbox_repository.h"
 
 namespace {
-
-// Call inside a catch handler for anything that is not an InboxFailure: a reply that cannot be
-// read, a fault of our own. It ends the operation like an inbox failure, but is written down
-// with its type so that it does not go unnoticed.
-void reportUnexpected(const char* operation) {
-  QString type = QStringLiteral("unknown");
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    type = QString::fromLatin1(typeid(e).name());
-  } catch (...) {
-  }
-  fatal(QStringLiteral("inbox: %1 failed with %2").arg(QLatin1String(operation), type),
-        currentExceptionText());
-}
 
 bool isFullPage(const QList<InboxItem>& page) {
   return page.size() >= InboxRepository::kPageSize;
@@ -82,7 +67,8 @@ QCoro::Task<void> InboxCubit::refresh() {
   } catch (const InboxFailure&) {
     co_return;
   } catch (...) {
-    reportUnexpected("refresh");
+    // Not an inbox failure: ends the operation like one, but is written down.
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Refreshing the inbox"));
     co_return;
   }
   // A newer refresh has the fresher page; a page of an ended session belongs to nobody.
@@ -110,7 +96,8 @@ QCoro::Task<void> InboxCubit::loadMore() {
   } catch (const InboxFailure&) {
     failed = true;
   } catch (...) {
-    reportUnexpected("loadMore");
+    // Not an inbox failure: ends the operation like one, but is written down.
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Reading more notifications"));
     failed = true;
   }
   if (!guard || !calls_.sameSession(ticket)) co_return;
@@ -149,7 +136,9 @@ QCoro::Task<void> InboxCubit::markRead(qint64 id) {
   } catch (const InboxFailure&) {
     failed = true;
   } catch (...) {
-    reportUnexpected("markRead");
+    // Not an inbox failure: ends the operation like one, but is written down.
+    reportUnexpectedFailure(std::current_exception(),
+                            QStringLiteral("Marking a notification read"));
     failed = true;
   }
   if (!guard || !calls_.sameSession(ticket)) co_return;
@@ -182,7 +171,9 @@ QCoro::Task<void> InboxCubit::markAllRead() {
   } catch (const InboxFailure&) {
     failed = true;
   } catch (...) {
-    reportUnexpected("markAllRead");
+    // Not an inbox failure: ends the operation like one, but is written down.
+    reportUnexpectedFailure(std::current_exception(),
+                            QStringLiteral("Marking every notification read"));
     failed = true;
   }
   if (!guard || !calls_.sameSession(ticket)) co_return;
@@ -238,4 +229,8 @@ QString InboxCubit::nowText() const {
 std::unique_ptr<InboxCubit> createInboxCubit(ServiceRegistry& registry) {
   return std::make_unique<InboxCubit>(registry.get<InboxRepository>(),
                                       registry.get<UserAuthCache>());
+}
+
+QObject* inboxBadgeSource(ServiceRegistry& registry) {
+  return registry.find<InboxCubit>();
 }

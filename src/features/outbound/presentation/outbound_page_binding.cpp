@@ -1,26 +1,69 @@
+#include <QPointer>
+
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "core/camera/camera_facility.h"
 #include "core/navigation/app_urls.h"
+#include "core/navigation/page_navigator.h"
 #include "core/outbox/outbox_service.h"
+#include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/widgets/app_window.h"
+#include "core/widgets/scan/camera_capture_page.h"
+#include "features/consumable/domain/consumable_repository.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
+#include "features/serial/domain/serial_repository.h"
+
+namespace {
+
+QCoro::Task<std::optional<qint64>> unitWeightOf(QPointer<ProductNameResolver> resolver,
+                                                QString code) {
+  if (!resolver) co_return std::nullopt;
+  const std::optional<ProductName> name = co_await resolver->resolve(std::move(code));
+  co_return name ? name->weightGrams : std::nullopt;
+}
+
+}  // namespace
+
+OutboundPageParts outboundPagePartsFrom(ServiceRegistry& registry, OutboundRepository& outbound) {
+  AppWindow* app = registry.find<AppWindow>();
+  QPointer<ProductNameResolver> resolver = registry.find<ProductNameResolver>();
+  QPointer<PageNavigator> pages = app ? app->pages() : nullptr;
+  OutboundPageParts parts;
+  parts.steps = app ? app->uiSteps() : nullptr;
+  parts.consumables = registry.find<ConsumableRepository>();
+  parts.unitWeight = [resolver](QString code) { return unitWeightOf(resolver, std::move(code)); };
+  parts.serials = registry.find<SerialRepository>();
+  parts.photos.repository = &outbound;
+  parts.photos.cameras = registry.find<CameraFacility>();
+  parts.photos.capture = [pages](CameraDescription camera) -> QCoro::Task<std::optional<QString>> {
+    if (!pages) co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> page = camera_capture_page::open(*pages, camera);
+    co_return co_await std::move(page);
+  };
+  parts.photos.ui = parts.steps;
+  return parts;
+}
 
 namespace {
 
 // The outbound page: a new page controller (over a new OutboundCubit on the registry's outbound
-// repository) for each visit, which follows what the offline queue delivers or drops. Starting
-// it loads the recent pickings and looks up the route's `number` when there is one.
+// repository, with the window's and the registry's parts for its sheets and photos) for each
+// visit, which follows what the offline queue delivers or drops. Starting it loads the recent
+// pickings and looks up the route's `number` when there is one.
 const PageBindingRegistration outboundPage(
     QStringLiteral("outbound"),
     PageBinding{AppUrls::url(AppUrls::OutboundPage),
                 [](PageEntry&) -> std::unique_ptr<StateHolder> {
                   ServiceRegistry& registry = ServiceRegistry::current();
-                  auto controller =
-                      std::make_unique<OutboundPageController>(std::make_unique<OutboundCubit>(
-                          registry.get<OutboundRepository>(),
-                          RequestGenerations::sessionOf(registry.find<UserAuthCache>())));
+                  OutboundRepository& repository = registry.get<OutboundRepository>();
+                  auto controller = std::make_unique<OutboundPageController>(
+                      std::make_unique<OutboundCubit>(
+                          repository,
+                          RequestGenerations::sessionOf(registry.find<UserAuthCache>())),
+                      outboundPagePartsFrom(registry, repository));
                   if (OutboxService* outbox = registry.find<OutboxService>())
                     QObject::connect(outbox, &OutboxService::operationSettled, controller.get(),
                                      &OutboundPageController::operationSettled);

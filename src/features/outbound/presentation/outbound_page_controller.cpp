@@ -1,5 +1,7 @@
 #include "features/outbound/presentation/outbound_page_controller.h"
 
+#include <QPointer>
+
 #include "core/async/detached.h"
 #include "core/outbox/staged_call.h"
 #include "l10n/s.h"
@@ -7,9 +9,10 @@
 namespace ocr = outbound_card_rules;
 
 OutboundPageController::OutboundPageController(std::unique_ptr<OutboundCubit> cubit,
-                                               QObject* parent)
+                                               OutboundPageParts parts, QObject* parent)
     : StateHolder(parent),
       cubit_(std::move(cubit)),
+      parts_(std::move(parts)),
       moves_(new OutboundMovesModel(this)),
       recent_(new OutboundRecentModel(this)),
       tableRows_(new OutboundRecentModel(this)) {
@@ -33,6 +36,19 @@ void OutboundPageController::lookUpQuery(const QVariantMap& queryParameters) {
   scanText_ = *number;
   Q_EMIT stateChanged();
   detached(cubit_->lookupByNumber(*number), QStringLiteral("outbound look-up"));
+}
+
+OutboundPhotoParts OutboundPageController::photoParts() {
+  OutboundPhotoParts photos = parts_.photos;
+  // The flows copy their parts and may outlive the page.
+  QPointer<OutboundPageController> self(this);
+  photos.toast = [self](const QString& key) {
+    if (self) self->tell(S::of().byKey(key));
+  };
+  photos.hideToast = [self] {
+    if (self) self->hideMessage();
+  };
+  return photos;
 }
 
 void OutboundPageController::close() {

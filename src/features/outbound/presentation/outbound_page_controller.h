@@ -10,6 +10,7 @@
 #include "features/outbound/presentation/outbound_card_rules.h"
 #include "features/outbound/presentation/outbound_cubit.h"
 #include "features/outbound/presentation/outbound_page_models.h"
+#include "features/outbound/presentation/outbound_page_parts.h"
 
 // The outbound page's state for QML: the holder's state flattened, plus what belongs to the page
 // itself (the scan field, the highlighted product code, the wide table's state filter), which
@@ -48,9 +49,15 @@ class OutboundPageController : public StateHolder {
   };
   Q_ENUM(Action)
 
-  explicit OutboundPageController(std::unique_ptr<OutboundCubit> cubit, QObject* parent = nullptr);
+  explicit OutboundPageController(std::unique_ptr<OutboundCubit> cubit,
+                                  OutboundPageParts parts = {}, QObject* parent = nullptr);
 
   OutboundCubit& cubit() { return *cubit_; }
+  // What the page's sheets and serial capture work with.
+  const OutboundPageParts& parts() const { return parts_; }
+  // What the page's photo flows work with: their messages are the page's own (and go when the
+  // page has gone).
+  OutboundPhotoParts photoParts();
   // Loads the recent list and looks up the route's `number` when it has one.
   void start(const QVariantMap& queryParameters);
   void close() override;
@@ -73,6 +80,8 @@ class OutboundPageController : public StateHolder {
   void tell(const QString& text, MessageKind kind = MessageKind::Plain) {
     raiseMessage(text, kind);
   }
+  // Takes the message on screen away.
+  void hideMessage() { dismissMessage(); }
   // The offline queue delivered or dropped an operation: the picking it named is read again
   // (card and list), so that the page shows what the server has now.
   void operationSettled(const QString& kind, const QJsonObject& payload);
@@ -113,6 +122,7 @@ class OutboundPageController : public StateHolder {
   void refreshViews();
 
   std::unique_ptr<OutboundCubit> cubit_;
+  OutboundPageParts parts_;
   QString scanText_;
   std::optional<QString> highlighted_;
   std::optional<QString> filter_;

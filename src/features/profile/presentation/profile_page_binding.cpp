@@ -9,12 +9,10 @@
 #include "core/themes/app_theme_cubit.h"
 #include "core/widgets/app_window.h"
 #include "core/widgets/scan/camera_capture_page.h"
-#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/ui_steps.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/profile/domain/profile_repository.h"
 #include "features/profile/presentation/profile_page_controller.h"
-#include "l10n/s.h"
 
 namespace {
 
@@ -22,7 +20,6 @@ std::unique_ptr<StateHolder> makeController(PageEntry& entry) {
   ServiceRegistry& registry = ServiceRegistry::current();
   AppWindow* app = registry.find<AppWindow>();
   QPointer<AppRouter> router = entry.router();
-  QPointer<SnackBarQueue> snackBars = app ? app->snackBars() : nullptr;
   ProfilePageController::Parts parts{
       registry.get<ProfileRepository>(),
       registry.get<AuthRepository>(),
@@ -33,9 +30,6 @@ std::unique_ptr<StateHolder> makeController(PageEntry& entry) {
       [router](CameraDescription camera) -> QCoro::Task<std::optional<QString>> {
         if (!router) co_return std::nullopt;
         co_return co_await camera_capture_page::open(*router, std::move(camera));
-      },
-      [snackBars](const QString& key) {
-        if (snackBars) snackBars->showToast(S::of().byKey(key));
       },
       &app_version::versionText,
       {}};

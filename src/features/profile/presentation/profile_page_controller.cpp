@@ -42,7 +42,7 @@ void ProfilePageController::update(const std::function<void(ProfilePageState&)>&
 }
 
 void ProfilePageController::showToast(const QString& key) {
-  if (shown() && parts_.toast) parts_.toast(key);
+  if (shown()) raiseMessage(S::of().byKey(key), MessageKind::Plain, true);
 }
 
 QString ProfilePageController::displayName() const {

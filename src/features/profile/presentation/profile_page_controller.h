@@ -73,8 +73,6 @@ class ProfilePageController : public StateHolder {
     UiSteps* ui = nullptr;
     CameraFacility* cameras = nullptr;
     CaptureStep capture;
-    // Shows a toast with the text of a catalog key.
-    std::function<void(const QString& key)> toast;
     // The product version, "<version>+<build>"; a failure leaves the foot without it.
     std::function<QString()> readVersion;
     // Timers for the contact dialogs' countdowns (the product's timer when unset).

@@ -17,7 +17,7 @@ OrvaneCard {
     required property string placeText
     required property string quantityText
     required property string actionLabel
-    required property string actionKind
+    required property int actionKind
     required property bool actionBusy
 
     property color typeColor
@@ -109,10 +109,10 @@ OrvaneCard {
             }
             TaskActionButton {
                 objectName: "taskAction"
-                visible: card.actionKind !== ""
+                visible: card.actionKind !== TaskListModel.NoAction
                 text: card.actionLabel
-                outlined: card.actionKind === "complete"
-                accent: card.actionKind === "complete" ? card.completeColor : Theme.colorScheme.primary
+                outlined: card.actionKind === TaskListModel.Complete
+                accent: card.actionKind === TaskListModel.Complete ? card.completeColor : Theme.colorScheme.primary
                 busy: card.actionBusy
                 onClicked: card.actionClicked()
             }

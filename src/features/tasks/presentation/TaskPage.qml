@@ -100,29 +100,29 @@ Rectangle {
             property int row
             property string text
             property bool numeric
-            readonly property string kind: page.controller.cellKind(column)
+            readonly property int kind: page.controller.cellKind(column)
             readonly property var task: page.controller.rowAt(row, page.controller.revision)
             readonly property color statusColor: cell.task.statusColor ?? Theme.semantic.textSecondary
 
             alignEnd: numeric
 
             TableCellText {
-                visible: cell.kind !== "status" && cell.kind !== "action"
+                visible: cell.kind !== TaskPageController.StatusCell && cell.kind !== TaskPageController.ActionCell
                 text: cell.text
-                bold: cell.kind === "bold" || cell.kind === "priority"
+                bold: cell.kind === TaskPageController.BoldCell || cell.kind === TaskPageController.PriorityCell
                 tabular: cell.numeric
-                color: cell.kind === "priority" ? cell.statusColor
-                     : cell.kind === "secondary" ? Theme.semantic.textSecondary : Theme.colorScheme.onSurface
+                color: cell.kind === TaskPageController.PriorityCell ? cell.statusColor
+                     : cell.kind === TaskPageController.SecondaryCell ? Theme.semantic.textSecondary : Theme.colorScheme.onSurface
             }
             StatusTag {
-                visible: cell.kind === "status" && cell.text !== ""
+                visible: cell.kind === TaskPageController.StatusCell && cell.text !== ""
                 text: cell.text
                 color: cell.statusColor
             }
             TaskActionButton {
                 objectName: "tableAction"
                 Layout.maximumWidth: cell.width - 24
-                visible: cell.kind === "action" && cell.text !== ""
+                visible: cell.kind === TaskPageController.ActionCell && cell.text !== ""
                 text: cell.text
                 tonal: true
                 busy: cell.task.actionBusy === true

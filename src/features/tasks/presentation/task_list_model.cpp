@@ -5,18 +5,18 @@
 
 namespace {
 
-QString actionKindName(TaskAction action) {
+TaskListModel::ActionKind actionKindOf(TaskAction action) {
   switch (action) {
     case TaskAction::claim:
-      return QStringLiteral("claim");
+      return TaskListModel::Claim;
     case TaskAction::start:
-      return QStringLiteral("start");
+      return TaskListModel::Start;
     case TaskAction::complete:
-      return QStringLiteral("complete");
+      return TaskListModel::Complete;
     case TaskAction::none:
       break;
   }
-  return {};
+  return TaskListModel::NoAction;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ QVariant TaskListModel::roleData(const TaskRow& row, int role) const {
     case ActionLabelRole:
       return taskActionLabel(taskActionFor(t.statusWire()));
     case ActionKindRole:
-      return actionKindName(taskActionFor(t.statusWire()));
+      return int(actionKindOf(taskActionFor(t.statusWire())));
     case ActionBusyRole:
       return row.busy;
     default:

@@ -32,10 +32,14 @@ class TaskListModel : public KeyedListModel<TaskRow, qint64> {
     PlaceTextRole,
     QuantityTextRole,
     ActionLabelRole,
-    // "" (none), "claim", "start" or "complete".
+    // An ActionKind.
     ActionKindRole,
     ActionBusyRole,
   };
+
+  // The step a task's button takes, if any.
+  enum ActionKind { NoAction, Claim, Start, Complete };
+  Q_ENUM(ActionKind)
 
   explicit TaskListModel(QObject* parent = nullptr);
 

@@ -45,23 +45,23 @@ QColor TaskPageController::completeColor() {
   return taskCompleteColor();
 }
 
-QString TaskPageController::cellKind(int column) {
+TaskPageController::CellKind TaskPageController::cellKind(int column) {
   using namespace task_columns;
   switch (column) {
     case kNumber:
-      return QStringLiteral("bold");
+      return BoldCell;
     case kType:
     case kWarehouse:
     case kSku:
-      return QStringLiteral("secondary");
+      return SecondaryCell;
     case kPriority:
-      return QStringLiteral("priority");
+      return PriorityCell;
     case kStatus:
-      return QStringLiteral("status");
+      return StatusCell;
     case kActions:
-      return QStringLiteral("action");
+      return ActionCell;
     default:
-      return QStringLiteral("plain");
+      return PlainCell;
   }
 }
 

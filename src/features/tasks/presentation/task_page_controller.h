@@ -38,6 +38,12 @@ class TaskPageController : public StateHolder {
   Q_PROPERTY(QColor completeColor READ completeColor CONSTANT)
 
  public:
+  // How the table draws a column's cells: the number in bold; type, warehouse and SKU in the
+  // secondary text colour; the priority bold in its colour; the status as a tag; the step's
+  // button; anything else plain.
+  enum CellKind { PlainCell, BoldCell, SecondaryCell, PriorityCell, StatusCell, ActionCell };
+  Q_ENUM(CellKind)
+
   explicit TaskPageController(std::unique_ptr<TaskCubit> cubit, QObject* parent = nullptr);
   ~TaskPageController() override;
 
@@ -56,10 +62,7 @@ class TaskPageController : public StateHolder {
 
   // Sets the status filter (also to the one already chosen).
   Q_INVOKABLE void chooseFilter(const QString& statusWire);
-  // How the table draws a column's cells: "bold" (the number), "secondary" (type, warehouse,
-  // SKU), "priority" (bold in the status colour), "status" (a tag), "action" (the step's button)
-  // or "plain".
-  Q_INVOKABLE static QString cellKind(int column);
+  Q_INVOKABLE static TaskPageController::CellKind cellKind(int column);
   // The roles of a shown row (the wide table's `row`); `revision` only makes a binding read it
   // again when the rows change.
   Q_INVOKABLE QVariantMap rowAt(int row, int revision) const;

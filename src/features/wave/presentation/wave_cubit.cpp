@@ -1,10 +1,8 @@
 #include "features/wave/presentation/wave_cubit.h"
 
-#include <typeinfo>
-
 #include "core/async/co_guard.h"
 #include "core/async/outcome.h"
-#include "core/utilities/logger.h"
+#include "core/errors/describe_failure.h"
 #include "features/wave/domain/wave_failure.h"
 #include "features/wave/domain/wave_repository.h"
 
@@ -38,17 +36,16 @@ bool WaveCubit::busy() const {
 }
 
 QString WaveCubit::messageKeyOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const WaveFailure& failure) {
-    return failure.messageKey();
-  } catch (const std::exception& e) {
-    debug(QStringLiteral("WaveCubit :: %1: %2")
-              .arg(QLatin1String(typeid(e).name()), QString::fromUtf8(e.what())));
-  } catch (...) {
-    debug(QStringLiteral("WaveCubit :: failure of an unknown type"));
-  }
-  return WaveUnknownFailure().messageKey();
+  return describeFailure(error, QStringLiteral("Wave"), WaveUnknownFailure().messageKey(),
+                         [](const std::exception_ptr& failed) -> std::optional<QString> {
+                           try {
+                             std::rethrow_exception(failed);
+                           } catch (const WaveFailure& failure) {
+                             return failure.messageKey();
+                           } catch (...) {
+                             return std::nullopt;
+                           }
+                         });
 }
 
 void WaveCubit::publish(WaveState next) {

@@ -26,12 +26,17 @@ struct SheetsFixture {
       : window(width, 800, dark ? Brightness::Dark : Brightness::Light, locale,
                [this](DemoClient& client) { prepare(client); }) {
     if (!window.window) return;
-    parts = OutboundPhotoParts::fromRegistry();
-    parts.images = PhotoImageStore::of(window.engine);
+    // As the page's binding and entry make and follow it.
+    ServiceRegistry& registry = window.client.registry();
+    OutboundRepository& repository = registry.get<OutboundRepository>();
+    OutboundPageParts parts = outboundPagePartsFrom(registry, repository);
+    parts.photos.images = PhotoImageStore::of(window.engine);
     controller = std::make_unique<OutboundPageController>(
-        std::make_unique<OutboundCubit>(window.client.registry().get<OutboundRepository>()));
+        std::make_unique<OutboundCubit>(repository), std::move(parts));
+    QObject::connect(controller.get(), &StateHolder::messageRaised, window.app->snackBars(),
+                     &SnackBarQueue::showRaised);
     awaitTask(controller->cubit().lookupByNumber(number));
-    flows = std::make_unique<OutboundPhotoFlows>(parts);
+    flows = std::make_unique<OutboundPhotoFlows>();
     flows->setController(controller.get());
   }
 
@@ -55,7 +60,6 @@ struct SheetsFixture {
 
   QTemporaryDir dir;
   DemoAppWindow window;
-  OutboundPhotoParts parts;
   std::unique_ptr<OutboundPageController> controller;
   std::unique_ptr<OutboundPhotoFlows> flows;
 };

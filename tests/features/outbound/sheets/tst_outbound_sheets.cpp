@@ -2,7 +2,6 @@
 #include <QtTest>
 
 #include "core/transport/http/api_exception.h"
-#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/check_sheet_model.h"
@@ -43,7 +42,8 @@ class PlayedSheets : public FakeUiSteps {
   }
 };
 
-// An outbound page working on OUT-7 in `state`, and the sheets over fakes.
+// An outbound page working on OUT-7 in `state` over fakes, the sheets, and the last message the
+// page said.
 struct Rig {
   explicit Rig(const QString& state = QStringLiteral("CONFIRMED"),
                QList<OutboundMove> moves = kLines) {
@@ -52,12 +52,14 @@ struct Rig {
                          sampleConsumable(2, QStringLiteral("箱2"), 40, false),
                          sampleConsumable(3, QStringLiteral("箱3"), 40)};
     awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-7")));
+    QObject::connect(&page, &StateHolder::messageRaised, &page,
+                     [this](const QString& text) { said = text; });
   }
 
-  OutboundSheets::Parts parts() {
-    OutboundSheets::Parts p;
+  OutboundPageParts parts() {
+    OutboundPageParts p;
     p.steps = &steps;
-    p.snackBars = &snackBars;
+    p.serials = &serials;
     p.consumables = &consumables;
     p.unitWeight = [this](QString code) -> QCoro::Task<std::optional<qint64>> {
       looked << code;
@@ -69,10 +71,11 @@ struct Rig {
   InstantOutboundRepository repository;
   FixedConsumables consumables;
   PlayedSheets steps;
-  SnackBarQueue snackBars;
+  SerialRecorder serials;
   QStringList looked;
-  OutboundPageController page{std::make_unique<OutboundCubit>(repository)};
-  OutboundSheets sheets{parts()};
+  QString said;
+  OutboundPageController page{std::make_unique<OutboundCubit>(repository), parts()};
+  OutboundSheets sheets;
 };
 
 QStringList boxesOf(const OutboundPackSheetModel& model) {
@@ -404,11 +407,11 @@ class TestOutboundSheets : public QObject {
     QFETCH(int, calls);
     QFETCH(QString, message);
     Rig rig(QStringLiteral("PICKED"));
-    SerialRecorder serials;
+    SerialRecorder& serials = rig.serials;
     if (fails)
       serials.failures << std::make_exception_ptr(
           ApiException(400, QStringLiteral("not in stock"), ApiExceptionCategory::business));
-    OutboundSerialCaptureModel model(&serials, &rig.steps, &rig.snackBars);
+    OutboundSerialCaptureModel model;
     model.setController(&rig.page);
     QCOMPARE(model.title(), S::of().outboundCaptureSnTitle("OUT-7"));
     QSignalSpy captured(&model, &OutboundSerialCaptureModel::captured);
@@ -416,15 +419,15 @@ class TestOutboundSheets : public QObject {
     awaitTask(model.captureTask());
     QCOMPARE(serials.captures.size(), calls);
     QCOMPARE(captured.size(), calls == 1 && !fails ? 1 : 0);
-    QCOMPARE(rig.snackBars.text(), message);
+    QCOMPARE(rig.said, message);
     QCOMPARE(model.text(), text);  // kept for another try after a failure
     QVERIFY(!model.busy());
   }
 
   void cameraScansAppendWithASpace() {
     Rig rig(QStringLiteral("PICKED"));
-    SerialRecorder serials;
-    OutboundSerialCaptureModel model(&serials, &rig.steps, &rig.snackBars);
+    OutboundSerialCaptureModel model;
+    model.setController(&rig.page);
     rig.steps.values = {QStringLiteral("A"), QVariant(), QStringLiteral("B"), QString()};
     for (int i = 0; i < 4; ++i) awaitTask(model.scanTask());
     QCOMPARE(model.text(), QStringLiteral("A B"));

@@ -5,6 +5,7 @@
 
 #include "core/navigation/app_urls.h"
 #include "core/transport/http/api_exception.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/outbound/presentation/sheets/outbound_sheets.h"
@@ -24,21 +25,25 @@ struct SheetScreen : DemoAppWindow {
               400, QStringLiteral("SN-0009 not in stock"), ApiExceptionCategory::business));
           c.registry().registerSingleton<SerialRepository>(std::move(serials));
         }) {
-    OutboundSheets::Parts parts;
+    OutboundPageParts parts;
     parts.steps = app->uiSteps();
-    parts.snackBars = app->snackBars();
     parts.consumables = &consumables;
+    parts.serials = &client.registry().get<SerialRepository>();
     parts.unitWeight = [](QString code) -> QCoro::Task<std::optional<qint64>> {
       co_return code == QLatin1String("SKU-2001") ? std::optional<qint64>(500) : std::nullopt;
     };
-    sheets = std::make_unique<OutboundSheets>(parts);
+    page = std::make_unique<OutboundPageController>(std::make_unique<OutboundCubit>(repository),
+                                                    parts);
+    // As the page's entry does: the page's messages go to the window.
+    QObject::connect(page.get(), &StateHolder::messageRaised, app->snackBars(),
+                     &SnackBarQueue::showRaised);
     consumables.items = {sampleConsumable(1, QStringLiteral("五层纸箱 Carton L"), 120),
                          sampleConsumable(2, QStringLiteral("封箱胶带 Tape"), 8)};
     // Two lines, the first one weighing 500 g a piece.
     repository.pickings.insert(
         QStringLiteral("OUT-7"),
         outboundPicking(7, QStringLiteral("PICKED"), {{"SKU-2001", 2}, {"SKU-3002", 1}}));
-    awaitTask(page.cubit().lookupByNumber(QStringLiteral("OUT-7")));
+    awaitTask(page->cubit().lookupByNumber(QStringLiteral("OUT-7")));
   }
 
   // Scrolls the pack sheet so that `item` shows, as a user would before pressing it.
@@ -75,8 +80,8 @@ struct SheetScreen : DemoAppWindow {
 
   InstantOutboundRepository repository;
   FixedConsumables consumables;
-  OutboundPageController page{std::make_unique<OutboundCubit>(repository)};
-  std::unique_ptr<OutboundSheets> sheets;
+  std::unique_ptr<OutboundPageController> page;
+  OutboundSheets sheets;
 };
 
 QString shotName(const char* sheet, int width, bool dark, const QString& locale) {
@@ -102,7 +107,7 @@ class TestOutboundSheetsWindow : public QObject {
     QFETCH(QString, locale);
     SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     QVERIFY(screen.window);
-    screen.sheets->openCheck(&screen.page);
+    screen.sheets.openCheck(screen.page.get());
     QQuickItem* field = nullptr;
     QTRY_VERIFY((field = screen.present("checkScanField")) && field->hasActiveFocus());
     QQuickItem* confirm = nullptr;
@@ -135,7 +140,7 @@ class TestOutboundSheetsWindow : public QObject {
     QFETCH(QString, locale);
     SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     QVERIFY(screen.window);
-    screen.sheets->openPack(&screen.page);
+    screen.sheets.openPack(screen.page.get());
     QQuickItem* add = nullptr;
     QTRY_VERIFY(screen.inView("packConfirm"));
     QVERIFY((add = screen.present("packAddCarton")));
@@ -184,11 +189,11 @@ class TestOutboundSheetsWindow : public QObject {
     SheetScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     screen.repository.pickings.insert(
         QStringLiteral("OUT-8"), outboundPicking(8, QStringLiteral("CHECKED"), {{"SKU-9", 1}}));
-    screen.sheets->openPack(&screen.page);
+    screen.sheets.openPack(screen.page.get());
     QTRY_VERIFY(screen.inView("packConfirm"));
     const QString title = S::of().outboundPackSheetTitle(QStringLiteral("OUT-7"));
     QTRY_VERIFY(screen.shownText(title));
-    awaitTask(screen.page.cubit().lookupByNumber(QStringLiteral("OUT-8")));
+    awaitTask(screen.page->cubit().lookupByNumber(QStringLiteral("OUT-8")));
     screen.window->resize(800, 760);
     QTRY_VERIFY(screen.inView("packConfirm"));
     screen.click(screen.present("packConfirm"));
@@ -198,7 +203,7 @@ class TestOutboundSheetsWindow : public QObject {
              QStringLiteral("SKU-2001"));
 
     const QString location = screen.app->router()->location();
-    screen.sheets->openPack(&screen.page);  // now for OUT-8
+    screen.sheets.openPack(screen.page.get());  // now for OUT-8
     QTRY_VERIFY(screen.inView("packConfirm"));
     screen.window->resize(1280, 760);
     QTRY_VERIFY(screen.inView("packConfirm"));
@@ -216,8 +221,8 @@ class TestOutboundSheetsWindow : public QObject {
     SheetScreen screen(width, dark ? Brightness::Dark : Brightness::Light, locale);
     QVERIFY(screen.window);
     QQmlComponent component(&screen.engine, AppUrls::url(AppUrls::OutboundSerialCaptureDialog));
-    QObject* dialog =
-        component.createWithInitialProperties({{"controller", QVariant::fromValue(&screen.page)}});
+    QObject* dialog = component.createWithInitialProperties(
+        {{"controller", QVariant::fromValue(screen.page.get())}});
     QVERIFY2(dialog, qPrintable(component.errorString()));
     // As made by the page's script: the dialog may destroy itself once closed.
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);

@@ -29,7 +29,7 @@ const SheetRegistration cartonSheet(OutboundPhotoFlows::kCartonSheet,
 }  // namespace
 
 OutboundPhotoFlows::OutboundPhotoFlows(QObject* parent)
-    : OutboundPhotoFlows(OutboundPhotoParts::fromRegistry(), parent) {}
+    : QObject(parent), partsOfController_(true) {}
 
 OutboundPhotoFlows::OutboundPhotoFlows(OutboundPhotoParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {}
@@ -37,6 +37,7 @@ OutboundPhotoFlows::OutboundPhotoFlows(OutboundPhotoParts parts, QObject* parent
 void OutboundPhotoFlows::setController(OutboundPageController* controller) {
   if (controller_ == controller) return;
   controller_ = controller;
+  if (partsOfController_) parts_ = controller ? controller->photoParts() : OutboundPhotoParts();
   Q_EMIT controllerChanged();
 }
 

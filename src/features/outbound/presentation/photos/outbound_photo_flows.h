@@ -12,9 +12,10 @@
 class OutboundPageController;
 
 // The photo flows of the outbound page's picking card: a photo of the picking being worked on,
-// the gallery of its archived photos and the carton photo sheet. Made by the page (over the
-// window's camera, sheets and toasts from the registry) and given the page's controller. Every
-// step after a wait first checks that the page is still shown.
+// the gallery of its archived photos and the carton photo sheet. Made by the page and given the
+// page's controller, whose parts it works with and through which it speaks (tests hand in parts
+// of their own, which a controller then leaves as they are). Every step after a wait first checks
+// that the page is still shown.
 class OutboundPhotoFlows : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -48,6 +49,8 @@ class OutboundPhotoFlows : public QObject {
   std::shared_ptr<PhotoImageStore> images();
 
   OutboundPhotoParts parts_;
+  // Made without parts: they are the controller's.
+  bool partsOfController_ = false;
   QPointer<OutboundPageController> controller_;
   // One camera page at a time.
   InFlight camera_;

@@ -14,8 +14,8 @@ class OutboundRepository;
 class PhotoImageStore;
 class UiSteps;
 
-// What the photo flows of the outbound page work with. The window's when made from the registry;
-// tests hand in fakes.
+// What the photo flows of the outbound page work with: its binding's, through the page's
+// controller, which says the flows' messages as its own; tests hand in fakes.
 struct OutboundPhotoParts {
   // The camera page for one camera: the picture's file, or nothing when it was left without one.
   using CaptureStep = std::function<QCoro::Task<std::optional<QString>>(CameraDescription)>;
@@ -24,14 +24,12 @@ struct OutboundPhotoParts {
   CameraFacility* cameras = nullptr;
   CaptureStep capture;
   UiSteps* ui = nullptr;
-  // Shows the text of a catalog key in the window's snack bar.
+  // Shows the text of a catalog key as the page's message.
   std::function<void(const QString& key)> toast;
   // Hides the toast on screen.
   std::function<void()> hideToast;
   // Where photos given as bytes are kept for display; unset: the page's engine's.
   std::shared_ptr<PhotoImageStore> images;
-
-  static OutboundPhotoParts fromRegistry();
 
   // The first camera the machine lists. Without one, says `outboundPhotoFailed` and answers
   // nothing.

@@ -1,16 +1,10 @@
 #include "features/outbound/presentation/sheets/outbound_sheets.h"
 
-#include <QJSEngine>
-
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/navigation/app_urls.h"
-#include "core/product/product_name_resolver.h"
-#include "core/registry/service_registry.h"
 #include "core/utilities/logger.h"
-#include "core/widgets/app_window.h"
 #include "core/widgets/sheet_bindings.h"
-#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/ui_steps.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
@@ -38,29 +32,12 @@ bool shown(const QPointer<OutboundPageController>& page) {
   return page && !page->isClosed();
 }
 
-QCoro::Task<std::optional<qint64>> unitWeightOf(QPointer<ProductNameResolver> resolver,
-                                                QString code) {
-  if (!resolver) co_return std::nullopt;
-  const std::optional<ProductName> name = co_await resolver->resolve(std::move(code));
-  co_return name ? name->weightGrams : std::nullopt;
+// Messages of an open sheet: the page's, shown in place of the one on screen.
+void sayOn(const QPointer<OutboundPageController>& page, const QString& text) {
+  if (page) page->tell(text, StateHolder::MessageKind::Warning);
 }
 
 }  // namespace
-
-OutboundSheets::OutboundSheets(Parts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {}
-
-OutboundSheets* OutboundSheets::create(QQmlEngine*, QJSEngine*) {
-  ServiceRegistry& registry = ServiceRegistry::current();
-  AppWindow* app = registry.find<AppWindow>();
-  QPointer<ProductNameResolver> resolver = registry.find<ProductNameResolver>();
-  Parts parts;
-  parts.steps = app ? app->uiSteps() : nullptr;
-  parts.snackBars = app ? app->snackBars() : nullptr;
-  parts.consumables = registry.find<ConsumableRepository>();
-  parts.unitWeight = [resolver](QString code) { return unitWeightOf(resolver, std::move(code)); };
-  return new OutboundSheets(std::move(parts));
-}
 
 void OutboundSheets::openCheck(OutboundPageController* page) {
   detached(check(page), QStringLiteral("outbound check sheet"));
@@ -76,27 +53,32 @@ void OutboundSheets::askCancel(OutboundPageController* page) {
 
 QCoro::Task<void> OutboundSheets::cancel(QPointer<OutboundPageController> page) {
   std::optional<OutboundPicking> picking = workingOf(page);
-  if (!picking || !parts_.steps || page->locked()) co_return;
+  if (!picking || page->locked()) co_return;
+  UiSteps* steps = page->parts().steps;
+  if (!steps) co_return;
   auto asked = open_.tryBegin(QStringLiteral("outbound.cancel"));
   if (!asked) co_return;
   auto guard = CoGuard(this);
   ConfirmRequest request{S::of().outboundCancelPickingTitle(picking->pickingNumber),
                          S::of().outboundCancelConfirm(), S::of().confirm(), S::of().cancel()};
-  const bool yes = co_await parts_.steps->confirm(std::move(request));
+  const bool yes = co_await steps->confirm(std::move(request));
   if (!guard || !yes || !shown(page)) co_return;
   detached(page->cubit().cancel(std::move(picking)), QStringLiteral("outbound cancel"));
 }
 
 QCoro::Task<void> OutboundSheets::check(QPointer<OutboundPageController> page) {
   const std::optional<OutboundPicking> picking = workingOf(page);
-  if (!picking || !parts_.steps) co_return;
+  if (!picking) co_return;
+  UiSteps* steps = page->parts().steps;
+  if (!steps) co_return;
   auto opened = open_.tryBegin(kCheckSheet);
   if (!opened) co_return;
   auto guard = CoGuard(this);
   OutboundCheckSheetModel model(*picking);
-  connect(&model, &OutboundCheckSheetModel::messageRaised, this, &OutboundSheets::say);
+  connect(&model, &OutboundCheckSheetModel::messageRaised, this,
+          [page](const QString& text) { sayOn(page, text); });
   const QString title = S::of().outboundCheckSheetTitle(picking->pickingNumber);
-  const QVariant answer = co_await parts_.steps->sheet(kCheckSheet, title, &model);
+  const QVariant answer = co_await steps->sheet(kCheckSheet, title, &model);
   if (!guard || answer.toString() != kConfirmed || !model.allMatched() || !shown(page)) co_return;
   // The picking the sheet was opened for, whatever the page works on by now.
   detached(page->cubit().act(OutboundAction::check, std::nullopt, std::nullopt, *picking),
@@ -105,7 +87,10 @@ QCoro::Task<void> OutboundSheets::check(QPointer<OutboundPageController> page) {
 
 QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
   const std::optional<OutboundPicking> picking = workingOf(page);
-  if (!picking || !parts_.steps) co_return;
+  if (!picking) co_return;
+  // Copied: the page may go while the sheet gets ready.
+  const OutboundPageParts parts = page->parts();
+  if (!parts.steps) co_return;
   auto opened = open_.tryBegin(kPackSheet);
   if (!opened) co_return;
   auto guard = CoGuard(this);
@@ -117,7 +102,7 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
   for (const OutboundMove& move : picking->moves) {
     if (weights.contains(move.productCode)) continue;
     std::optional<qint64> weight;
-    if (parts_.unitWeight) weight = co_await parts_.unitWeight(move.productCode);
+    if (parts.unitWeight) weight = co_await parts.unitWeight(move.productCode);
     if (!guard) co_return;
     weights.insert(move.productCode, weight);
   }
@@ -125,9 +110,9 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
 
   QList<ConsumableInfo> all;
   bool consumablesFailed = false;
-  if (picking->state != QLatin1String("PACKED") && parts_.consumables) {
+  if (picking->state != QLatin1String("PACKED") && parts.consumables) {
     try {
-      all = co_await parts_.consumables->list();
+      all = co_await parts.consumables->list();
     } catch (...) {
       Logger(QStringLiteral("outbound"))
           .d(QStringLiteral("consumable list failed: %1").arg(currentExceptionText()));
@@ -146,18 +131,13 @@ QCoro::Task<void> OutboundSheets::pack(QPointer<OutboundPageController> page) {
 
   OutboundPackSheetModel model(*picking, weights,
                                pack_sheet_rules::offeredConsumables(*picking, all));
-  connect(&model, &OutboundPackSheetModel::messageRaised, this, &OutboundSheets::say);
+  connect(&model, &OutboundPackSheetModel::messageRaised, this,
+          [page](const QString& text) { sayOn(page, text); });
   const QString title = S::of().outboundPackSheetTitle(picking->pickingNumber);
-  const QVariant answer = co_await parts_.steps->sheet(kPackSheet, title, &model);
+  const QVariant answer = co_await parts.steps->sheet(kPackSheet, title, &model);
   if (!guard || answer.toString() != kConfirmed || !shown(page)) co_return;
   const QList<PackCartonDraft> cartons = model.cartonDrafts();
   if (cartons.isEmpty()) co_return;
   detached(page->cubit().act(OutboundAction::pack, cartons, model.consumableDrafts(), *picking),
            QStringLiteral("outbound pack"));
-}
-
-void OutboundSheets::say(const QString& text) {
-  if (!parts_.snackBars) return;
-  parts_.snackBars->hideCurrent();
-  parts_.snackBars->showMessage(text, SnackBarQueue::Kind::Warning);
 }

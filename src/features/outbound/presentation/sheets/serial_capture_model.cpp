@@ -4,9 +4,6 @@
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
 #include "core/input/serial_numbers.h"
-#include "core/registry/service_registry.h"
-#include "core/widgets/app_window.h"
-#include "core/widgets/snack_bar_queue.h"
 #include "core/widgets/ui_steps.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/serial/domain/serial_repository.h"
@@ -21,21 +18,6 @@ QString appendScanned(const QString& text, const QString& code) {
 }
 
 }  // namespace serial_capture_rules
-
-namespace {
-AppWindow* window() {
-  return ServiceRegistry::current().find<AppWindow>();
-}
-}  // namespace
-
-OutboundSerialCaptureModel::OutboundSerialCaptureModel(QObject* parent)
-    : OutboundSerialCaptureModel(ServiceRegistry::current().find<SerialRepository>(),
-                                 window() ? window()->uiSteps() : nullptr,
-                                 window() ? window()->snackBars() : nullptr, parent) {}
-
-OutboundSerialCaptureModel::OutboundSerialCaptureModel(SerialRepository* repository, UiSteps* steps,
-                                                       SnackBarQueue* snackBars, QObject* parent)
-    : QObject(parent), repository_(repository), steps_(steps), snackBars_(snackBars) {}
 
 void OutboundSerialCaptureModel::setController(OutboundPageController* controller) {
   if (controller == controller_) return;
@@ -72,46 +54,40 @@ void OutboundSerialCaptureModel::scanWithCamera() {
 
 QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
   const QStringList serials = input::splitSerialNumbers(text_);
-  if (serials.isEmpty() || !repository_ || pickingId_ == 0) co_return;
+  SerialRepository* repository = controller_ ? controller_->parts().serials : nullptr;
+  if (serials.isEmpty() || !repository || pickingId_ == 0) co_return;
   auto running = captures_.tryBegin();
   if (!running) co_return;
   auto guard = CoGuard(this);
-  // The page may go while the call runs; its snack bars are the window's and stay.
+  // The page may go while the call runs; then nobody is told.
   QPointer<OutboundPageController> page = controller_;
-  QPointer<SnackBarQueue> snackBars = snackBars_;
   try {
-    co_await repository_->captureOutbound(pickingId_, serials);
+    co_await repository->captureOutbound(pickingId_, serials);
   } catch (...) {
     // The server's words when it refused; anything else is logged and said in the page's
     // language.
     const QString text = describeFailure(std::current_exception(), QStringLiteral("Serial capture"),
                                          S::of().outboundUnknown(), apiFailureMessage);
-    if (guard) sayFailure(text);
+    if (guard && page)
+      page->tell(S::of().outboundCaptureSnFailed(text), StateHolder::MessageKind::Error);
     co_return;
   }
   if (guard) Q_EMIT captured();
-  if (page && !page->isClosed() && snackBars) {
-    snackBars->hideCurrent();
-    snackBars->showMessage(S::of().outboundCaptureSnSuccess(int(serials.size())),
-                           SnackBarQueue::Kind::Success);
-  }
+  if (page)
+    page->tell(S::of().outboundCaptureSnSuccess(int(serials.size())),
+               StateHolder::MessageKind::Success);
 }
 
 QCoro::Task<void> OutboundSerialCaptureModel::scanTask() {
-  if (!steps_ || scanning_) co_return;
+  UiSteps* steps = controller_ ? controller_->parts().steps : nullptr;
+  if (!steps || scanning_) co_return;
   auto guard = CoGuard(this);
   scanning_ = true;
   Q_EMIT changed();
-  const QVariant result = co_await steps_->pushForResult(QStringLiteral("/scan"), {});
+  const QVariant result = co_await steps->pushForResult(QStringLiteral("/scan"), {});
   if (!guard) co_return;
   scanning_ = false;
   if (result.typeId() == QMetaType::QString)
     text_ = serial_capture_rules::appendScanned(text_, result.toString());
   Q_EMIT changed();
-}
-
-void OutboundSerialCaptureModel::sayFailure(const QString& error) {
-  if (!snackBars_) return;
-  snackBars_->hideCurrent();
-  snackBars_->showMessage(S::of().outboundCaptureSnFailed(error), SnackBarQueue::Kind::Error);
 }

@@ -9,9 +9,6 @@
 #include "core/widgets/in_flight.h"
 
 class OutboundPageController;
-class SerialRepository;
-class SnackBarQueue;
-class UiSteps;
 
 namespace serial_capture_rules {
 
@@ -23,7 +20,8 @@ QString appendScanned(const QString& text, const QString& code);
 
 // The serial capture dialog of the picking the page works on: the serial numbers typed or
 // scanned, sent in one call. A failure keeps the text for another try; nothing is queued. Made
-// by the dialog, which gives it the page's controller.
+// by the dialog, which gives it the page's controller: the serial repository and the window's
+// steps are the controller's parts, and what the capture says is the page's message.
 class OutboundSerialCaptureModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -35,13 +33,10 @@ class OutboundSerialCaptureModel : public QObject {
   Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
 
  public:
-  // Over the registry's serial repository and the window's steps and snack bars.
-  explicit OutboundSerialCaptureModel(QObject* parent = nullptr);
-  OutboundSerialCaptureModel(SerialRepository* repository, UiSteps* steps, SnackBarQueue* snackBars,
-                             QObject* parent = nullptr);
+  explicit OutboundSerialCaptureModel(QObject* parent = nullptr) : QObject(parent) {}
 
   OutboundPageController* controller() const { return controller_; }
-  // Takes the picking the controller works on now.
+  // Takes the picking the controller works on now, and its parts.
   void setController(OutboundPageController* controller);
   QString title() const;
   QString text() const { return text_; }
@@ -60,11 +55,6 @@ class OutboundSerialCaptureModel : public QObject {
   void captured();
 
  private:
-  void sayFailure(const QString& error);
-
-  SerialRepository* repository_;
-  UiSteps* steps_;
-  QPointer<SnackBarQueue> snackBars_;
   QPointer<OutboundPageController> controller_;
   qint64 pickingId_ = 0;
   QString pickingNumber_;
