@@ -41,8 +41,9 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
 
   ApiClient& api_;
   OutboxService& outbox_;
-  // "SKU @ location" by task id, from the tasks read.
-  QHash<qint64, QString> taskNames_;
+  // "SKU @ location" by task id, from the tasks read. Each reading holds it too: a reading may
+  // land after the page, and this repository with it, has gone.
+  std::shared_ptr<QHash<qint64, QString>> taskNames_ = std::make_shared<QHash<qint64, QString>>();
 };
 
 // Registers the replay handler of "cc.submit".
