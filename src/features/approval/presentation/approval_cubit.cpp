@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/approval/domain/approval_failure.h"
 #include "features/approval/domain/approval_repository.h"
@@ -64,15 +65,16 @@ QCoro::Task<void> ApprovalCubit::refresh() {
 QCoro::Task<void> ApprovalCubit::_fetch(ApprovalFilter filter) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = fetches_.begin();
+  QCoro::Task<QList<ApprovalInfo>> call = repository_.listRequests(filter, 1);
+  Outcome<QList<ApprovalInfo>> items = co_await outcomeOf(std::move(call));
   ApprovalState next;
-  try {
-    QList<ApprovalInfo> items = co_await repository_.listRequests(filter, 1);
-    next = ApprovalReady{filter, std::move(items), false};
-  } catch (...) {
+  if (items.failed()) {
     // An error outside the approval family is logged and shown as the unknown failure.
-    next = ApprovalFailureState{
-        describeFailure(std::current_exception(), QStringLiteral("Reading approvals"),
-                        QString::fromUtf8(ApprovalUnknownFailure().what()), approvalFailureKey)};
+    next = ApprovalFailureState{describeFailure(items.error(), QStringLiteral("Reading approvals"),
+                                                QString::fromUtf8(ApprovalUnknownFailure().what()),
+                                                approvalFailureKey)};
+  } else {
+    next = ApprovalReady{filter, items.take(), false};
   }
   // A later fetch started meanwhile: its answer is the one to show.
   if (!guard || !fetches_.isNewest(ticket)) co_return;
@@ -89,13 +91,11 @@ QCoro::Task<void> ApprovalCubit::act(std::function<QCoro::Task<void>()> action,
   if (!busy) co_return;
   CoGuard guard(this);
   state_.publish(shown->copyWith(std::nullopt, true));
-  std::exception_ptr failed;
-  try {
-    co_await action();
-  } catch (const ApprovalFailure&) {
-    failed = std::current_exception();
-  } catch (...) {
-    reportUnexpectedFailure(std::current_exception(), QStringLiteral("An approval decision"));
+  QCoro::Task<void> call = action();
+  const Outcome<void> done = co_await outcomeOf(std::move(call));
+  std::exception_ptr failed = done.error();
+  if (failed && !approvalFailureKey(failed)) {
+    reportUnexpectedFailure(failed, QStringLiteral("An approval decision"));
     failed = std::make_exception_ptr(ApprovalUnknownFailure());
   }
   if (!guard || isClosed()) co_return;

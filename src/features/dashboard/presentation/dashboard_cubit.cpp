@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/utilities/logger.h"
 #include "features/dashboard/domain/dashboard_repository.h"
@@ -42,24 +43,31 @@ QCoro::Task<void> DashboardCubit::load() {
   const RequestGenerations::Ticket ticket = loads_.begin();
   state_.publish(DashboardLoading{});
   CoGuard guard(this);
-  std::exception_ptr error;
-  try {
-    DashboardReady ready;
-    ready.overview = co_await repository_.fetchOverview();
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    ready.locationNames = co_await orEmpty(repository_.locationNameMap());
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    ready.aging = co_await orEmpty(repository_.stockAging());
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    ready.trend = co_await orEmpty(repository_.movementTrend());
-    if (!guard || !loads_.isNewest(ticket)) co_return;
-    state_.publish(std::move(ready));
-    co_return;
-  } catch (...) {
-    error = std::current_exception();
-  }
+  const auto fail = [this](const std::exception_ptr& error) {
+    state_.publish(DashboardFailureState{kindOf(error)});
+  };
+  DashboardReady ready;
+  QCoro::Task<InventoryOverviewInfo> overviewCall = repository_.fetchOverview();
+  Outcome<InventoryOverviewInfo> overview = co_await outcomeOf(std::move(overviewCall));
   if (!guard || !loads_.isNewest(ticket)) co_return;
-  state_.publish(DashboardFailureState{kindOf(error)});
+  if (overview.failed()) co_return fail(overview.error());
+  ready.overview = overview.take();
+  QCoro::Task<LocationNames> namesCall = orEmpty(repository_.locationNameMap());
+  Outcome<LocationNames> names = co_await outcomeOf(std::move(namesCall));
+  if (!guard || !loads_.isNewest(ticket)) co_return;
+  if (names.failed()) co_return fail(names.error());
+  ready.locationNames = names.take();
+  QCoro::Task<StockAging> agingCall = orEmpty(repository_.stockAging());
+  Outcome<StockAging> aging = co_await outcomeOf(std::move(agingCall));
+  if (!guard || !loads_.isNewest(ticket)) co_return;
+  if (aging.failed()) co_return fail(aging.error());
+  ready.aging = aging.take();
+  QCoro::Task<QList<MovementPoint>> trendCall = orEmpty(repository_.movementTrend());
+  Outcome<QList<MovementPoint>> trend = co_await outcomeOf(std::move(trendCall));
+  if (!guard || !loads_.isNewest(ticket)) co_return;
+  if (trend.failed()) co_return fail(trend.error());
+  ready.trend = trend.take();
+  state_.publish(std::move(ready));
 }
 
 void DashboardCubit::reload() {

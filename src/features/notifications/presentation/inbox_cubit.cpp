@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
@@ -21,6 +22,20 @@ InboxState withItems(InboxState state, QList<InboxItem> items) {
   state.unreadCount = unreadCountOf(items);
   state.items = std::move(items);
   return state;
+}
+
+// Whether a call failed. A failure that is no inbox failure ends the operation like one, but is
+// written down, under `what`.
+bool failedCall(const std::exception_ptr& error, const QString& what) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const InboxFailure&) {
+    return true;
+  } catch (...) {
+    reportUnexpectedFailure(error, what);
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,16 +76,10 @@ void InboxCubit::_onLoginStateChanged() {
 QCoro::Task<void> InboxCubit::refresh() {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = refreshes_.begin();
-  QList<InboxItem> page;
-  try {
-    page = co_await repository_.listInbox(1);
-  } catch (const InboxFailure&) {
-    co_return;
-  } catch (...) {
-    // Not an inbox failure: ends the operation like one, but is written down.
-    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Refreshing the inbox"));
-    co_return;
-  }
+  QCoro::Task<QList<InboxItem>> call = repository_.listInbox(1);
+  Outcome<QList<InboxItem>> read = co_await outcomeOf(std::move(call));
+  if (failedCall(read.error(), QStringLiteral("Refreshing the inbox"))) co_return;
+  const QList<InboxItem> page = read.take();
   // A newer refresh has the fresher page; a page of an ended session belongs to nobody.
   if (!guard || !refreshes_.isNewest(ticket)) co_return;
   page_ = 1;
@@ -89,17 +98,9 @@ QCoro::Task<void> InboxCubit::loadMore() {
   loading.loadingMore = true;
   state_.publish(std::move(loading));
 
-  QList<InboxItem> page;
-  bool failed = false;
-  try {
-    page = co_await repository_.listInbox(nextPage);
-  } catch (const InboxFailure&) {
-    failed = true;
-  } catch (...) {
-    // Not an inbox failure: ends the operation like one, but is written down.
-    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Reading more notifications"));
-    failed = true;
-  }
+  QCoro::Task<QList<InboxItem>> call = repository_.listInbox(nextPage);
+  Outcome<QList<InboxItem>> read = co_await outcomeOf(std::move(call));
+  const bool failed = failedCall(read.error(), QStringLiteral("Reading more notifications"));
   if (!guard || !calls_.sameSession(ticket)) co_return;
   InboxState next = state();
   next.loadingMore = false;
@@ -111,10 +112,10 @@ QCoro::Task<void> InboxCubit::loadMore() {
     QSet<qint64> listed;
     for (const InboxItem& item : start.items) listed.insert(item.id);
     QList<InboxItem> items = start.items;
-    for (const InboxItem& item : page)
+    for (const InboxItem& item : *read)
       if (!listed.contains(item.id)) items << item;
     next = withItems(std::move(next), std::move(items));
-    next.hasMore = isFullPage(page);
+    next.hasMore = isFullPage(*read);
   }
   state_.publish(std::move(next));
 }
@@ -130,17 +131,9 @@ QCoro::Task<void> InboxCubit::markRead(qint64 id) {
   // Named, not braced in the awaited call: GCC 12 mishandles such temporaries in coroutines.
   QList<qint64> ids;
   ids << id;
-  bool failed = false;
-  try {
-    co_await repository_.markAsRead(std::move(ids));
-  } catch (const InboxFailure&) {
-    failed = true;
-  } catch (...) {
-    // Not an inbox failure: ends the operation like one, but is written down.
-    reportUnexpectedFailure(std::current_exception(),
-                            QStringLiteral("Marking a notification read"));
-    failed = true;
-  }
+  QCoro::Task<void> call = repository_.markAsRead(std::move(ids));
+  const Outcome<void> marked = co_await outcomeOf(std::move(call));
+  const bool failed = failedCall(marked.error(), QStringLiteral("Marking a notification read"));
   if (!guard || !calls_.sameSession(ticket)) co_return;
   InboxState next = state();
   next.busy = false;
@@ -165,17 +158,9 @@ QCoro::Task<void> InboxCubit::markAllRead() {
   state_.publish(std::move(marking));
 
   QList<qint64> all;
-  bool failed = false;
-  try {
-    co_await repository_.markAsRead(std::move(all));
-  } catch (const InboxFailure&) {
-    failed = true;
-  } catch (...) {
-    // Not an inbox failure: ends the operation like one, but is written down.
-    reportUnexpectedFailure(std::current_exception(),
-                            QStringLiteral("Marking every notification read"));
-    failed = true;
-  }
+  QCoro::Task<void> call = repository_.markAsRead(std::move(all));
+  const Outcome<void> marked = co_await outcomeOf(std::move(call));
+  const bool failed = failedCall(marked.error(), QStringLiteral("Marking every notification read"));
   if (!guard || !calls_.sameSession(ticket)) co_return;
   if (failed) {
     InboxState next = state();

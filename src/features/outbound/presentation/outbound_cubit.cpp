@@ -1,9 +1,27 @@
 #include "features/outbound/presentation/outbound_cubit.h"
 
 #include "core/async/co_guard.h"
+#include "core/async/outcome.h"
 #include "features/outbound/domain/outbound_failure.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_messages.h"
+
+namespace {
+
+// Whether a call failed with `Failure`.
+template <class Failure>
+bool failedWith(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const Failure&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
 
 OutboundCubit::OutboundCubit(OutboundRepository& repository, std::function<quint64()> session,
                              QObject* parent)
@@ -68,17 +86,11 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
     next.notFound = false;
     next.message.reset();
   });
-  std::optional<OutboundPicking> found;
+  QCoro::Task<OutboundPicking> call = repository_.getByNumber(number);
+  Outcome<OutboundPicking> found = co_await outcomeOf(std::move(call));
   std::optional<QString> failure;
-  bool notFound = false;
-  try {
-    found = co_await repository_.getByNumber(number);
-  } catch (const OutboundNotFoundFailure&) {
-    notFound = true;
-    failure = outbound_messages::failureKey(std::current_exception());
-  } catch (...) {
-    failure = outbound_messages::failureKey(std::current_exception());
-  }
+  if (found.failed()) failure = outbound_messages::failureKey(found.error());
+  const bool notFound = failedWith<OutboundNotFoundFailure>(found.error());
   if (!guard) co_return;
   running.reset();
   if (!lookups_.isNewest(ticket)) {
@@ -88,8 +100,8 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
   }
   publish([&](OutboundReady& next) {
     ++workingShown_;
-    if (found) {
-      next.working = std::move(found);
+    if (!found.failed()) {
+      next.working = found.take();
       return;
     }
     next.message = failure;
@@ -110,15 +122,12 @@ QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, Q
   runningAction_ = name;
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
-  try {
-    co_await action(*working);
-  } catch (const OutboundAlreadyWaitingFailure&) {
-    if (!guard) co_return;
-    busy.reset();
-    publish([&](OutboundReady& next) { next.message = waitingKey; });
-    co_return;
-  } catch (...) {
-    const QString key = outbound_messages::failureKey(std::current_exception());
+  QCoro::Task<void> call = action(*working);
+  const Outcome<void> done = co_await outcomeOf(std::move(call));
+  if (done.failed()) {
+    const QString key = failedWith<OutboundAlreadyWaitingFailure>(done.error())
+                            ? waitingKey
+                            : outbound_messages::failureKey(done.error());
     if (!guard) co_return;
     busy.reset();
     publish([&](OutboundReady& next) { next.message = key; });
