@@ -49,6 +49,19 @@ class Outcome<void> {
   std::exception_ptr error_;
 };
 
+// Whether `error` holds a `Failure` (or a failure derived from it); false when it is null.
+template <class Failure>
+bool failedWith(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const Failure&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 // Awaits `call` and answers its outcome; whatever it throws is caught and kept.
 template <class T>
 QCoro::Task<Outcome<T>> outcomeOf(QCoro::Task<T> call) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/async/outcome.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/replay_key.h"
 
@@ -59,18 +60,6 @@ QJsonObject idPayload(qint64 id, const QString& number = {});
 // operation's key: every step is sent once, and a replay repeats each with the same key.
 QString stepKey(const QString& operationKey, int step);
 
-// Whether a failure is a `Failure`: the feature's "the call did not get through".
-template <class Failure>
-bool failureIs(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Failure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 // Whether the signed-in user's queue holds an operation of `operation`'s kind for its record.
 bool isWaiting(OutboxService& outbox, const Operation& operation);
 
@@ -100,7 +89,7 @@ QCoro::Task<void> callOrQueue(OutboxService& outbox, Operation operation, Replay
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failureIs<Unreachable>(failure)) std::rethrow_exception(failure);
+  if (!failedWith<Unreachable>(failure)) std::rethrow_exception(failure);
   try {
     co_await outbox.enqueue(operation.kind, operation.payload, key);
   } catch (const OutboxNoOwnerError&) {

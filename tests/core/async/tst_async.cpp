@@ -115,6 +115,17 @@ class TestAsync : public QObject {
     QVERIFY(!awaitTask(outcomeOf(sleepMs(1))).failed());
   }
 
+  // A failure's kind is told by its type or a base of it; a call that did not fail (a null
+  // error) is no failure of any kind, and telling it must not throw.
+  void failedWithTellsTheKind() {
+    const Outcome<QString> refused = awaitTask(outcomeOf(refusal()));
+    QVERIFY(failedWith<std::runtime_error>(refused.error()));
+    QVERIFY(failedWith<std::exception>(refused.error()));
+    QVERIFY(!failedWith<std::logic_error>(refused.error()));
+    QVERIFY(!failedWith<std::exception>(awaitTask(outcomeOf(throwsNonStandard())).error()));
+    QVERIFY(!failedWith<std::exception>(std::exception_ptr()));
+  }
+
   void timerIntervalsAreClamped_data() {
     QTest::addColumn<qint64>("ms");
     QTest::addColumn<int>("clamped");

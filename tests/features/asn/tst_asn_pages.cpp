@@ -8,41 +8,12 @@
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/form_window.h"
+#include "support/app/asn_form_window.h"
 #include "support/session/await_task.h"
 
 namespace {
 
-// The application's window with the notice and serial repositories over the demo server, the
-// offline queue in a folder of its own and the return-refresh notifier.
-struct AsnScreen : FormWindow {
-  explicit AsnScreen(int width, Brightness brightness = Brightness::Light,
-                     const QString& locale = QStringLiteral("en_US"), int height = 800)
-      : FormWindow(width, height, brightness, locale, [this](DemoClient& c) {
-          ServiceRegistry& r = c.registry();
-          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-          openOutbox(c);
-          r.registerLazySingleton<SerialRepository>(
-              [registry = &r] { return createSerialRepositoryImpl(*registry); });
-          r.registerLazySingleton<AsnRepository>(
-              [registry = &r] { return createAsnRepositoryImpl(*registry); });
-          r.registerLazySingleton<ProductNameResolver>(
-              [registry = &r] { return createProductNameResolver(*registry); });
-        }) {}
-
-  QJsonObject asn(const QString& number) {
-    return *client.server().store().findBy(QStringLiteral("asns"), QStringLiteral("asnNumber"),
-                                           number);
-  }
-  // Whether a sheet is open, or still sliding in or out.
-  bool sheetOpen() const { return present(QStringLiteral("asnSheetSubmit")) != nullptr; }
-  // Clicks the item once it is shown wholly inside the window (a sheet has slid in).
-  bool clickInView(const QString& name) { return clickShown(name, true); }
-  // Waits until nothing loads and no sheet is open.
-  bool settled() {
-    return DemoAppWindow::settled({"asnLoading", "asnDetailLoading", "asnSheetSubmit"});
-  }
-};
+using AsnScreen = AsnFormWindow;
 
 const QString kAnnounced = QStringLiteral("ASN-20261213-008");
 
@@ -89,14 +60,14 @@ class TestAsnPages : public QObject {
     // Wide, the header reads "Inbound > number", not the page's name twice.
     if (width >= 900)
       QCOMPARE(screen.shown("pageHeaderTitle")->property("text").toString(), kAnnounced);
-    QVERIFY(screen.clickInView("asnReceive" + suffix));
+    QVERIFY(screen.clickShown("asnReceive" + suffix, true));
     QTRY_VERIFY(screen.sheetOpen());
     QVERIFY(screen.typeInto("asnQty0", "2"));
     QVERIFY(screen.typeInto("asnLot0", "L1"));
     QVERIFY(screen.typeInto("asnExpiry0", "2027-01-31"));
     QVERIFY(screen.typeInto("asnSerials0", "SNP-1 SNP-2"));
     QVERIFY(screen.typeInto("asnQty1", "1"));
-    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(!screen.sheetOpen());
     const QString path = QStringLiteral("/app/v1/asns/") + id;
     QCOMPARE(screen.calls("POST", path + "/receive"), 1);
@@ -116,14 +87,14 @@ class TestAsnPages : public QObject {
     const QString first = location->property("model").toStringList().value(0);
     QVERIFY(screen.choose("asnLocation0", first));
     QTRY_COMPARE(location->property("displayText").toString(), first);
-    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(!screen.sheetOpen());
     QCOMPARE(screen.calls("POST", path + "/putaway"), 1);
 
-    QVERIFY(screen.clickInView("asnDeclare" + suffix));
+    QVERIFY(screen.clickShown("asnDeclare" + suffix, true));
     QTRY_VERIFY(screen.sheetOpen());
     QVERIFY(screen.typeInto("asnName0", "Speaker"));
-    QVERIFY(screen.clickInView("asnSheetSubmit"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(!screen.sheetOpen());
     QCOMPARE(screen.calls("POST", path + ":confirm-declare-names"), 1);
     const QJsonArray lines = screen.asn(kAnnounced).value("lines").toArray();
@@ -196,7 +167,7 @@ class TestAsnPages : public QObject {
     screen.saveShot("asn_detail_" + tag + ".png");
     for (const QString& sheet :
          {QStringLiteral("Receive"), QStringLiteral("Putaway"), QStringLiteral("Declare")}) {
-      QVERIFY(screen.clickInView("asn" + sheet + suffix));
+      QVERIFY(screen.clickShown("asn" + sheet + suffix, true));
       QTRY_VERIFY(screen.sheetOpen());
       screen.saveShot("asn_sheet_" + sheet.toLower() + "_" + tag + ".png");
       if (sheet == "Receive") {
@@ -208,18 +179,18 @@ class TestAsnPages : public QObject {
         QVERIFY(screen.idle());
         screen.saveShot("asn_sheet_qc_typed_" + tag + ".png");
       }
-      QVERIFY(screen.clickInView(sheet == "Declare" ? "asnSheetSubmit" : "asnSheetCancel"));
+      QVERIFY(screen.clickShown(sheet == "Declare" ? "asnSheetSubmit" : "asnSheetCancel", true));
       QTRY_VERIFY(!screen.sheetOpen());
       QVERIFY(screen.idle());
     }
     // A warehouse without any location: the putaway sheet says so.
     screen.client.server().store().removeBy(QStringLiteral("stockLocations"),
                                             QStringLiteral("warehouseCode"), "WH-SZ");
-    QVERIFY(screen.clickInView("asnPutaway" + suffix));
+    QVERIFY(screen.clickShown("asnPutaway" + suffix, true));
     QTRY_VERIFY(screen.shownText(S::of().asnNoLocations("WH-SZ")));
     QVERIFY(screen.idle());
     screen.saveShot("asn_sheet_no_location_" + tag + ".png");
-    QVERIFY(screen.clickInView("asnSheetCancel"));
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
     QTRY_VERIFY(!screen.sheetOpen());
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

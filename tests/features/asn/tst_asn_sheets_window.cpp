@@ -9,38 +9,20 @@
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/form_window.h"
+#include "support/app/asn_form_window.h"
 
 namespace {
 
-// The application's window with the notice and serial repositories over the demo server and the
-// offline queue in a folder of its own. Nothing drains the queue on its own: a test drains it
-// when the server is back, as the replayer would.
-struct AsnWindow : FormWindow {
-  explicit AsnWindow(int width = 420)
-      : FormWindow(width, 800, Brightness::Light, QStringLiteral("en_US"), [this](DemoClient& c) {
-          ServiceRegistry& r = c.registry();
-          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-          openOutbox(c);
-          r.registerLazySingleton<SerialRepository>(
-              [registry = &r] { return createSerialRepositoryImpl(*registry); });
-          r.registerLazySingleton<AsnRepository>(
-              [registry = &r] { return createAsnRepositoryImpl(*registry); });
-          r.registerLazySingleton<ProductNameResolver>(
-              [registry = &r] { return createProductNameResolver(*registry); });
-        }) {
+// The notice page in the application's window, narrow unless said otherwise.
+struct AsnWindow : AsnFormWindow {
+  explicit AsnWindow(int width = 420) : AsnFormWindow(width) {
     // The notice repository registers the queue's handlers when it is made.
     client.registry().get<AsnRepository>();
   }
 
-  QJsonObject asn(const QString& number) {
-    return *client.server().store().findBy(QStringLiteral("asns"), QStringLiteral("asnNumber"),
-                                           number);
-  }
   QJsonObject line(const QString& number, int index) {
     return asn(number).value("lines").toArray().at(index).toObject();
   }
-  OutboxService& outbox() { return client.registry().get<OutboxService>(); }
   // Opens the notice's detail page and waits until it shows.
   bool open(const QString& number) {
     app->router()->go(QStringLiteral("/wms/asn/detail/") + asn(number).value("id").toString());
@@ -50,13 +32,9 @@ struct AsnWindow : FormWindow {
            }) &&
            idle();
   }
-  bool sheetOpen() const { return present(QStringLiteral("asnSheetSubmit")) != nullptr; }
   // Opens a sheet by its button and waits until it has slid in.
   bool openSheet(const QString& button) {
     return clickShown(button, true) && QTest::qWaitFor([&] { return sheetOpen(); }) && idle();
-  }
-  bool settled() {
-    return DemoAppWindow::settled({"asnLoading", "asnDetailLoading", "asnSheetSubmit"});
   }
 };
 

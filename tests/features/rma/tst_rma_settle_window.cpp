@@ -5,24 +5,14 @@
 #include "core/navigation/return_refresh_notifier.h"
 #include "features/rma/data/rma_repository_impl.h"
 #include "l10n/s.h"
-#include "support/app/form_window.h"
+#include "support/app/rma_form_window.h"
 
 namespace {
 
-// The application's window with the returns repository over the demo server.
-struct RmaWindow : FormWindow {
-  explicit RmaWindow(int width)
-      : FormWindow(width, 800, Brightness::Light, QStringLiteral("en_US"), [](DemoClient& c) {
-          ServiceRegistry& r = c.registry();
-          r.registerSingleton(std::make_unique<ReturnRefreshNotifier>());
-          r.registerLazySingleton<RmaRepository>(
-              [registry = &r] { return createRmaRepositoryImpl(*registry); });
-        }) {}
+// A return's page in the application's window.
+struct RmaWindow : RmaFormWindow {
+  explicit RmaWindow(int width) : RmaFormWindow(width) {}
 
-  QJsonObject rma(const QString& number) {
-    return *client.server().store().findBy(QStringLiteral("rmas"), QStringLiteral("rmaNumber"),
-                                           number);
-  }
   // Opens the return's detail.
   bool open(const QString& number) {
     app->router()->go(QStringLiteral("/wms/rma/detail"), rma(number).value("id").toString());
@@ -40,7 +30,6 @@ struct RmaWindow : FormWindow {
     return QTest::qWaitFor([&] { return reveal(QStringLiteral("rmaTarget0")) != nullptr; }) &&
            idle();
   }
-  bool settled() { return DemoAppWindow::settled({"rmaLoading", "rmaDetailLoading"}); }
 };
 
 // Being received, in WH-SH: line 0 has 4 to settle, line 1 one piece left to receive.

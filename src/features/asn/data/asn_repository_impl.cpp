@@ -5,6 +5,7 @@
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
 #include "api/json_writer.h"
+#include "core/async/outcome.h"
 #include "core/errors/failure_mapping.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/replay_failure.h"
@@ -168,7 +169,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   } catch (...) {
     failure = std::current_exception();
   }
-  const bool unreachable = outbox_staging::failureIs<AsnNetworkFailure>(failure);
+  const bool unreachable = failedWith<AsnNetworkFailure>(failure);
   if (recorded) {
     outbox_.endPosting(key, unreachable ? PostingEnd::queued : PostingEnd::refused);
     if (unreachable) throw AsnQueuedOfflineFailure();

@@ -15,26 +15,6 @@ bool fillsPage(const QList<AsnInfo>& page) {
   return page.size() >= AsnCubit::kPageSize;
 }
 
-bool isNotFound(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AsnNotFoundFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool isAsnFailure(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AsnFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 AsnCubit::AsnCubit(AsnRepository& repository, std::function<quint64()> session, QObject* parent)
@@ -147,7 +127,7 @@ QCoro::Task<void> AsnCubit::loadMore() {
   // error that is no notice failure (a reply that cannot be read) is worth a word.
   AsnListReady kept = *current;
   kept.loadingMore = false;
-  if (!isAsnFailure(more.error())) kept.message = key;
+  if (!failedWith<AsnFailure>(more.error())) kept.message = key;
   publish(std::move(kept));
 }
 
@@ -164,7 +144,7 @@ QCoro::Task<bool> AsnCubit::lookupByNumber(QString number) {
     publish(AsnDetailReady{asn.take(), false, std::nullopt});
     co_return true;
   }
-  if (isNotFound(asn.error())) {
+  if (failedWith<AsnNotFoundFailure>(asn.error())) {
     co_await fallbackSearch(number, ticket);
     co_return false;
   }
@@ -181,7 +161,8 @@ QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::T
     // Whatever stopped the search, the number was not found; a reply that cannot be read is
     // still said to be one.
     const QString key = messageKeyOf(items.error());
-    publish(AsnFailureState{isAsnFailure(items.error()) ? AsnNotFoundFailure().messageKey() : key});
+    publish(AsnFailureState{
+        failedWith<AsnFailure>(items.error()) ? AsnNotFoundFailure().messageKey() : key});
     co_return;
   }
   if (items->isEmpty()) {

@@ -28,13 +28,7 @@ InboxState withItems(InboxState state, QList<InboxItem> items) {
 // written down, under `what`.
 bool failedCall(const std::exception_ptr& error, const QString& what) {
   if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const InboxFailure&) {
-    return true;
-  } catch (...) {
-    reportUnexpectedFailure(error, what);
-  }
+  if (!failedWith<InboxFailure>(error)) reportUnexpectedFailure(error, what);
   return true;
 }
 

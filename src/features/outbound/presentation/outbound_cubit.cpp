@@ -6,23 +6,6 @@
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_messages.h"
 
-namespace {
-
-// Whether a call failed with `Failure`.
-template <class Failure>
-bool failedWith(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const Failure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
 OutboundCubit::OutboundCubit(OutboundRepository& repository, std::function<quint64()> session,
                              QObject* parent)
     : StateHolder(parent),

@@ -1,5 +1,6 @@
 #include "features/outbound/presentation/outbound_messages.h"
 
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "features/outbound/domain/outbound_failure.h"
 
@@ -33,17 +34,7 @@ QString failureKey(const std::exception_ptr& error, bool photoUpload) {
 }
 
 void reportUnexpected(const std::exception_ptr& error, const QString& what) {
-  if (!failureIsOutbound(error)) reportUnexpectedFailure(error, what);
-}
-
-bool failureIsOutbound(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OutboundFailure&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
+  if (!failedWith<OutboundFailure>(error)) reportUnexpectedFailure(error, what);
 }
 
 QString successKey(OutboundAction action) {

@@ -13,7 +13,6 @@ QString failureKey(const std::exception_ptr& error, bool photoUpload = false);
 // Logs `error` as unexpected (with its type, at warning level) unless it is an outbound failure,
 // which the caller says in its own way; `what` names the work that failed.
 void reportUnexpected(const std::exception_ptr& error, const QString& what);
-bool failureIsOutbound(const std::exception_ptr& error);
 // The key shown when `action` went through.
 QString successKey(OutboundAction action);
 // The action's name, as the card's buttons are named ("confirm", "pick", ...).

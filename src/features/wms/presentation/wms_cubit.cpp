@@ -19,12 +19,10 @@ const QString WmsCubit::kQueuedOffline = QStringLiteral("wmsQueuedOffline");
 
 namespace {
 
-using outbox_staging::failureIs;
-
 // Reports an error that is no workbench failure (a malformed reply, a picking created without
 // id): the operation still ends as failed.
 void reportIfUnexpected(const std::exception_ptr& error, const char* what) {
-  if (!failureIs<WmsFailure>(error)) reportUnexpectedFailure(error, QLatin1String(what));
+  if (!failedWith<WmsFailure>(error)) reportUnexpectedFailure(error, QLatin1String(what));
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ void WmsCubit::update(WmsReady::Changes changes) {
 QString WmsCubit::postingOutcome(const std::exception_ptr& error, const QString& failedKey,
                                  const char* what) {
   reportIfUnexpected(error, what);
-  return failureIs<WmsQueuedOfflineFailure>(error) ? kQueuedOffline : failedKey;
+  return failedWith<WmsQueuedOfflineFailure>(error) ? kQueuedOffline : failedKey;
 }
 
 std::optional<WmsPostingTarget> WmsCubit::postingTarget() const {

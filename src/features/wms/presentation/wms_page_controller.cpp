@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/errors/feature_failure.h"
 #include "core/input/whole_number.h"
@@ -20,7 +21,7 @@ constexpr int kRecentOutbound = 50;
 
 // A source's own failure is expected (the figures then say so); anything else is reported.
 void reportIfUnexpected(const std::exception_ptr& error, const QString& what) {
-  if (!outbox_staging::failureIs<FeatureFailure>(error)) reportUnexpectedFailure(error, what);
+  if (!failedWith<FeatureFailure>(error)) reportUnexpectedFailure(error, what);
 }
 
 }  // namespace
