@@ -14,7 +14,8 @@ import Tarvolt
 //
 // Cells are plain text by default. A page that draws its own cells sets `cellDelegate`: the
 // table sets `column`, `row` (the row's index in the source), `text` and `numeric` on each cell
-// made from it, when the cell declares them. The components a page hands over (`cellDelegate`,
+// made from it, when the cell declares them; `columnDelegates` gives columns components of their
+// own. The components a page hands over (`cellDelegate`,
 // `empty`, `filterBar`) are made with `TableComponentHost`, so the page's file may bind its
 // components.
 Item {
@@ -33,8 +34,18 @@ Item {
     // Shown instead of the table when no row is left to show.
     property Component empty: emptyView
     property Component cellDelegate: plainCell
+    // Where a page draws its columns apart: the component of each column's cells, by column (a
+    // column with none takes `cellDelegate`). A cell then makes only what its column shows.
+    property list<Component> columnDelegates
     property real maxWidth: 1440
     readonly property WideEntityTableController controller: tableController
+
+    // The component of a column's cells. Spelled out with conditionals: written with `??`, the
+    // compiled function handed back no component on Qt 6.4.
+    function delegateOf(column: int): Component {
+        const own = column < root.columnDelegates.length ? root.columnDelegates[column] : null;
+        return own ? own : root.cellDelegate;
+    }
 
     // A row was tapped; `row` is its index in the source.
     signal rowTapped(int row)
@@ -159,7 +170,7 @@ Item {
 
                                             width: columnWidth
                                             height: 52
-                                            component: root.cellDelegate
+                                            component: root.delegateOf(cellHost.column)
                                             onItemChanged: {
                                                 const cell = cellHost.item;
                                                 if (!cell)

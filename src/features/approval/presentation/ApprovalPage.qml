@@ -310,7 +310,7 @@ Item {
             searchHint: S.searchHintApprovals
             filterBar: chipsComponent
             empty: emptyComponent
-            cellDelegate: cellComponent
+            columnDelegates: [titleCell, secondaryCell, secondaryCell, secondaryCell, statusCell, secondaryCell, decisionCell]
         }
     }
 
@@ -328,52 +328,66 @@ Item {
     }
 
     // Columns: 0 title (bold, step tag), 1-3 and 5 secondary texts, 4 status tag, 6 decisions.
-    // A cell makes only what its column shows: seven columns of every kind of content, most of
-    // it hidden, made the page stall for a tenth of a second as it opened.
+    // Each column has a cell of its own that makes only what it shows: one cell of every kind,
+    // most of it hidden, made the page stall for a tenth of a second as it opened.
+    component Cell: TableRowCell {
+        property int column
+        property int row
+        property string text
+        property bool numeric
+        alignEnd: numeric
+    }
+
+    // What a column draws from its row beyond the text: the step, status and decision.
+    component RowCell: Cell {
+        readonly property var info: page.controller ? page.controller.tableRow(row, page.controller.tableRevision) : ({})
+    }
+
     Component {
-        id: cellComponent
-        TableRowCell {
+        id: titleCell
+        RowCell {
             id: cell
+            TableCellText {
+                text: cell.text
+                bold: true
+            }
+            StatusTag {
+                visible: text !== ""
+                text: cell.info.stepText ?? ""
+                color: page.stepColor
+            }
+        }
+    }
 
-            property int column
-            property int row
-            property string text
-            property bool numeric
-            readonly property bool secondary: cell.column > 0 && cell.column < 6 && cell.column !== 4
-            readonly property var info: page.controller ? page.controller.tableRow(cell.row, page.controller.tableRevision) : ({})
+    Component {
+        id: secondaryCell
+        Cell {
+            id: cell
+            TableCellSecondary {
+                text: cell.text
+            }
+        }
+    }
 
-            alignEnd: numeric
+    Component {
+        id: statusCell
+        RowCell {
+            id: cell
+            // Only for a row that exists: its rules colour the status.
+            StatusTag {
+                visible: cell.info.statusColor !== undefined
+                text: cell.info.statusLabel ?? ""
+                color: cell.info.statusColor ?? "transparent"
+            }
+        }
+    }
 
+    Component {
+        id: decisionCell
+        RowCell {
+            id: cell
             Repeater {
-                model: cell.column === 0 ? 1 : 0
-                TableCellText {
-                    text: cell.text
-                    bold: true
-                }
-            }
-            Repeater {
-                model: cell.column === 0 && (cell.info.stepText ?? "") !== "" ? 1 : 0
-                StatusTag {
-                    text: cell.info.stepText ?? ""
-                    color: page.stepColor
-                }
-            }
-            Repeater {
-                model: cell.secondary ? 1 : 0
-                TableCellSecondary {
-                    text: cell.text
-                }
-            }
-            Repeater {
-                // Only for a row that exists: its rules colour the status.
-                model: cell.column === 4 && cell.info.statusColor !== undefined ? 1 : 0
-                StatusTag {
-                    text: cell.info.statusLabel
-                    color: cell.info.statusColor
-                }
-            }
-            Repeater {
-                model: cell.column === 6 && (cell.info.pending ?? false) ? 1 : 0
+                model: cell.info.pending ?? false ? 1 : 0
                 DecisionButtons {
                     compact: true
                     idText: cell.info.idText ?? ""

@@ -18,10 +18,10 @@
 
 namespace {
 
-// A 1280 x 720 window filled by a wide table of 57 stock lines, in the light theme; QML
-// warnings are collected.
+// A 1280 x 720 window filled by a wide table of 57 stock lines, in the light theme, with
+// `declared` added to the table's declaration; QML warnings are collected.
 struct Scene {
-  Scene() {
+  explicit Scene(const QByteArray& declared = {}) {
     registry->registerSingleton(std::make_unique<ThemeController>(
         std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
     theme = &registry->get<ThemeController>();
@@ -36,7 +36,8 @@ struct Scene {
         "import QtQuick\nimport QtQuick.Controls\nimport TarvoltStyle\nimport Tarvolt\n"
         "ApplicationWindow {\n width: 1280; height: 720; visible: true\n"
         " WideEntityTable { objectName: 'table'; anchors.fill: parent; title: 'Stock lines';\n"
-        "  searchHint: 'Code / name'; tappableRows: true }\n}\n",
+        "  searchHint: 'Code / name'; tappableRows: true\n" +
+            declared + "}\n}\n",
         QUrl(QStringLiteral("qrc:/scene.qml")));
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) {
@@ -181,6 +182,42 @@ class TestWideEntityTable : public QObject {
     QTRY_VERIFY(s.find("tableArea"));
     QCOMPARE(s.controller->shownCount(), 57);
     QVERIFY(s.warnings.isEmpty());
+  }
+
+  // A column given a component of its own draws every cell of it with that component, told its
+  // column, row and text; the other columns keep the plain cell.
+  void columnsDrawnApart() {
+    Scene s(
+        "columnDelegates: [null, ownCell]\n"
+        "Component { id: ownCell; Text { property int column; property int row;\n"
+        "  objectName: 'own' + row } }\n");
+    QVERIFY2(s.window, qPrintable(s.warnings.join(u'\n')));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    const auto ownCells = [&s] {
+      QList<QQuickItem*> found;
+      for (int row = 0; row < 57; ++row)
+        if (QQuickItem* cell = s.find(QStringLiteral("own%1").arg(row))) found << cell;
+      return found;
+    };
+    QTRY_COMPARE(ownCells().size(), 10);
+    for (QQuickItem* cell : ownCells()) {
+      QCOMPARE(cell->property("column").toInt(), 1);
+      QVERIFY(!cell->property("text").toString().isEmpty());
+    }
+    // Every other column of a row keeps the plain cell (a cell is told its column and text; the
+    // plain one is no Text).
+    const std::function<int(QQuickItem*)> plainCells = [&](QQuickItem* item) {
+      int count = 0;
+      for (QQuickItem* child : item->childItems()) {
+        const QVariant column = child->property("column");
+        const bool cell = column.isValid() && child->property("text").isValid();
+        if (cell && column.toInt() != 1 && !child->inherits("QQuickText")) ++count;
+        count += plainCells(child);
+      }
+      return count;
+    };
+    QCOMPARE(plainCells(s.find("tableRow0")), s.controller->columns()->rowCount() - 1);
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
   }
 
   // A tap on a row reports its index in the page's list, also on a later, sorted page.
