@@ -6,6 +6,7 @@
 #include "core/l10n/app_localization_delegate.h"
 #include "core/l10n/catalog_lookup.h"
 #include "core/themes/theme_controller.h"
+#include "core/widgets/table/wide_entity_table_controller.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_models.h"
 #include "features/approval/presentation/approval_presentation.h"
@@ -175,6 +176,26 @@ class TestApprovalPages : public QObject {
     QTRY_VERIFY(p.present(table ? "approvalTable" : "approvalCards"));
     QVERIFY(!p.present(table ? "approvalCards" : "approvalTable"));
     if (table) QTRY_VERIFY(p.present("tableRow0"));
+    // An opening makes only the layout it shows.
+    QQuickItem* content = p.window->contentItem();
+    QVERIFY(!itemNamed(content, table ? "approvalNarrow" : "approvalWide"));
+
+    // Across the breakpoint and back, each layout is made once and kept: the table keeps the
+    // sorting it was given.
+    const auto tableController = [&p]() -> WideEntityTableController* {
+      QQuickItem* shown = p.present("approvalTable");
+      return shown ? shown->property("controller").value<WideEntityTableController*>() : nullptr;
+    };
+    if (table) {
+      QVERIFY(tableController());
+      tableController()->tapHeading(1);
+    }
+    p.window->setWidth(table ? 599 : 600);
+    QTRY_VERIFY(p.present(table ? "approvalCards" : "approvalTable"));
+    p.window->setWidth(width);
+    QTRY_VERIFY(p.present(table ? "approvalTable" : "approvalCards"));
+    QVERIFY(itemNamed(content, "approvalNarrow") && itemNamed(content, "approvalWide"));
+    if (table) QCOMPARE(tableController()->sortColumn(), 1);
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 

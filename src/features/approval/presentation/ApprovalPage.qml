@@ -103,214 +103,243 @@ Item {
         }
     }
 
-    // Narrow: app bar with the search, the chips, the cards.
-    ColumnLayout {
-        objectName: "approvalNarrow"
-        anchors.fill: parent
-        spacing: 0
-        visible: page.body !== PagePhase.Loading && !page.tableLayout
+    // Each layout is made the first time the window shows it, and kept: an opening makes only
+    // the one it shows, and a resize across the breakpoint keeps the table's sorting and filters.
+    property bool narrowMade
+    property bool wideMade
+    Binding on narrowMade {
+        when: !page.tableLayout && page.Window.width > 0
+        value: true
+        restoreMode: Binding.RestoreNone
+    }
+    Binding on wideMade {
+        when: page.tableLayout
+        value: true
+        restoreMode: Binding.RestoreNone
+    }
 
-        AppBar {
-            Layout.fillWidth: true
-            title: S.navApproval
-            ToolButton {
-                objectName: "approvalSearchToggle"
-                icon.source: WidgetRules.icon("search")
-                ToolTip.visible: hovered
-                ToolTip.text: S.searchHintApprovals
-                onClicked: page.controller.toggleSearch()
-            }
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 4
-            Layout.topMargin: 8
-            visible: page.controller !== null && page.controller.searchOpen
-            SearchField {
-                id: searchField
-                objectName: "approvalSearchField"
+    TableComponentHost {
+        anchors.fill: parent
+        visible: page.body !== PagePhase.Loading && !page.tableLayout
+        component: page.narrowMade ? narrowComponent : null
+    }
+
+    TableComponentHost {
+        anchors.fill: parent
+        visible: page.body !== PagePhase.Loading && page.tableLayout
+        component: page.wideMade ? wideComponent : null
+    }
+
+    // Narrow: app bar with the search, the chips, the cards.
+    Component {
+        id: narrowComponent
+        ColumnLayout {
+            objectName: "approvalNarrow"
+            spacing: 0
+
+            AppBar {
                 Layout.fillWidth: true
-                placeholderText: S.searchHintApprovals
-                onTextEdited: page.controller.setSearchText(text)
-                onVisibleChanged: {
-                    // Not from behind an open dialog: a resize leaves the keys where they are.
-                    if (visible && !ModalPopups.anyOpen(Overlay.overlay))
-                        forceActiveFocus();
-                    else
-                        text = "";
+                title: S.navApproval
+                ToolButton {
+                    objectName: "approvalSearchToggle"
+                    icon.source: WidgetRules.icon("search")
+                    ToolTip.visible: hovered
+                    ToolTip.text: S.searchHintApprovals
+                    onClicked: page.controller.toggleSearch()
                 }
             }
-            ToolButton {
-                objectName: "approvalSearchClose"
-                icon.source: WidgetRules.icon("close")
-                onClicked: page.controller.toggleSearch()
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 4
+                Layout.topMargin: 8
+                visible: page.controller !== null && page.controller.searchOpen
+                SearchField {
+                    id: searchField
+                    objectName: "approvalSearchField"
+                    Layout.fillWidth: true
+                    placeholderText: S.searchHintApprovals
+                    onTextEdited: page.controller.setSearchText(text)
+                    onVisibleChanged: {
+                        // Not from behind an open dialog: a resize leaves the keys where they are.
+                        if (visible && !ModalPopups.anyOpen(Overlay.overlay))
+                            forceActiveFocus();
+                        else
+                            text = "";
+                    }
+                }
+                ToolButton {
+                    objectName: "approvalSearchClose"
+                    icon.source: WidgetRules.icon("close")
+                    onClicked: page.controller.toggleSearch()
+                }
+            }
+            Flickable {
+                Layout.fillWidth: true
+                Layout.preferredHeight: chipStrip.implicitHeight + 16
+                contentWidth: chipStrip.implicitWidth + 24
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                FilterChips {
+                    id: chipStrip
+                    x: 12
+                    y: 8
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ErrorState {
+                    anchors.fill: parent
+                    visible: page.body === PagePhase.Failure
+                    onRetry: page.controller.retry()
+                }
+                ListView {
+                    id: cardList
+                    objectName: "approvalCards"
+                    anchors.fill: parent
+                    // Scrolled cards pass under the chips, not over them.
+                    clip: true
+                    visible: page.body === PagePhase.Ready
+                    // No cards are made behind the wide table.
+                    model: page.controller && !page.tableLayout ? page.controller.cards : null
+                    boundsBehavior: Flickable.DragOverBounds
+                    flickableDirection: Flickable.VerticalFlick
+                    topMargin: emptyList.visible ? emptyList.height : 4
+                    bottomMargin: 8
+                    delegate: OrvaneCard {
+                        id: card
+
+                        required property string idText
+                        required property string title
+                        required property string statusLabel
+                        required property color statusColor
+                        required property string stepText
+                        required property string subtitle
+                        required property bool pending
+                        required property string number
+                        required property int index
+
+                        objectName: "approvalCard" + index
+                        width: ListView.view.width
+                        interactive: true
+                        onTapped: page.controller.openDetail(card.idText)
+                        onLongPressed: {
+                            if (card.pending)
+                                page.controller.confirmCancel(card.idText);
+                        }
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 6
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: card.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 15
+                                    font.weight: Font.DemiBold
+                                    color: Theme.colorScheme.onSurface
+
+                                    ElisionTip {}
+                                }
+                                StatusTag {
+                                    Layout.alignment: Qt.AlignTop
+                                    text: card.statusLabel
+                                    color: card.statusColor
+                                }
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                visible: card.subtitle !== "" || card.stepText !== ""
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: card.subtitle
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 13
+                                    color: Theme.semantic.textSecondary
+
+                                    ElisionTip {}
+                                }
+                                StatusTag {
+                                    Layout.alignment: Qt.AlignTop
+                                    visible: card.stepText !== ""
+                                    text: card.stepText
+                                    color: page.stepColor
+                                }
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                Layout.topMargin: 4
+                                implicitHeight: 1
+                                visible: card.pending
+                                color: Theme.semantic.hairline
+                            }
+                            DecisionButtons {
+                                Layout.fillWidth: true
+                                visible: card.pending
+                                idText: card.idText
+                                number: card.number
+                            }
+                        }
+                    }
+                }
+                // No row left: the message scrolls with the list, so a pull still refreshes.
+                EmptyState {
+                    id: emptyList
+                    objectName: "approvalCardsEmpty"
+                    parent: cardList.contentItem
+                    y: -height
+                    width: cardList.width
+                    height: Math.max(page.height / 2, 200)
+                    visible: page.controller !== null && page.controller.noCards
+                    message: S.approvalEmpty
+                    iconName: "inbox"
+                }
+                PullToRefresh {
+                    flickable: cardList
+                    visible: cardList.visible
+                    refreshing: page.controller !== null && page.controller.refreshing
+                    onRefresh: page.controller.refresh()
+                }
             }
         }
-        Flickable {
-            Layout.fillWidth: true
-            Layout.preferredHeight: chipStrip.implicitHeight + 16
-            contentWidth: chipStrip.implicitWidth + 24
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            FilterChips {
-                id: chipStrip
-                x: 12
-                y: 8
-            }
-        }
+    }
+
+    // Wide: the table carries the title, the chips and the search.
+    Component {
+        id: wideComponent
         Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            objectName: "approvalWide"
 
             ErrorState {
                 anchors.fill: parent
                 visible: page.body === PagePhase.Failure
                 onRetry: page.controller.retry()
             }
-            ListView {
-                id: cardList
-                objectName: "approvalCards"
+            WideEntityTable {
+                objectName: "approvalTable"
                 anchors.fill: parent
-                // Scrolled cards pass under the chips, not over them.
-                clip: true
                 visible: page.body === PagePhase.Ready
-                // No cards are made behind the wide table.
-                model: page.controller && !page.tableLayout ? page.controller.cards : null
-                boundsBehavior: Flickable.DragOverBounds
-                flickableDirection: Flickable.VerticalFlick
-                topMargin: emptyList.visible ? emptyList.height : 4
-                bottomMargin: 8
-                delegate: OrvaneCard {
-                    id: card
-
-                    required property string idText
-                    required property string title
-                    required property string statusLabel
-                    required property color statusColor
-                    required property string stepText
-                    required property string subtitle
-                    required property bool pending
-                    required property string number
-                    required property int index
-
-                    objectName: "approvalCard" + index
-                    width: ListView.view.width
-                    interactive: true
-                    onTapped: page.controller.openDetail(card.idText)
-                    onLongPressed: {
-                        if (card.pending)
-                            page.controller.confirmCancel(card.idText);
-                    }
-
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 6
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Text {
-                                Layout.fillWidth: true
-                                text: card.title
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font.pixelSize: 15
-                                font.weight: Font.DemiBold
-                                color: Theme.colorScheme.onSurface
-
-                                ElisionTip {}
-                            }
-                            StatusTag {
-                                Layout.alignment: Qt.AlignTop
-                                text: card.statusLabel
-                                color: card.statusColor
-                            }
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            visible: card.subtitle !== "" || card.stepText !== ""
-                            Text {
-                                Layout.fillWidth: true
-                                text: card.subtitle
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font.pixelSize: 13
-                                color: Theme.semantic.textSecondary
-
-                                ElisionTip {}
-                            }
-                            StatusTag {
-                                Layout.alignment: Qt.AlignTop
-                                visible: card.stepText !== ""
-                                text: card.stepText
-                                color: page.stepColor
-                            }
-                        }
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.topMargin: 4
-                            implicitHeight: 1
-                            visible: card.pending
-                            color: Theme.semantic.hairline
-                        }
-                        DecisionButtons {
-                            Layout.fillWidth: true
-                            visible: card.pending
-                            idText: card.idText
-                            number: card.number
-                        }
-                    }
-                }
+                // No rows are made behind the narrow cards.
+                source: page.controller && page.tableLayout ? page.controller.table : null
+                title: S.navApproval
+                searchHint: S.searchHintApprovals
+                filterBar: chipsComponent
+                empty: emptyComponent
+                columnDelegates: [titleCell, secondaryCell, secondaryCell, secondaryCell, statusCell, secondaryCell, decisionCell]
             }
-            // No row left: the message scrolls with the list, so a pull still refreshes.
-            EmptyState {
-                id: emptyList
-                objectName: "approvalCardsEmpty"
-                parent: cardList.contentItem
-                y: -height
-                width: cardList.width
-                height: Math.max(page.height / 2, 200)
-                visible: page.controller !== null && page.controller.noCards
-                message: S.approvalEmpty
-                iconName: "inbox"
-            }
-            PullToRefresh {
-                flickable: cardList
-                visible: cardList.visible
-                refreshing: page.controller !== null && page.controller.refreshing
-                onRefresh: page.controller.refresh()
-            }
-        }
-    }
-
-    // Wide: the table carries the title, the chips and the search.
-    Item {
-        objectName: "approvalWide"
-        anchors.fill: parent
-        visible: page.body !== PagePhase.Loading && page.tableLayout
-
-        ErrorState {
-            anchors.fill: parent
-            visible: page.body === PagePhase.Failure
-            onRetry: page.controller.retry()
-        }
-        WideEntityTable {
-            objectName: "approvalTable"
-            anchors.fill: parent
-            visible: page.body === PagePhase.Ready
-            // No rows are made behind the narrow cards.
-            source: page.controller && page.tableLayout ? page.controller.table : null
-            title: S.navApproval
-            searchHint: S.searchHintApprovals
-            filterBar: chipsComponent
-            empty: emptyComponent
-            columnDelegates: [titleCell, secondaryCell, secondaryCell, secondaryCell, statusCell, secondaryCell, decisionCell]
         }
     }
 
