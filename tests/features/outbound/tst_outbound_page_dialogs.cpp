@@ -256,7 +256,14 @@ class TestOutboundPageDialogs : public QObject {
     QQuickItem* progress = itemNamed(pack, QStringLiteral("outboundButtonProgress"));
     QVERIFY(progress);
     QTRY_VERIFY(progress->isVisible());
+    // The ring turns: the window never rests while it shows, so it is taken as it stands.
+    if (const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      QTest::qWait(300);
+      QVERIFY(screen.window->grabWindow().save(dir + "/outbound_pack_waiting.png"));
+    }
     QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundConsumablesFailed());
+    if (!qEnvironmentVariableIsEmpty("TARVOLT_SCREENSHOT_DIR")) QTest::qWait(400);
+    screen.saveShot(QStringLiteral("outbound_pack_refused.png"));
     QVERIFY(!progress->isVisible());
     QTest::qWait(100);
     QVERIFY(!screen.present(QStringLiteral("packConfirm")));
