@@ -15,9 +15,8 @@ import Tarvolt
 // Cells are plain text by default. A page that draws its own cells sets `cellDelegate`: the
 // table sets `column`, `row` (the row's index in the source), `text` and `numeric` on each cell
 // made from it, when the cell declares them; `columnDelegates` gives columns components of their
-// own. The components a page hands over (`cellDelegate`,
-// `empty`, `filterBar`) are made with `TableComponentHost`, so the page's file may bind its
-// components.
+// own. The components a page hands over (`cellDelegate`, `columnDelegates`, `empty`, `filterBar`)
+// are made with `TableComponentHost`, so the page's file may bind its components.
 Item {
     id: root
 
