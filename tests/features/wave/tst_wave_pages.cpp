@@ -189,6 +189,9 @@ class TestWavePages : public QObject {
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(2));
     QQuickItem* number = nullptr;
     QTRY_VERIFY((number = screen.inView("waveMemberNumber1")));
+    // Pressed where it rests: on a busy machine the list may still move when it first shows.
+    QVERIFY(screen.idle());
+    QVERIFY((number = screen.inView("waveMemberNumber1")));
     QCOMPARE(number->property("text").toString(), QString("WP/0011 B"));
     const QPoint centre =
         number->mapToScene(QPointF(number->width() / 2, number->height() / 2)).toPoint();
