@@ -10,6 +10,19 @@
 // does not know. Write it as one try/rethrow ladder ending in `catch (...) { return {}; }`.
 using KnownFailures = std::function<std::optional<QString>(const std::exception_ptr&)>;
 
+// The `KnownFailures` of a feature whose failures each carry their catalog key: a `Failure`
+// answers its `messageKey()`, anything else is unknown.
+template <class Failure>
+std::optional<QString> failureMessageKey(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Failure& failure) {
+    return failure.messageKey();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 // What a page says of a failure. A failure `known` reads is answered as it says. Anything else
 // is unexpected: it is logged with its type and text at warning level under "tarvolt.failure"
 // (on in every build; `what` names the work that failed) and answered with `fallback`, a

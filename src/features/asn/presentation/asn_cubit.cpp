@@ -37,15 +37,7 @@ bool AsnCubit::busy() const {
 
 QString AsnCubit::messageKeyOf(const std::exception_ptr& error) {
   return describeFailure(error, QStringLiteral("AsnCubit"), AsnUnknownFailure().messageKey(),
-                         [](const std::exception_ptr& failure) -> std::optional<QString> {
-                           try {
-                             std::rethrow_exception(failure);
-                           } catch (const AsnFailure& known) {
-                             return known.messageKey();
-                           } catch (...) {
-                             return std::nullopt;
-                           }
-                         });
+                         failureMessageKey<AsnFailure>);
 }
 
 StateHolder::MessageKind AsnCubit::messageKindOf(const QString& key) {

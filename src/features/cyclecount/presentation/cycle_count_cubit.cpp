@@ -28,16 +28,7 @@ void CycleCountCubit::publishReady(CycleCountReady next) {
 }
 
 QString CycleCountCubit::messageKeyOf(const std::exception_ptr& error, const QString& what) {
-  return describeFailure(error, what, kUnknownKey,
-                         [](const std::exception_ptr& e) -> std::optional<QString> {
-                           try {
-                             std::rethrow_exception(e);
-                           } catch (const CycleCountFailure& f) {
-                             return f.messageKey();
-                           } catch (...) {
-                             return std::nullopt;
-                           }
-                         });
+  return describeFailure(error, what, kUnknownKey, failureMessageKey<CycleCountFailure>);
 }
 
 QCoro::Task<void> CycleCountCubit::load() {

@@ -37,15 +37,7 @@ bool WaveCubit::busy() const {
 
 QString WaveCubit::messageKeyOf(const std::exception_ptr& error) {
   return describeFailure(error, QStringLiteral("Wave"), WaveUnknownFailure().messageKey(),
-                         [](const std::exception_ptr& failed) -> std::optional<QString> {
-                           try {
-                             std::rethrow_exception(failed);
-                           } catch (const WaveFailure& failure) {
-                             return failure.messageKey();
-                           } catch (...) {
-                             return std::nullopt;
-                           }
-                         });
+                         failureMessageKey<WaveFailure>);
 }
 
 void WaveCubit::publish(WaveState next) {
