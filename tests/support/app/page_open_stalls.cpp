@@ -1,6 +1,7 @@
 #include "support/app/page_open_stalls.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +41,11 @@ class StallMeter {
     const double before = threadMs();
     timer_.start();
     start();
-    QTest::qWait(restMs);
+    // The application's own event loop, not QTest::qWait: that one sleeps 10 ms between its
+    // turns, and every gap it measured held up to a sleep the application never takes.
+    QEventLoop loop;
+    QTimer::singleShot(restMs, &loop, &QEventLoop::quit);
+    loop.exec();
     timer_.stop();
     return {std::max(0.0, worst_ / 1e6 - kTickMs), threadMs() - before};
   }
