@@ -36,6 +36,12 @@ Item {
         color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor,
                                     tag.tint)
 
-        ElisionTip {}
+        property bool tipMade: false
+        onTruncatedChanged: {
+            if (!truncated || tipMade)
+                return;
+            tipMade = true;
+            Qt.createComponent("ElisionTip.qml").createObject(label);
+        }
     }
 }

@@ -306,19 +306,28 @@ class TestPageFrames : public QObject {
   }
 
   // A text cut short shows its whole text in a tool tip while the pointer rests on it; one that
-  // fits shows none.
+  // fits shows none: a text with its tip, a table cell and a status tag (the last two make their
+  // tip only once they are cut).
   void elidedTextShowsItsWholeTextOnHover_data() {
+    QTest::addColumn<QByteArray>("item");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("tip");
-    QTest::newRow("cut") << 60 << true;
-    QTest::newRow("fits") << 600 << false;
+    const QByteArray text = "Text { elide: Text.ElideRight\n    ElisionTip {}\n    ";
+    const QByteArray cell = "TableCellText { ";
+    const QByteArray tag = "StatusTag { ";
+    QTest::newRow("text, cut") << text << 60 << true;
+    QTest::newRow("text, fits") << text << 600 << false;
+    QTest::newRow("table cell, cut") << cell << 60 << true;
+    QTest::newRow("table cell, fits") << cell << 600 << false;
+    QTest::newRow("status tag, cut") << tag << 60 << true;
+    QTest::newRow("status tag, fits") << tag << 600 << false;
   }
   void elidedTextShowsItsWholeTextOnHover() {
+    QFETCH(QByteArray, item);
     QFETCH(int, width);
     QFETCH(bool, tip);
-    Scene scene(800, "  Text { objectName: 'label'; width: " + QByteArray::number(width) +
-                         "; text: 'Finish picking of the whole wave'; elide: Text.ElideRight\n"
-                         "    ElisionTip { objectName: 'tip' } }");
+    Scene scene(800, "  " + item + "objectName: 'label'; width: " + QByteArray::number(width) +
+                         "; text: 'Finish picking of the whole wave' }");
     QVERIFY(scene.window);
     QQuickItem* label = scene.find("label");
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
@@ -333,7 +342,9 @@ class TestPageFrames : public QObject {
     if (tip) {
       QTRY_VERIFY(shown());
       QCOMPARE(shown()->property("text").toString(), QString("Finish picking of the whole wave"));
-      QCOMPARE(shown()->property("parent").value<QQuickItem*>(), scene.find("tip"));
+      // It belongs to the text under the pointer.
+      const auto* owner = shown()->property("parent").value<QQuickItem*>();
+      QVERIFY(owner && (owner == label || label->isAncestorOf(owner)));
     } else {
       QTest::qWait(700);
       QVERIFY(!shown());

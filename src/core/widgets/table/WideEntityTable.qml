@@ -239,17 +239,7 @@ Item {
 
     Component {
         id: plainCell
-        TableRowCell {
-            id: cell
-            property int column
-            property int row
-            property string text
-            property bool numeric
-            alignEnd: numeric
-            TableCellText {
-                text: cell.text
-            }
-        }
+        TablePlainCell {}
     }
 
     // The bar's filter line: the page's own filters, then the active column filters as chips.

@@ -390,11 +390,8 @@ Item {
 
     Component {
         id: secondaryCell
-        Cell {
-            id: cell
-            TableCellSecondary {
-                text: cell.text
-            }
+        TablePlainCell {
+            color: Theme.semantic.textSecondary
         }
     }
 

@@ -205,13 +205,13 @@ class TestWideEntityTable : public QObject {
       QVERIFY(!cell->property("text").toString().isEmpty());
     }
     // Every other column of a row keeps the plain cell (a cell is told its column and text; the
-    // plain one is no Text).
+    // plain one is not named as the column's own cells are).
     const std::function<int(QQuickItem*)> plainCells = [&](QQuickItem* item) {
       int count = 0;
       for (QQuickItem* child : item->childItems()) {
         const QVariant column = child->property("column");
         const bool cell = column.isValid() && child->property("text").isValid();
-        if (cell && column.toInt() != 1 && !child->inherits("QQuickText")) ++count;
+        if (cell && column.toInt() != 1 && !child->objectName().startsWith(u"own")) ++count;
         count += plainCells(child);
       }
       return count;
