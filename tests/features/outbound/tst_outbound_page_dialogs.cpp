@@ -114,6 +114,7 @@ class TestOutboundPageDialogs : public QObject {
     QCOMPARE(text->property("text").toString(), QStringLiteral("SN-SPK-0001"));
     QVERIFY(!text->hasActiveFocus());
     QVERIFY(screen.focusInOverlay());
+    screen.saveShot(QStringLiteral("outbound_serial_dialog_tab.png"));
     QTest::keyClick(screen.window, Qt::Key_Backtab);
     QVERIFY(text->hasActiveFocus());
 
