@@ -25,6 +25,11 @@ Item {
     }
     Text {
         id: label
+
+        // Its tool tip is made the first time it is cut: pages show tags by the tens, and hardly
+        // any is ever cut.
+        property bool tipMade: false
+
         anchors.centerIn: parent
         width: Math.min(implicitWidth, tag.width - 16)
         text: tag.text
@@ -36,7 +41,6 @@ Item {
         color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor,
                                     tag.tint)
 
-        property bool tipMade: false
         onTruncatedChanged: {
             if (!truncated || tipMade)
                 return;
