@@ -2,9 +2,8 @@
 """Fails when a QML text that elides carries no ElisionTip.
 
 A text cut short with an ellipsis must show its whole text in a tool tip while the pointer rests
-on it (`ElisionTip {}` inside the Text, or a text that makes its `ElisionTip.qml` the first time
-it is cut). Prints every offending place and exits 1; with --fix it
-adds the tip instead.
+on it (`ElisionTip {}` inside the Text; `ElidingText` makes its own the first time it is cut).
+Prints every offending place and exits 1; with --fix it adds the tip instead.
 """
 
 import argparse

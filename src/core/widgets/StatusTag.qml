@@ -23,29 +23,14 @@ Item {
         radius: tag.radius
         color: Qt.rgba(tag.color.r, tag.color.g, tag.color.b, tag.tint)
     }
-    Text {
+    ElidingText {
         id: label
-
-        // Its tool tip is made the first time it is cut: pages show tags by the tens, and hardly
-        // any is ever cut.
-        property bool tipMade: false
-
         anchors.centerIn: parent
         width: Math.min(implicitWidth, tag.width - 16)
         text: tag.text
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
         font.pixelSize: 12
         font.weight: Font.Medium
         color: StatusPalette.textOn(tag.color, Theme.card.color, Theme.scaffoldBackgroundColor,
                                     tag.tint)
-
-        onTruncatedChanged: {
-            if (!truncated || tipMade)
-                return;
-            tipMade = true;
-            Qt.createComponent("ElisionTip.qml").createObject(label);
-        }
     }
 }

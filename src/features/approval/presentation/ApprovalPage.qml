@@ -359,16 +359,13 @@ Item {
     // Columns: 0 title (bold, step tag), 1-3 and 5 secondary texts, 4 status tag, 6 decisions.
     // Each column has a cell of its own that makes only what it shows: one cell of every kind,
     // most of it hidden, made the page stall for a tenth of a second as it opened.
-    component Cell: TableRowCell {
+    // A cell of a column that draws from its row beyond the text: the step, status and decision.
+    component RowCell: TableRowCell {
         property int column
         property int row
         property string text
         property bool numeric
         alignEnd: numeric
-    }
-
-    // What a column draws from its row beyond the text: the step, status and decision.
-    component RowCell: Cell {
         readonly property var info: page.controller ? page.controller.tableRow(row, page.controller.tableRevision) : ({})
     }
 
