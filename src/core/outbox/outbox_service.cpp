@@ -149,7 +149,10 @@ void OutboxService::endPosting(const QString& key, PostingEnd end) {
   if (running == postings_.end()) return;
   const qint64 seq = running->second;
   postings_.erase(running);
-  if (end == PostingEnd::queued) return;
+  if (end == PostingEnd::queued) {
+    Q_EMIT waitingChanged();
+    return;
+  }
   try {
     if (end == PostingEnd::done)
       _store().remove(seq);
@@ -482,6 +485,7 @@ void OutboxService::_syncPendingCount() {
   const int count = session.signedIn ? _store().countFor(session.userId) : 0;
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
+  Q_EMIT waitingChanged();
 }
 
 void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
@@ -495,6 +499,7 @@ void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
   for (const OutboxOp& op : ops)
     if (belongsTo(op, session)) change += delta;
   setPendingCount(pendingCount_ + change);
+  if (change != 0) Q_EMIT waitingChanged();
 }
 
 void OutboxService::_countChange(const OutboxOp& op, int delta) {
@@ -504,6 +509,7 @@ void OutboxService::_countChange(const OutboxOp& op, int delta) {
     _syncPendingCount();
   } else if (belongsTo(op, session)) {
     setPendingCount(pendingCount_ + delta);
+    Q_EMIT waitingChanged();
   }
 }
 

@@ -180,6 +180,10 @@ class OutboxService : public QObject {
 
  Q_SIGNALS:
   void pendingCountChanged(int count);
+  // What waits in the queue changed: an operation was queued, left it, or a posting that ran
+  // online was handed to it. A page that counts what waits for its record (hasPending) counts
+  // again; the count may be the same as before.
+  void waitingChanged();
   void stalledChanged(bool stalled);
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
