@@ -55,4 +55,6 @@ if ! grep -q "listening" "$ready"; then
   exit 1
 fi
 cat "$ready"
+echo "run.sh: kill -USR1 $server stops the demo server answering (work is then queued offline);" \
+  "the same again brings it back, and the queue sends what waited."
 build/tarvolt_desk "$@"

@@ -1,4 +1,3 @@
-#include <qcoro/qcorotimer.h>
 #include <QPointer>
 #include <QtTest>
 
@@ -8,7 +7,6 @@
 #include "features/asn/presentation/asn_detail_controller.h"
 #include "features/asn/presentation/asn_list_controller.h"
 #include "features/asn/presentation/asn_rules.h"
-#include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 #include "support/async/manual_timer.h"
 #include "support/session/await_task.h"
@@ -32,28 +30,6 @@ class HeldSheets : public UiSteps {
   QStringList titles;
   QPointer<AsnSheetModel> open;
   HeldAnswers<int> answers;
-};
-
-// Records each registration and counts those that have ended; the lines whose first serial is in
-// `refuse` fail.
-class SerialRecorder : public SerialRepository {
- public:
-  QCoro::Task<SerialInfo> getByNumber(QString) override { co_return SerialInfo{}; }
-  QCoro::Task<void> registerSerials(qint64 asnId, std::optional<QString> lot,
-                                    QList<QString> serials, QString sku, QString warehouse,
-                                    QString) override {
-    calls << QStringLiteral("%1 %2 %3 %4 %5")
-                 .arg(asnId)
-                 .arg(lot.value_or("-"), sku, warehouse, serials.join(','));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-    ++ended;
-    if (refuse.contains(serials.first()))
-      throw ApiException(409, "exists", ApiExceptionCategory::business);
-  }
-  QCoro::Task<void> captureOutbound(qint64, QList<QString>) override { co_return; }
-  QStringList calls;
-  QStringList refuse;
-  qsizetype ended = 0;
 };
 
 AsnLineInfo line(qint64 id, const QString& sku, qint64 expected, qint64 received,
@@ -80,10 +56,9 @@ struct Detail {
     repository.notices.insert(7, notice());
     auto timer = std::make_unique<ManualTimer>();
     highlight = timer.get();
-    controller = std::make_unique<AsnDetailController>(
-        std::make_unique<AsnCubit>(repository), repository, serials, &sheets,
-        [this](const QString& text, StateHolder::MessageKind) { windowMessages << text; }, 7,
-        std::move(timer));
+    controller =
+        std::make_unique<AsnDetailController>(std::make_unique<AsnCubit>(repository), repository,
+                                              &sheets, 7, AsnQueueReading{}, std::move(timer));
     QObject::connect(controller.get(), &StateHolder::messageRaised,
                      [this](const QString& text) { messages << text; });
     awaitTask(controller->cubit()->refreshDetail(7));
@@ -102,12 +77,10 @@ struct Detail {
   }
 
   FakeAsnRepository repository;
-  SerialRecorder serials;
   HeldSheets sheets;
   ManualTimer* highlight = nullptr;
   std::unique_ptr<AsnDetailController> controller;
   QStringList messages;
-  QStringList windowMessages;
 };
 
 }  // namespace
@@ -184,7 +157,6 @@ class TestAsnPageControllers : public QObject {
   void receiptThenRegistration() {
     Detail d;
     d.repository.holdActions = true;
-    d.serials.refuse = {"S1"};
     AsnSheetModel* model = d.receiveSheet("S1 S2", "S3");
     QVERIFY(model);
     QSignalSpy finished(model, &AsnSheetModel::finished);
@@ -198,7 +170,6 @@ class TestAsnPageControllers : public QObject {
     QVERIFY(d.messages.contains(S::of().asnReceiveSuccess()));
     d.controller.reset();
     QTest::qWait(10);
-    QVERIFY(d.serials.calls.isEmpty());
     d.sheets.end();
   }
 
@@ -229,7 +200,6 @@ class TestAsnPageControllers : public QObject {
       QCOMPARE(finished.size(), 1);
     }
     QTest::qWait(10);
-    QVERIFY(d.serials.calls.isEmpty());
     d.sheets.end();
   }
 
@@ -285,7 +255,6 @@ class TestAsnPageControllers : public QObject {
   // A first load that fails shows the failure; the retry reads again.
   void firstLoadFailure() {
     FakeAsnRepository repository;
-    SerialRecorder serials;
     repository.getError = std::make_exception_ptr(AsnNetworkFailure());
     AsnDetailController controller(std::make_unique<AsnCubit>(repository), repository, serials,
                                    nullptr, {}, 7, std::make_unique<ManualTimer>());

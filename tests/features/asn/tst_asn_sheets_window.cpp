@@ -87,12 +87,18 @@ class TestAsnSheetsWindow : public QObject {
     QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
 
     // Back online: the queue sends both and the page shows the notice as the server holds it.
+    // The read after the queue is held back by the server: meanwhile the line still says what
+    // waits, and the receipt is not offered again.
     screen.client.server().clearFaults();
+    screen.holdAnswers("/app/v1/asns/" + id, 1500);
     const int reads = screen.calls("GET", "/app/v1/asns/" + id);
     QVERIFY(awaitTask(screen.outbox().drain()));
     QCOMPARE(screen.line(kAnnounced, 0).value("receivedQty").toString(), QString("6"));
     QTRY_VERIFY(screen.calls("GET", "/app/v1/asns/" + id) > reads);
+    QVERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
+    QVERIFY(!screen.shown("asnReceive") || !screen.shown("asnReceive")->isEnabled());
     QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyReceived() + " 6"));
+    screen.client.server().clearFaults();
     QVERIFY(!tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
     QVERIFY(screen.shownText(S::of().asnStatusReceiving()));
     QVERIFY(screen.settled());

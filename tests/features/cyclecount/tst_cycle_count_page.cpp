@@ -70,6 +70,19 @@ struct CountScreen : DemoAppWindow {
     }
     typeKeys(quantity, true);
   }
+  // The meta line of the row whose SKU is `sku`; empty when no row shows it.
+  QString metaOf(const QString& sku) {
+    for (int row = 0; row < rowCount(); ++row) {
+      QQuickItem* item = present(rowName(row));
+      if (item && item->property("skuCode").toString() == sku)
+        return item->property("metaText").toString();
+    }
+    return {};
+  }
+  QString planText() {
+    QQuickItem* plan = shown("countPlan");
+    return plan ? plan->property("displayText").toString() : QString();
+  }
   // Picks the plan at `index` from the keyboard: the selector opens on Enter, the arrows move
   // to the plan, Enter chooses it; the selector keeps the focus.
   void choosePlan(int index) {
@@ -154,6 +167,66 @@ class TestCycleCountPage : public QObject {
     QCOMPARE(
         screen.client.server().callCount("POST", "/app/v1/cycle-count-tasks/9208:submit-count"), 1);
     QCOMPARE(screen.task(9208).value("countedQty").toString(), QString("36"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void waitingCountShownUntilRead_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrow") << 420 << 800;
+    QTest::newRow("wide") << 1280 << 720;
+  }
+  // A count saved offline shows on its task as counted and waiting to be sent, and the plan's
+  // progress counts it; a second count of that task is refused at input. Once the queue has sent
+  // it, the tasks and plans are read again; while that read is on its way, the task still shows
+  // its count waiting, never the pending task of before.
+  void waitingCountShownUntilRead() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    CountScreen screen(width, height);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QTRY_VERIFY(screen.planText().endsWith("(3/7)"));
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    auto& outbox = screen.client.registry().get<OutboxService>();
+
+    screen.client.server().setReachable(false);
+    screen.scan(QStringLiteral("SKU-1002"));
+    QVERIFY(screen.quantityFocused());
+    QVERIFY(screen.idle());
+    screen.typeKeys(QStringLiteral("12"), true);
+    QVERIFY(screen.snackShows(S::of().countQueuedOffline()));
+    const QString waiting =
+        S::of().countStatusCounted() + QStringLiteral(": 12 \u00B7 ") + S::of().waitingToSend();
+    QTRY_VERIFY2(screen.metaOf("SKU-1002").endsWith(waiting),
+                 qPrintable(screen.metaOf("SKU-1002")));
+    QVERIFY2(screen.planText().endsWith("(4/7)"), qPrintable(screen.planText()));
+
+    // Scanned again: refused, saying that its count waits; nothing opens for a second count.
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    screen.scan(QStringLiteral("SKU-1002"));
+    QVERIFY(screen.snackShows(S::of().countAlreadyWaiting()));
+    QVERIFY(screen.idle());
+    QVERIFY(!screen.shown(screen.quantityName()));
+    QCOMPARE(outbox.pendingCount(), 1);
+
+    // Back online, the read after the queue is held back by the server.
+    screen.client.server().setReachable(true);
+    screen.holdAnswers(QStringLiteral("/app/v1/cycle-count-plans"), 1500);
+    const int reads = screen.calls("GET", "/app/v1/cycle-count-plans");
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(screen.task(9202).value("status").toString(), QString("COUNTED"));
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/cycle-count-plans") > reads);
+    QVERIFY(screen.metaOf("SKU-1002").endsWith(waiting));
+    QVERIFY(screen.planText().endsWith("(4/7)"));
+    // The read lands: the task is counted on the server and leaves the pending list.
+    QTRY_COMPARE(screen.rowCount(), 3);
+    QVERIFY(screen.metaOf("SKU-1002").isEmpty());
+    QVERIFY(screen.planText().endsWith("(4/7)"));
+    QCOMPARE(
+        screen.client.server().callCount("POST", "/app/v1/cycle-count-tasks/9202:submit-count"), 1);
+    QCOMPARE(screen.task(9202).value("countedQty").toString(), QString("12"));
+    screen.client.server().clearFaults();
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

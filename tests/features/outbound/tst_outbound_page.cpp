@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "outbound_screen.h"
 #include "support/log_capture.h"
+#include "support/session/await_task.h"
 
 // The outbound page in the application's window.
 class TestOutboundPage : public QObject {
@@ -60,6 +61,54 @@ class TestOutboundPage : public QObject {
     for (const char* name : {"outboundConfirmButton", "outboundPickButton",
                              "outboundValidateButton", "outboundCancelButton"})
       QVERIFY2(!itemNamed(screen.card(), QLatin1String(name), true)->isEnabled(), name);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A confirm saved offline shows on the card as waiting to be sent; a second confirm is refused,
+  // saying that one waits. Once the queue has sent it, the picking is read again; while that read
+  // is on its way, the card still says what waits beside the state of before.
+  void waitingActionShownUntilRead() {
+    OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
+    QTRY_VERIFY(screen.scanField()->hasActiveFocus());
+    screen.typeKeys(QStringLiteral("OUT-20261214-001"), true);
+    QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-001"));
+    auto waitingLine = [&] {
+      QQuickItem* line = itemNamed(screen.card(), QStringLiteral("outboundCardWaiting"), true);
+      return line && line->isVisible() ? line->property("text").toString() : QString();
+    };
+    QVERIFY(waitingLine().isEmpty());
+
+    screen.client.server().setReachable(false);
+    QQuickItem* confirm = nullptr;
+    QTRY_VERIFY(
+        (confirm = itemNamed(screen.card(), QStringLiteral("outboundConfirmButton"), true)) &&
+        confirm->isEnabled());
+    screen.click(confirm);
+    QVERIFY(screen.snackShows(S::of().outboundQueuedOffline()));
+    const QString waiting = S::of().queueWaiting(S::of().outboxKindOutboundConfirm());
+    QTRY_COMPARE(waitingLine(), waiting);
+    QCOMPARE(screen.controller()->workingState(), QStringLiteral("DRAFT"));
+
+    QTRY_VERIFY(confirm->isEnabled());
+    screen.click(confirm);
+    QVERIFY(screen.snackShows(S::of().outboundAlreadyWaiting()));
+    auto& outbox = screen.client.registry().get<OutboxService>();
+    QCOMPARE(outbox.pendingCount(), 1);
+
+    // Back online, the read after the queue is held back by the server.
+    screen.client.server().setReachable(true);
+    screen.holdAnswers(QStringLiteral("/app/v1/stock-pickings/3001"), 1500);
+    const int reads = screen.calls("GET", "/app/v1/stock-pickings/3001");
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(screen.stateOnServer(3001), QStringLiteral("CONFIRMED"));
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/stock-pickings/3001") > reads);
+    QCOMPARE(waitingLine(), waiting);
+    QCOMPARE(screen.controller()->workingState(), QStringLiteral("DRAFT"));
+    // The read lands: the picking as the server holds it, nothing waiting.
+    QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CONFIRMED"));
+    QVERIFY(waitingLine().isEmpty());
+    screen.client.server().clearFaults();
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

@@ -1,9 +1,12 @@
 #include <QtTest>
 
 #include "core/navigation/return_refresh_notifier.h"
+#include "core/outbox/outbox_service.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/wave/data/wave_repository_impl.h"
+#include "l10n/s.h"
 #include "support/app/demo_app_window.h"
+#include "support/session/await_task.h"
 
 namespace {
 
@@ -134,6 +137,54 @@ class TestWavePages : public QObject {
     const int lists = screen.calls("GET", "/app/v1/waves");
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QTRY_COMPARE(screen.calls("GET", "/app/v1/waves"), lists + 1);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A run saved offline shows on the wave as waiting to be sent; a second run is refused, saying
+  // that one waits. Once the queue has sent it, the wave is read again; while that read is on its
+  // way, the page still says what waits.
+  void waitingRunShownUntilRead() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.inView("waveRows"));
+    const QString id = screen.idOf(1);
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
+    QVERIFY(screen.idle());
+    QVERIFY(!screen.shown("waveDetailWaiting"));
+
+    screen.client.server().setReachable(false);
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QVERIFY(screen.snackShows(S::of().waveQueuedOffline()));
+    const QString waiting = S::of().queueWaiting(S::of().outboxKindWaveRun());
+    QQuickItem* line = nullptr;
+    QTRY_VERIFY((line = screen.shown("waveDetailWaiting")));
+    QCOMPARE(line->property("text").toString(), waiting);
+
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
+    QVERIFY(screen.idle());
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QVERIFY(screen.snackShows(S::of().waveAlreadyWaiting()));
+    auto& outbox = screen.client.registry().get<OutboxService>();
+    QCOMPARE(outbox.pendingCount(), 1);
+
+    // Back online, the read after the queue is held back by the server.
+    screen.client.server().setReachable(true);
+    screen.holdAnswers("/app/v1/waves/" + id, 1500);
+    const int reads = screen.calls("GET", "/app/v1/waves/" + id);
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/waves/" + id) > reads);
+    QVERIFY(screen.shown("waveDetailWaiting"));
+    QCOMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Run wave"));
+    // The read lands: the wave as the server holds it, nothing waiting.
+    QTRY_COMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Retry run"));
+    QVERIFY(!screen.shown("waveDetailWaiting"));
+    screen.client.server().clearFaults();
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

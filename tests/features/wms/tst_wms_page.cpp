@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include "core/outbox/outbox_service.h"
 #include "features/asn/data/asn_repository_impl.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/dashboard/data/dashboard_repository_impl.h"
@@ -10,6 +11,7 @@
 #include "features/wms/presentation/wms_page_controller.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
+#include "support/session/await_task.h"
 
 namespace {
 
@@ -146,6 +148,65 @@ class TestWmsPage : public QObject {
 
     QVERIFY(screen.clickShown(screen.name("wmsTile/wms/count", "wmsEntry/wms/count")));
     QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/count"));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void waitingStocktakeShownUntilRead_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrow") << 420 << 800;
+    QTest::newRow("wide") << 1280 << 720;
+  }
+  // A stocktake saved offline shows on the stock card as waiting to be sent, beside the stock the
+  // server holds; the stocktake dialog, opened again, says that one waits. Once the queue has
+  // sent it, the stock is read again; while that read is on its way, the card still says what
+  // waits.
+  void waitingStocktakeShownUntilRead() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    WorkbenchScreen screen(width, height);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    const QString quantity = S::of().inventoryQuantity() + QStringLiteral(": ");
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "120");
+    const QString waitingName = screen.name("wmsStockWaiting", "wmsStockWaitingWide");
+    QVERIFY(!screen.shown(waitingName));
+
+    screen.client.server().setReachable(false);
+    screen.post(screen.name("wmsStocktakeNarrow", "wmsStocktakeWide"), "stocktakeDialogDiff",
+                "-20");
+    QVERIFY(screen.snackShows(S::of().wmsQueuedOffline()));
+    const QString waiting = S::of().queueWaiting(S::of().outboxKindWmsStocktake() + " -20");
+    QQuickItem* line = nullptr;
+    QTRY_VERIFY((line = screen.shown(waitingName)));
+    QCOMPARE(line->property("text").toString(), waiting);
+    QCOMPARE(screen.quantityLine(), quantity + "120");
+
+    // Another stocktake of the stock: its dialog says that one waits.
+    QVERIFY(screen.clickShown(screen.name("wmsStocktakeNarrow", "wmsStocktakeWide")));
+    QQuickItem* said = nullptr;
+    QTRY_VERIFY((said = screen.shown("stocktakeDialogWaiting")));
+    QCOMPARE(said->property("text").toString(), waiting);
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown("stocktakeDialogDiff"));
+    QVERIFY(screen.idle());
+
+    // Back online, the stock read after the queue is held back by the server.
+    screen.client.server().setReachable(true);
+    screen.holdAnswers(QStringLiteral("/app/v1/stock-quants"), 1500);
+    const int reads = screen.calls("GET", "/app/v1/stock-quants");
+    auto& outbox = screen.client.registry().get<OutboxService>();
+    QVERIFY(awaitTask(outbox.drain()));
+    QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QString("100"));
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/stock-quants") > reads);
+    QVERIFY(screen.shown(waitingName));
+    QCOMPARE(screen.quantityLine(), quantity + "120");
+    // The read lands: the stock as the server holds it, nothing waiting.
+    QTRY_COMPARE(screen.quantityLine(), quantity + "100");
+    QVERIFY(!screen.shown(waitingName));
+    QCOMPARE(outbox.pendingCount(), 0);
+    screen.client.server().clearFaults();
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

@@ -125,6 +125,14 @@ struct DemoAppWindow {
   int calls(const QString& method, const QString& path) {
     return client.server().callCount(method, path);
   }
+  // Holds back every answer to calls under `path` for `ms` (the calls are performed when they
+  // arrive), until the faults are cleared: what a page shows while its read is on its way.
+  void holdAnswers(const QString& path, int ms) {
+    FakeWmsServer::Fault fault;
+    fault.kind = FakeWmsServer::Fault::Kind::delay;
+    fault.delayMs = ms;
+    client.server().scriptFault(path, fault);
+  }
   QString snack() const;
   // Waits until the snack bar says `text`.
   bool snackShows(const QString& text) const;

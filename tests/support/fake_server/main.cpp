@@ -4,15 +4,31 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/fake_server/fake_wms_server.h"
 #include "support/fake_server/routes_notifications.h"
 
 namespace {
+
+// SIGUSR1 stops the server answering, as an unreachable one, and starts it again: how the
+// client's offline queue is shown with the demo. The handler only writes a byte; the event loop
+// reads it.
+int toggleWrite = -1;
+
+void onToggleSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(toggleWrite, &byte, 1);
+}
+
 QHash<QString, QString> readEnv(const QString& path) {
   QHash<QString, QString> values;
   QFile f(path);
@@ -78,6 +94,22 @@ int main(int argc, char* argv[]) {
                      [&server] { publishSampleNotifications(server); });
     if (samples.interval() > 0) samples.start();
     for (const QString& action : cli.values(failAction)) server.setActionFault(action, true);
+    int toggle[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> toggled;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, toggle) == 0) {
+      toggleWrite = toggle[0];
+      toggled = std::make_unique<QSocketNotifier>(toggle[1], QSocketNotifier::Read);
+      QObject::connect(toggled.get(), &QSocketNotifier::activated, &server, [&server, toggle] {
+        char byte = 0;
+        if (::read(toggle[1], &byte, 1) != 1) return;
+        server.setReachable(!server.reachable());
+        std::printf(server.reachable() ? "wms_fake_server: answering again\n"
+                                       : "wms_fake_server: stopped answering (SIGUSR1 again to "
+                                         "answer again)\n");
+        std::fflush(stdout);
+      });
+      std::signal(SIGUSR1, onToggleSignal);
+    }
     std::printf("wms_fake_server: listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     return app.exec();

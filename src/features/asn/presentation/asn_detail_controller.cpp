@@ -1,20 +1,17 @@
 #include "features/asn/presentation/asn_detail_controller.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include "api/app/service/v1/arrival_match.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
-#include "core/outbox/outbox_service.h"
 #include "core/widgets/ui_steps.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
 #include "features/asn/presentation/asn_forms.h"
 #include "features/asn/presentation/asn_presentation.h"
 #include "features/asn/presentation/asn_rules.h"
-#include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 
 namespace {
@@ -40,17 +37,15 @@ QCoro::Task<AsnSheetModel::Outcome> submitThrough(QPointer<AsnDetailController> 
 }  // namespace
 
 AsnDetailController::AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository,
-                                         SerialRepository& serials, UiSteps* ui,
-                                         WindowMessage windowMessage, qint64 id,
+                                         UiSteps* ui, qint64 id, AsnQueueReading queueReading,
                                          std::unique_ptr<OneShotTimer> highlightTimer,
                                          QObject* parent)
     : StateHolder(parent),
       cubit_(std::move(cubit)),
       repository_(repository),
-      serials_(serials),
       ui_(ui),
-      windowMessage_(std::move(windowMessage)),
       id_(id),
+      queueReading_(std::move(queueReading)),
       highlightTimer_(std::move(highlightTimer)) {
   connect(cubit_.get(), &StateHolder::stateChanged, this, &AsnDetailController::rebuild);
   connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
@@ -63,61 +58,21 @@ AsnDetailController::~AsnDetailController() {
   AsnDetailController::close();
 }
 
-void AsnDetailController::watchQueue(AsnQueueWatch watch) {
-  if (watch_.outbox) disconnect(watch_.outbox, nullptr, this, nullptr);
-  watch_ = std::move(watch);
-  if (!watch_.outbox) return;
-  // Queued: a drain says that the count changed before it says which operation left, and the
-  // count is to wait for the read that operation calls for.
-  connect(
-      watch_.outbox, &OutboxService::pendingCountChanged, this,
-      [this] {
-        countWaiting();
-        rebuild();
-      },
-      Qt::QueuedConnection);
-  connect(watch_.outbox, &OutboxService::operationSettled, this,
-          &AsnDetailController::operationSettled);
-  countWaiting();
+void AsnDetailController::showWaiting(const QList<QueuedOperation>& waiting) {
+  queued_ = waiting;
   rebuild();
 }
 
-void AsnDetailController::countWaiting() {
-  if (rereadOwed_ || rereading_) return;
-  AsnWaiting counted;
-  if (shown_ && watch_.outbox && watch_.waitingFor) {
-    try {
-      counted = watch_.waitingFor(shown_->id);
-    } catch (...) {
-      // A queue that cannot be read now counts nothing; the server still refuses an excess.
-      reportUnexpectedFailure(std::current_exception(), QStringLiteral("AsnDetailController"));
-    }
-  }
-  waiting_ = counted;
+bool AsnDetailController::concerns(const QueuedOperation& settled) const {
+  return !queueReading_.concerns || queueReading_.concerns(settled.kind, settled.payload, id_);
 }
 
-void AsnDetailController::operationSettled(const QString& kind, const QJsonObject& payload) {
-  if (isClosed() || !watch_.concerns || !watch_.concerns(kind, payload, id_)) return;
-  rereadOwed_ = true;
-  rereadIfOwed();
+bool AsnDetailController::mayReread() const {
+  return !cubit_->busy();
 }
 
-void AsnDetailController::rereadIfOwed() {
-  if (!rereadOwed_ || rereading_ || isClosed() || cubit_->busy()) return;
-  rereadOwed_ = false;
-  detached(reread(), QStringLiteral("notice read after the queue"));
-}
-
-QCoro::Task<void> AsnDetailController::reread() {
-  CoGuard guard(this);
-  rereading_ = true;
+QCoro::Task<void> AsnDetailController::rereadQuietly() {
   co_await cubit_->rereadDetail(id_);
-  if (!guard) co_return;
-  rereading_ = false;
-  countWaiting();
-  rebuild();
-  // Another operation left meanwhile.
-  rereadIfOwed();
 }
 
 bool AsnDetailController::leftBeyondWaiting(bool putaway) const {
@@ -186,8 +141,8 @@ void AsnDetailController::rebuild() {
   } else {
     shown_.reset();
   }
-  const bool noticeChanged = shown_ && !wasIdle && idleShown_;
-  if (noticeChanged) countWaiting();
+  waiting_ = shown_ && queueReading_.waitingFor ? queueReading_.waitingFor(queued_, shown_->id)
+                                                : AsnWaiting{};
   QList<AsnLineRow> rows;
   if (shown_)
     for (const AsnLineInfo& line : shown_->lines)
@@ -199,8 +154,6 @@ void AsnDetailController::rebuild() {
     Q_EMIT matchesChanged();
   }
   Q_EMIT stateChanged();
-  // An operation left the queue while an action ran: the notice is read once it has ended.
-  if (rereadOwed_ && !cubit_->busy()) QTimer::singleShot(0, this, [this] { rereadIfOwed(); });
 }
 
 QCoro::Task<void> AsnDetailController::readMatches(qint64 asnId) {

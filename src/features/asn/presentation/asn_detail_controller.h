@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/async/one_shot_timer.h"
+#include "core/outbox/queue_follower.h"
 #include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "core/widgets/request_generations.h"
@@ -21,15 +22,12 @@
 #include "features/asn/presentation/asn_sheet_model.h"
 
 class AsnRepository;
-class OutboxService;
-class SerialRepository;
 class UiSteps;
 
-// The offline queue as the notice page watches it: what waits there for a notice, and whether an
-// operation that left it belonged to a notice.
-struct AsnQueueWatch {
-  QPointer<OutboxService> outbox;
-  std::function<AsnWaiting(qint64 asnId)> waitingFor;
+// How the notice page reads the offline queue's records: what of them waits for a notice, and
+// whether one that left the queue belonged to a notice.
+struct AsnQueueReading {
+  std::function<AsnWaiting(const QList<QueuedOperation>& waiting, qint64 asnId)> waitingFor;
   std::function<bool(const QString& kind, const QJsonObject& payload, qint64 asnId)> concerns;
 };
 
@@ -45,8 +43,9 @@ struct AsnQueueWatch {
 // Receipts and putaways of the notice that wait in the offline queue count as done: the lines say
 // what waits, the sheets offer only what is left beyond it, and an action with nothing left
 // beyond it is disabled. When such an operation has left the queue (sent or refused) the notice
-// is read again, without a loading state, right away or once the action running has ended.
-class AsnDetailController : public StateHolder {
+// is read again, without a loading state, right away or once the action running has ended; the
+// binding has it follow the queue (QueueFollower).
+class AsnDetailController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the notice detail page's binding")
@@ -65,20 +64,20 @@ class AsnDetailController : public StateHolder {
  public:
   // How long a located line stays highlighted.
   static constexpr std::chrono::milliseconds kHighlightTime{3000};
-  // Says something in the window, also after the page has gone.
-  using WindowMessage = std::function<void(const QString& text, MessageKind kind)>;
 
-  AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository,
-                      SerialRepository& serials, UiSteps* ui, WindowMessage windowMessage,
-                      qint64 id,
+  AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRepository& repository, UiSteps* ui,
+                      qint64 id, AsnQueueReading queueReading = {},
                       std::unique_ptr<OneShotTimer> highlightTimer = OneShotTimer::system(),
                       QObject* parent = nullptr);
   ~AsnDetailController() override;
 
-  // Follows the offline queue for the notice (see the class comment).
-  void watchQueue(AsnQueueWatch watch);
   // What waits in the queue for the notice shown, as last counted.
   const AsnWaiting& waiting() const { return waiting_; }
+
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  bool concerns(const QueuedOperation& settled) const override;
+  bool mayReread() const override;
+  QCoro::Task<void> rereadQuietly() override;
 
   AsnCubit* cubit() const { return cubit_.get(); }
   PagePhase::Kind body() const;
@@ -123,24 +122,16 @@ class AsnDetailController : public StateHolder {
 
  private:
   void rebuild();
-  // Counts what waits for the notice shown (unless a read after a settled operation is due,
-  // which counts it once the notice it concerns is shown).
-  void countWaiting();
   // Whether something of the line is left once what waits is counted.
   bool leftBeyondWaiting(bool putaway) const;
-  void operationSettled(const QString& kind, const QJsonObject& payload);
-  // Reads the notice again when one is owed and no action runs.
-  void rereadIfOwed();
-  QCoro::Task<void> reread();
   QCoro::Task<void> readMatches(qint64 asnId);
   void setHighlight(qint64 lineId);
 
   std::unique_ptr<AsnCubit> cubit_;
   AsnRepository& repository_;
-  SerialRepository& serials_;
   UiSteps* ui_;
-  WindowMessage windowMessage_;
   qint64 id_;
+  AsnQueueReading queueReading_;
   std::unique_ptr<OneShotTimer> highlightTimer_;
   std::optional<AsnInfo> shown_;
   bool idleShown_ = false;
@@ -148,9 +139,7 @@ class AsnDetailController : public StateHolder {
   QVariantList matches_;
   RequestGenerations matchReads_;
   AsnLineModel lines_;
-  AsnQueueWatch watch_;
+  // What waits in the queue (of the notice kinds), as last handed over.
+  QList<QueuedOperation> queued_;
   AsnWaiting waiting_;
-  // An operation of the notice left the queue: the notice is to be read again.
-  bool rereadOwed_ = false;
-  bool rereading_ = false;
 };

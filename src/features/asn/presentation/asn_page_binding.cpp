@@ -3,9 +3,9 @@
 #include "app_router/app_router.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "app_router/queue_watch.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
-#include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/widgets/app_window.h"
@@ -14,7 +14,6 @@
 #include "features/asn/domain/asn_repository.h"
 #include "features/asn/presentation/asn_detail_controller.h"
 #include "features/asn/presentation/asn_list_controller.h"
-#include "features/serial/domain/serial_repository.h"
 
 namespace {
 
@@ -45,30 +44,19 @@ const PageBindingRegistration listPage(
         {}});
 
 // One notice: a cubit of its own for the id in the path; the page starts the read. When the page
-// leaves, the list beneath is told to reload once the leaving has been drawn. Serial numbers
-// still being registered after it left speak through the window's messages.
+// leaves, the list beneath is told to reload once the leaving has been drawn. It follows the
+// notice's receipts and putaways through the offline queue.
 const PageBindingRegistration detailPage(
     QStringLiteral("asnDetail"),
     PageBinding{AppUrls::url(AppUrls::AsnDetailPage),
                 [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
                   locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
-                  QPointer<AppRouter> router = entry.router();
-                  auto tell = [router](const QString& text, StateHolder::MessageKind kind) {
-                    if (router) Q_EMIT router->messageRaised(text, kind, true);
-                  };
                   AppWindow* window = ServiceRegistry::current().find<AppWindow>();
                   auto controller = std::make_unique<AsnDetailController>(
-                      makeCubit(), locate<AsnRepository>(), locate<SerialRepository>(),
-                      window ? window->uiSteps() : nullptr, tell, entry.id());
-                  if (QPointer<OutboxService> outbox =
-                          ServiceRegistry::current().find<OutboxService>()) {
-                    controller->watchQueue(AsnQueueWatch{
-                        outbox,
-                        [outbox](qint64 asnId) {
-                          return outbox ? asn_outbox::waitingFor(*outbox, asnId) : AsnWaiting{};
-                        },
-                        &asn_outbox::concernsNotice});
-                  }
+                      makeCubit(), locate<AsnRepository>(), window ? window->uiSteps() : nullptr,
+                      entry.id(),
+                      AsnQueueReading{&asn_outbox::waitingFor, &asn_outbox::concernsNotice});
+                  followQueue(*controller, asn_outbox::noticeKinds());
                   return controller;
                 },
                 // The page reads the notice once it is shown.

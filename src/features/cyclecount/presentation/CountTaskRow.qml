@@ -16,6 +16,7 @@ ItemDelegate {
     required property string metaText
     required property bool pending
     required property bool counted
+    required property bool waiting
     required property bool located
     required property bool selected
     required property int markTone
@@ -28,7 +29,8 @@ ItemDelegate {
     padding: 0
     Accessible.name: row.skuCode + " " + row.metaText
     onClicked: {
-        if (row.pending)
+        // A task whose count waits is chosen too: the page says that one waits.
+        if (row.pending || row.waiting)
             row.chosen(row.index);
     }
 
@@ -51,7 +53,8 @@ ItemDelegate {
             objectName: "countRowMark"
             Layout.leftMargin: 12
             size: 18
-            name: !row.counted ? "fact_check"
+            name: row.waiting ? "cloud_off"
+                  : !row.counted ? "fact_check"
                                : row.markTone === CountVarianceTone.Neutral ? "check_circle" : "warning_amber"
             filled: row.counted && row.markTone === CountVarianceTone.Neutral
             color: row.rowMarkColor

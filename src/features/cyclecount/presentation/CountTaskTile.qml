@@ -16,6 +16,7 @@ ItemDelegate {
     required property string metaText
     required property bool pending
     required property bool counted
+    required property bool waiting
     required property bool located
     required property color markColor
 
@@ -28,7 +29,8 @@ ItemDelegate {
     padding: 0
     Accessible.name: tile.skuCode + " " + tile.metaText
     onClicked: {
-        if (tile.pending)
+        // A task whose count waits is requested too: the page says that one waits.
+        if (tile.pending || tile.waiting)
             tile.countRequested(tile.index);
     }
 
@@ -90,7 +92,7 @@ ItemDelegate {
             objectName: "countTileMark"
             Layout.rightMargin: 16
             visible: !tile.pending
-            name: tile.counted ? "check_circle" : "help_outline"
+            name: tile.waiting ? "cloud_off" : tile.counted ? "check_circle" : "help_outline"
             filled: tile.counted
             size: 22
             color: tile.markColor

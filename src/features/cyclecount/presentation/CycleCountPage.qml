@@ -302,8 +302,8 @@ Rectangle {
                                 delegate: CountTaskRow {
                                     width: wideList.width
                                     onChosen: row => {
-                                        page.controller.selectRow(row);
-                                        countPanel.focusQuantity();
+                                        if (page.controller.selectRow(row))
+                                            countPanel.focusQuantity();
                                     }
                                 }
                             }

@@ -12,11 +12,11 @@ CountTaskListModel::CountTaskListModel(QObject* parent) : KeyedListModel(parent)
 }
 
 QHash<int, QByteArray> CountTaskListModel::roleNames() const {
-  return {{IdTextRole, "idText"},       {SkuCodeRole, "skuCode"},
-          {MetaTextRole, "metaText"},   {PendingRole, "pending"},
-          {CountedRole, "counted"},     {LocatedRole, "located"},
-          {SelectedRole, "selected"},   {MarkToneRole, "markTone"},
-          {MarkColorRole, "markColor"}, {RowMarkColorRole, "rowMarkColor"}};
+  return {
+      {IdTextRole, "idText"},       {SkuCodeRole, "skuCode"},          {MetaTextRole, "metaText"},
+      {PendingRole, "pending"},     {CountedRole, "counted"},          {WaitingRole, "waiting"},
+      {LocatedRole, "located"},     {SelectedRole, "selected"},        {MarkToneRole, "markTone"},
+      {MarkColorRole, "markColor"}, {RowMarkColorRole, "rowMarkColor"}};
 }
 
 void CountTaskListModel::setTheme(ThemeController* theme) {
@@ -37,9 +37,11 @@ QVariant CountTaskListModel::roleData(const CountTaskRow& row, int role) const {
     case SkuCodeRole:
       return t.skuCode;
     case MetaTextRole:
-      return count_rules::taskMeta(t);
+      return count_rules::taskMeta(t, row.waiting);
     case PendingRole:
-      return t.isPending();
+      return t.isPending() && !row.waiting;
+    case WaitingRole:
+      return t.isPending() && row.waiting.has_value();
     case CountedRole:
       return t.isCounted();
     case LocatedRole:

@@ -2,16 +2,18 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
+#include <optional>
 
 #include "core/widgets/keyed_list_model.h"
 #include "features/cyclecount/domain/count_models.h"
 
-// One task as a row of the count page: the task, whether its SKU is the one located and
-// whether it is the task in the count panel.
+// One task as a row of the count page: the task, whether its SKU is the one located, whether it
+// is the task in the count panel, and the count of it that waits in the offline queue.
 struct CountTaskRow {
   CountTaskInfo task;
   bool located = false;
   bool selected = false;
+  std::optional<qint64> waiting;
   bool operator==(const CountTaskRow&) const = default;
 };
 
@@ -30,8 +32,11 @@ class CountTaskListModel : public KeyedListModel<CountTaskRow, qint64> {
     IdTextRole = Qt::UserRole + 1,
     SkuCodeRole,
     MetaTextRole,
+    // Pending with no count waiting: it can be counted.
     PendingRole,
     CountedRole,
+    // A count of it waits in the offline queue.
+    WaitingRole,
     LocatedRole,
     SelectedRole,
     // CountVarianceTone::Tone of the status mark.

@@ -157,6 +157,29 @@ QCoro::Task<bool> CycleCountCubit::submitCount(CountTaskInfo task, qint64 counte
   co_return true;
 }
 
+QCoro::Task<void> CycleCountCubit::rereadQuietly() {
+  auto guard = CoGuard(this);
+  if (!std::holds_alternative<CycleCountReady>(state())) co_return;
+  const std::optional<CountPlanInfo> selected = ready().selectedPlan;
+  std::optional<TaskRead> read;
+  if (selected) {
+    read = co_await readTasks(selected->id);
+    if (!guard) co_return;
+  }
+  Outcome<QList<CountPlanInfo>> plans = co_await outcomeOf(repository_.listPlans());
+  if (!guard) co_return;
+  CycleCountReady next = ready();
+  if (read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id)
+    next.tasks = *read->tasks;
+  if (!plans.failed()) {
+    next.plans = plans.take();
+    if (next.selectedPlan)
+      if (const auto fresh = count_rules::planById(next.plans, next.selectedPlan->id))
+        next.selectedPlan = fresh;
+  }
+  publishReady(std::move(next));
+}
+
 void CycleCountCubit::clearMessage() {
   const auto* r = std::get_if<CycleCountReady>(&state());
   if (!r || !r->message) return;

@@ -1,5 +1,7 @@
 #include "features/cyclecount/presentation/cycle_count_page_controller.h"
 
+#include <QJsonValue>
+
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/themes/theme_controller.h"
@@ -74,9 +76,12 @@ void CycleCountPageController::rebuild() {
       if (task.id == selected_->id) selected_ = task;
   QList<CountTaskRow> rows;
   rows.reserve(all.size());
-  for (const CountTaskInfo& task : all)
+  for (const CountTaskInfo& task : all) {
+    const auto waits = waiting_.constFind(task.id);
     rows.append(
-        {task, locatedSku_ && task.skuCode == *locatedSku_, selected_ && selected_->id == task.id});
+        {task, locatedSku_ && task.skuCode == *locatedSku_, selected_ && selected_->id == task.id,
+         waits == waiting_.constEnd() || !task.isPending() ? std::nullopt : std::optional(*waits)});
+  }
   tasks_.setRows(rows);
   Q_EMIT stateChanged();
 }
@@ -98,8 +103,49 @@ bool CycleCountPageController::hasActivePlan() const {
 
 QStringList CycleCountPageController::planLabels() const {
   QStringList labels;
-  for (const CountPlanInfo& plan : activePlans()) labels << count_rules::planLabel(plan);
+  const QSet<qint64> waiting = waitingTasks();
+  for (CountPlanInfo plan : activePlans()) {
+    // The plan whose tasks are shown counts what waits for them.
+    if (ready()->selectedPlan && plan.id == ready()->selectedPlan->id)
+      plan.countedTasks = count_rules::countedWithWaiting(plan, ready()->tasks, waiting);
+    labels << count_rules::planLabel(plan);
+  }
   return labels;
+}
+
+QSet<qint64> CycleCountPageController::waitingTasks() const {
+  QSet<qint64> out;
+  for (auto it = waiting_.constBegin(); it != waiting_.constEnd(); ++it) out.insert(it.key());
+  return out;
+}
+
+bool CycleCountPageController::countWaits(qint64 taskId, bool tell) {
+  if (!waiting_.contains(taskId)) return false;
+  if (tell) raiseMessage(S::of().countAlreadyWaiting(), MessageKind::Warning);
+  return true;
+}
+
+void CycleCountPageController::showWaiting(const QList<QueuedOperation>& waiting) {
+  QHash<qint64, qint64> counts;
+  for (const QueuedOperation& op : waiting) {
+    const QJsonValue task = op.payload.value(QStringLiteral("taskId"));
+    const QJsonValue counted = op.payload.value(QStringLiteral("countedQty"));
+    if (!task.isDouble() || !counted.isDouble()) continue;  // dropped at its turn
+    // In queue order: the last count of a task is the one that stands.
+    counts.insert(task.toInteger(), counted.toInteger());
+  }
+  if (counts == waiting_) return;
+  waiting_ = counts;
+  rebuild();
+}
+
+bool CycleCountPageController::concerns(const QueuedOperation&) const {
+  // A count moves its plan's figures too, whichever task it was.
+  return true;
+}
+
+QCoro::Task<void> CycleCountPageController::rereadQuietly() {
+  co_await cubit_->rereadQuietly();
 }
 
 int CycleCountPageController::selectedPlanIndex() const {
@@ -226,10 +272,13 @@ void CycleCountPageController::refresh() {
 
 int CycleCountPageController::locate(const QString& code) {
   const QList<CountTaskInfo> all = ready() ? ready()->tasks : QList<CountTaskInfo>();
-  const count_rules::Located found = count_rules::locate(all, code);
+  const count_rules::Located found = count_rules::locate(all, code, waitingTasks());
   if (found.ignored) return -1;
-  raiseMessage(found.matched ? S::of().countSkuMatched() : S::of().countSkuMissed(),
-               found.matched ? MessageKind::Info : MessageKind::Warning);
+  if (found.waits)
+    raiseMessage(S::of().countAlreadyWaiting(), MessageKind::Warning);
+  else
+    raiseMessage(found.matched ? S::of().countSkuMatched() : S::of().countSkuMissed(),
+                 found.matched ? MessageKind::Info : MessageKind::Warning);
   if (found.matched)
     locatedSku_ = code.trimmed();
   else
@@ -247,20 +296,21 @@ int CycleCountPageController::locate(const QString& code) {
   return -1;
 }
 
-void CycleCountPageController::selectRow(int row) {
-  if (row < 0 || row >= tasks_.count()) return;
-  const CountTaskInfo& task = tasks_.rows().at(row).task;
-  if (!task.isPending()) return;
+bool CycleCountPageController::selectRow(int row) {
+  if (row < 0 || row >= tasks_.count()) return false;
+  const CountTaskInfo task = tasks_.rows().at(row).task;
+  if (!task.isPending() || countWaits(task.id, true)) return false;
   selected_ = task;
   countedText_.clear();
   remarkText_.clear();
   rebuild();
+  return true;
 }
 
 bool CycleCountPageController::openDialog(int row) {
   if (row < 0 || row >= tasks_.count()) return false;
-  const CountTaskInfo& task = tasks_.rows().at(row).task;
-  if (!task.isPending()) return false;
+  const CountTaskInfo task = tasks_.rows().at(row).task;
+  if (!task.isPending() || countWaits(task.id, true)) return false;
   dialogTask_ = task;
   Q_EMIT stateChanged();
   return true;
@@ -289,6 +339,8 @@ bool CycleCountPageController::submitPanel() {
 bool CycleCountPageController::submitOrDefer(const CountTaskInfo& task, qint64 counted,
                                              QString remark) {
   if (sending_ == task.id || (deferred_ && deferred_->task.id == task.id)) return false;
+  // Counted meanwhile and queued (the panel still held the task): a second count is not taken.
+  if (countWaits(task.id, true)) return false;
   if (busy() || deferred_) {
     // One count waits at a time: a third typed meanwhile is not taken, as before.
     if (deferred_) return false;

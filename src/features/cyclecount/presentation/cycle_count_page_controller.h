@@ -3,11 +3,14 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QColor>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/state_holder.h"
 #include "features/cyclecount/presentation/count_task_list_model.h"
 #include "features/cyclecount/presentation/cycle_count_cubit.h"
@@ -19,7 +22,12 @@
 // dialog's task) and what they do. The page's own state (locate text, located SKU, selected
 // task, the panel's fields) lives here, so a resize keeps it. The cubit's outcomes and the
 // page's own notices are raised as messages, each once.
-class CycleCountPageController : public StateHolder {
+//
+// It follows the offline queue (QueueFollower): a pending task whose count waits there shows the
+// counted value as waiting to be sent, counts in the plan's progress, and is not offered for a
+// second count (the page says that one waits); once the queue has sent or dropped a count, the
+// tasks and plans are read again, quietly.
+class CycleCountPageController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the cycle-count page's binding")
@@ -109,8 +117,9 @@ class CycleCountPageController : public StateHolder {
   // Finds the scanned SKU among the tasks and selects the first when it is pending: its row, so
   // the page can take the count at once; -1 when no task was selected.
   Q_INVOKABLE int locate(const QString& code);
-  // A wide row was tapped: a pending task becomes the panel's, with empty fields.
-  Q_INVOKABLE void selectRow(int row);
+  // A wide row was tapped: a pending task becomes the panel's, with empty fields (true). A task
+  // whose count waits in the queue is not: the page says so.
+  Q_INVOKABLE bool selectRow(int row);
   // A narrow tile (or its button) was tapped: true when it is pending and the count dialog is
   // to open for it.
   Q_INVOKABLE bool openDialog(int row);
@@ -122,6 +131,11 @@ class CycleCountPageController : public StateHolder {
   Q_INVOKABLE bool submitPanel();
 
   QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark);
+
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  bool concerns(const QueuedOperation& settled) const override;
+  bool mayReread() const override { return !cubit_->busy(); }
+  QCoro::Task<void> rereadQuietly() override;
 
   void close() override;
 
@@ -138,6 +152,9 @@ class CycleCountPageController : public StateHolder {
   bool submitOrDefer(const CountTaskInfo& task, qint64 counted, QString remark);
   const CycleCountReady* ready() const;
   QList<CountPlanInfo> activePlans() const;
+  // Whether a count of the task waits in the offline queue; said to the user when `tell`.
+  bool countWaits(qint64 taskId, bool tell);
+  QSet<qint64> waitingTasks() const;
 
   std::unique_ptr<CycleCountCubit> cubit_;
   QPointer<ThemeController> theme_;
@@ -156,4 +173,6 @@ class CycleCountPageController : public StateHolder {
   std::optional<DeferredCount> deferred_;
   // The task whose count is being sent.
   std::optional<qint64> sending_;
+  // The counts that wait in the offline queue: the last one of each task.
+  QHash<qint64, qint64> waiting_;
 };

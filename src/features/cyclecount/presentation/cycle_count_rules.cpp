@@ -1,5 +1,7 @@
 #include "features/cyclecount/presentation/cycle_count_rules.h"
 
+#include <algorithm>
+
 #include "core/input/whole_number.h"
 #include "core/themes/status_palette.h"
 #include "l10n/s.h"
@@ -76,10 +78,13 @@ std::optional<qint64> shownBook(const CountTaskInfo& task) {
   return task.expectedQty;
 }
 
-QString taskMeta(const CountTaskInfo& task) {
+QString taskMeta(const CountTaskInfo& task, std::optional<qint64> waiting) {
   const S& s = S::of();
   QString meta = locationText(task) + kSeparator + bookLine(task);
-  if (task.isCounted()) {
+  if (waiting && task.isPending()) {
+    meta += kSeparator + s.countStatusCounted() + QStringLiteral(": ") + QString::number(*waiting) +
+            kSeparator + s.waitingToSend();
+  } else if (task.isCounted()) {
     meta += kSeparator + s.countStatusCounted() + QStringLiteral(": ") +
             QString::number(task.countedQty);
     if (task.varianceQty != 0)
@@ -153,18 +158,38 @@ QColor varianceTextColor(CountVarianceTone::Tone tone, const ThemeController* th
   return varianceColor(tone, theme);
 }
 
-Located locate(const QList<CountTaskInfo>& tasks, const QString& code) {
+Located locate(const QList<CountTaskInfo>& tasks, const QString& code,
+               const QSet<qint64>& waiting) {
   Located out;
   const QString sku = code.trimmed();
   if (sku.isEmpty()) return out;
   out.ignored = false;
   for (const CountTaskInfo& task : tasks) {
     if (task.skuCode != sku) continue;
+    const bool first = !out.matched;
     out.matched = true;
-    if (task.isPending()) out.select = task;
-    break;
+    if (task.isPending() && waiting.contains(task.id)) {
+      // Counted already, not yet sent: a second count would only overwrite the first.
+      out.waits = true;
+      continue;
+    }
+    if (task.isPending()) {
+      out.select = task;
+      out.waits = false;
+      break;
+    }
+    // The first task of the SKU is not pending: nothing is selected, as without a queue.
+    if (first) break;
   }
   return out;
+}
+
+int countedWithWaiting(const CountPlanInfo& plan, const QList<CountTaskInfo>& tasks,
+                       const QSet<qint64>& waiting) {
+  int more = 0;
+  for (const CountTaskInfo& task : tasks)
+    if (task.planId == plan.id && task.isPending() && waiting.contains(task.id)) ++more;
+  return std::min(plan.countedTasks + more, std::max(plan.totalTasks, plan.countedTasks));
 }
 
 }  // namespace count_rules

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -47,8 +48,9 @@ std::optional<qint64> shownBook(const CountTaskInfo& task);
 // The location: its name, or "#" and its id when it has none.
 QString locationText(const CountTaskInfo& task);
 // "A-01-02 · Book qty: 10 · Counted: 12 (+2)"; a blind task shows the blind tag instead of the
-// book quantity.
-QString taskMeta(const CountTaskInfo& task);
+// book quantity. A pending task whose count of `waiting` waits in the offline queue reads
+// "A-01-02 · Book qty: 10 · Counted: 12 · waiting to send".
+QString taskMeta(const CountTaskInfo& task, std::optional<qint64> waiting = std::nullopt);
 // The book quantity line of the dialog and the panel ("Book qty: 10"); the blind tag for a blind
 // task that is not yet counted.
 QString bookLine(const CountTaskInfo& task);
@@ -79,8 +81,16 @@ struct Located {
   bool ignored = true;  // the code was blank: nothing happens
   bool matched = false;
   // The first task with the SKU, in list order, when it is pending: it becomes the selected one.
+  // Pending tasks whose count waits in the offline queue are passed over.
   std::optional<CountTaskInfo> select;
+  // Nothing was selected because the SKU's pending tasks all have a count waiting.
+  bool waits = false;
 };
-Located locate(const QList<CountTaskInfo>& tasks, const QString& code);
+Located locate(const QList<CountTaskInfo>& tasks, const QString& code,
+               const QSet<qint64>& waiting = {});
+// The plan's counted number with the pending tasks among `tasks` whose count waits in the offline
+// queue counted in (never beyond the plan's total).
+int countedWithWaiting(const CountPlanInfo& plan, const QList<CountTaskInfo>& tasks,
+                       const QSet<qint64>& waiting);
 
 }  // namespace count_rules

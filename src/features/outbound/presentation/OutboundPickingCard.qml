@@ -77,6 +77,18 @@ OrvaneCard {
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
         }
 
+        // The picking's actions that wait in the offline queue.
+        Text {
+            objectName: "outboundCardWaiting"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.controller ? card.controller.workingWaiting : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.semantic.semanticWarning
+            font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+        }
+
         Divider {
             Layout.fillWidth: true
         }

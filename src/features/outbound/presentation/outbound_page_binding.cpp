@@ -2,16 +2,17 @@
 
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "app_router/queue_watch.h"
 #include "core/camera/camera_facility.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/page_navigator.h"
-#include "core/outbox/outbox_service.h"
 #include "core/product/product_name_resolver.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/widgets/app_window.h"
 #include "core/widgets/scan/camera_capture_page.h"
 #include "features/consumable/domain/consumable_repository.h"
+#include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/serial/domain/serial_repository.h"
@@ -49,10 +50,16 @@ OutboundPageParts outboundPagePartsFrom(ServiceRegistry& registry, OutboundRepos
 
 namespace {
 
+// Every picking action the queue may hold: the card says which wait, the list shows their end.
+QStringList outboundKinds() {
+  using R = OutboundRepositoryImpl;
+  return {R::kConfirm, R::kPick, R::kCheck, R::kPack, R::kValidate, R::kCancel};
+}
+
 // The outbound page: a new page controller (over a new OutboundCubit on the registry's outbound
 // repository, with the window's and the registry's parts for its sheets and photos) for each
-// visit, which follows what the offline queue delivers or drops. Starting it loads the recent
-// pickings and looks up the route's `number` when there is one.
+// visit, which follows what waits in the offline queue and what it delivers or drops. Starting it
+// loads the recent pickings and looks up the route's `number` when there is one.
 const PageBindingRegistration outboundPage(
     QStringLiteral("outbound"),
     PageBinding{AppUrls::url(AppUrls::OutboundPage),
@@ -64,9 +71,7 @@ const PageBindingRegistration outboundPage(
                           repository,
                           RequestGenerations::sessionOf(registry.find<UserAuthCache>())),
                       outboundPagePartsFrom(registry, repository));
-                  if (OutboxService* outbox = registry.find<OutboxService>())
-                    QObject::connect(outbox, &OutboxService::operationSettled, controller.get(),
-                                     &OutboundPageController::operationSettled);
+                  followQueue(*controller, outboundKinds());
                   return controller;
                 },
                 [](QObject& holder, PageEntry& entry) {

@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
+#include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/staged_call.h"
 #include "l10n/s.h"
 
@@ -151,14 +153,35 @@ std::optional<InFlight::Scope> OutboundPageController::preparing(Action action) 
   return preparing_.tryBegin(QString::number(int(action)));
 }
 
-void OutboundPageController::operationSettled(const QString& kind, const QJsonObject& payload) {
-  if (isClosed() || !kind.startsWith(QLatin1String("outbound."))) return;
-  // The list shows every picking's state; the card only the working one's.
-  refresh();
-  const std::optional<qint64> id = outbox_staging::positiveId(payload);
+QString OutboundPageController::workingWaiting() const {
   const auto picking = working();
-  if (id && picking && picking->id == *id)
-    detached(cubit_->rereadWorking(*id), QStringLiteral("outbound re-read"));
+  if (!picking) return {};
+  QStringList names;
+  for (const QueuedOperation& op : waiting_) {
+    if (outbox_staging::positiveId(op.payload) != picking->id) continue;
+    const QString name = outboxOperationName(op.kind);
+    if (!names.contains(name)) names << name;
+  }
+  return names.isEmpty() ? QString() : S::of().queueWaiting(names.join(QStringLiteral(", ")));
+}
+
+void OutboundPageController::showWaiting(const QList<QueuedOperation>& waiting) {
+  waiting_ = waiting;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+bool OutboundPageController::concerns(const QueuedOperation& settled) const {
+  // The list shows every picking's state, whichever picking the operation named.
+  return settled.kind.startsWith(QLatin1String("outbound."));
+}
+
+QCoro::Task<void> OutboundPageController::rereadQuietly() {
+  CoGuard guard(this);
+  if (const auto picking = working()) {
+    co_await cubit_->rereadWorking(picking->id);
+    if (!guard) co_return;
+  }
+  co_await cubit_->refreshRecent();
 }
 
 void OutboundPageController::setFilter(const QString& state) {

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/state_holder.h"
 #include "core/widgets/in_flight.h"
 #include "features/outbound/presentation/outbound_card_rules.h"
@@ -15,7 +16,11 @@
 // The outbound page's state for QML: the holder's state flattened, plus what belongs to the page
 // itself (the scan field, the highlighted product code, the wide table's state filter), which
 // both layouts read so that a resize keeps them.
-class OutboundPageController : public StateHolder {
+//
+// It follows the offline queue (QueueFollower): the card says which of the working picking's
+// actions wait to be sent, and when the queue has delivered or dropped one, the working picking
+// and the list are read again, so that the page shows what the server has now.
+class OutboundPageController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the router for the outbound page")
@@ -25,6 +30,9 @@ class OutboundPageController : public StateHolder {
   Q_PROPERTY(QString workingNumber READ workingNumber NOTIFY stateChanged)
   Q_PROPERTY(QString workingState READ workingState NOTIFY stateChanged)
   Q_PROPERTY(QString workingConsignee READ workingConsignee NOTIFY stateChanged)
+  // The working picking's actions that wait in the offline queue ("Waiting to send: Pick"); empty
+  // when none does.
+  Q_PROPERTY(QString workingWaiting READ workingWaiting NOTIFY stateChanged)
   Q_PROPERTY(bool locked READ locked NOTIFY stateChanged)
   Q_PROPERTY(QVariantList buttons READ buttons NOTIFY stateChanged)
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
@@ -82,9 +90,10 @@ class OutboundPageController : public StateHolder {
   }
   // Takes the message on screen away.
   void hideMessage() { dismissMessage(); }
-  // The offline queue delivered or dropped an operation: the picking it named is read again
-  // (card and list), so that the page shows what the server has now.
-  void operationSettled(const QString& kind, const QJsonObject& payload);
+  QString workingWaiting() const;
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  bool concerns(const QueuedOperation& settled) const override;
+  QCoro::Task<void> rereadQuietly() override;
   // The state filter; empty means all states.
   QString filter() const { return filter_.value_or(QString()); }
   void setFilter(const QString& state);
@@ -129,6 +138,8 @@ class OutboundPageController : public StateHolder {
   OutboundMovesModel* moves_;
   OutboundRecentModel* recent_;
   OutboundRecentModel* tableRows_;
+  // What waits in the offline queue of the outbound kinds.
+  QList<QueuedOperation> waiting_;
   InFlight preparing_{[this] {
     if (!isClosed()) Q_EMIT stateChanged();
   }};

@@ -59,6 +59,17 @@ Rectangle {
                 font.pixelSize: 13
                 color: Theme.semantic.textSecondary
             }
+            // The wave's steps that wait in the offline queue.
+            Text {
+                objectName: "waveDetailWaiting"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: page.detail.waitingText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 13
+                color: Theme.semantic.semanticWarning
+            }
             Rectangle {
                 objectName: "waveResultBox"
                 Layout.fillWidth: true

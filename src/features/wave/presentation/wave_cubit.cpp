@@ -108,6 +108,18 @@ QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
   publish(WaveDetailReady{wave.take(), std::nullopt, false, std::nullopt});
 }
 
+QCoro::Task<void> WaveCubit::rereadDetail(qint64 id) {
+  if (busy() || !std::holds_alternative<WaveDetailReady>(state())) co_return;
+  CoGuard guard(this);
+  const RequestGenerations::Ticket ticket = details_.begin();
+  Outcome<WaveInfo> wave = co_await outcomeOf(repository_.getById(id));
+  if (!guard || !details_.isNewest(ticket) || wave.failed()) co_return;
+  const auto* shown = std::get_if<WaveDetailReady>(&state());
+  // A run or cancel started meanwhile publishes what it reads itself.
+  if (!shown || shown->busy) co_return;
+  publish(WaveDetailReady{wave.take(), shown->lastResult, false, std::nullopt});
+}
+
 std::optional<WaveDetailReady> WaveCubit::beginAction() {
   const auto* ready = std::get_if<WaveDetailReady>(&state());
   if (!ready || ready->busy) return std::nullopt;

@@ -46,6 +46,10 @@ class WaveCubit : public StateHolder {
   QCoro::Task<void> load();
   QCoro::Task<void> loadMore();
   QCoro::Task<void> refreshDetail(qint64 id);
+  // Reads the wave shown again without a loading state: the offline queue has sent or dropped a
+  // step of it. Nothing while a run or cancel is in flight (it reads after itself); a reading
+  // that fails keeps what is shown.
+  QCoro::Task<void> rereadDetail(qint64 id);
   QCoro::Task<void> run(qint64 id);
   QCoro::Task<void> cancel(qint64 id);
   // Removes the detail's one-shot message once the page has shown it.

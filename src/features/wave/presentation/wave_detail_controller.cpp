@@ -2,6 +2,8 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/outbox/outbox_drop_notice.h"
+#include "core/outbox/staged_call.h"
 #include "core/widgets/ui_steps.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
@@ -87,6 +89,31 @@ bool WaveDetailController::runEnabled() const {
 
 bool WaveDetailController::cancelEnabled() const {
   return ready() && wave_presentation::cancelEnabled(ready()->wave, ready()->busy);
+}
+
+QString WaveDetailController::waitingText() const {
+  return waiting_.isEmpty() ? QString() : S::of().queueWaiting(waiting_.join(QStringLiteral(", ")));
+}
+
+void WaveDetailController::showWaiting(const QList<QueuedOperation>& waiting) {
+  QStringList names;
+  for (const QueuedOperation& op : waiting) {
+    if (outbox_staging::positiveId(op.payload) != waveId_) continue;
+    const QString name = outboxOperationName(op.kind);
+    if (!names.contains(name)) names << name;
+  }
+  if (names == waiting_) return;
+  waiting_ = names;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+bool WaveDetailController::concerns(const QueuedOperation& settled) const {
+  const std::optional<qint64> id = outbox_staging::positiveId(settled.payload);
+  return !id || *id == waveId_;
+}
+
+QCoro::Task<void> WaveDetailController::rereadQuietly() {
+  co_await cubit_->rereadDetail(waveId_);
 }
 
 void WaveDetailController::refresh() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "features/wave/presentation/wave_cubit.h"
@@ -18,7 +19,10 @@ class UiSteps;
 // the result box and the member cards, the run and cancel controls (each after a confirmation),
 // and a member's number leading to the outbound page. The page reads the wave once it is shown.
 // The outcome of a run or cancel and a failed read are told as snack bars.
-class WaveDetailController : public StateHolder {
+//
+// It follows the offline queue (QueueFollower): the header says which steps of the wave wait to
+// be sent, and once the queue has sent or dropped one, the wave is read again, quietly.
+class WaveDetailController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the wave detail page's binding")
@@ -28,6 +32,9 @@ class WaveDetailController : public StateHolder {
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY stateChanged)
   Q_PROPERTY(QColor statusColor READ statusColor NOTIFY stateChanged)
   Q_PROPERTY(QString headerLine READ headerLine NOTIFY stateChanged)
+  // The wave's steps that wait in the offline queue ("Waiting to send: Run wave"); empty when
+  // none does.
+  Q_PROPERTY(QString waitingText READ waitingText NOTIFY stateChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
   Q_PROPERTY(QString resultText READ resultText NOTIFY stateChanged)
   Q_PROPERTY(QColor resultColor READ resultColor NOTIFY stateChanged)
@@ -50,6 +57,7 @@ class WaveDetailController : public StateHolder {
   QString statusLabel() const;
   QColor statusColor() const;
   QString headerLine() const;
+  QString waitingText() const;
   bool hasResult() const;
   QString resultText() const;
   QColor resultColor() const;
@@ -71,6 +79,11 @@ class WaveDetailController : public StateHolder {
   QCoro::Task<void> runConfirmed();
   QCoro::Task<void> cancelConfirmed();
 
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  bool concerns(const QueuedOperation& settled) const override;
+  bool mayReread() const override { return !cubit_->busy(); }
+  QCoro::Task<void> rereadQuietly() override;
+
   // Closes the page's cubit with it.
   void close() override;
 
@@ -83,4 +96,6 @@ class WaveDetailController : public StateHolder {
   UiSteps* ui_;
   std::function<void(const QString&)> go_;
   WaveMemberModel members_;
+  // The names of the wave's steps that wait in the offline queue.
+  QStringList waiting_;
 };

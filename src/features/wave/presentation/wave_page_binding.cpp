@@ -3,11 +3,13 @@
 #include "app_router/app_router.h"
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
+#include "app_router/queue_watch.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
 #include "core/widgets/app_window.h"
+#include "features/wave/data/wave_repository_impl.h"
 #include "features/wave/domain/wave_repository.h"
 #include "features/wave/presentation/wave_detail_controller.h"
 #include "features/wave/presentation/wave_page_controller.h"
@@ -47,20 +49,23 @@ const PageBindingRegistration wavePage(
         {}});
 
 // One wave: a WaveDetailController over a WaveCubit of its own; the page starts the read. When
-// the page leaves, the list beneath is told to reload once the leaving has been drawn.
+// the page leaves, the list beneath is told to reload once the leaving has been drawn. It follows
+// the wave's steps through the offline queue.
 const PageBindingRegistration waveDetailPage(
-    QStringLiteral("waveDetail"), PageBinding{AppUrls::url(AppUrls::WaveDetailPage),
-                                              [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-                                                locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
-                                                QPointer<AppRouter> router = entry.router();
-                                                return std::make_unique<WaveDetailController>(
-                                                    makeCubit(), entry.id(), windowSteps(),
-                                                    [router](const QString& location) {
-                                                      if (router) router->go(location);
-                                                    });
-                                              },
-                                              {},
-                                              {},
-                                              {}});
+    QStringLiteral("waveDetail"),
+    PageBinding{AppUrls::url(AppUrls::WaveDetailPage),
+                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                  locate<ReturnRefreshNotifier>().fireWhenLeft(entry);
+                  QPointer<AppRouter> router = entry.router();
+                  auto controller = std::make_unique<WaveDetailController>(
+                      makeCubit(), entry.id(), windowSteps(), [router](const QString& location) {
+                        if (router) router->go(location);
+                      });
+                  followQueue(*controller, {WaveRepositoryImpl::kRun, WaveRepositoryImpl::kCancel});
+                  return controller;
+                },
+                {},
+                {},
+                {}});
 
 }  // namespace

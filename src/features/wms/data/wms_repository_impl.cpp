@@ -91,6 +91,21 @@ InternalTransferDraft WmsRepositoryImpl::readTransfer(const QJsonObject& payload
           wholeMember(payload, kPlanned)};
 }
 
+WmsWaiting WmsRepositoryImpl::readWaiting(const QList<QueuedOperation>& waiting) {
+  WmsWaiting out;
+  for (const QueuedOperation& op : waiting) {
+    try {
+      if (op.kind == kStocktake)
+        out.stocktakes << readStocktake(op.payload);
+      else if (op.kind == kTransfer)
+        out.transfers << readTransfer(op.payload);
+    } catch (...) {
+      // Unreadable: dropped at its turn; it changes nothing meanwhile.
+    }
+  }
+  return out;
+}
+
 PostingProgress WmsRepositoryImpl::readProgress(const QJsonObject& payload) {
   if (!payload.contains(kReached)) return {};
   const QString reached = textMember(payload, kReached);

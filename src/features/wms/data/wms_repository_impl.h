@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/outbox/queue_follower.h"
 #include "features/wms/data/wms_remote_data_source.h"
 #include "features/wms/domain/wms_repository.h"
 
@@ -50,6 +51,9 @@ class WmsRepositoryImpl final : public WmsRepository {
   // Read back; a member that is missing or of another type throws WmsInvalidInputFailure (the
   // record can never be sent). A payload without the step members starts from the beginning.
   static StocktakeDraft readStocktake(const QJsonObject& payload);
+  // The stocktakes and transfers among what waits in the queue; a payload that cannot be read
+  // counts for nothing (the queue drops it at its turn).
+  static WmsWaiting readWaiting(const QList<QueuedOperation>& waiting);
   static InternalTransferDraft readTransfer(const QJsonObject& payload);
   static PostingProgress readProgress(const QJsonObject& payload);
 

@@ -28,6 +28,13 @@ struct InternalTransferDraft {
   bool operator==(const InternalTransferDraft&) const = default;
 };
 
+// The stocktakes and transfers that wait in the offline queue, in queue order.
+struct WmsWaiting {
+  QList<StocktakeDraft> stocktakes;
+  QList<InternalTransferDraft> transfers;
+  bool operator==(const WmsWaiting&) const = default;
+};
+
 // The stock of one SKU at one location.
 struct InventoryInfo {
   qint64 quantId = 0;

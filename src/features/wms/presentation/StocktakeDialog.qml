@@ -50,6 +50,16 @@ Dialog {
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
         }
+        // A stocktake of this stock already waits to be sent: said before another is made.
+        Label {
+            objectName: "stocktakeDialogWaiting"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: dialog.controller ? dialog.controller.dialogWaiting : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.semantic.semanticWarning
+        }
         TextField {
             id: diffField
             objectName: "stocktakeDialogDiff"

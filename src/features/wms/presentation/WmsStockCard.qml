@@ -51,5 +51,16 @@ OrvaneCard {
                 onClicked: card.controller.toggleFreeze()
             }
         }
+        // Postings of this stock that wait in the offline queue.
+        Text {
+            objectName: "wmsStockWaiting"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.controller ? card.controller.stockWaiting : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.semantic.semanticWarning
+            font.pixelSize: 13
+        }
     }
 }

@@ -215,6 +215,20 @@ Item {
                         }
                     }
                 }
+                // Postings of this stock that wait in the offline queue.
+                Text {
+                    objectName: "wmsStockWaitingWide"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 8
+                    visible: body.controller !== null && body.controller.hasInventory && text !== ""
+                    text: body.controller ? body.controller.stockWaiting : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.semantic.semanticWarning
+                    font.pixelSize: 13
+                }
 
                 Row {
                     id: header

@@ -175,6 +175,35 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
           .lookingUp = false});
 }
 
+QCoro::Task<void> WmsCubit::rereadStock() {
+  auto guard = CoGuard(this);
+  const WmsReady* r = ready();
+  if (!r || !r->selectedWarehouseCode || !r->inventory || r->currentSku.isEmpty() || r->lookingUp)
+    co_return;
+  const QString warehouse = *r->selectedWarehouseCode;
+  const QString code = r->currentSku;
+  const RequestGenerations::Ticket ticket = lookups_.begin();
+  Outcome<std::optional<InventoryInfo>> lookup =
+      co_await outcomeOf(repository_.findInventory(warehouse, code));
+  if (!guard || !lookups_.isNewest(ticket)) co_return;
+  if (lookup.failed()) {
+    reportIfUnexpected(lookup.error(), "Stock read after the queue");
+    co_return;
+  }
+  const std::optional<InventoryInfo> found = lookup.take();
+  Outcome<QList<PickingRecord>> pickings = co_await outcomeOf(repository_.listPickings());
+  if (!guard || !lookups_.isNewest(ticket)) co_return;
+  const WmsReady* now = ready();
+  if (!now) co_return;
+  WmsReady::Changes changes{.lookupMiss = !found.has_value()};
+  if (found)
+    changes.inventory = found;
+  else
+    changes.clearInventory = true;
+  if (!pickings.failed()) changes.pickings = pickings.take();
+  update(std::move(changes));
+}
+
 QCoro::Task<void> WmsCubit::toggleFreeze() {
   auto guard = CoGuard(this);
   const WmsReady* r = ready();

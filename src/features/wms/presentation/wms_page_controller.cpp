@@ -28,9 +28,11 @@ void reportIfUnexpected(const std::exception_ptr& error, const QString& what) {
 
 WmsPageController::WmsPageController(std::unique_ptr<WmsCubit> cubit,
                                      DashboardRepository& dashboard, AsnRepository& asns,
-                                     OutboundRepository& outbound, QObject* parent)
+                                     OutboundRepository& outbound, WaitingReader readWaiting,
+                                     QObject* parent)
     : StateHolder(parent),
       cubit_(std::move(cubit)),
+      readWaiting_(std::move(readWaiting)),
       dashboard_(dashboard),
       asns_(asns),
       outbound_(outbound) {
@@ -48,6 +50,42 @@ WmsPageController::~WmsPageController() = default;
 void WmsPageController::close() {
   cubit_->close();
   StateHolder::close();
+}
+
+QString WmsPageController::stockWaiting() const {
+  if (!hasInventory()) return {};
+  return wms_rules::waitingText(waiting_, ready()->selectedWarehouseCode.value_or(QString()),
+                                ready()->inventory->productCode);
+}
+
+QString WmsPageController::dialogWaiting() const {
+  if (!dialog_) return {};
+  return wms_rules::waitingText(waiting_, dialog_->warehouseCode, dialog_->stock.productCode);
+}
+
+void WmsPageController::showWaiting(const QList<QueuedOperation>& waiting) {
+  const WmsWaiting next = readWaiting_ ? readWaiting_(waiting) : WmsWaiting{};
+  if (next == waiting_) return;
+  waiting_ = next;
+  if (!isClosed()) Q_EMIT stateChanged();
+}
+
+bool WmsPageController::concerns(const QueuedOperation& settled) const {
+  if (!hasInventory()) return false;
+  // One that cannot be read may have been of the stock shown.
+  if (settled.payload.isEmpty() || !readWaiting_) return true;
+  return !wms_rules::waitingText(readWaiting_({settled}),
+                                 ready()->selectedWarehouseCode.value_or(QString()),
+                                 ready()->inventory->productCode)
+              .isEmpty();
+}
+
+bool WmsPageController::mayReread() const {
+  return !ready() || (!ready()->submitting && !ready()->lookingUp);
+}
+
+QCoro::Task<void> WmsPageController::rereadQuietly() {
+  co_await cubit_->rereadStock();
 }
 
 void WmsPageController::holderChanged() {

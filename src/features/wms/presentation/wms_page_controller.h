@@ -3,9 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/state_holder.h"
 #include "features/wms/presentation/wms_cubit.h"
 #include "features/wms/presentation/wms_list_models.h"
@@ -20,7 +22,11 @@ class OutboundRepository;
 // low-stock list) and what they do. The SKU field's text and the recent SKUs
 // live here, so a resize keeps them. The cubit's messages and the page's own
 // notices are raised as toasts, each once.
-class WmsPageController : public StateHolder {
+//
+// It follows the offline queue (QueueFollower): the stock card says which stocktakes and
+// transfers of the stock shown wait to be sent, and once the queue has sent or dropped one, the
+// stock is read again, quietly.
+class WmsPageController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the workbench page's binding")
@@ -40,6 +46,11 @@ class WmsPageController : public StateHolder {
   Q_PROPERTY(bool hasInventory READ hasInventory NOTIFY stateChanged)
   Q_PROPERTY(QString productCode READ productCode NOTIFY stateChanged)
   Q_PROPERTY(QString quantityText READ quantityText NOTIFY stateChanged)
+  // The stocktakes and transfers of the stock shown that wait in the offline queue; empty when
+  // none does.
+  Q_PROPERTY(QString stockWaiting READ stockWaiting NOTIFY stateChanged)
+  // The same for the stock the open dialog acts on.
+  Q_PROPERTY(QString dialogWaiting READ dialogWaiting NOTIFY stateChanged)
   Q_PROPERTY(bool frozen READ frozen NOTIFY stateChanged)
   Q_PROPERTY(bool freezeEnabled READ freezeEnabled NOTIFY stateChanged)
   Q_PROPERTY(bool hasLots READ hasLots NOTIFY stateChanged)
@@ -79,8 +90,12 @@ class WmsPageController : public StateHolder {
   enum Entry { InboundEntry, OutboundEntry };
   Q_ENUM(Entry)
 
+  // Reads the stocktakes and transfers out of what waits in the offline queue.
+  using WaitingReader = std::function<WmsWaiting(const QList<QueuedOperation>& waiting)>;
+
   WmsPageController(std::unique_ptr<WmsCubit> cubit, DashboardRepository& dashboard,
-                    AsnRepository& asns, OutboundRepository& outbound, QObject* parent = nullptr);
+                    AsnRepository& asns, OutboundRepository& outbound,
+                    WaitingReader readWaiting = {}, QObject* parent = nullptr);
   ~WmsPageController() override;
 
   WmsCubit* cubit() const { return cubit_.get(); }
@@ -100,6 +115,8 @@ class WmsPageController : public StateHolder {
   bool hasInventory() const;
   QString productCode() const;
   QString quantityText() const;
+  QString stockWaiting() const;
+  QString dialogWaiting() const;
   bool frozen() const;
   bool freezeEnabled() const;
   bool hasLots() const { return ready() && !ready()->lots.isEmpty(); }
@@ -152,6 +169,11 @@ class WmsPageController : public StateHolder {
 
   QCoro::Task<void> loadFiguresTask();
 
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  bool concerns(const QueuedOperation& settled) const override;
+  bool mayReread() const override;
+  QCoro::Task<void> rereadQuietly() override;
+
   void close() override;
 
  private:
@@ -165,6 +187,9 @@ class WmsPageController : public StateHolder {
   QString confirmRefusal() const;
 
   std::unique_ptr<WmsCubit> cubit_;
+  WaitingReader readWaiting_;
+  // The stocktakes and transfers that wait in the offline queue.
+  WmsWaiting waiting_;
   DashboardRepository& dashboard_;
   AsnRepository& asns_;
   OutboundRepository& outbound_;

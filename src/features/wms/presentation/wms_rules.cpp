@@ -1,5 +1,8 @@
 #include "features/wms/presentation/wms_rules.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/input/whole_number.h"
 #include "l10n/s.h"
 
@@ -73,6 +76,28 @@ std::optional<qint64> transferQuantity(const QString& text) {
   const std::optional<qint64> value = input::wholeNumber(text);
   if (!value || *value <= 0) return std::nullopt;
   return value;
+}
+
+QString waitingText(const WmsWaiting& waiting, const QString& warehouse,
+                    const QString& productCode) {
+  const S& s = S::of();
+  auto signedText = [](qint64 change) {
+    return change > 0 ? QStringLiteral("+") + QString::number(change) : QString::number(change);
+  };
+  QStringList parts;
+  for (const StocktakeDraft& stocktake : waiting.stocktakes)
+    if (stocktake.warehouseCode == warehouse && stocktake.productCode == productCode)
+      parts << s.outboxKindWmsStocktake() + QLatin1Char(' ') + signedText(stocktake.diff);
+  for (const InternalTransferDraft& transfer : waiting.transfers) {
+    if (transfer.productCode != productCode) continue;
+    // Read from the queue's file: kept clear of the one value without a negative.
+    const qint64 moved = std::max(transfer.plannedQuantity, -std::numeric_limits<qint64>::max());
+    if (transfer.fromWarehouseCode == warehouse)
+      parts << s.outboxKindWmsTransfer() + QLatin1Char(' ') + signedText(-moved);
+    else if (transfer.toWarehouseCode == warehouse)
+      parts << s.outboxKindWmsTransfer() + QLatin1Char(' ') + signedText(moved);
+  }
+  return parts.isEmpty() ? QString() : s.queueWaiting(parts.join(QStringLiteral(", ")));
 }
 
 }  // namespace wms_rules

@@ -46,4 +46,10 @@ std::optional<qint64> stocktakeDifference(const QString& text);
 // The transfer dialog's quantity: a whole number above 0, none otherwise.
 std::optional<qint64> transferQuantity(const QString& text);
 
+// What waits in the offline queue for the stock of `productCode` in `warehouse`, as the stock
+// card says it: "Waiting to send: Stocktake -2, Transfer +3" (a transfer counts out of the
+// warehouse it leaves and into the one it reaches); empty when nothing waits for it.
+QString waitingText(const WmsWaiting& waiting, const QString& warehouse,
+                    const QString& productCode);
+
 }  // namespace wms_rules
