@@ -256,8 +256,8 @@ class TestAsnPageControllers : public QObject {
   void firstLoadFailure() {
     FakeAsnRepository repository;
     repository.getError = std::make_exception_ptr(AsnNetworkFailure());
-    AsnDetailController controller(std::make_unique<AsnCubit>(repository), repository, serials,
-                                   nullptr, {}, 7, std::make_unique<ManualTimer>());
+    AsnDetailController controller(std::make_unique<AsnCubit>(repository), repository, nullptr, 7,
+                                   {}, std::make_unique<ManualTimer>());
     awaitTask(controller.cubit()->refreshDetail(7));
     QCOMPARE(controller.body(), PagePhase::Failure);
     QCOMPARE(controller.failureText(), S::of().asnNetwork());

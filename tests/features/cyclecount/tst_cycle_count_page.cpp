@@ -201,6 +201,7 @@ class TestCycleCountPage : public QObject {
     QTRY_VERIFY2(screen.metaOf("SKU-1002").endsWith(waiting),
                  qPrintable(screen.metaOf("SKU-1002")));
     QVERIFY2(screen.planText().endsWith("(4/7)"), qPrintable(screen.planText()));
+    screen.saveShot(QStringLiteral("count_waiting_%1.png").arg(width));
 
     // Scanned again: refused, saying that its count waits; nothing opens for a second count.
     QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());

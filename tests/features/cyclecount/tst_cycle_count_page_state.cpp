@@ -1,3 +1,4 @@
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -175,28 +176,40 @@ class TestCycleCountPageState : public QObject {
 
   void locate_data() {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("message");  // empty: nothing said
+    QTest::addColumn<QList<qint64>>("waiting");  // tasks whose count waits in the queue
+    QTest::addColumn<QString>("message");        // empty: nothing said
     QTest::addColumn<QList<qint64>>("located");
     QTest::addColumn<qint64>("selected");  // 0: none
+    const QList<qint64> none;
     QTest::newRow("only counted tasks")
-        << "SKU-C"
-        << "SKU located on a task" << QList<qint64>{23} << qint64(0);
-    QTest::newRow("no match") << "SKU-Z"
-                              << "SKU not in this plan" << QList<qint64>{} << qint64(0);
+        << "SKU-C" << none << "SKU located on a task" << QList<qint64>{23} << qint64(0);
+    QTest::newRow("no match") << "SKU-Z" << none << "SKU not in this plan" << QList<qint64>{}
+                              << qint64(0);
     QTest::newRow("two pending, one SKU")
-        << " SKU-A "
-        << "SKU located on a task" << QList<qint64>{21, 24} << qint64(21);
-    QTest::newRow("blanks") << "   "
-                            << "" << QList<qint64>{23} << qint64(0);
+        << " SKU-A " << none << "SKU located on a task" << QList<qint64>{21, 24} << qint64(21);
+    QTest::newRow("blanks") << "   " << none << "" << QList<qint64>{23} << qint64(0);
+    QTest::newRow("the first one's count waits")
+        << "SKU-A" << QList<qint64>{21} << "SKU located on a task" << QList<qint64>{21, 24}
+        << qint64(24);
+    QTest::newRow("every one's count waits")
+        << "SKU-A" << QList<qint64>{21, 24}
+        << "A count for this task is already waiting to be sent; nothing new was saved"
+        << QList<qint64>{21, 24} << qint64(0);
   }
   // After a first scan of SKU-C (counted), the scan given.
   void locate() {
     QFETCH(QString, code);
+    QFETCH(QList<qint64>, waiting);
     QFETCH(QList<qint64>, located);
     QFETCH(qint64, selected);
     Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B"),
                counted(countTask(23, 2, "SKU-C"), 9), countTask(24, 2, "SKU-A")},
               false);
+    QList<QueuedOperation> queued;
+    for (qint64 id : waiting)
+      queued << QueuedOperation{QStringLiteral("cc.submit"),
+                                QJsonObject{{"taskId", id}, {"countedQty", 5}}};
+    page.controller.showWaiting(queued);
     page.controller.locate(QStringLiteral("SKU-C"));
     page.messages.clear();
     page.controller.locate(code);
