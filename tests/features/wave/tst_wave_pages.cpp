@@ -168,7 +168,7 @@ class TestWavePages : public QObject {
     QVERIFY(screen.idle());
     screen.click(run);
     QVERIFY(screen.answer(true));
-    QVERIFY(screen.snackShows(S::of().waveAlreadyWaiting()));
+    QVERIFY2(screen.snackShows(S::of().waveAlreadyWaiting()), qPrintable(screen.snack()));
     auto& outbox = screen.client.registry().get<OutboxService>();
     QCOMPARE(outbox.pendingCount(), 1);
 

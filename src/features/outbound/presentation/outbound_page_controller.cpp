@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/staged_call.h"
@@ -176,12 +175,9 @@ bool OutboundPageController::concerns(const QueuedOperation& settled) const {
 }
 
 QCoro::Task<void> OutboundPageController::rereadQuietly() {
-  CoGuard guard(this);
-  if (const auto picking = working()) {
-    co_await cubit_->rereadWorking(picking->id);
-    if (!guard) co_return;
-  }
-  co_await cubit_->refreshRecent();
+  // The list shows no waiting work: it is read beside the card, whose read this one waits for.
+  detached(cubit_->refreshRecent(), QStringLiteral("outbound refresh"));
+  if (const auto picking = working()) co_await cubit_->rereadWorking(picking->id);
 }
 
 void OutboundPageController::setFilter(const QString& state) {

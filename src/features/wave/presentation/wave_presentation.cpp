@@ -29,8 +29,8 @@ const StatusLook* lookOf(const QString& status) {
 }
 
 const char* const kMessageKeys[] = {"waveNotFound", "waveRejected",      "waveUnauthorized",
-                                    "waveNetwork",  "waveQueuedOffline", "waveUnknown",
-                                    "waveRunDone",  "waveCancelled"};
+                                    "waveNetwork",  "waveQueuedOffline", "waveAlreadyWaiting",
+                                    "waveUnknown",  "waveRunDone",       "waveCancelled"};
 
 QString separator() {
   return QStringLiteral(" · ");
