@@ -11,6 +11,10 @@ Rectangle {
 
     // The DetailTab items.
     property var tabs: []
+    // The tabs the bar shows. A page hands its tabs again whenever its state changes (a step
+    // done, the record read again); only a list of other tabs remakes the bar, and the tab the
+    // worker is on stays chosen while it is still offered.
+    property var shownTabs: []
     readonly property alias currentIndex: bar.currentIndex
 
     color: Theme.card.color
@@ -27,7 +31,7 @@ Rectangle {
         width: Math.min(implicitWidth, panel.width - 2)
         currentIndex: 0
         Repeater {
-            model: panel.tabs
+            model: panel.shownTabs
             TabButton {
                 required property var modelData
                 text: modelData.label
@@ -36,12 +40,21 @@ Rectangle {
         }
     }
 
-    function placeTabs() {
+    function takeTabs() {
+        const next = [];
         for (let i = 0; i < panel.tabs.length; ++i)
-            panel.tabs[i].parent = tabView;
+            next.push(panel.tabs[i]);
+        const shown = panel.shownTabs;
+        if (next.length === shown.length && next.every((tab, i) => tab === shown[i]))
+            return;
+        const current = shown[bar.currentIndex];
+        for (const tab of next)
+            tab.parent = tabView;
+        panel.shownTabs = next;
+        bar.currentIndex = Math.max(0, next.indexOf(current));
     }
-    onTabsChanged: placeTabs()
-    Component.onCompleted: placeTabs()
+    onTabsChanged: takeTabs()
+    Component.onCompleted: takeTabs()
 
     StackLayout {
         id: tabView

@@ -26,6 +26,8 @@ ItemDelegate {
     objectName: "countRow" + index
     height: 56
     padding: 0
+    // Tab reaches it and Enter or Space acts as a tap; a click leaves the focus in the scan field.
+    focusPolicy: Qt.TabFocus
     Accessible.name: row.skuCode + " " + row.metaText
     onClicked: {
         if (row.pending)
@@ -42,6 +44,11 @@ ItemDelegate {
             width: parent.width
             height: 1
             color: Theme.semantic.hairline
+        }
+        // Inside the row: the list clips its rows.
+        FocusRing {
+            anchors.margins: 2
+            shown: row.activeFocus
         }
     }
 
