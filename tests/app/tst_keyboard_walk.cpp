@@ -74,7 +74,8 @@ QString faultOf(const KeyboardWindow& screen, QQuickItem* item) {
 
 // Whether `item` takes a long press: a mouse area or a tap handler that hears one.
 bool takesLongPress(QQuickItem* item) {
-  if (!item->isEnabled()) return false;
+  // A mouse area's own `enabled` says whether it takes the mouse (the item's stays true).
+  if (!item->isEnabled() || !item->property("enabled").toBool()) return false;
   if (item->inherits("QQuickMouseArea") &&
       SignalPeek::receiversOf(item, SIGNAL(pressAndHold(QQuickMouseEvent*))) > 0)
     return true;

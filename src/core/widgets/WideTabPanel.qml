@@ -12,9 +12,11 @@ Rectangle {
     // The DetailTab items.
     property var tabs: []
     // The tabs the bar shows. A page hands its tabs again whenever its state changes (a step
-    // done, the record read again); only a list of other tabs remakes the bar, and the tab the
-    // worker is on stays chosen while it is still offered.
+    // done, the record read again, none at all while it is read); only a list of other tabs
+    // remakes the bar, and the tab the worker chose is chosen again whenever it is offered.
     property var shownTabs: []
+    property Item chosenTab: null
+    property bool remaking: false
     readonly property alias currentIndex: bar.currentIndex
 
     color: Theme.card.color
@@ -30,6 +32,10 @@ Rectangle {
         y: 1
         width: Math.min(implicitWidth, panel.width - 2)
         currentIndex: 0
+        onCurrentIndexChanged: {
+            if (!panel.remaking && bar.currentIndex >= 0 && bar.currentIndex < panel.shownTabs.length)
+                panel.chosenTab = panel.shownTabs[bar.currentIndex];
+        }
         Repeater {
             model: panel.shownTabs
             TabButton {
@@ -47,11 +53,12 @@ Rectangle {
         const shown = panel.shownTabs;
         if (next.length === shown.length && next.every((tab, i) => tab === shown[i]))
             return;
-        const current = shown[bar.currentIndex];
+        panel.remaking = true;
         for (const tab of next)
             tab.parent = tabView;
         panel.shownTabs = next;
-        bar.currentIndex = Math.max(0, next.indexOf(current));
+        bar.currentIndex = Math.max(0, next.indexOf(panel.chosenTab));
+        panel.remaking = false;
     }
     onTabsChanged: takeTabs()
     Component.onCompleted: takeTabs()

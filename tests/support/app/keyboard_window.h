@@ -56,9 +56,9 @@ inline QQuickItem* shownRing(QQuickItem* item) {
 // How far the focus ring that shows on a control stands out from what lies behind it, as the
 // window draws it: the window is drawn with the ring and again without it, and at the middle of
 // each side the ring's band (its outline and the lining inside it, 4 deep) is compared with the
-// same pixels without it. A side counts with the best contrast across its band; a side the window
-// does not draw (a list that clips it) is left out; the ring's figure is that of its weakest side
-// drawn. 0 when fewer than two sides are drawn: the ring is not seen.
+// same pixels without it; a side counts with the best contrast across its band. The ring's figure
+// is that of its second best side: it is seen when two sides stand out, also where a list clips
+// the others. 0 when fewer than two sides are drawn at all.
 inline double ringContrast(const KeyboardWindow& screen, QQuickItem* ring) {
   const QImage with = screen.window->grabWindow();
   const qreal opacity = ring->opacity();
@@ -75,8 +75,7 @@ inline double ringContrast(const KeyboardWindow& screen, QQuickItem* ring) {
                           {{box.center().x(), box.bottom()}, {0, -1}},
                           {{box.left(), box.center().y()}, {1, 0}},
                           {{box.right(), box.center().y()}, {-1, 0}}};
-  double weakest = 21;
-  int drawn = 0;
+  QList<double> drawn;
   for (const Side& side : sides) {
     double best = 0;
     bool differs = false;
@@ -89,9 +88,9 @@ inline double ringContrast(const KeyboardWindow& screen, QQuickItem* ring) {
       if (a != b) differs = true;
       best = std::max(best, StatusPalette::contrast(a, b));
     }
-    if (!differs) continue;
-    ++drawn;
-    weakest = std::min(weakest, best);
+    if (differs) drawn << best;
   }
-  return drawn >= 2 ? weakest : 0;
+  if (drawn.size() < 2) return 0;
+  std::sort(drawn.begin(), drawn.end(), std::greater<double>());
+  return drawn.at(1);
 }
