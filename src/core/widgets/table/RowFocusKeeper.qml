@@ -72,7 +72,7 @@ Item {
             keeper.lost = false;
         } else if (keeper.place >= 0 && (!item || keeper.holdsTable(item))) {
             keeper.lost = true;
-            Qt.callLater(keeper.restore);
+            restoreLater.restart();
         } else if (!item || !keeper.inPopup(item)) {
             keeper.place = -1;
             keeper.lost = false;
@@ -109,9 +109,16 @@ Item {
         }
     }
 
+    // After the change that took the control away is done, rows and all.
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: keeper.restore()
+    }
+
     onControlChanged: {
         if (!keeper.control && keeper.lost)
-            Qt.callLater(keeper.restore);
+            restoreLater.restart();
     }
     Connections {
         target: keeper.Window.window
@@ -123,7 +130,7 @@ Item {
         target: keeper.rows
         function onCountChanged() {
             if (keeper.lost)
-                Qt.callLater(keeper.restore);
+                restoreLater.restart();
         }
     }
 }
