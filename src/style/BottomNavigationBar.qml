@@ -50,7 +50,7 @@ Rectangle {
                     FocusRing {
                         anchors.margins: 2
                         shapeRadius: 8
-                        shown: item.visualFocus
+                        shown: item.activeFocus
                     }
                 }
 

@@ -71,10 +71,10 @@ T.Button {
             anchors.fill: parent
             radius: parent.radius
             color: control.foreground
-            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+            opacity: control.down ? 0.12 : control.hovered || control.activeFocus ? 0.08 : 0
         }
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             shapeRadius: parent.radius
         }
     }

@@ -55,7 +55,7 @@ T.Button {
             opacity: control.down ? 0.12 : control.hovered ? 0.06 : 0
         }
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             shapeRadius: parent.radius
         }
     }

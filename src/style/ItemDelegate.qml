@@ -56,7 +56,7 @@ T.ItemDelegate {
         // Inside the row: lists clip their rows.
         FocusRing {
             anchors.margins: 2
-            shown: control.visualFocus
+            shown: control.activeFocus
         }
     }
 }

@@ -25,8 +25,10 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
 
     TextEditMenuOpener {
+        id: editMenu
         field: control
     }
+    Keys.onPressed: event => editMenu.takeMenuKey(event)
 
     cursorDelegate: Rectangle {
         width: 2

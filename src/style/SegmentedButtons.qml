@@ -140,7 +140,7 @@ Row {
                 // Inside the segment: the background clips.
                 FocusRing {
                     anchors.margins: 2
-                    shown: segment.visualFocus
+                    shown: segment.activeFocus
                     shapeRadius: height / 2
                 }
             }

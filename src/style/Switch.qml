@@ -42,7 +42,7 @@ T.Switch {
             Behavior on size { NumberAnimation { duration: 120 } }
         }
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             shapeRadius: parent.radius
         }
     }
@@ -56,5 +56,17 @@ T.Switch {
         color: Theme.colorScheme.onSurface
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+    }
+
+    // Enter and Return flip the focused switch as Space does.
+    Keys.onReturnPressed: control.pressByKey()
+    Keys.onEnterPressed: control.pressByKey()
+
+    function pressByKey() {
+        if (!control.enabled)
+            return;
+        control.toggle();
+        control.toggled();
+        control.clicked();
     }
 }

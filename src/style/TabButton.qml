@@ -57,7 +57,7 @@ T.TabButton {
         }
         FocusRing {
             anchors.margins: 2
-            shown: control.visualFocus
+            shown: control.activeFocus
         }
     }
 }

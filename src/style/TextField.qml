@@ -6,14 +6,17 @@ import Tarvolt
 
 // A filled text field of corner radius 10 and 12 of padding. The placeholder is the field's
 // label: inside as a hint while the field is empty and unfocused, floating above the text
-// otherwise. An idle field in the light theme has a hairline outline; the outline shows when
+// otherwise. A field whose placeholder is a value to suggest, not a label (`hintOnly`), shows it
+// only while empty, so the value typed is never read beside the one suggested. An idle field in the light theme has a hairline outline; the outline shows when
 // focused (primary) and in the error colour when the page says
 // the field is wrong (`hasError`, for example after a submit) or the text is not acceptable to the
 // validator. A masked field shows a bullet per character. A right click opens the edit menu.
 T.TextField {
     id: control
 
-    readonly property bool hasLabel: control.placeholderText !== ""
+    property bool hintOnly: false
+    readonly property bool empty: control.text === "" && control.preeditText === ""
+    readonly property bool hasLabel: control.placeholderText !== "" && !control.hintOnly
     readonly property bool floating: control.hasLabel
                                      && (control.activeFocus || control.text !== ""
                                          || control.preeditText !== "")
@@ -50,8 +53,10 @@ T.TextField {
     }
 
     TextEditMenuOpener {
+        id: editMenu
         field: control
     }
+    Keys.onPressed: event => editMenu.takeMenuKey(event)
 
     Text {
         id: placeholder
@@ -66,7 +71,7 @@ T.TextField {
         color: control.error ? Theme.input.errorBorderColor
                              : control.floating && control.activeFocus ? Theme.input.focusedBorderColor
                                                                       : Theme.input.hintColor
-        visible: control.hasLabel
+        visible: control.hasLabel || (control.hintOnly && control.empty)
         Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }
 

@@ -51,10 +51,10 @@ T.ToolButton {
             anchors.fill: parent
             radius: Math.min(width, height) / 2
             color: Theme.iconColor
-            opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+            opacity: control.down ? 0.12 : control.hovered || control.activeFocus ? 0.08 : 0
         }
         FocusRing {
-            shown: control.visualFocus
+            shown: control.activeFocus
             shapeRadius: Math.min(parent.width, parent.height) / 2
         }
     }

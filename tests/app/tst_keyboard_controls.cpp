@@ -1,3 +1,4 @@
+#include <QJsonObject>
 #include <QtTest>
 #include <functional>
 
@@ -115,6 +116,49 @@ class TestKeyboardControls : public QObject {
     const QColor before = label->property("color").value<QColor>();
     screen.key(Qt::Key_Return);
     QTRY_VERIFY(label->property("color").value<QColor>() != before);
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // After a request is approved by keys, the focus goes on to the approve button of the next
+  // pending request, with its ring, and the next Tab stays in the table: the worker goes on
+  // down the list instead of starting again at the rail.
+  void approvingGoesOnToTheNextRequest() {
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/approval"));
+    QTRY_VERIFY(screen.shown("approvalApproveButton"));
+    QVERIFY(screen.idle());
+    const auto requestOf = [](QQuickItem* button) {
+      return button && button->parentItem() ? button->parentItem()->property("idText").toString()
+                                            : QString();
+    };
+
+    QVERIFY(screen.tabTo("approvalApproveButton"));
+    const QString first = requestOf(screen.focused());
+    QVERIFY(!first.isEmpty());
+    // Its last step: approving it ends it.
+    FakeStore& store = screen.client.server().store();
+    QJsonObject request = *store.find(QStringLiteral("approvalRequests"), first.toLongLong());
+    request.insert("totalSteps", request.value("currentStep"));
+    store.update(QStringLiteral("approvalRequests"), request);
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("approvalCommentField"));
+    QTRY_VERIFY(screen.focused() == screen.shown("approvalCommentField"));
+    screen.key(Qt::Key_Return);
+    QTRY_COMPARE(screen.calls("POST", "/app/v1/approvals:approve"), 1);
+    QTRY_COMPARE(store.find(QStringLiteral("approvalRequests"), first.toLongLong())
+                     ->value("status")
+                     .toString(),
+                 QString("APPROVED"));
+    QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "approvalApproveButton" &&
+                requestOf(screen.focused()) != first);
+    QVERIFY(screen.idle());
+    QVERIFY(shownRing(screen.focused()));
+    QQuickItem* table = screen.shown("approvalTable");
+    QVERIFY(table);
+    screen.key(Qt::Key_Tab);
+    QVERIFY(screen.focused() && table->isAncestorOf(screen.focused()));
     QVERIFY(screen.settled({}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

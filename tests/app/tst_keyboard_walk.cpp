@@ -1,9 +1,10 @@
-#include <QQmlProperty>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 #include <QtTest>
-#include <cmath>
 
 #include "core/registry/service_registry.h"
+#include "support/app/item_search.h"
 #include "support/app/keyboard_window.h"
 #include "support/app/route_windows.h"
 
@@ -30,19 +31,6 @@ bool editsText(const QQuickItem* item) {
   return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
-double luminance(const QColor& c) {
-  const auto channel = [](double v) {
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QString describe(const QQuickItem* item) {
   if (!item) return QStringLiteral("(nothing)");
   QStringList path;
@@ -50,6 +38,18 @@ QString describe(const QQuickItem* item) {
     path << QStringLiteral("%1 '%2'").arg(QString::fromLatin1(up->metaObject()->className()),
                                           up->objectName());
   return path.join(QStringLiteral(" < "));
+}
+
+// Whether the control with the focus shows its ring, drawn in the window and standing out by 3:1
+// or more from what lies behind it. Empty when it does.
+QString ringFault(const KeyboardWindow& screen, QQuickItem* item) {
+  QQuickItem* ring = shownRing(item);
+  if (!ring) return QStringLiteral("no focus ring");
+  const double contrast = ringContrast(screen, ring);
+  if (contrast == 0) return QStringLiteral("focus ring not drawn");
+  if (contrast < 3.0)
+    return QStringLiteral("focus ring of too little contrast (%1:1)").arg(contrast, 0, 'f', 2);
+  return {};
 }
 
 // What is wrong with the focus stop `item` for a keyboard-only user: it must show that it has
@@ -62,12 +62,7 @@ QString faultOf(const KeyboardWindow& screen, QQuickItem* item) {
   if (!QTest::qWaitFor([&] { return screen.isShown(item); }, 500))
     return QStringLiteral("outside the window");
   if (editsText(item) || item->inherits("QQuickComboBox")) return {};
-  QQuickItem* ring = shownRing(item);
-  if (!ring) return QStringLiteral("no focus ring");
-  const QColor ringColour =
-      QQmlProperty::read(ring, QStringLiteral("border.color")).value<QColor>();
-  if (contrast(ringColour, screen.window->color()) < 3.0)
-    return QStringLiteral("focus ring of too little contrast");
+  if (const QString fault = ringFault(screen, item); !fault.isEmpty()) return fault;
   const bool button = item->inherits("QQuickAbstractButton");
   const bool enter = item->metaObject()->indexOfMethod("pressByKey()") >= 0 ||
                      handlesKey(item, SIGNAL(returnPressed(QQuickKeyEvent*)));
@@ -75,6 +70,36 @@ QString faultOf(const KeyboardWindow& screen, QQuickItem* item) {
   if (!button && !handlesKey(item, SIGNAL(spacePressed(QQuickKeyEvent*))))
     return QStringLiteral("Space does nothing");
   return {};
+}
+
+// Whether `item` takes a long press: a mouse area or a tap handler that hears one.
+bool takesLongPress(QQuickItem* item) {
+  // A mouse area's own `enabled` says whether it takes the mouse (the item's stays true).
+  if (!item->isEnabled() || !item->property("enabled").toBool()) return false;
+  if (item->inherits("QQuickMouseArea") &&
+      SignalPeek::receiversOf(item, SIGNAL(pressAndHold(QQuickMouseEvent*))) > 0)
+    return true;
+  for (QObject* child : item->children()) {
+    if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool() &&
+        SignalPeek::receiversOf(child, SIGNAL(longPressed())) > 0)
+      return true;
+  }
+  return false;
+}
+
+// The long presses shown below `item` that have no key: each needs an item that takes it, or
+// holds the one that does, that Tab reaches and that hears the menu key.
+QStringList longPressesWithoutKey(QQuickItem* item, const KeyboardWindow& screen) {
+  if (!item->isVisible()) return {};
+  QStringList faults;
+  if (takesLongPress(item) && screen.isShown(item)) {
+    bool keyed = false;
+    for (QQuickItem* up = item; up && !keyed; up = up->parentItem())
+      keyed = up->activeFocusOnTab() && handlesKey(up, SIGNAL(menuPressed(QQuickKeyEvent*)));
+    if (!keyed) faults << QStringLiteral("a long press without its key: ") + describe(item);
+  }
+  for (QQuickItem* child : item->childItems()) faults += longPressesWithoutKey(child, screen);
+  return faults;
 }
 
 // The scan field that has the page's focus from the start, or null.
@@ -109,8 +134,8 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
   if (scanning && !QTest::qWaitFor([&] { return focusedScanField(screen) != nullptr; }))
     return {QStringLiteral("starts outside its scan field, in ") + describe(screen.focused())};
 
+  QStringList faults = longPressesWithoutKey(screen.root(), screen);
   QQuickItem* start = nullptr;
-  QStringList faults;
   QSet<QQuickItem*> seen;
   for (int i = 0; i < 120; ++i) {
     screen.key(Qt::Key_Tab);
@@ -150,6 +175,37 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
   return {};
 }
 
+// The demo data's location: "%wave" stands for its first wave.
+QString demoLocation(KeyboardWindow& screen, QString location) {
+  const QJsonArray waves = screen.client.server().store().all(QStringLiteral("waves"));
+  if (!waves.isEmpty())
+    location.replace(QStringLiteral("%wave"), waves.first().toObject().value("id").toString());
+  return location;
+}
+
+// Tabs to the first control named `name` ("approvalCard*": whose name starts so) that is not a
+// request already decided; false when the round comes back without one.
+bool tabToOpener(KeyboardWindow& screen, const QString& name) {
+  const bool prefix = name.endsWith(QLatin1Char('*'));
+  const QString stem = prefix ? name.chopped(1) : name;
+  for (int i = 0; i < 120; ++i) {
+    screen.key(Qt::Key_Tab);
+    QQuickItem* item = screen.focused();
+    if (!item) continue;
+    const QString itsName = item->objectName();
+    if (prefix ? !itsName.startsWith(stem) : itsName != stem) continue;
+    const QVariant pending = item->property("pending");
+    if (!pending.isValid() || pending.toBool()) return true;
+  }
+  return false;
+}
+
+bool inside(QQuickItem* item, QQuickItem* holder) {
+  for (QQuickItem* up = item; up; up = up->parentItem())
+    if (up == holder) return true;
+  return false;
+}
+
 }  // namespace
 
 // A day's work without a mouse: every page is walked with Tab from its first control round to it
@@ -178,6 +234,102 @@ class TestKeyboardWalk : public QObject {
     const QStringList failures = route_windows::runSideBySide(
         "everyPageByKeys", route_windows::shares({420, 1280}, {false, true}, 3));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+  }
+
+  // A dialog or pop-up opened by keys puts the focus where Enter acts and shows it there; closed
+  // with Esc, it gives the focus back to what opened it, which shows it again. Each ring stands
+  // out by 3:1 from what lies behind it, in both themes.
+  void dialogsShowTheirFocus_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+      const char* theme = dark ? " dark" : " light";
+      QTest::addRow("sign-out question%s", theme)
+          << "/profile" << 1280 << "logoutRow" << int(Qt::Key_Return) << "confirmAccept" << dark;
+      QTest::addRow("run wave question%s", theme) << "/wms/wave/detail/%wave" << 420 << "waveRun"
+                                                  << int(Qt::Key_Return) << "confirmAccept" << dark;
+      QTest::addRow("cancel approval by the menu key%s", theme)
+          << "/approval" << 420 << "approvalCard*" << int(Qt::Key_Menu) << "confirmAccept" << dark;
+      QTest::addRow("column filter%s", theme) << "/approval" << 1280 << "filterFunnel"
+                                              << int(Qt::Key_Return) << "filterValueList" << dark;
+      QTest::addRow("decision comment%s", theme)
+          << "/approval" << 1280 << "approvalApproveButton" << int(Qt::Key_Return)
+          << "approvalCommentField" << dark;
+    }
+  }
+  void dialogsShowTheirFocus() {
+    QFETCH(QString, location);
+    QFETCH(int, width);
+    QFETCH(QString, opener);
+    QFETCH(int, key);
+    QFETCH(QString, shows);
+    QFETCH(bool, dark);
+    KeyboardWindow screen(width, dark ? Brightness::Dark : Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->go(demoLocation(screen, location));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    QVERIFY(tabToOpener(screen, opener));
+    QQuickItem* openedBy = screen.focused();
+    QCOMPARE(ringFault(screen, openedBy), QString());
+
+    screen.key(Qt::Key(key));
+    QQuickItem* shown = nullptr;
+    QTRY_VERIFY((shown = screen.shown(shows)));
+    QVERIFY(screen.idle());
+    QQuickItem* focused = screen.focused();
+    QQuickItem* popup = shown;
+    while (popup && !popup->inherits("QQuickPopupItem")) popup = popup->parentItem();
+    QVERIFY(popup);
+    QVERIFY2(focused && inside(focused, popup), qPrintable(describe(focused)));
+    if (!editsText(focused)) QCOMPARE(ringFault(screen, focused), QString());
+    screen.saveShot(QStringLiteral("dialog_%1_%2.png")
+                        .arg(QString(QTest::currentDataTag()).replace(' ', '_'))
+                        .arg(width));
+
+    screen.key(Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown(shows));
+    QVERIFY(screen.idle());
+    QTRY_COMPARE(screen.focused(), openedBy);
+    QCOMPARE(ringFault(screen, openedBy), QString());
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // What the mouse does by a long press, the keys do on the focused item: a wave's member opens
+  // its picking by Enter and by the menu key (Shift+F10 too).
+  void longPressesHaveTheirKey_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("narrow, menu key") << 420 << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("wide, Enter") << 1280 << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("wide, Shift+F10") << 1280 << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+  }
+  void longPressesHaveTheirKey() {
+    QFETCH(int, width);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    KeyboardWindow screen(width, Brightness::Light);
+    QVERIFY(screen.window);
+    AppRouter* router = screen.app->router();
+    router->go(demoLocation(screen, QStringLiteral("/wms/wave/detail/%wave")));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    QVERIFY(tabToOpener(screen, QStringLiteral("waveMember*")));
+    QCOMPARE(ringFault(screen, screen.focused()), QString());
+    QQuickItem* number = itemNamed(screen.focused(), QStringLiteral("waveMemberNumber0"));
+    QVERIFY(number);
+    const QString picking = number->property("text").toString();
+    screen.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(router->location().startsWith(QStringLiteral("/wms/outbound")));
+    QTRY_VERIFY(screen.shownText(picking));
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 };
 

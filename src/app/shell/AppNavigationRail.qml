@@ -72,7 +72,7 @@ Rectangle {
                                                     : destination.hovered ? Theme.semantic.fillGray
                                                                           : "transparent"
                         FocusRing {
-                            shown: destination.visualFocus
+                            shown: destination.activeFocus
                             shapeRadius: parent.radius
                         }
                         AppIcon {

@@ -27,12 +27,12 @@ RowLayout {
         implicitHeight: 36
         background: Rectangle {
             radius: height / 2
-            color: backButton.hovered || backButton.visualFocus
+            color: backButton.hovered || backButton.activeFocus
                    ? Qt.rgba(Theme.colorScheme.primary.r, Theme.colorScheme.primary.g,
                              Theme.colorScheme.primary.b, backButton.down ? 0.16 : 0.08)
                    : "transparent"
             FocusRing {
-                shown: backButton.visualFocus
+                shown: backButton.activeFocus
                 shapeRadius: parent.radius
             }
         }

@@ -5,8 +5,9 @@ import TarvoltStyle
 // The kit's card: a card-coloured surface with corner radius 12 and a hairline border, `margin`
 // around it (12 at the sides and 4 above and below by default) and the content inside `padding`.
 // An `interactive` card reacts to a tap (`tapped`) and a long press (`longPressed`) with a ripple
-// over the whole card, and takes the keyboard focus, where Enter and Space tap it; a plain one is
-// inert.
+// over the whole card, and takes the keyboard focus, where Enter and Space tap it and the menu key
+// (or Shift+F10) presses it long; a plain one is inert. A card whose mouse actions belong to a part
+// of it sets only `focusable`: it takes the same keys, and the mouse acts on that part alone.
 Item {
     id: card
 
@@ -15,6 +16,7 @@ Item {
     property real marginHorizontal: 12
     property real marginVertical: 4
     property bool interactive: false
+    property bool focusable: card.interactive
 
     signal tapped
     signal longPressed
@@ -29,16 +31,26 @@ Item {
     // Only the card's own keys: Enter in a field inside it goes on to the field's owners (a
     // dialog that accepts), never taps the card.
     function pressKey(event) {
-        if (card.interactive && card.activeFocus)
+        if (card.focusable && card.activeFocus)
             card.press();
         else
             event.accepted = false;
     }
+    function isMenuKey(event) {
+        return event.key === Qt.Key_Menu
+                || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
+    }
 
-    activeFocusOnTab: card.interactive
+    activeFocusOnTab: card.focusable
     Keys.onReturnPressed: event => card.pressKey(event)
     Keys.onEnterPressed: event => card.pressKey(event)
     Keys.onSpacePressed: event => card.pressKey(event)
+    Keys.onPressed: event => {
+        if (card.focusable && card.activeFocus && card.isMenuKey(event)) {
+            event.accepted = true;
+            card.longPressed();
+        }
+    }
 
     implicitWidth: inner.childrenRect.width + 2 * padding + 2 * marginHorizontal
     implicitHeight: inner.childrenRect.height + 2 * padding + 2 * marginVertical
@@ -117,6 +129,6 @@ Item {
     FocusRing {
         anchors.fill: surface
         shapeRadius: surface.radius
-        shown: card.interactive && card.activeFocus
+        shown: card.focusable && card.activeFocus
     }
 }

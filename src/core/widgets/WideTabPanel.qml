@@ -11,6 +11,12 @@ Rectangle {
 
     // The DetailTab items.
     property var tabs: []
+    // The tabs the bar shows. A page hands its tabs again whenever its state changes (a step
+    // done, the record read again, none at all while it is read); only a list of other tabs
+    // remakes the bar, and the tab the worker chose is chosen again whenever it is offered.
+    property var shownTabs: []
+    property Item chosenTab: null
+    property bool remaking: false
     readonly property alias currentIndex: bar.currentIndex
 
     color: Theme.card.color
@@ -26,8 +32,12 @@ Rectangle {
         y: 1
         width: Math.min(implicitWidth, panel.width - 2)
         currentIndex: 0
+        onCurrentIndexChanged: {
+            if (!panel.remaking && bar.currentIndex >= 0 && bar.currentIndex < panel.shownTabs.length)
+                panel.chosenTab = panel.shownTabs[bar.currentIndex];
+        }
         Repeater {
-            model: panel.tabs
+            model: panel.shownTabs
             TabButton {
                 required property var modelData
                 text: modelData.label
@@ -36,12 +46,22 @@ Rectangle {
         }
     }
 
-    function placeTabs() {
+    function takeTabs() {
+        const next = [];
         for (let i = 0; i < panel.tabs.length; ++i)
-            panel.tabs[i].parent = tabView;
+            next.push(panel.tabs[i]);
+        const shown = panel.shownTabs;
+        if (next.length === shown.length && next.every((tab, i) => tab === shown[i]))
+            return;
+        panel.remaking = true;
+        for (const tab of next)
+            tab.parent = tabView;
+        panel.shownTabs = next;
+        bar.currentIndex = Math.max(0, next.indexOf(panel.chosenTab));
+        panel.remaking = false;
     }
-    onTabsChanged: placeTabs()
-    Component.onCompleted: placeTabs()
+    onTabsChanged: takeTabs()
+    Component.onCompleted: takeTabs()
 
     StackLayout {
         id: tabView

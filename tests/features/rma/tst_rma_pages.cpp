@@ -134,6 +134,29 @@ class TestRmaPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A cancelled return is named by its status's label in the table and on its card, never by
+  // the status's code.
+  void cancelledReturnIsNamed_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("narrow") << 420 << "rmaCardStatus";
+    QTest::newRow("wide") << 1280 << "rmaRowStatus";
+  }
+  void cancelledReturnIsNamed() {
+    QFETCH(int, width);
+    QFETCH(QString, status);
+    RmaScreen screen(width);
+    QCOMPARE(screen.rma("RMA-20261215-005").value("status").toString(), QString("RMA_CANCELLED"));
+    screen.app->router()->go(QStringLiteral("/wms/rma"));
+    QTRY_VERIFY(screen.shown(width > 900 ? "rmaRows" : "rmaCards"));
+    QVERIFY(screen.idle());
+    QStringList labels;
+    for (QQuickItem* tag : screen.allShown(status)) labels << tag->property("text").toString();
+    QVERIFY2(labels.contains(S::of().rmaStatusCancelled()), qPrintable(labels.join(", ")));
+    QVERIFY2(!labels.contains("RMA_CANCELLED"), qPrintable(labels.join(", ")));
+    QVERIFY(screen.settled());
+  }
+
   // A detail location without a usable id shows the list and asks the server for no return.
   void detailWithoutIdShowsTheList() {
     RmaScreen screen(420);

@@ -86,8 +86,11 @@ class TestRmaPresentation : public QObject {
                             << "Closed" << int(StatusPalette::Green) << int(StatusPalette::Green)
                             << "";
     QTest::newRow("cancelled") << "RMA_CANCELLED"
-                               << "RMA_CANCELLED" << int(StatusPalette::Red)
-                               << int(StatusPalette::Grey) << "";
+                               << "Cancelled" << int(StatusPalette::Red) << int(StatusPalette::Grey)
+                               << "";
+    QTest::newRow("unknown") << "RMA_ON_HOLD"
+                             << "RMA_ON_HOLD" << int(StatusPalette::Red) << int(StatusPalette::Grey)
+                             << "";
     QTest::newRow("none") << ""
                           << "—" << int(StatusPalette::Red) << int(StatusPalette::Grey) << "";
   }

@@ -118,6 +118,67 @@ class TestRmaSettleWindow : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // After a settlement the page stays where the worker was: on a wide window the settle tab
+  // stays chosen, on a narrow one the column keeps its place, so the next line is settled
+  // without looking for the section again.
+  void settlingKeepsThePlace_data() { restockTarget_data(); }
+  void settlingKeepsThePlace() {
+    QFETCH(int, width);
+    QFETCH(QString, suffix);
+    RmaWindow screen(width);
+    const bool wide = width > 900;
+    const QString id = screen.rma(kReceiving).value("id").toString();
+    QVERIFY(screen.open(kReceiving));
+    QVERIFY(screen.toSettle(wide));
+    QQuickItem* disposition = screen.field("rmaDisposition0");
+    QVERIFY(disposition);
+    disposition->forceActiveFocus();
+    QTest::keyClick(screen.window, Qt::Key_Down);
+    QTest::keyClick(screen.window, Qt::Key_Down);  // restock → rework → scrap
+    screen.type(screen.field("rmaSettleQty0"), "1");
+    QQuickItem* button = screen.reveal("rmaSettleButton" + suffix);
+    QVERIFY(button);
+    const QPointF before = button->mapToScene(QPointF(0, 0));
+    const int reads = screen.calls("GET", "/app/v1/rmas/" + id);
+    QVERIFY(screen.idle());
+    screen.click(button);
+    QTRY_COMPARE(screen.snack(), S::of().rmaSettleSuccess());
+    QTRY_VERIFY(screen.calls("GET", "/app/v1/rmas/" + id) > reads);
+    QVERIFY(screen.settled());
+    QTRY_VERIFY(screen.shown("rmaSettleButton" + suffix));
+    QCOMPARE(screen.shown("rmaSettleButton" + suffix)->mapToScene(QPointF(0, 0)), before);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A quantity field shows the number typed once: the remainder it suggests goes while it holds
+  // a number, and comes back when it is emptied.
+  void quantityShowsWhatIsTyped_data() {
+    QTest::addColumn<QString>("quantity");
+    QTest::newRow("receive") << "rmaReceiveQty0";
+    QTest::newRow("settle") << "rmaSettleQty0";
+  }
+  void quantityShowsWhatIsTyped() {
+    QFETCH(QString, quantity);
+    RmaWindow screen(420);
+    QVERIFY(screen.open(kReceiving));
+    QQuickItem* field = screen.field(quantity);
+    QVERIFY(field);
+    const QString hint = field->property("placeholderText").toString();
+    QVERIFY(!hint.isEmpty());
+    const auto hintShown = [&] {
+      for (QQuickItem* child : field->childItems())
+        if (child->isVisible() && child->property("text").toString() == hint) return true;
+      return false;
+    };
+    QVERIFY(hintShown());
+    screen.type(field, "1");
+    QCOMPARE(field->property("text").toString(), QString("1"));
+    QVERIFY(!hintShown());
+    screen.type(field, "");
+    QVERIFY(hintShown());
+    QVERIFY(screen.settled());
+  }
+
   // A warehouse without any location to restock to says so, and Settle says why.
   void noLocationSaysSo() {
     RmaWindow screen(420);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QQuickItem>
 #include <QtTest>
+#include <algorithm>
+
+#include "core/themes/status_palette.h"
 
 #include "support/app/demo_app_window.h"
 
@@ -47,4 +51,46 @@ inline QQuickItem* shownRing(QQuickItem* item) {
   for (QQuickItem* child : item->childItems())
     if (QQuickItem* ring = shownRing(child)) return ring;
   return nullptr;
+}
+
+// How far the focus ring that shows on a control stands out from what lies behind it, as the
+// window draws it: the window is drawn with the ring and again without it, and at the middle of
+// each side the ring's band (its outline and the lining inside it, 4 deep) is compared with the
+// same pixels without it; a side counts with the best contrast across its band. The ring's figure
+// is that of its second best side: it is seen when two sides stand out, also where a list clips
+// the others. 0 when fewer than two sides are drawn at all.
+inline double ringContrast(const KeyboardWindow& screen, QQuickItem* ring) {
+  const QImage with = screen.window->grabWindow();
+  const qreal opacity = ring->opacity();
+  ring->setOpacity(0);
+  const QImage without = screen.window->grabWindow();
+  ring->setOpacity(opacity);
+  const qreal scale = with.devicePixelRatio();
+  const QRectF box = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+  struct Side {
+    QPointF edge;
+    QPointF inward;
+  };
+  const QList<Side> sides{{{box.center().x(), box.top()}, {0, 1}},
+                          {{box.center().x(), box.bottom()}, {0, -1}},
+                          {{box.left(), box.center().y()}, {1, 0}},
+                          {{box.right(), box.center().y()}, {-1, 0}}};
+  QList<double> drawn;
+  for (const Side& side : sides) {
+    double best = 0;
+    bool differs = false;
+    for (int depth = 0; depth < 4; ++depth) {
+      const QPointF at = side.edge + side.inward * (depth + 0.5);
+      const QPoint pixel(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
+      if (!with.rect().contains(pixel)) continue;
+      const QColor a = with.pixelColor(pixel);
+      const QColor b = without.pixelColor(pixel);
+      if (a != b) differs = true;
+      best = std::max(best, StatusPalette::contrast(a, b));
+    }
+    if (differs) drawn << best;
+  }
+  if (drawn.size() < 2) return 0;
+  std::sort(drawn.begin(), drawn.end(), std::greater<double>());
+  return drawn.at(1);
 }

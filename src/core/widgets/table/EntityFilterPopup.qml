@@ -8,12 +8,19 @@ import TarvoltStyle
 import Tarvolt
 
 // The value filter of one column: a tick list of the values of all rows ("-" for the empty
-// value) and a confirm entry that closes it. Ticks apply at once.
+// value) and a confirm entry that closes it. Ticks apply at once. It opens with the focus on the
+// first value, where Space or Enter ticks; Tab goes through the values to the confirm entry.
 Menu {
     id: popup
 
     property WideEntityTableController controller
     property int column: -1
+
+    onOpened: {
+        const first = list.itemAtIndex(0);
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason);
+    }
 
     ListView {
         id: list
@@ -35,6 +42,7 @@ Menu {
             required property int index
 
             objectName: "filterValue" + index
+            focusPolicy: Qt.TabFocus
             width: ListView.view.width
             height: 36
             leftPadding: 12

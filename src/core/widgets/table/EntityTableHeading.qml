@@ -99,14 +99,18 @@ Item {
                                                     : Theme.semantic.textTertiary
                     }
                 }
-                background: Rectangle {
-                    radius: width / 2
-                    color: Theme.iconColor
-                    opacity: funnel.down ? 0.12 : funnel.hovered || funnel.visualFocus ? 0.08 : 0
+                // The ring beside the state layer, not in it: the layer's opacity would fade it.
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Theme.iconColor
+                        opacity: funnel.down ? 0.12 : funnel.hovered || funnel.activeFocus ? 0.08 : 0
+                    }
                     FocusRing {
                         anchors.margins: -2
-                        shown: funnel.visualFocus
-                        shapeRadius: parent.radius
+                        shown: funnel.activeFocus
+                        shapeRadius: parent.width / 2
                     }
                 }
                 HoverHandler {

@@ -132,6 +132,7 @@ Item {
                             }
                         }
                         Repeater {
+                            id: rowRepeater
                             model: tableController.pageRows
                             delegate: Item {
                                 id: rowItem
@@ -220,6 +221,11 @@ Item {
                 component: visible ? root.empty : null
             }
         }
+    }
+
+    RowFocusKeeper {
+        rows: rowRepeater
+        table: root
     }
 
     // The value filter of a column, made the first time one is asked for: a table opens without it.

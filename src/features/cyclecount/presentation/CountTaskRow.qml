@@ -27,6 +27,8 @@ ItemDelegate {
     objectName: "countRow" + index
     height: 56
     padding: 0
+    // Tab reaches it and Enter or Space acts as a tap; a click leaves the focus in the scan field.
+    focusPolicy: Qt.TabFocus
     Accessible.name: row.skuCode + " " + row.metaText
     onClicked: {
         // A task whose count waits is chosen too: the page says that one waits.
@@ -44,6 +46,11 @@ ItemDelegate {
             width: parent.width
             height: 1
             color: Theme.semantic.hairline
+        }
+        // Inside the row: the list clips its rows.
+        FocusRing {
+            anchors.margins: 2
+            shown: row.activeFocus
         }
     }
 

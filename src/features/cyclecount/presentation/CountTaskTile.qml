@@ -27,6 +27,8 @@ ItemDelegate {
     objectName: "countTile" + index
     height: Math.max(56, implicitContentHeight + 12)
     padding: 0
+    // Tab reaches it and Enter or Space acts as a tap; a click leaves the focus in the scan field.
+    focusPolicy: Qt.TabFocus
     Accessible.name: tile.skuCode + " " + tile.metaText
     onClicked: {
         // A task whose count waits is requested too: the page says that one waits.
@@ -42,6 +44,11 @@ ItemDelegate {
             width: parent.width
             height: 1
             color: Theme.semantic.hairline
+        }
+        // Inside the row: the list clips its rows.
+        FocusRing {
+            anchors.margins: 2
+            shown: tile.activeFocus
         }
     }
 

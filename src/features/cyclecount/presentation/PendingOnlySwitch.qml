@@ -21,7 +21,8 @@ RowLayout {
     }
     Switch {
         objectName: "countPendingOnly"
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it; a click leaves the focus in the scan field.
+        focusPolicy: Qt.TabFocus
         checked: line.controller ? line.controller.pendingOnly : true
         onToggled: {
             line.controller.togglePendingOnly();

@@ -55,18 +55,22 @@ Rectangle {
                     anchors.left: field.right
                     anchors.leftMargin: 4
                     anchors.verticalCenter: field.verticalCenter
-                    focusPolicy: Qt.NoFocus
+                    // Tab reaches it; a click leaves the focus in the number field.
+                    focusPolicy: Qt.TabFocus
                     icon.source: WidgetRules.icon("search")
                     onClicked: page.controller.lookUp()
                 }
 
+                // 4 of room around the chips, which the list clips: a chip's focus ring lies there.
                 ListView {
                     id: chips
                     objectName: "rmaChips"
-                    x: page.wide ? searchButton.x + searchButton.width + 16 : 12
-                    y: page.wide ? field.y + (field.height - height) / 2 : field.y + field.height + 8
-                    width: content.width - x - 12
-                    height: 36
+                    x: page.wide ? searchButton.x + searchButton.width + 12 : 8
+                    y: page.wide ? field.y + (field.height - height) / 2 : field.y + field.height + 4
+                    width: content.width - x - 8
+                    height: 44
+                    leftMargin: 4
+                    rightMargin: 4
                     orientation: ListView.Horizontal
                     spacing: 8
                     clip: true
@@ -79,7 +83,7 @@ Rectangle {
                         objectName: "rmaChip" + index
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         checkable: false
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         checked: modelData.selected
                         text: modelData.label
                         onClicked: page.controller.chooseFilter(modelData.statusWire)
@@ -89,7 +93,7 @@ Rectangle {
                 Item {
                     id: body
                     anchors.top: page.wide ? field.bottom : chips.bottom
-                    anchors.topMargin: 8
+                    anchors.topMargin: page.wide ? 8 : 4
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -189,8 +193,8 @@ Rectangle {
                             id: tableArea
                             width: parent.width
                             height: tableCard.height - 2
-                            // The status column fits the longest pill, the raw text of a cancelled
-                            // return ("RMA_CANCELLED") included.
+                            // The status column fits the longest pill, also of a status the
+                            // client does not know, shown by its wire text.
                             readonly property real statusWidth: 120
                             readonly property real unit: Math.max(0, (width - 32 - statusWidth - 12 - 104) / 66)
                             Row {

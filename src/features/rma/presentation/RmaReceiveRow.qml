@@ -44,6 +44,7 @@ ColumnLayout {
             objectName: "rmaReceiveQty" + line.index
             Layout.fillWidth: true
             placeholderText: line.receiveHint
+            hintOnly: true
             inputMethodHints: Qt.ImhDigitsOnly
             text: line.receiveQty
             onTextEdited: line.controller.setReceiveQty(line.index, text)

@@ -48,6 +48,7 @@ ColumnLayout {
             objectName: "rmaSettleQty" + line.index
             width: 110
             placeholderText: line.settleHint
+            hintOnly: true
             inputMethodHints: Qt.ImhDigitsOnly
             text: line.settleQty
             onTextEdited: line.controller.setSettleQty(line.index, text)

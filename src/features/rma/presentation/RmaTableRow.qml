@@ -4,7 +4,8 @@ import TarvoltStyle
 import Tarvolt
 
 // One return in the wide table: number, warehouse, partner · customer, expected quantity, the
-// status pill and the action its status offers. Tapping the row or its action opens the return.
+// status pill and the action its status offers. Tapping the row or its action opens the return;
+// Tab reaches every row, whatever its status, and Enter or Space opens it.
 Item {
     id: row
 
@@ -24,11 +25,20 @@ Item {
     signal opened(int row)
 
     implicitHeight: 52
+    activeFocusOnTab: true
+    Keys.onReturnPressed: row.opened(row.index)
+    Keys.onEnterPressed: row.opened(row.index)
+    Keys.onSpacePressed: row.opened(row.index)
 
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: row.opened(row.index)
+    }
+    // Inside the row: the list clips its rows.
+    FocusRing {
+        anchors.margins: 2
+        shown: row.activeFocus
     }
 
     RowLayout {

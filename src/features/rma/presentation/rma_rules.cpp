@@ -13,6 +13,7 @@ const QString kApproved = QStringLiteral("RMA_APPROVED");
 const QString kReceiving = QStringLiteral("RMA_RECEIVING");
 const QString kClosed = QStringLiteral("RMA_CLOSED");
 const QString kDraft = QStringLiteral("RMA_DRAFT");
+const QString kCancelled = QStringLiteral("RMA_CANCELLED");
 const QString kSeparator = QStringLiteral(" · ");
 
 std::optional<StatusLook> knownStatus(const QString& wire) {
@@ -27,6 +28,8 @@ std::optional<StatusLook> knownStatus(const QString& wire) {
 StatusLook statusLook(const std::optional<QString>& statusWire, StatusPalette::Color other) {
   if (!statusWire) return {kEmDash.toString(), other};
   if (auto known = knownStatus(*statusWire)) return *known;
+  // A cancelled return keeps the colour of a status with no pill of its own, but is named.
+  if (*statusWire == kCancelled) return {S::of().rmaStatusCancelled(), other};
   return {*statusWire, other};
 }
 

@@ -29,8 +29,8 @@ struct StatusLook {
   QString label;
   StatusPalette::Color color;
 };
-// The wide table's pill: a known status in its colour, any other in red with its wire text, none
-// as a red dash.
+// The wide table's pill: a known status in its colour, any other in red (a cancelled return
+// named, an unknown status with its wire text), none as a red dash.
 StatusLook tableStatus(const std::optional<QString>& statusWire);
 // The narrow card's pill: the same, but grey for an unknown status and for none.
 StatusLook cardStatus(const std::optional<QString>& statusWire);

@@ -24,14 +24,17 @@ Item {
         color: Theme.colorScheme.onSurfaceVariant
     }
 
+    // 4 of room around the chips, which the list clips: a chip's focus ring lies there.
     ListView {
         id: chipRow
         objectName: "taskChips"
         visible: narrow.controller && narrow.controller.hasTasks
-        x: 12
-        y: 8
-        width: parent.width - 24
-        height: 36
+        x: 8
+        y: 4
+        width: parent.width - 16
+        height: 44
+        leftMargin: 4
+        rightMargin: 4
         orientation: ListView.Horizontal
         spacing: 8
         clip: true
@@ -55,7 +58,7 @@ Item {
     Item {
         id: listArea
         anchors.top: chipRow.visible ? chipRow.bottom : parent.top
-        anchors.topMargin: chipRow.visible ? 4 : 0
+        anchors.topMargin: 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

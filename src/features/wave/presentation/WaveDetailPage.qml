@@ -128,7 +128,12 @@ Rectangle {
         required property var productLines
         required property int index
 
+        objectName: "waveMember" + member.index
         marginHorizontal: 0
+        // The mouse opens a member by a long press on its number; the keys open it from the card.
+        focusable: true
+        onTapped: page.detail.openMember(member.index)
+        onLongPressed: page.detail.openMember(member.index)
 
         ColumnLayout {
             width: parent.width

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+
+// Keeps the keyboard focus among a table's rows when an action takes away the control that had
+// it: a decision that removes its row, or turns the row into one without that button. The
+// control of the same name in the row now at that place, or in the nearest row after it (else
+// before it) that has one, takes the focus, so the worker goes on with the next row and the next
+// Tab does not start again at the top of the window. A dialog that the control opened keeps the
+// place; the focus moved anywhere else forgets it.
+Item {
+    id: keeper
+
+    // The Repeater that makes the rows.
+    property Repeater rows: null
+    // The table, which the focus leaves for one of its holders when its control goes.
+    property Item table: null
+
+    property int place: -1
+    property string name
+    property Item control: null
+    property bool lost: false
+
+    visible: false
+
+    function rowIndexOf(item: Item): int {
+        if (!keeper.rows)
+            return -1;
+        for (let up = item; up; up = up.parent) {
+            if (up.parent === keeper.rows.parent) {
+                for (let i = 0; i < keeper.rows.count; ++i) {
+                    if (keeper.rows.itemAt(i) === up)
+                        return i;
+                }
+                return -1;
+            }
+        }
+        return -1;
+    }
+    function holdsTable(item: Item): bool {
+        for (let up = keeper.table; up; up = up.parent) {
+            if (up === item)
+                return true;
+        }
+        return false;
+    }
+    function inPopup(item: Item): bool {
+        const overlay = keeper.Overlay.overlay;
+        for (let up = item; up; up = up.parent) {
+            if (up === overlay)
+                return true;
+        }
+        return false;
+    }
+    function named(item: Item, name: string): Item {
+        if (item.objectName === name && item.visible)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = keeper.named(item.children[i], name);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    function follow() {
+        const item = keeper.Window.activeFocusItem;
+        const row = item ? keeper.rowIndexOf(item) : -1;
+        if (row >= 0) {
+            keeper.place = row;
+            keeper.name = item.objectName;
+            keeper.control = item;
+            keeper.lost = false;
+        } else if (keeper.place >= 0 && (!item || keeper.holdsTable(item))) {
+            keeper.lost = true;
+            restoreLater.restart();
+        } else if (!item || !keeper.inPopup(item)) {
+            keeper.place = -1;
+            keeper.lost = false;
+        }
+    }
+
+    function restore() {
+        if (!keeper.lost || keeper.name === "" || !keeper.rows || !keeper.table
+                || !keeper.table.visible)
+            return;
+        const item = keeper.Window.activeFocusItem;
+        if (item && !keeper.holdsTable(item)) {
+            keeper.lost = false;
+            return;
+        }
+        // A control that is only disabled while its action runs takes the focus back itself.
+        if (keeper.control && keeper.control.visible)
+            return;
+        const count = keeper.rows.count;
+        const order = [];
+        for (let i = Math.min(keeper.place, count - 1); i < count; ++i)
+            order.push(i);
+        for (let i = Math.min(keeper.place, count) - 1; i >= 0; --i)
+            order.push(i);
+        for (const i of order) {
+            const row = keeper.rows.itemAt(i);
+            const target = row ? keeper.named(row, keeper.name) : null;
+            if (target) {
+                keeper.lost = false;
+                // Disabled while the action still runs, it takes the focus once enabled.
+                target.forceActiveFocus(Qt.TabFocusReason);
+                return;
+            }
+        }
+    }
+
+    // After the change that took the control away is done, rows and all.
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: keeper.restore()
+    }
+
+    onControlChanged: {
+        if (!keeper.control && keeper.lost)
+            restoreLater.restart();
+    }
+    Connections {
+        target: keeper.Window.window
+        function onActiveFocusItemChanged() {
+            keeper.follow();
+        }
+    }
+    Connections {
+        target: keeper.rows
+        function onCountChanged() {
+            if (keeper.lost)
+                restoreLater.restart();
+        }
+    }
+}
