@@ -35,6 +35,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -340,8 +341,9 @@ class Campaign {
 
   void start(QProcess& process, qint64 user, bool last, const WriteKill& kill) {
     ++faults_.runs;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The writers' console lines (a replay kept, a copy set aside) would bury the figures.
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(self_, {"--writer", db_, ledger_, QString::number(user), last ? "1" : "0",
                           QString::number(kill.at), QString::number(int(kill.point)),
                           QString::number(kill.seed)});
@@ -527,9 +529,15 @@ int main(int argc, char** argv) {
   const QString loadAfter = loadAverage();
 
   QList<OutboxOp> left;
-  QStringList asideFiles;
+  // A copy set aside is the database and whatever files lay beside it, all under one name.
+  QSet<QString> asideFiles, untold;
+  const QRegularExpression aside(QStringLiteral("^(.*\\.unreadable-[0-9-]+?)(-[a-z]+)?$"));
   for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-    if (name.contains(QLatin1String("unreadable"))) asideFiles << name;
+    if (const QRegularExpressionMatch found = aside.match(name); found.hasMatch()) {
+      asideFiles.insert(found.captured(1));
+      // The mark of a copy the user has not been told about yet.
+      if (found.captured(2) == QLatin1String("-untold")) untold.insert(found.captured(1));
+    }
   if (QFile::exists(campaign.db())) left = OutboxDatabaseProbe(campaign.db()).ops();
   const Outcome o = readLedger(campaign.ledger(), left);
   const Faults& f = campaign.faults();
@@ -548,9 +556,10 @@ int main(int argc, char** argv) {
   out << "operations acknowledged              " << o.acknowledged << "\n"
       << "delivered once                       " << o.deliveredOnce << "\n"
       << "delivered again before removal       " << o.againBeforeRemoval << " (same key)\n"
-      << "set aside                            " << asideFiles.size() << " copies, "
-      << o.toldOperations << " operations in them" << (damaging ? "" : " (must be 0)") << "\n"
-      << "set-aside notices told               " << o.told << "\n"
+      << "set aside                            " << asideFiles.size() << " copies"
+      << (damaging ? "" : " (must be 0)") << ", " << untold.size()
+      << " never told (must be 0); notices told " << o.told << ", naming " << o.toldOperations
+      << " operations (a copy with a damaged log names none)\n"
       << "lost and told                        " << o.lostAndTold << "\n"
       << "lost silently (must be 0)            " << o.lostSilently << "\n"
       << "delivered again after removal (0)    " << o.againAfterRemoval << "\n";
@@ -559,6 +568,6 @@ int main(int argc, char** argv) {
         << o.changedDelivered << ", left in the file under another owner " << o.changedLeft
         << ", dropped as unreadable " << o.dropped << "\n";
   const bool ok = o.lostSilently == 0 && o.againAfterRemoval == 0 &&
-                  (damaging ? o.told >= asideFiles.size() : asideFiles.isEmpty());
+                  untold.isEmpty() && (damaging || asideFiles.isEmpty());
   return ok ? 0 : 1;
 }
