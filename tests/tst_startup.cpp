@@ -386,7 +386,7 @@ class TestStartup : public QObject {
   }
 
   // Asked by the system to end while at rest (SIGTERM), the program ends as on a closed window:
-  // status 0, the offline queue's file closed with no log left beside it.
+  // status 0, the offline queue's file closed with no journal left to roll back beside it.
   void quitSignalEndsLikeAClosedWindow() {
     QTemporaryDir assets;
     QFile f(assets.filePath(".env"));
@@ -402,13 +402,13 @@ class TestStartup : public QObject {
     program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
     QVERIFY(program.waitForStarted());
     const QString queue = assets.filePath("tarvolt_desk/outbox.sqlite");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(queue + "-wal"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(queue), 60000);
     QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QFileInfo::exists(queue));
-    QVERIFY(!QFileInfo::exists(queue + "-wal"));
+    QCOMPARE(QFileInfo(queue + "-journal").size(), 0);
   }
 
   // A lock left by a copy that ended without letting go (a crash) does not keep the next start

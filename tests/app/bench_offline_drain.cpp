@@ -3,12 +3,21 @@
 // loopback server on a thread of its own that answers each at once, beside the same queue drained
 // with no window through handlers that finish at once (the queue's own cost). Also prints the
 // frames the window presented during each drain.
+//
+// bench_offline_drain --against <another build's bench_offline_drain> [rounds=3] runs this
+// program and the other one in turn, each as a process of its own, round after round, and prints
+// their figures side by side with the load average at the start of each run: two builds of the
+// queue compared on the same machine at the same time.
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_setup.h"
@@ -114,9 +123,86 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
   return figures;
 }
 
+double loadAverage() {
+  double load[1] = {-1};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+struct RunFigures {
+  double load = -1;
+  double queueS = -1;
+  double realS = -1;
+};
+
+// One run of `program` (this benchmark of some build) as a process of its own.
+RunFigures runOnce(const QString& program) {
+  RunFigures figures;
+  figures.load = loadAverage();
+  QProcess run;
+  run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  run.start(program, {});
+  if (!run.waitForFinished(30 * 60 * 1000)) return figures;
+  const QString text = QString::fromUtf8(run.readAllStandardOutput());
+  const auto figure = [&text](const QString& label) {
+    const QRegularExpression line(QRegularExpression::escape(label) +
+                                  QStringLiteral(R"(: ([\d.]+) s)"));
+    const QRegularExpressionMatch match = line.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+  };
+  figures.queueS = figure(QStringLiteral("queue alone, handlers that finish at once"));
+  figures.realS = figure(QStringLiteral("window + HTTP to a server answering at once"));
+  return figures;
+}
+
+double median(QList<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+int compare(const QString& self, const QString& other, int rounds) {
+  QTextStream out(stdout);
+  out << "10,000 queued operations, this build against " << other << ", " << rounds
+      << " round(s) in turn; seconds (load average at the start)\n";
+  out << "                 queue alone          window + HTTP\n";
+  QList<double> queue[2], real[2];
+  const auto line = [&out](const char* who, const RunFigures& f) {
+    out << who << QString::number(f.queueS, 'f', 2).rightJustified(8) << " s ("
+        << QString::number(f.load, 'f', 2) << ")"
+        << QString::number(f.realS, 'f', 2).rightJustified(12) << " s\n";
+    out.flush();
+  };
+  for (int round = 0; round < rounds; ++round) {
+    const RunFigures mine = runOnce(self);
+    line("  this build  ", mine);
+    const RunFigures theirs = runOnce(other);
+    line("  other build ", theirs);
+    queue[0] << mine.queueS;
+    real[0] << mine.realS;
+    queue[1] << theirs.queueS;
+    real[1] << theirs.realS;
+  }
+  out << "medians: queue alone " << QString::number(median(queue[0]), 'f', 2) << " s against "
+      << QString::number(median(queue[1]), 'f', 2) << " s ("
+      << QString::number(median(queue[0]) / median(queue[1]), 'f', 2) << "x); window + HTTP "
+      << QString::number(median(real[0]), 'f', 2) << " s against "
+      << QString::number(median(real[1]), 'f', 2) << " s ("
+      << QString::number(median(real[0]) / median(real[1]), 'f', 2) << "x)\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const QStringList args = [&] {
+    QStringList list;
+    for (int i = 1; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+    return list;
+  }();
+  if (args.size() >= 2 && args[0] == QLatin1String("--against")) {
+    QCoreApplication app(argc, argv);
+    return compare(QCoreApplication::applicationFilePath(), args[1],
+                   args.size() >= 3 ? args[2].toInt() : 3);
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication app(argc, argv);
@@ -139,10 +225,12 @@ int main(int argc, char** argv) {
       Qt::BlockingQueuedConnection);
   const QString baseUrl = server->baseUrl();
 
+  const double loadBefore = loadAverage();
   const double queue = queueDrain(dir.filePath(QStringLiteral("queue.sqlite")));
   const RealFigures real = realDrain(dir.filePath(QStringLiteral("real.sqlite")), baseUrl);
 
-  out << "10,000 queued operations\n";
+  out << "10,000 queued operations (load average " << QString::number(loadBefore, 'f', 2)
+      << " before, " << QString::number(loadAverage(), 'f', 2) << " after)\n";
   out << "  queue alone, handlers that finish at once: " << QString::number(queue, 'f', 2)
       << " s\n";
   out << "  window + HTTP to a server answering at once: " << QString::number(real.drainS, 'f', 2)

@@ -59,9 +59,10 @@ OutboxService::OutboxService(OutboxOptions options, SessionSource session, Micro
   if (!clock_) clock_ = systemMicros;
   if (!session_) session_ = [] { return OutboxSession{}; };
   if (options_.databasePath.isEmpty()) options_.databasePath = OutboxStore::defaultPath();
-  restTimer_ = new QTimer(this);
-  restTimer_->setSingleShot(true);
-  connect(restTimer_, &QTimer::timeout, this, &OutboxService::_atRest);
+  removalTimer_ = new QTimer(this);
+  removalTimer_->setSingleShot(true);
+  removalTimer_->setInterval(kRemovalWait);
+  connect(removalTimer_, &QTimer::timeout, this, &OutboxService::_commitRemovals);
 }
 
 OutboxService::~OutboxService() = default;
@@ -119,12 +120,13 @@ qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString k
     op.userId = session.userId;
     ops << op;
   }
+  // A failure here is told by the stall; the append then reports its own.
+  _commitRemovals();
   const qint64 seq = _store().appendGroup(ops);
   if (stored)
     *stored = ops;
   else
     _countChanges(ops, +1);
-  _restSoon();
   return seq;
 }
 
@@ -270,7 +272,8 @@ QCoro::Task<bool> OutboxService::drain() {
     ~BusyReset() {
       if (!guard) return;
       self->busy_ = false;
-      self->_restSoon();
+      // A drain never leaves removals behind it uncommitted (one cut short by a throw included).
+      self->_commitRemovals();
     }
   } reset{this, guard};
 
@@ -311,6 +314,7 @@ QCoro::Task<bool> OutboxService::drain() {
     }
     if (step == DrainStep::skip || step == DrainStep::readAgain) step = DrainStep::next;
   }
+  if (!_commitRemovals()) co_return false;
   _syncPendingCount();
   co_return step != DrainStep::stop;
 }
@@ -372,14 +376,8 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
   if (!guard) co_return DrainStep::stop;
   replaying_.reset();
 
-  if (!error) {
-    const bool recorded = _record(op, [&] {
-      _store().remove(row.seq);
-      _countChange(op, -1);
-    });
-    if (recorded) Q_EMIT operationSettled(op.kind, payload.object());
-    co_return recorded ? DrainStep::next : DrainStep::stop;
-  }
+  if (!error)
+    co_return _removeDelivered({row.seq, op}, payload.object()) ? DrainStep::next : DrainStep::stop;
   const ReplayFailure failure = classifyReplayFailure(error);
   if (!failure.rejection) {
     printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
@@ -396,6 +394,8 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
 OutboxService::DrainStep OutboxService::_dropRecorded(qint64 seq, const OutboxOp& op,
                                                       const OutboxDropNotice& notice,
                                                       DrainPass& pass) {
+  // What was delivered before it is told settled before it.
+  if (!_commitRemovals()) return DrainStep::stop;
   const bool recorded = _record(op, [&] {
     for (qint64 place : _drop(seq, op, notice)) pass.droppedWith.insert(place);
   });
@@ -442,6 +442,55 @@ bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& cha
   return true;
 }
 
+bool OutboxService::_removeDelivered(const StoredOutboxOp& row, const QJsonObject& payload) {
+  try {
+    _store().removeSoon(row.seq);
+  } catch (const OutboxStoreError& e) {
+    _removalsLost(QStringLiteral("the outcome of ") + row.op.kind + QStringLiteral(" ") +
+                  row.op.id + QStringLiteral(" could not be stored (") +
+                  QString::fromUtf8(e.what()) + QStringLiteral(")"));
+    return false;
+  }
+  _setStalled(false);
+  _countChange(row.op, -1);
+  settling_.append({row.op.kind, payload});
+  if (store_->removalsToCommit() >= kRemovalBatch) return _commitRemovals();
+  if (!removalTimer_->isActive()) removalTimer_->start();
+  return true;
+}
+
+bool OutboxService::_commitRemovals() {
+  removalTimer_->stop();
+  if (!store_) return true;
+  try {
+    store_->commitRemovals();
+  } catch (const OutboxStoreError& e) {
+    _removalsLost(QStringLiteral("the removal of delivered operations could not be stored (") +
+                  QString::fromUtf8(e.what()) + QLatin1Char(')'));
+    return false;
+  }
+  // Another change commits them first, and may have failed to.
+  if (store_->takeRemovalsLost()) {
+    _removalsLost(QStringLiteral("the removal of delivered operations could not be stored"));
+    return false;
+  }
+  for (const auto& [kind, payload] : std::exchange(settling_, {}))
+    Q_EMIT operationSettled(kind, payload);
+  return true;
+}
+
+void OutboxService::_removalsLost(const QString& why) {
+  store_->takeRemovalsLost();
+  settling_.clear();
+  _stall(why);
+  // They are queued again, and sent again with their keys.
+  try {
+    _syncPendingCount();
+  } catch (const OutboxStoreError&) {
+    countedFor_.reset();  // counted at the next change that can be read
+  }
+}
+
 bool OutboxService::_canRecord() {
   try {
     _store().checkCanWrite();
@@ -475,15 +524,6 @@ void OutboxService::_setStalled(bool stalled) {
   if (stalled == stalled_) return;
   stalled_ = stalled;
   Q_EMIT stalledChanged(stalled);
-}
-
-void OutboxService::_restSoon() {
-  restTimer_->start(options_.restDelay);
-}
-
-void OutboxService::_atRest() {
-  if (busy_) return;  // the drain's end starts the wait again
-  if (store_ && store_->usable()) store_->checkpoint();
 }
 
 QList<OutboxStoreNotice> OutboxService::takeStoreNotices() {

@@ -101,23 +101,22 @@ struct OutboxOptions {
   std::chrono::milliseconds drainSlice{10};
   // How long a statement waits for a lock that another program holds on the file.
   std::chrono::milliseconds busyTimeout{1000};
-  // How long the queue must be at rest (no drain, nothing queued) before its write-ahead log is
-  // copied into the database and emptied.
-  std::chrono::milliseconds restDelay{2000};
 };
 
 // The offline queue: operations whose server call could not get through, stored in an SQLite
 // database (OutboxStore) so they outlive the process, and replayed in order through the handler
 // registered for their kind.
 //
-// Nothing is lost: `enqueue` returns once the operation is committed to disk, and every operation
-// that a drain finishes leaves the database in its own commit, so a crash in the middle of a
-// drain never replays finished work except the one whose commit it prevented; that replay carries
-// the same Idempotency-Key as before (the operation's id), so a server that honours the header
-// does not perform it twice. Each record names the user who queued it; a drain replays only the
-// records of the user signed in (and records without an owner) and leaves the others in place.
-// An operation that a drain gives up on (refused by the server, no handler, unreadable payload)
-// is moved to the dropped table for support and announced with `operationDropped`.
+// Nothing is lost: `enqueue` returns once the operation is committed to disk. The removals of the
+// operations a drain delivers are committed together, a few at a time (at most kRemovalBatch, or
+// what was delivered in kRemovalWait, and at the drain's end), since a synced commit each would
+// cost more than the sending itself; a crash in the middle of a drain replays at most those whose
+// removal was not committed yet, and that replay carries the same Idempotency-Key as before (the
+// operation's id), so a server that honours the header does not perform it twice. Each record names
+// the user who queued it; a drain replays only the records of the user signed in (and records
+// without an owner) and leaves the others in place. An operation that a drain gives up on (refused
+// by the server, no handler, unreadable payload) is moved to the dropped table for support and
+// announced with `operationDropped`.
 //
 // At its first use the service moves a queue that an earlier version kept under OUTBOX_OPS_V1 in
 // the preference store into the database (one transaction, the key removed only after it
@@ -145,6 +144,10 @@ class OutboxService : public QObject {
   static const QString kUnreadableKey;  // OUTBOX_OPS_V1_UNREADABLE
   // The fact that records which OUTBOX_OPS_V1 text was moved in, so that it is never moved twice.
   static const QString kMovedFact;
+  // The removals of delivered operations committed together at most: what a crash may send again.
+  static constexpr int kRemovalBatch = 64;
+  // How long the first of them waits at most for the others to be committed with it.
+  static constexpr std::chrono::milliseconds kRemovalWait{100};
 
   // The preference store (for the earlier versions' queue) is the registry's PreferenceStore,
   // looked up when the database is first opened. Without a clock the system time is used.
@@ -200,8 +203,9 @@ class OutboxService : public QObject {
   // When the outcome of a replay cannot be written (the file is read-only, locked by another
   // program, the disk is full), the drain stops before it sends anything further, answers false
   // and raises a `stalled` notice once; every later drain first checks that the file takes a
-  // write and sends nothing (answering false) until it does. The operation whose outcome was
-  // lost is then sent again, with its key, so a server that honours the key does not do it twice.
+  // write and sends nothing (answering false) until it does. The operations whose outcome was
+  // lost (with a batch of removals that failed to commit: the whole batch) are then sent again,
+  // with their keys, so a server that honours the key does not do them twice.
   QCoro::Task<bool> drain();
   // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
   // (false while nobody is signed in), so that a feature does not queue the same action twice.
@@ -237,7 +241,8 @@ class OutboxService : public QObject {
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
-  // One per operation that left the queue in a drain, delivered or dropped, once that is stored:
+  // One per operation that left the queue in a drain, delivered or dropped, once that is stored
+  // (a delivered one's removal is written, and committed with the next few: see the class):
   // a page that shows the record named in `payload` reads it again. The payload is empty when it
   // could not be read.
   void operationSettled(const QString& kind, const QJsonObject& payload);
@@ -301,6 +306,14 @@ class OutboxService : public QObject {
   // Runs `change`, which records what became of a replay; false (the drain then stops) when the
   // store would not take it.
   bool _record(const OutboxOp& op, const std::function<void()>& change);
+  // A delivered operation's removal joins the batch, which is committed when it is full; false
+  // (the drain then stops) when the store would not take it.
+  bool _removeDelivered(const StoredOutboxOp& row, const QJsonObject& payload);
+  // Commits the removals of delivered operations gathered so far and tells them settled; false
+  // when they could not be committed: they are queued again.
+  bool _commitRemovals();
+  // The gathered removals were rolled back: the queue stalls and counts anew.
+  void _removalsLost(const QString& why);
   // Whether a replay's outcome could be stored now; stalls the queue when not.
   bool _canRecord();
   // Nothing more is sent until the queue takes a write again: said on the console, and told
@@ -310,9 +323,6 @@ class OutboxService : public QObject {
   bool _writableAgain();
   void _raise(const OutboxStoreNotice& notice);
   void _setStalled(bool stalled);
-  // The queue was written: its log is emptied once it has been at rest for `restDelay`.
-  void _restSoon();
-  void _atRest();
 
   QString nextId(qint64 nowMicros);
   void setPendingCount(int count);
@@ -332,7 +342,10 @@ class OutboxService : public QObject {
   // The copies set aside whose notices wait in notices_.
   QStringList untold_;
   bool stalled_ = false;
-  QTimer* restTimer_ = nullptr;
+  // Commits the gathered removals kRemovalWait after the first of them.
+  QTimer* removalTimer_ = nullptr;
+  // The operations whose removal waits to be committed, as operationSettled tells them.
+  QList<std::pair<QString, QJsonObject>> settling_;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
   // A posting that runs in this process: its record's place and what was stored for it.

@@ -10,8 +10,9 @@
 #include <QStandardPaths>
 #include <QVariant>
 #include <atomic>
+#include <iterator>
+#include <vector>
 
-#include "core/outbox/outbox_log_check.h"
 #include "core/utilities/console.h"
 
 namespace {
@@ -23,13 +24,20 @@ constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
 const QString kLastIdFact = QStringLiteral("last_id");
-// Beside the database: "1" while its write-ahead log may hold changes that no other program has
-// seen, "0" (or no file) once the log was emptied.
-const QLatin1String kLogMarkSuffix("-logmark");
 // Beside a copy set aside until the user was told about it.
 const QLatin1String kUntoldSuffix("-untold");
+// How a commit is made durable: see openConnection.
+const QLatin1String kJournalMode("truncate");
+// The files SQLite keeps beside the database: its journal, and the write-ahead log with its
+// index that the versions before the journal used. They belong to the database they lie beside.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+// Beside the database, left by the versions that kept a write-ahead log: nothing reads it now.
+const QLatin1String kOldLogMarkSuffix("-logmark");
 
-const char* const kSchema[] = {
+// The steps that bring the tables from one version to the next: kLadder[v] takes a file at
+// version v to v + 1. The files of the versions that recorded no version (0) may hold the tables
+// of version 1 already, hence IF NOT EXISTS.
+const std::vector<const char*> kLadder[] = {{
     "CREATE TABLE IF NOT EXISTS ops ("
     " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
     " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
@@ -42,7 +50,8 @@ const char* const kSchema[] = {
     // An operation that travels with another one (its leader): sent after it, dropped with it.
     "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
-};
+}};
+static_assert(std::size(kLadder) == OutboxStore::kSchemaVersion);
 
 QVariant ownerValue(const std::optional<qint64>& owner) {
   return owner ? QVariant(*owner) : QVariant(QMetaType(QMetaType::LongLong));
@@ -168,7 +177,6 @@ QString OutboxStore::open(const QDateTime& now) {
   if (usable()) return {};
   if (readOnly_) closeConnection();
   QString keptAs;
-  if (!open_) checkLog();
   if (damaged_) {
     closeConnection();
     keptAs = keepAside(now);
@@ -198,43 +206,69 @@ void OutboxStore::openConnection() {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_.count()));
     if (!db.open()) fail(db.lastError(), QFileInfo::exists(path_));
   }
-  // The write-ahead log makes a commit one synchronous append; FULL syncs it at every commit, so
-  // a change that returned survives a power cut too.
-  execText(QStringLiteral("PRAGMA journal_mode = WAL"));
+  takeOver();
+}
+
+void OutboxStore::takeOver() {
+  QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+  // The rollback journal: a commit writes the pages it changes to the journal, syncs it, writes
+  // them to the file and syncs that (FULL), so a commit that returned is in the file itself, and
+  // a crash in between leaves a journal that the next program to open the file rolls back. The
+  // journal is cut to nothing after each commit rather than deleted: see the architecture notes
+  // for the measurement.
+  //
+  // A file of the versions that kept a write-ahead log (maybe left by a crash) is read through
+  // that log, as SQLite recovers it, and leaving that mode copies it into the file and removes it.
+  // That needs the file to itself: while another program holds it open this fails, and the next
+  // use tries again.
+  if (!q.exec(QStringLiteral("PRAGMA journal_mode = ") + kJournalMode)) fail(q.lastError(), true);
+  if (!q.next() || q.value(0).toString().compare(kJournalMode, Qt::CaseInsensitive) != 0)
+    throw OutboxStoreError("the queue database " + path_.toStdString() +
+                           " could not leave its write-ahead log: another program has it open");
+  q.finish();
   execText(QStringLiteral("PRAGMA synchronous = FULL"));
-  // A log started anew is cut to what it holds, so no frames of an older one linger after it
-  // (they would look like lost commits to checkLog).
-  execText(QStringLiteral("PRAGMA journal_size_limit = 0"));
-  for (const char* sql : kSchema) execText(QString::fromLatin1(sql));
-  QSqlQuery check(QSqlDatabase::database(connectionName_, false));
-  if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) fail(check.lastError(), true);
-  if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
+  if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) fail(q.lastError(), true);
+  if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
     damaged_ = true;
-    damage_ = check.value(0).toString();
+    damage_ = q.value(0).toString();
     throw OutboxStoreError("the queue database is damaged: " + damage_.toStdString());
   }
+  q.finish();
+  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError(), true);
+  const int version = q.value(0).toInt();
+  q.finish();
+  // Tables of a later version may mean what this one cannot tell: they are left as they are.
+  if (version > kSchemaVersion)
+    throw OutboxStoreError("the queue database " + path_.toStdString() +
+                           " was written by a later version of the program");
+  if (version < kSchemaVersion) {
+    inTransaction([&] {
+      for (int step = version; step < kSchemaVersion; ++step)
+        for (const char* sql : kLadder[step]) execText(QString::fromLatin1(sql));
+      execText(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    });
+  }
+  QFile::remove(path_ + kOldLogMarkSuffix);
 }
 
 void OutboxStore::closeConnection() {
+  if (open_ && !damaged_) {
+    try {
+      commitRemovals();
+    } catch (const OutboxStoreError&) {
+      // Rolled back: those operations are sent again, with their keys.
+    }
+  }
+  removalsLost_ = removalsLost_ || removalsToCommit_ > 0;
+  removalsToCommit_ = 0;
   statements_.clear();
   if (!open_) return;
-  // A store that ends leaves no log behind (SQLite would do so itself as its last connection
-  // closes, unless another program is reading the file).
-  if (!damaged_) checkpoint();
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.close();
   }
   QSqlDatabase::removeDatabase(connectionName_);
   open_ = false;
-  // A connection that never got a change through (opened read-only) leaves no log to look for.
-  const QFileInfo log(path_ + QStringLiteral("-wal"));
-  if (!damaged_ && (!log.exists() || log.size() == 0)) {
-    try {
-      markLog(false);
-    } catch (const OutboxStoreError&) {
-    }
-  }
 }
 
 QString OutboxStore::asideName(const QDateTime& now) const {
@@ -250,19 +284,17 @@ QString OutboxStore::keepAside(const QDateTime& now) {
   // Written before anything moves, and removed once the user was told: a run that stops in
   // between tells at the next start.
   QSaveFile untold(target + kUntoldSuffix);
-  if (!untold.open(QIODevice::WriteOnly) || untold.write(logDamaged_ ? "log" : "file") < 0 ||
-      !untold.commit())
+  if (!untold.open(QIODevice::WriteOnly) || untold.write("file") < 0 || !untold.commit())
     throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
                            " could not be moved aside: " + untold.errorString().toStdString());
-  // A log whose database is gone (a run stopped while it set them aside) goes too: SQLite would
-  // apply it to the new database.
+  // A journal whose database is gone (a run stopped while it set them aside) goes too: SQLite
+  // would apply it to the new database.
   if (QFileInfo::exists(path_) && !QDir().rename(path_, target)) {
     QFile::remove(target + kUntoldSuffix);
     throw OutboxStoreError("the unreadable queue database " + path_.toStdString() +
                            " could not be moved aside");
   }
-  logMarked_ = false;
-  for (const char* suffix : {"-wal", "-shm", "-journal", "-logmark"}) {
+  for (const char* suffix : kCompanions) {
     const QString companion = path_ + QLatin1String(suffix);
     if (QFileInfo::exists(companion)) QDir().rename(companion, target + QLatin1String(suffix));
   }
@@ -270,7 +302,6 @@ QString OutboxStore::keepAside(const QDateTime& now) {
             damage_ + QStringLiteral("), kept as ") + target +
             QStringLiteral("; a new queue was started"));
   damaged_ = false;
-  logDamaged_ = false;
   return target;
 }
 
@@ -284,8 +315,8 @@ QList<OutboxStore::SetAside> OutboxStore::takeSetAside() {
     if (announced_.contains(keptAs)) continue;
     announced_.insert(keptAs);
     QFile reason(keptAs + kUntoldSuffix);
-    // What SQLite reads of a queue whose log is damaged is no count of the operations that were
-    // waiting: it lacks those the damage took and may hold some already delivered.
+    // The versions that read their write-ahead log by hand set a queue aside for its log too
+    // ("log"): what such a copy holds is no count of the operations that were waiting.
     const bool fromLog = !reason.open(QIODevice::ReadOnly) || reason.readAll() == "log";
     untold.append({keptAs, fromLog ? -1 : countOpsIn(keptAs)});
   }
@@ -294,56 +325,6 @@ QList<OutboxStore::SetAside> OutboxStore::takeSetAside() {
 
 void OutboxStore::markTold(const QString& keptAs) {
   QFile::remove(keptAs + kUntoldSuffix);
-}
-
-void OutboxStore::checkLog() {
-  QFile mark(path_ + kLogMarkSuffix);
-  logMarked_ = mark.open(QIODevice::ReadOnly) && mark.read(1) == "1";
-  QFile log(path_ + QStringLiteral("-wal"));
-  if (!log.exists()) {
-    if (!logMarked_ || !QFileInfo::exists(path_)) return;
-    // The log this store left was taken into the database by another program that opened the
-    // file first and removed the log at its last close, unchecked: had the log been damaged,
-    // SQLite kept only what came before the damage, and nothing can tell that now. (A log this
-    // store empties stays in place, empty.)
-    damaged_ = true;
-    logDamaged_ = true;
-    damage_ = QStringLiteral(
-        "its write-ahead log was applied by another program before it could be checked:"
-        " committed changes may be lost");
-    return;
-  }
-  if (log.size() == 0 || !log.open(QIODevice::ReadOnly)) return;
-  if (!logLosesCommits(log.readAll())) return;
-  damaged_ = true;
-  logDamaged_ = true;
-  damage_ = QStringLiteral("its write-ahead log is damaged: committed changes would be lost");
-}
-
-void OutboxStore::markLog(bool outstanding) {
-  if (logMarked_ == outstanding) return;
-  QSaveFile mark(path_ + kLogMarkSuffix);
-  if (!mark.open(QIODevice::WriteOnly) || mark.write(outstanding ? "1" : "0") != 1 ||
-      !mark.commit())
-    throw OutboxStoreError("the mark of the queue's write-ahead log could not be written: " +
-                           mark.errorString().toStdString());
-  logMarked_ = outstanding;
-}
-
-bool OutboxStore::checkpoint() {
-  if (!usable()) return false;
-  QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-  // The first column is 1 when another connection kept it from finishing.
-  if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() ||
-      q.value(0).toInt() != 0)
-    return false;
-  try {
-    markLog(false);
-  } catch (const OutboxStoreError&) {
-    // The mark stays set: the next open finds an empty log and sets the queue aside, which
-    // loses nothing without a word.
-  }
-  return true;
 }
 
 int OutboxStore::countOpsIn(const QString& path) const {
@@ -423,9 +404,10 @@ void OutboxStore::execText(const QString& sql) {
 }
 
 void OutboxStore::begin() {
-  QSqlQuery& query = prepared(Statement::begin);
-  markLog(true);
-  exec(query);
+  // Transactions do not nest: removals gathered so far are committed first, on their own, so
+  // that a change that fails does not take them back with it.
+  commitRemovals();
+  exec(prepared(Statement::begin));
 }
 
 void OutboxStore::commit() {
@@ -547,6 +529,33 @@ void OutboxStore::remove(qint64 seq) {
   });
 }
 
+void OutboxStore::removeSoon(qint64 seq) {
+  if (removalsToCommit_ == 0) exec(prepared(Statement::begin));
+  try {
+    removeRow(seq);
+    unlink(seq);
+  } catch (...) {
+    // What this transaction removed before goes back into the queue with it.
+    removalsLost_ = removalsToCommit_ > 0;
+    removalsToCommit_ = 0;
+    if (open_ && !damaged_) rollback();
+    throw;
+  }
+  ++removalsToCommit_;
+}
+
+void OutboxStore::commitRemovals() {
+  if (removalsToCommit_ == 0) return;
+  removalsToCommit_ = 0;
+  try {
+    commit();
+  } catch (...) {
+    removalsLost_ = true;
+    if (open_ && !damaged_) rollback();
+    throw;
+  }
+}
+
 void OutboxStore::removeGroup(qint64 seq) {
   inTransaction([&] {
     for (const StoredOutboxOp& follower : followersOf(seq)) {
@@ -569,19 +578,21 @@ QList<StoredOutboxOp> OutboxStore::followersOf(qint64 leader) {
 }
 
 void OutboxStore::setPayload(qint64 seq, const QString& payload) {
-  QSqlQuery& q = prepared(Statement::setPayload);
-  markLog(true);
-  q.bindValue(0, payload);
-  q.bindValue(1, seq);
-  exec(q);
+  inTransaction([&] {
+    QSqlQuery& q = prepared(Statement::setPayload);
+    q.bindValue(0, payload);
+    q.bindValue(1, seq);
+    exec(q);
+  });
 }
 
 void OutboxStore::setAttempts(qint64 seq, qint64 attempts) {
-  QSqlQuery& q = prepared(Statement::setAttempts);
-  markLog(true);
-  q.bindValue(0, attempts);
-  q.bindValue(1, seq);
-  exec(q);
+  inTransaction([&] {
+    QSqlQuery& q = prepared(Statement::setAttempts);
+    q.bindValue(0, attempts);
+    q.bindValue(1, seq);
+    exec(q);
+  });
 }
 
 void OutboxStore::insertDropped(const DroppedOutboxOp& dropped) {

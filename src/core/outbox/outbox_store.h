@@ -42,10 +42,13 @@ struct DroppedOutboxOp {
 // each, the table of dropped ones, and a few facts about the queue (the highest id issued, what
 // was moved in from an older store).
 //
-// Every change is one committed transaction that is on disk when the call returns (write-ahead
-// log, synchronous commits), so a crash loses nothing that a call reported done. A file that is
-// not a readable database of the queue is kept aside, never deleted. Single-threaded: use it on
-// the thread that made it.
+// Every change is one committed transaction that is on disk when the call returns (SQLite's
+// rollback journal, synchronous commits): a crash in the middle of one leaves a journal that
+// whichever program opens the file next rolls back, so a crash loses nothing that a call reported
+// done. The one exception is asked for by name: `removeSoon` gathers the removals of delivered
+// operations into one transaction that `commitRemovals` ends. A file that is not a readable
+// database of the queue is kept aside, never deleted. Single-threaded: use it on the thread that
+// made it.
 class OutboxStore {
  public:
   // `busyTimeout`: how long a statement waits for a lock that another program holds on the file
@@ -57,6 +60,10 @@ class OutboxStore {
 
   // "outbox.sqlite" in the application's data folder.
   static QString defaultPath();
+  // The version of the tables this store keeps, recorded in the file (PRAGMA user_version) so
+  // that a later change of them knows what it starts from. 0 is a file of the versions that
+  // did not record it.
+  static constexpr int kSchemaVersion = 1;
 
   bool isOpen() const { return open_; }
   // A statement found the file damaged; the next `open` keeps it aside and starts anew.
@@ -73,14 +80,14 @@ class OutboxStore {
     int operations = -1;
   };
 
-  // Opens the database unless it is `usable`, making its tables. A file that cannot be read as a
-  // database, that a statement found damaged, or whose write-ahead log would lose committed
-  // changes without a word (logLosesCommits), is renamed to
-  // "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its log files) and a new database is
-  // started; answers that name then, else an empty text. A damaged log sets the whole queue
-  // aside: what SQLite would still read of it may lack the removal of operations already
-  // delivered, which must never go out again. Throws OutboxStoreError when no database can be
-  // opened (the file locked by another program, no space, no folder).
+  // Opens the database unless it is `usable`, bringing its tables up to this version's (see
+  // `kSchemaVersion`). A file that an earlier version kept with a write-ahead log is taken over
+  // as it stands: SQLite applies the log as it opens the file, and the file then moves to the
+  // rollback journal. A file that cannot be read as a database, or that a statement found
+  // damaged, is renamed to "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its journal) and a
+  // new database is started; answers that name then, else an empty text. Throws
+  // OutboxStoreError when no database can be opened (the file locked by another program, no
+  // space, no folder, written by a later version).
   QString open(const QDateTime& now);
   // What was set aside and not yet told (`markTold`), oldest first, also by earlier runs: one
   // that stopped before the user was told tells at the next start. Each is answered once per
@@ -98,11 +105,6 @@ class OutboxStore {
   // by another program).
   void checkCanWrite();
 
-  // Copies the write-ahead log into the database and empties it, so that damage to the log
-  // later finds nothing in it to lose. False when it could not be done now (a reader holds
-  // the log, the file cannot be written): the log stays as it is.
-  bool checkpoint();
-
   // Appends `op` (one committed insert) and answers its place.
   qint64 append(const OutboxOp& op);
   // Appends `ops` in their order in one transaction, the first leading the others: they follow
@@ -118,6 +120,19 @@ class OutboxStore {
   qint64 lastSeq();
   // Removes the operation at `seq`; those that followed it stay, on their own now.
   void remove(qint64 seq);
+  // Removes the operation at `seq` as `remove` does, in a transaction that stays open for the
+  // removals that come next, until `commitRemovals` (or any other change) commits them together:
+  // reads here see them at once, other programs and a crash only once committed. What a crash
+  // loses of them is sent again, with its key.
+  void removeSoon(qint64 seq);
+  // Commits the removals gathered by `removeSoon`. When that fails they are rolled back (they
+  // are queued again) and OutboxStoreError is thrown.
+  void commitRemovals();
+  // The removals gathered and not committed yet.
+  int removalsToCommit() const { return removalsToCommit_; }
+  // Whether gathered removals were rolled back since the last call (also when another change,
+  // which commits them first, failed to).
+  bool takeRemovalsLost() { return std::exchange(removalsLost_, false); }
   // Removes the operation at `seq` and those that follow it, in one transaction.
   void removeGroup(qint64 seq);
   void setAttempts(qint64 seq, qint64 attempts);
@@ -146,14 +161,8 @@ class OutboxStore {
   QString keepAside(const QDateTime& now);
   // The name a copy set aside now is kept under (free of earlier ones).
   QString asideName(const QDateTime& now) const;
-  // Marks the file damaged when its log would lose commits, or when the log this store left is
-  // gone (see `markLog`).
-  void checkLog();
-  // Records beside the database, on disk, whether its log may hold changes that only this store
-  // has seen: set before the first change after the log was emptied, cleared once it is emptied
-  // again. Another program that opens the file first takes such a log into the database without
-  // the check that `checkLog` makes; the mark lets the next open tell that.
-  void markLog(bool outstanding);
+  // Moves the file to the rollback journal and its tables to this version's.
+  void takeOver();
   // The operations a database set aside at `path` holds; negative when it cannot be read.
   int countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
@@ -183,11 +192,10 @@ class OutboxStore {
   // Prepared once per connection, by statement.
   std::map<int, std::unique_ptr<QSqlQuery>> statements_;
   bool damaged_ = false;
-  // Set by `checkLog`: the damage is in the log, and the set-aside operations cannot be counted.
-  bool logDamaged_ = false;
   bool readOnly_ = false;
-  // What the log's mark says on disk (markLog).
-  bool logMarked_ = false;
+  // The removals in the transaction that `removeSoon` keeps open.
+  int removalsToCommit_ = 0;
+  bool removalsLost_ = false;
   // What was found wrong with the file, for the console line.
   QString damage_;
   // The copies set aside that `takeSetAside` answered.

@@ -8,7 +8,7 @@ struct OutboxStoreNotice {
   enum class Kind {
     // The outcome of a replay could not be written: nothing more is sent until it can be.
     stalled,
-    // Queued operations could not be read (a damaged file or write-ahead log); what was there
+    // Queued operations could not be read (SQLite found the file damaged); what was there
     // is kept aside, unsent.
     setAside,
   };

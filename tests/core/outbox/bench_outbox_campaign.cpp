@@ -3,9 +3,9 @@
 // standing in for the server, while the campaign does to it what disks and machines do: the
 // file read-only or locked by another program when the client starts or while it drains, the
 // client ended by SIGTERM or killed by SIGKILL at a random moment, and, while it is stopped, the
-// write-ahead log or the main file cut short or a byte of them flipped. A last round without
-// faults drains what is left. Every outcome goes into a ledger file (written before the client
-// goes on, so a kill loses none of it): "ack" once `enqueue` returned, "deliver" when the
+// rollback journal it left or the main file cut short or a byte of them flipped. A last round
+// without faults drains what is left. Every outcome goes into a ledger file (written before the
+// client goes on, so a kill loses none of it): "ack" once `enqueue` returned, "deliver" when the
 // handler performed it, "settled" once its removal was stored, "told" when the client was told
 // that queued operations were set aside.
 //
@@ -79,7 +79,6 @@ int runClient(const QString& db, const QString& ledgerPath, int round, int count
   OutboxOptions options;
   options.databasePath = db;
   options.busyTimeout = 100ms;
-  options.restDelay = 150ms;
   OutboxService outbox(options, [] { return OutboxSession{true, 7}; });
   const auto takeNotices = [&] {
     for (const OutboxStoreNotice& notice : outbox.takeStoreNotices())
@@ -222,11 +221,11 @@ bool runRound(const QString& self, const QString& db, const QString& ledger, int
   QString what;
   switch (random.bounded(8)) {  // 0-3: no damage
     case 4:
-      faults.logCut += (damaged = damage(db + "-wal", true, random));
+      faults.logCut += (damaged = damage(db + "-journal", true, random));
       what = QStringLiteral("log-cut");
       break;
     case 5:
-      faults.logFlipped += (damaged = damage(db + "-wal", false, random));
+      faults.logFlipped += (damaged = damage(db + "-journal", false, random));
       what = QStringLiteral("log-flip");
       break;
     case 6:

@@ -2,11 +2,11 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "core/errors/feature_failure.h"
-#include "core/outbox/outbox_log_check.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
@@ -221,7 +221,8 @@ class TestOutboxService : public QObject {
   }
 
   void finishedWorkLeavesTheStoreAtOnce() {
-    // The process dies while the second of three replays is running; the next run replays only
+    // The process dies while the second of three replays is running, once the removal of the
+    // first was committed (it waits no longer than its batch's time); the next run replays only
     // what was not done.
     OutboxFixture f;
     auto first = f.makeService();
@@ -233,7 +234,7 @@ class TestOutboxService : public QObject {
     awaitTask(first->enqueue("c", {}));
     auto task = first->drain();
     QCOMPARE(f.replayed, (QStringList{"a {}", "b"}));
-    QCOMPARE(f.storedKinds(), (QStringList{"b", "c"}));
+    QTRY_COMPARE(f.storedKinds(), (QStringList{"b", "c"}));
     first.reset();
 
     f.replayed.clear();
@@ -737,99 +738,6 @@ class TestOutboxService : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
   }
 
-  // Damage in the write-ahead log that SQLite would pass over without a word sets the whole
-  // queue aside, kept as it was, and is told without a count: what SQLite still reads lacks
-  // what the damage took and may lack the removal of operations already delivered, which must
-  // never go out again.
-  //
-  // Another program that opens the file first (SQLite, at its last close, takes what it reads of
-  // the log into the database and removes the log) leaves no damage to see: a log that this
-  // queue left and that is gone counts as damaged too.
-  void damagedLogSetsTheQueueAside_data() {
-    QTest::addColumn<bool>("afterUse");         // two of the five delivered before the crash
-    QTest::addColumn<bool>("cut");              // the log cut to half; else one byte flipped
-    QTest::addColumn<bool>("openedElsewhere");  // then another program opened the file first
-    QTest::newRow("byte flipped in the last commit") << false << false << false;
-    QTest::newRow("log cut inside a frame") << false << true << false;
-    QTest::newRow("after use: byte flipped in the first removal") << true << false << false;
-    QTest::newRow("after use: flipped, then opened by another program first")
-        << true << false << true;
-  }
-  void damagedLogSetsTheQueueAside() {
-    QFETCH(bool, afterUse);
-    QFETCH(bool, cut);
-    QFETCH(bool, openedElsewhere);
-    OutboxFixture f;
-    auto outbox = f.makeService();
-    for (const char* n : {"a", "b", "c", "d", "e"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
-    QStringList sent;
-    const auto send = [&](int max) {
-      return [&sent, max](QJsonObject payload, QString) -> QCoro::Task<void> {
-        if (sent.size() >= max)
-          throw ApiException(std::nullopt, "down", ApiExceptionCategory::network);
-        sent << payload.value("n").toString();
-        co_return;
-      };
-    };
-    // Where the drain's commits begin in the log.
-    const qint64 drainFrom = QFileInfo(f.databasePath + "-wal").size();
-    if (afterUse) {
-      outbox->registerHandler("x", send(2));
-      QCOMPARE(awaitTask(outbox->drain()), false);
-    }
-    const QString image = f.crashImage();
-    QFile log(image + "-wal");
-    QVERIFY(log.open(QIODevice::ReadWrite));
-    const QByteArray sound = log.readAll();
-    QVERIFY(!logLosesCommits(sound));
-    if (cut) {
-      QVERIFY(log.resize(log.size() / 2));
-    } else {
-      // In the first frame of the first removal; else in the last frame.
-      log.seek(afterUse ? drainFrom + 100 : log.size() - 100);
-      log.write("\x5a");
-    }
-    log.close();
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray damaged = log.readAll();
-    log.close();
-    if (openedElsewhere) {
-      {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
-        other.setDatabaseName(image);
-        QVERIFY(other.open());
-        QSqlQuery count(other);
-        QVERIFY(count.exec("SELECT COUNT(*) FROM ops") && count.next());
-        QCOMPARE(count.value(0).toInt(), 5);  // the removals after the damage are lost
-      }
-      QSqlDatabase::removeDatabase("other-program");
-      QVERIFY(!QFileInfo::exists(image + "-wal"));
-    }
-    f.console.lines.clear();
-
-    auto next = f.makeService(image);
-    awaitTask(next->init());
-    QCOMPARE(next->pendingCount(), 0);
-    QCOMPARE(next->takeStoreNotices(),
-             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, -1}}));
-    const QString keptAs =
-        image + ".unreadable-" +
-        QDateTime::fromMSecsSinceEpoch(1700000000123).toString("yyyyMMdd-HHmmss");
-    QVERIFY(QFileInfo::exists(keptAs));
-    if (!openedElsewhere) {
-      QFile kept(keptAs + "-wal");
-      QVERIFY(kept.open(QIODevice::ReadOnly));
-      QCOMPARE(kept.readAll(), damaged);
-    }
-    QCOMPARE(f.console.lines.size(), 1);
-    QVERIFY2(f.console.lines[0].contains("write-ahead log"), qPrintable(f.console.lines[0]));
-
-    sent.clear();
-    next->registerHandler("x", send(100));
-    QCOMPARE(awaitTask(next->drain()), true);
-    QCOMPARE(sent, QStringList{});
-  }
-
   // A copy set aside is told until its notice was taken: a run that stops before that tells it
   // at the next start, and once taken it is not told again.
   void setAsideIsToldAtTheNextStartUntilTaken() {
@@ -850,31 +758,146 @@ class TestOutboxService : public QObject {
     QCOMPARE(last->takeStoreNotices(), QList<OutboxStoreNotice>{});
   }
 
-  // Once the queue is at rest its log is copied into the file and emptied, so that damage to the
-  // log later finds nothing to lose; a store that ends leaves no log behind.
-  void logIsEmptiedAtRestAndAtTheEnd() {
+  // A queue file of the versions that kept a write-ahead log is taken over at the first start as
+  // it stands: what its log holds, a log left there by a crash included, is neither lost nor sent
+  // again; the file moves to the rollback journal and records the version of its tables.
+  void earlierVersionsFileIsTakenOver_data() {
+    QTest::addColumn<bool>("crashed");
+    QTest::newRow("closed cleanly") << false;
+    QTest::newRow("log left by a crash") << true;
+  }
+  void earlierVersionsFileIsTakenOver() {
+    QFETCH(bool, crashed);
     OutboxFixture f;
-    f.options.restDelay = std::chrono::milliseconds(0);
-    auto outbox = f.makeService();
-    const auto logSize = [&] { return QFileInfo(f.databasePath + "-wal").size(); };
-    awaitTask(outbox->enqueue("x", {{"n", "a"}}));
-    QVERIFY(logSize() > 0);
-    QTRY_COMPARE(logSize(), 0);
-    outbox->registerHandler("x", f.recorder("x"));
-    QCOMPARE(awaitTask(outbox->drain()), true);
-    QTRY_COMPARE(logSize(), 0);
-    auto afterCrash = f.makeService(f.crashImage());
-    awaitTask(afterCrash->init());
-    QCOMPARE(afterCrash->pendingCount(), 0);
+    const QString earlier = f.dir.filePath("earlier.sqlite");
+    // The file as left: the database, its log when the run crashed, and the mark beside it.
+    const QString left = crashed ? f.dir.filePath("crashed.sqlite") : earlier;
+    {
+      QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "earlier-version");
+      old.setDatabaseName(earlier);
+      QVERIFY(old.open());
+      QSqlQuery q(old);
+      const char* const made[] = {
+          "PRAGMA journal_mode = WAL",
+          // Everything stays in the log until the connection closes.
+          "PRAGMA wal_autocheckpoint = 0",
+          "CREATE TABLE ops (seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL,"
+          " payload TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL,"
+          " user_id INTEGER)",
+          "CREATE INDEX ops_by_user ON ops (user_id)",
+          "CREATE TABLE dropped (seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL,"
+          " payload TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL,"
+          " user_id INTEGER, dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL,"
+          " reason TEXT NOT NULL)",
+          "CREATE TABLE facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+          "CREATE TABLE followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+          "CREATE INDEX followers_by_leader ON followers (leader)",
+          "INSERT INTO facts VALUES ('last_id', '1700000000000005')",
+      };
+      for (const char* sql : made) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+      for (int n = 1; n <= 5; ++n) {
+        const QString id = QString::number(1700000000000000LL + n, 36);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO ops (id, kind, payload, created_at, attempts,"
+                                      " user_id) VALUES ('%1', 'x', '{\"n\":%2}', 0, 0, 7)")
+                           .arg(id)
+                           .arg(n)));
+        // Two were delivered and removed: they must not go out again.
+        if (n <= 2) QVERIFY(q.exec(QStringLiteral("DELETE FROM ops WHERE id = '%1'").arg(id)));
+      }
+      if (crashed) {
+        QVERIFY(QFileInfo(earlier + "-wal").size() > 0);
+        for (const char* suffix : {"", "-wal"})
+          QVERIFY(QFile::copy(earlier + suffix, left + suffix));
+      }
+    }
+    QSqlDatabase::removeDatabase("earlier-version");
+    {
+      QFile mark(left + "-logmark");
+      QVERIFY(mark.open(QIODevice::WriteOnly));
+      mark.write(crashed ? "1" : "0");
+    }
 
-    f.options.restDelay = std::chrono::hours(1);
-    auto last = f.makeService();
-    awaitTask(last->enqueue("x", {{"n", "b"}}));
-    QVERIFY(logSize() > 0);
+    f.micros = 1700000000000001;  // a clock behind the ids the file holds
+    auto outbox = f.makeService(left);
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 3);
+    QCOMPARE(outbox->takeStoreNotices(), QList<OutboxStoreNotice>{});
+    QStringList keys;
+    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      f.replayed << QString::number(payload.value("n").toInt());
+      keys << key;
+      co_return;
+    });
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{"3", "4", "5"}));
+    QCOMPARE(keys[0], QString::number(1700000000000003LL, 36));
+    // Ids go on above those the earlier version issued.
+    QVERIFY(outbox->issueKey().toLongLong(nullptr, 36) > 1700000000000005LL);
     outbox.reset();
-    last.reset();
-    QVERIFY(!QFileInfo::exists(f.databasePath + "-wal"));
-    QCOMPARE(f.makeService()->hasPending("x", [](const QJsonObject&) { return true; }), true);
+
+    for (const char* suffix : {"-wal", "-shm", "-logmark"})
+      QVERIFY2(!QFileInfo::exists(left + suffix), suffix);
+    {
+      QSqlDatabase after = QSqlDatabase::addDatabase("QSQLITE", "taken-over");
+      after.setDatabaseName(left);
+      QVERIFY(after.open());
+      QSqlQuery q(after);
+      // The log's mode is kept in the file; the journal's is each connection's own.
+      QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
+      QCOMPARE(q.value(0).toString(), "delete");
+      QVERIFY(q.exec("PRAGMA user_version") && q.next());
+      QCOMPARE(q.value(0).toInt(), OutboxStore::kSchemaVersion);
+    }
+    QSqlDatabase::removeDatabase("taken-over");
+  }
+
+  // The removals of delivered operations are committed a few at a time. One that waits to be
+  // committed is gone for the queue itself (its count, hasPending); a crash before the commit
+  // sends it again, with its key, and only those: a batch waits no longer than its time while a
+  // send is slow.
+  void deliveredOperationsLeaveInBatches() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    for (int n = 0; n < 3; ++n) awaitTask(outbox->enqueue("x", obj({{"n", n}})));
+    f.probe();
+    Gate slow;
+    QStringList keys;
+    QList<int> counted;
+    QString beforeCommit;
+    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      keys << key;
+      const int n = payload.value("n").toInt();
+      if (n == 1) {
+        counted << outbox->pendingCount() << int(outbox->hasPending("x", [](const QJsonObject& p) {
+          return p.value("n").toInt() == 0;
+        })) << int(f.storedKinds().size());
+        beforeCommit = f.crashImage();
+      }
+      if (n == 2) co_await qCoro(&slow, &Gate::opened);
+    });
+    auto draining = outbox->drain();
+    QTRY_COMPARE(keys.size(), 3);
+    QCOMPARE(counted, (QList<int>{2, 0, 3}));
+    // Committed while the last send is still on its way.
+    QTRY_COMPARE(f.storedKinds().size(), 1);
+    const QString afterCommit = f.crashImage();
+    slow.open();
+    QCOMPARE(awaitTask(std::move(draining)), true);
+    QCOMPARE(f.storedKinds(), QStringList{});
+    QCOMPARE(outbox->pendingCount(), 0);
+
+    const auto resent = [&](const QString& image) {
+      QStringList sent;
+      auto next = f.makeService(image);
+      next->registerHandler("x", [&sent](QJsonObject, QString key) -> QCoro::Task<void> {
+        sent << key;
+        co_return;
+      });
+      awaitTask(next->drain());
+      return sent;
+    };
+    QCOMPARE(resent(beforeCommit), keys);
+    QCOMPARE(resent(afterCommit), keys.mid(2));
   }
 
   // What travels together is stored in one transaction: a store that fails part-way keeps none

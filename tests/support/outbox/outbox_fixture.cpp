@@ -161,7 +161,6 @@ OutboxFixture::OutboxFixture() {
   options.databasePath = databasePath;
   options.drainSlice = 1h;
   options.busyTimeout = 50ms;
-  options.restDelay = 1h;
 }
 
 std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {
@@ -211,7 +210,7 @@ QStringList OutboxFixture::storedKinds() {
 
 QString OutboxFixture::crashImage() {
   const QString image = dir.filePath(QStringLiteral("crash-%1.sqlite").arg(++images_));
-  for (const char* suffix : {"", "-wal", "-logmark"}) {
+  for (const char* suffix : {"", "-journal", "-wal"}) {
     const QString from = databasePath + QLatin1String(suffix);
     if (QFile::exists(from) && !QFile::copy(from, image + QLatin1String(suffix)))
       qFatal("cannot copy %s", qPrintable(from));

@@ -98,8 +98,7 @@ class OutboxFixture {
   QTemporaryDir dir;
   QString databasePath;
   // For the services made next: the fixture's database, drains that run back to back (no pause
-  // for the event loop), a lock held elsewhere failing a statement after 50 ms, a log that is
-  // not emptied at rest (so that a crash image holds it).
+  // for the event loop), a lock held elsewhere failing a statement after 50 ms.
   OutboxOptions options;
   OutboxSession session{true, 7};
   qint64 micros = 1700000000123456;
