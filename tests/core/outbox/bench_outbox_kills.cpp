@@ -211,7 +211,6 @@ int runWriter(const QString& db, const QString& ledgerPath, qint64 user, bool la
   OutboxOptions options;
   options.databasePath = db;
   options.busyTimeout = 2000ms;
-  options.restDelay = 50ms;
   options.drainSlice = 5ms;
   auto outbox = std::make_unique<OutboxService>(options, [user] {
     return OutboxSession{true, user};
