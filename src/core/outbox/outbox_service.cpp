@@ -102,7 +102,8 @@ QCoro::Task<void> OutboxService::enqueueGroup(QList<OutboxRecord> records, QStri
   co_return;
 }
 
-qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString key) {
+qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString key,
+                                   QList<OutboxOp>* stored) {
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   if (records.isEmpty()) return 0;
@@ -122,18 +123,78 @@ qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString k
   // A failure here is told by the stall; the append then reports its own.
   _commitRemovals();
   const qint64 seq = _store().appendGroup(ops);
-  _countChanges(ops, +1);
+  if (stored)
+    *stored = ops;
+  else
+    _countChanges(ops, +1);
   return seq;
 }
 
-void OutboxService::beginPosting(const QList<OutboxRecord>& records, const QString& key) {
-  postings_[key] = _appendGroup(records, key);
+OutboxPosting::OutboxPosting(OutboxService& outbox, QObject& owner, QString key)
+    : outbox_(&outbox), owner_(&owner), hasOwner_(true), key_(std::move(key)) {}
+
+void OutboxPosting::step(const QJsonObject& payload) const {
+  if (!interrupted()) outbox_->postingStep(key_, payload);
+}
+
+void OutboxPosting::end(PostingEnd how) const {
+  if (interrupted()) return;
+  if (recorded_)
+    outbox_->endPosting(key_, how);
+  else if (how == PostingEnd::done && !followers_.isEmpty())
+    outbox_->_queueFollowers(key_, followers_);
+}
+
+OutboxPosting OutboxService::beginPosting(const QList<OutboxRecord>& records, const QString& key,
+                                          QObject* owner) {
+  OutboxPosting posting;
+  posting.outbox_ = this;
+  posting.owner_ = owner;
+  posting.hasOwner_ = owner != nullptr;
+  posting.key_ = key;
+  try {
+    RunningPosting running;
+    running.seq = _appendGroup(records, key, &running.ops);
+    postings_[key] = std::move(running);
+    posting.recorded_ = true;
+  } catch (const OutboxNoOwnerError&) {
+    // Nobody to own the record: the posting is only sent.
+    return posting;
+  } catch (const OutboxStoreError& e) {
+    // The server may well take it: it goes out unrecorded, and the stall says why it could not
+    // be kept. The drain that the stall asks for clears it once the file takes writes again.
+    _stall(QStringLiteral("the record of ") + key + QStringLiteral(" could not be stored (") +
+           QString::fromUtf8(e.what()) + QStringLiteral("), so it is sent without one"));
+    requestDrain();
+    posting.followers_ = records.mid(1);
+  }
+  return posting;
+}
+
+void OutboxService::_queueFollowers(const QString& key, const QList<OutboxRecord>& followers) {
+  bool queued = false;
+  for (const OutboxRecord& follower : followers) {
+    try {
+      _appendGroup({follower}, {});
+      queued = true;
+      continue;
+    } catch (const OutboxNoOwnerError&) {
+      printLine(QStringLiteral("outbox: nobody is signed in, ") + follower.kind +
+                QStringLiteral(" that followed ") + key + QStringLiteral(" not queued"));
+    } catch (const OutboxStoreError& e) {
+      _stall(follower.kind + QStringLiteral(" that followed ") + key +
+             QStringLiteral(" could not be queued (") + QString::fromUtf8(e.what()) +
+             QLatin1Char(')'));
+    }
+    Q_EMIT operationDropped({follower.kind, false, {}, outboxRecordNumber(follower.payload)});
+  }
+  if (queued) requestDrain();
 }
 
 void OutboxService::postingStep(const QString& key, const QJsonObject& payload) {
   std::optional<qint64> seq;
   if (const auto running = postings_.find(key); running != postings_.end())
-    seq = running->second;
+    seq = running->second.seq;
   else if (replaying_ && replaying_->first == key)
     seq = replaying_->second;
   if (!seq) return;
@@ -149,21 +210,28 @@ void OutboxService::postingStep(const QString& key, const QJsonObject& payload) 
 void OutboxService::endPosting(const QString& key, PostingEnd end) {
   const auto running = postings_.find(key);
   if (running == postings_.end()) return;
-  const qint64 seq = running->second;
+  const RunningPosting posting = running->second;
   postings_.erase(running);
   if (end == PostingEnd::queued) {
-    Q_EMIT waitingChanged();
+    // In the queue's hands from now on: it waits, with what follows it (waitingChanged).
+    _countChanges(posting.ops, +1);
     return;
   }
   try {
     if (end == PostingEnd::done)
-      _store().remove(seq);
+      _store().remove(posting.seq);
     else
-      _store().removeGroup(seq);
-    _syncPendingCount();
+      _store().removeGroup(posting.seq);
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: the end of ") + key + QStringLiteral(" not stored (") +
               QString::fromUtf8(e.what()) + QStringLiteral("); it is sent again with its keys"));
+  }
+  // Its followers, or the record whose end was not stored, wait from now on.
+  try {
+    _syncPendingCount();
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
+              QLatin1Char(')'));
   }
   // What waits behind it, or followed it, goes now rather than at the next retry.
   if (pendingCount_ > 0) requestDrain();
@@ -174,13 +242,17 @@ bool OutboxService::hasPending(const QString& kind,
   const OutboxSession session = session_();
   if (!session.signedIn) return false;
   OutboxStore& store = _store();
+  // Running postings are not the queue's yet.
+  QSet<QString> running;
+  for (const auto& [key, posting] : postings_)
+    for (const OutboxOp& op : posting.ops) running.insert(op.id);
   const qint64 upTo = store.lastSeq();
   qint64 after = 0;
   while (after < upTo) {
     const QList<StoredOutboxOp> batch = store.readAfter(after, upTo, session.userId, kDrainBatch);
     if (batch.isEmpty()) break;
     for (const StoredOutboxOp& row : batch) {
-      if (row.op.kind != kind) continue;
+      if (row.op.kind != kind || running.contains(row.op.id)) continue;
       const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
       if (doc.isObject() && matches(doc.object())) return true;
     }
@@ -522,10 +594,18 @@ void OutboxService::_moveEarlierQueue(OutboxStore& store) {
 
 void OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
-  const int count = session.signedIn ? _store().countFor(session.userId) : 0;
+  const int count = session.signedIn ? _store().countFor(session.userId) - _runningFor(session) : 0;
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
   Q_EMIT waitingChanged();
+}
+
+int OutboxService::_runningFor(const OutboxSession& session) const {
+  int count = 0;
+  for (const auto& [key, posting] : postings_)
+    for (const OutboxOp& op : posting.ops)
+      if (belongsTo(op, session)) ++count;
+  return count;
 }
 
 void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
 
+class OutboxService;
 class OutboxStore;
 struct StoredOutboxOp;
 
@@ -51,6 +53,43 @@ enum class PostingEnd {
   queued,
   // The server refused it: its record goes, and what follows it too, unsent.
   refused,
+};
+
+// A posting made in several calls, as its caller holds it across them (OutboxService::
+// beginPosting). It acts on the queue only while the queue and the caller's `owner` (an object
+// that goes with the repository) are both there: when the application ends while the posting
+// waits for the server, it takes them down and the call comes back cancelled; the posting then
+// touches neither, and its record stays as far as it came, so the next start resumes it. A
+// cancelled call is no refusal.
+class OutboxPosting {
+ public:
+  OutboxPosting() = default;
+  // A posting that has no record of its own: a replay, whose steps go into the record being
+  // replayed under `key`.
+  OutboxPosting(OutboxService& outbox, QObject& owner, QString key);
+
+  const QString& key() const { return key_; }
+  // Its record is stored: a crash leaves it to the next start.
+  bool recorded() const { return recorded_; }
+  // The queue or the owner went away while the posting ran: the caller must touch neither and
+  // only pass its failure on.
+  bool interrupted() const { return !outbox_ || (hasOwner_ && !owner_); }
+  // The posting came a step further (OutboxService::postingStep).
+  void step(const QJsonObject& payload) const;
+  // The posting has ended (OutboxService::endPosting); nothing when it was interrupted. One that
+  // went through without a record hands what follows it to the queue now (it would have followed
+  // from the record); what the queue cannot take is announced as not applied.
+  void end(PostingEnd how) const;
+
+ private:
+  friend class OutboxService;
+  QPointer<OutboxService> outbox_;
+  QPointer<QObject> owner_;
+  bool hasOwner_ = false;
+  QString key_;
+  bool recorded_ = false;
+  // Not recorded: what was to follow the posting from its record.
+  QList<OutboxRecord> followers_;
 };
 
 // Where the queue lives and how it paces itself.
@@ -139,14 +178,23 @@ class OutboxService : public QObject {
   // replay would resume from, so that a run that stops part-way (a crash, a kill) leaves it
   // queued and the next drain finishes it. `records` as for `enqueueGroup`; the leader is the
   // posting, stored under `key`. While the posting runs, no drain sends it (a drain that reaches
-  // it stops there); it counts as waiting. Throws as `enqueue`.
-  void beginPosting(const QList<OutboxRecord>& records, const QString& key);
+  // it stops there) and it does not count as waiting (pendingCount, hasPending): it is not in
+  // the queue's hands until `endPosting` gives it there.
+  //
+  // The posting goes out whether or not it could be recorded; the answer says which. With
+  // nobody signed in it has no owner and is not recorded. When the record cannot be written (the
+  // file read-only, locked by another program, the disk full) the queue stalls, which the banner
+  // tells, and only this posting's resume after a crash is lost. `owner` goes with the caller
+  // (see OutboxPosting); none: the posting lives as long as the queue.
+  OutboxPosting beginPosting(const QList<OutboxRecord>& records, const QString& key,
+                             QObject* owner = nullptr);
   // The posting under `key` (one that runs, or the record a drain replays) came a step further:
   // its stored payload becomes `payload`. A store failure is reported on the console only: the
   // replay then repeats a step, with that step's key.
   void postingStep(const QString& key, const QJsonObject& payload);
   // The posting under `key` that `beginPosting` recorded has ended. A store failure is reported
   // on the console only (the record then waits, and its replay repeats its steps with their keys).
+  // Ended `queued`, it and its followers count as waiting from now on (waitingChanged).
   void endPosting(const QString& key, PostingEnd end);
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
@@ -161,6 +209,7 @@ class OutboxService : public QObject {
   QCoro::Task<bool> drain();
   // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
   // (false while nobody is signed in), so that a feature does not queue the same action twice.
+  // A posting that runs online is not counted, nor what follows it.
   bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
 
   int pendingCount() const { return pendingCount_; }
@@ -202,6 +251,8 @@ class OutboxService : public QObject {
   void drainRequested();
 
  private:
+  friend class OutboxPosting;
+
   struct CountBasis {
     bool signedIn = false;
     std::optional<qint64> userId;
@@ -243,8 +294,15 @@ class OutboxService : public QObject {
                           DrainPass& pass);
   // Drops the operation at `seq` with those that follow it; answers their places.
   QList<qint64> _drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice);
-  // Stores `records` as one group (owner: the signed-in user); answers the leader's place.
-  qint64 _appendGroup(const QList<OutboxRecord>& records, QString key);
+  // Stores `records` as one group (owner: the signed-in user); answers the leader's place. When
+  // `stored` is given the operations are not counted as waiting but handed back there.
+  qint64 _appendGroup(const QList<OutboxRecord>& records, QString key,
+                      QList<OutboxOp>* stored = nullptr);
+  // Queues, each on its own, what was to follow a posting that went through without a record;
+  // announces those it cannot store as dropped.
+  void _queueFollowers(const QString& key, const QList<OutboxRecord>& followers);
+  // How many of the running postings' operations the signed-in user's count would hold.
+  int _runningFor(const OutboxSession& session) const;
   // Runs `change`, which records what became of a replay; false (the drain then stops) when the
   // store would not take it.
   bool _record(const OutboxOp& op, const std::function<void()>& change);
@@ -290,8 +348,13 @@ class OutboxService : public QObject {
   QList<std::pair<QString, QJsonObject>> settling_;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
-  // The postings that run in this process, by key: their record's place.
-  std::map<QString, qint64> postings_;
+  // A posting that runs in this process: its record's place and what was stored for it.
+  struct RunningPosting {
+    qint64 seq = 0;
+    QList<OutboxOp> ops;
+  };
+  // The postings that run in this process, by key.
+  std::map<QString, RunningPosting> postings_;
   // The record a drain replays now, if any: its key and place.
   std::optional<std::pair<QString, qint64>> replaying_;
 };

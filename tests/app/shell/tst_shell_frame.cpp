@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/app_entry.h"
@@ -199,6 +200,52 @@ class TestShellFrame : public QObject {
     f.probe().failWrites(false);
     QCOMPARE(awaitTask(outbox->drain()), true);
     QTRY_VERIFY(!banner->isVisible());
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+  }
+
+  // A posting that runs online is no work waiting: the banner counts it, with what follows it,
+  // only once it is handed to the queue. One whose record cannot be written still goes out, and
+  // the banner says that the queue file cannot be written.
+  void bannerCountsAPostingOnlyOnceTheQueueHasIt() {
+    LiveNotifications live;
+    OutboxFixture f;
+    live.mountRoot(*f.registry);
+    auto owned = f.makeService();
+    OutboxService* outbox = owned.get();
+    f.registry->registerSingleton<OutboxService>(std::move(owned));
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    Scene scene(1280,
+                "HomeShellFrame { anchors.fill: parent\n"
+                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    auto* banner = scene.find("statusBanner");
+    const auto bannerText = [&] { return scene.find("bannerText")->property("text").toString(); };
+    const auto anyReceipt = [](const QJsonObject&) { return true; };
+    const QList<OutboxRecord> receipt{{"asn.receive", {{"asnId", 1}}},
+                                      {"asn.serials", {{"asnId", 1}, {"number", "SN-1"}}}};
+    QSignalSpy waiting(outbox, &OutboxService::waitingChanged);
+
+    outbox->beginPosting(receipt, "k1");
+    QCOMPARE(outbox->pendingCount(), 0);
+    QVERIFY(!outbox->hasPending("asn.receive", anyReceipt));
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QVERIFY(!banner->isVisible());
+    outbox->endPosting("k1", PostingEnd::queued);
+    QVERIFY(!waiting.isEmpty());
+    QCOMPARE(outbox->pendingCount(), 2);
+    QVERIFY(outbox->hasPending("asn.receive", anyReceipt));
+    QTRY_COMPARE(bannerText(), S::of().outboxPendingBanner(2));
+
+    outbox->registerHandler("asn.receive", f.recorder("asn.receive"));
+    outbox->registerHandler("asn.serials", f.recorder("asn.serials"));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QTRY_VERIFY(!banner->isVisible());
+
+    f.probe().failWrites(true);
+    outbox->beginPosting(receipt, "k2");
+    QVERIFY(outbox->stalled());
+    QTRY_COMPARE(bannerText(), S::of().outboxStoreStalled());
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }
 

@@ -973,9 +973,10 @@ class TestOutboxService : public QObject {
     }
   }
 
-  // A posting recorded before its first call waits in the queue while it runs, is never sent by a
-  // drain meanwhile, keeps each step it reached, and is found, as far as it came, by the next run
-  // when this one dies; its end removes it (refused: with what followed it).
+  // A posting recorded before its first call is in the file while it runs but not yet the queue's
+  // (not counted as waiting), is never sent by a drain meanwhile, keeps each step it reached, and
+  // is found, as far as it came, by the next run when this one dies; its end removes it (refused:
+  // with what followed it), or hands it to the queue (queued: it waits from then on).
   void runningPostingIsRecordedAndNeverSentTwice() {
     OutboxFixture f;
     auto outbox = f.makeService();
@@ -983,7 +984,7 @@ class TestOutboxService : public QObject {
     outbox->registerHandler("follow", f.recorder("follow"));
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
     outbox->beginPosting(group, "k1");
-    QCOMPARE(outbox->pendingCount(), 2);
+    QCOMPARE(outbox->pendingCount(), 0);
     QCOMPARE(awaitTask(outbox->drain()), false);
     QVERIFY(f.replayed.isEmpty());
     outbox->postingStep("k1", obj({{"step", 1}}));
@@ -995,8 +996,11 @@ class TestOutboxService : public QObject {
     QCOMPARE(f.replayed, QStringList{J("follow {'n':1}")});
 
     outbox->beginPosting(group, "k2");
+    QSignalSpy waiting(outbox.get(), &OutboxService::waitingChanged);
     outbox->endPosting("k2", PostingEnd::queued);
     QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
+    QCOMPARE(outbox->pendingCount(), 2);
+    QCOMPARE(waiting.size(), 1);
     awaitTask(outbox->drain());
     outbox->beginPosting(group, "k3");
     outbox->endPosting("k3", PostingEnd::refused);
@@ -1009,6 +1013,70 @@ class TestOutboxService : public QObject {
     restarted->registerHandler("follow", f.recorder("follow"));
     QCOMPARE(awaitTask(restarted->drain()), true);
     QCOMPARE(f.replayed, (QStringList{J("post {'step':1}"), J("follow {'n':1}")}));
+  }
+
+  // A posting whose owner went away (the application ended while it waited for the server)
+  // touches the queue no more, nor a queue that went: its record stays as far as it came, and
+  // the next start resumes it.
+  void interruptedPostingKeepsItsRecord() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
+    auto owner = std::make_unique<QObject>();
+    const OutboxPosting posting = outbox->beginPosting(group, "k1", owner.get());
+    QVERIFY(posting.recorded());
+    posting.step(obj({{"step", 1}}));
+    owner.reset();
+    QVERIFY(posting.interrupted());
+    posting.step(obj({{"step", 2}}));
+    posting.end(PostingEnd::refused);
+    QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
+    outbox.reset();
+    posting.end(PostingEnd::done);
+
+    auto restarted = f.makeService();
+    restarted->registerHandler("post", f.recorder("post"));
+    restarted->registerHandler("follow", f.recorder("follow"));
+    awaitTask(restarted->init());
+    QCOMPARE(restarted->pendingCount(), 2);
+    QCOMPARE(awaitTask(restarted->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{J("post {'step':1}"), J("follow {'n':1}")}));
+  }
+
+  // A posting whose record could not be written goes out all the same and stalls the queue;
+  // once it went through, what was to follow it from its record is queued on its own, or, when
+  // the queue still cannot take it, announced as not applied.
+  void followersOfAnUnrecordedPostingAreQueuedAfterIt_data() {
+    QTest::addColumn<bool>("writableAgain");
+    QTest::newRow("the file takes writes again") << true;
+    QTest::newRow("the file still refuses writes") << false;
+  }
+  void followersOfAnUnrecordedPostingAreQueuedAfterIt() {
+    QFETCH(bool, writableAgain);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    const QList<OutboxRecord> group{{"post", obj({{"step", 0}})},
+                                    {"follow", obj({{"number", "SN-1"}})},
+                                    {"follow", obj({{"number", "SN-2"}})}};
+    QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
+    f.probe().failWrites(true);
+    const OutboxPosting posting = outbox->beginPosting(group, "k1");
+    QVERIFY(!posting.recorded());
+    QVERIFY(!posting.interrupted());
+    QVERIFY(outbox->stalled());
+    QCOMPARE(outbox->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::stalled, -1}}));
+
+    f.probe().failWrites(!writableAgain);
+    posting.end(PostingEnd::done);
+    QCOMPARE(f.storedKinds(), writableAgain ? (QStringList{"follow", "follow"}) : QStringList{});
+    QCOMPARE(outbox->pendingCount(), writableAgain ? 2 : 0);
+    QCOMPARE(drops.size(), writableAgain ? 0 : 2);
+    if (!writableAgain) {
+      S::load(QStringLiteral("en_US"));
+      QVERIFY(outboxDropWarning(drops[1][0].value<OutboxDropNotice>()).endsWith("SN-2"));
+    }
   }
 
   void storeFailuresReachTheCaller() {

@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,6 +10,7 @@
 #include "features/asn/domain/asn_failure.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/serial/data/serial_repository_impl.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -52,14 +54,14 @@ class TestAsnDemo : public QObject {
     }
   }
 
- private Q_SLOTS:
-  void init() {
+  // A start of the application over the queue file in `dir`.
+  void start() {
     client = std::make_unique<DemoClient>();
-    dir = std::make_unique<QTemporaryDir>();
     awaitTask(client->registry().get<AuthRepository>().login(
         {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
     OutboxOptions options;
     options.databasePath = dir->filePath("outbox.sqlite");
+    options.busyTimeout = std::chrono::milliseconds(50);
     outbox = awaitTask(initOutbox(client->registry(), std::move(options)));
     client->registry().registerLazySingleton<SerialRepository>(
         [this] { return createSerialRepositoryImpl(client->registry()); });
@@ -67,6 +69,12 @@ class TestAsnDemo : public QObject {
         [this] { return createAsnRepositoryImpl(client->registry()); });
     repository = &client->registry().get<AsnRepository>();
     serials = &client->registry().get<SerialRepository>();
+  }
+
+ private Q_SLOTS:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    start();
   }
   void cleanup() {
     repository = nullptr;
@@ -139,6 +147,55 @@ class TestAsnDemo : public QObject {
     for (qsizetype i = 1; i < after.lines.size(); ++i)
       QVERIFY(after.lines[i].declareNameSnapshot.has_value());
     QCOMPARE(outbox->pendingCount(), 0);
+  }
+
+  // A receipt with serial numbers whose record the queue file cannot take (locked by another
+  // program) goes out all the same; the queue says that it is stalled, and the serial numbers,
+  // which could not be queued after it either, are announced as not registered.
+  void receiptGoesOutWhenTheQueueCannotBeWritten() {
+    const auto [asn, line] = announced();
+    QVERIFY(asn.id > 0);
+    QSignalSpy drops(outbox, &OutboxService::operationDropped);
+    OutboxDatabaseProbe other(dir->filePath("outbox.sqlite"));
+    other.exec("BEGIN IMMEDIATE");
+    QVERIFY(awaitTask(repository->receive(asn.id, asn.warehouseCode,
+                                          {receipt(line, 2, {"SN-LOCK-1", "SN-LOCK-2"})})) > 0);
+    other.exec("ROLLBACK");
+    QVERIFY(outbox->stalled());
+    QCOMPARE(awaitTask(repository->getById(asn.id)).lines[0].receivedQty, line.receivedQty + 2);
+    QCOMPARE(drops.size(), 1);
+    QCOMPARE(drops[0][0].value<OutboxDropNotice>().number, QStringLiteral("SN-LOCK-1, SN-LOCK-2"));
+    QVERIFY(other.ops().isEmpty());
+  }
+
+  // The application ends while a receipt with serial numbers waits for the server: nothing comes
+  // back into the repository or the queue that went with it, and the receipt's record, with its
+  // serial numbers, stays for the next start, which sends them.
+  void endingWhileAReceiptWaitsKeepsItsRecord() {
+    const auto [asn, line] = announced();
+    QVERIFY(asn.id > 0);
+    const QString path = QStringLiteral("/app/v1/asns/%1/receive").arg(asn.id);
+    FakeWmsServer::Fault held;
+    held.kind = FakeWmsServer::Fault::Kind::delay;
+    held.delayMs = 60000;
+    held.times = 1;
+    client->server().scriptFault(path, held);
+    QCoro::Task<qint64> receiving =
+        repository->receive(asn.id, asn.warehouseCode, {receipt(line, 2, {"SN-END-1"})});
+    QTRY_COMPARE(client->server().callCount("POST", path), 1);
+    repository = nullptr;
+    serials = nullptr;
+    client.reset();
+    QVERIFY_THROWS_EXCEPTION(AsnFailure, awaitTask(std::move(receiving)));
+    QCOMPARE(OutboxDatabaseProbe(dir->filePath("outbox.sqlite")).ops().size(), 2);
+
+    start();
+    QCOMPARE(outbox->pendingCount(), 2);
+    QVERIFY(awaitTask(outbox->drain()));
+    QVERIFY(awaitTask(outbox->drain()));
+    QCOMPARE(outbox->pendingCount(), 0);
+    QCOMPARE(awaitTask(repository->getById(asn.id)).lines[0].receivedQty, line.receivedQty + 2);
+    QVERIFY(serialKnown(QStringLiteral("SN-END-1")));
   }
 
   // Unreachable: the receipt and its serial numbers are queued; back online, one drain applies

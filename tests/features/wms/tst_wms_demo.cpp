@@ -6,6 +6,7 @@
 #include "features/auth/domain/auth_repository.h"
 #include "features/wms/data/wms_repository_impl.h"
 #include "features/wms/domain/wms_failure.h"
+#include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -38,18 +39,24 @@ class TestWmsDemo : public QObject {
     return count;
   }
 
- private Q_SLOTS:
-  void init() {
+  // A start of the application over the queue file in `dir`.
+  void start() {
     client = std::make_unique<DemoClient>();
-    dir = std::make_unique<QTemporaryDir>();
     awaitTask(client->registry().get<AuthRepository>().login(
         {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
     OutboxOptions options;
     options.databasePath = dir->filePath("outbox.sqlite");
+    options.busyTimeout = std::chrono::milliseconds(50);
     outbox = awaitTask(initOutbox(client->registry(), std::move(options)));
     client->registry().registerLazySingleton<WmsRepository>(
         [this] { return createWmsRepositoryImpl(client->registry()); });
     repository = &client->registry().get<WmsRepository>();
+  }
+
+ private Q_SLOTS:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    start();
   }
   void cleanup() {
     repository = nullptr;
@@ -106,6 +113,56 @@ class TestWmsDemo : public QObject {
     QCOMPARE(stockOf("WH-SH", "SKU-1001"), 65);
     QCOMPARE(stockOf("WH-SZ", "SKU-1001"), 70);
     QCOMPARE(pickingsOf("INTERNAL", "SKU-1001"), 3);
+  }
+
+  // The queue file cannot take the posting's record (read-only, locked by another program): the
+  // stocktake and the transfer go out all the same, and the queue says that it is stalled.
+  void postsWhenTheQueueCannotBeWritten_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("read-only") << false;
+    QTest::newRow("locked by another program") << true;
+  }
+  void postsWhenTheQueueCannotBeWritten() {
+    QFETCH(bool, locked);
+    OutboxDatabaseProbe other(dir->filePath("outbox.sqlite"));
+    if (locked)
+      other.exec("BEGIN IMMEDIATE");
+    else
+      other.failWrites(true);
+    awaitTask(repository->submitStocktake({"WH-SH", "SKU-1001", -20}));
+    awaitTask(repository->submitInternalTransfer({"WH-SH", "WH-SZ", "SKU-1001", 10}));
+    QVERIFY(outbox->stalled());
+    QCOMPARE(outbox->pendingCount(), 0);
+    if (locked)
+      other.exec("ROLLBACK");
+    else
+      other.failWrites(false);
+    QCOMPARE(stockOf("WH-SH", "SKU-1001"), 90);
+    QCOMPARE(stockOf("WH-SZ", "SKU-1001"), 40);
+    QVERIFY(other.ops().isEmpty());
+  }
+
+  // The application ends while a stocktake waits for the server: nothing comes back into the
+  // repository or the queue that went with it, and the posting's record stays for the next
+  // start, which sends it.
+  void endingWhileAPostingWaitsKeepsItsRecord() {
+    FakeWmsServer::Fault held;
+    held.kind = FakeWmsServer::Fault::Kind::delay;
+    held.delayMs = 60000;
+    held.times = 1;
+    server().scriptFault(QStringLiteral("/app/v1/stock-pickings"), held);
+    QCoro::Task<void> posting = repository->submitStocktake({"WH-SH", "SKU-1001", -20});
+    QTRY_COMPARE(server().callCount("POST", "/app/v1/stock-pickings"), 1);
+    repository = nullptr;
+    client.reset();
+    QVERIFY_THROWS_EXCEPTION(WmsFailure, awaitTask(std::move(posting)));
+    QCOMPARE(OutboxDatabaseProbe(dir->filePath("outbox.sqlite")).ops().size(), 1);
+
+    start();
+    QCOMPARE(outbox->pendingCount(), 1);
+    QVERIFY(awaitTask(outbox->drain()));
+    QCOMPARE(stockOf("WH-SH", "SKU-1001"), 100);
+    QCOMPARE(outbox->pendingCount(), 0);
   }
 
   void continuesAfterAFailedStep_data() {

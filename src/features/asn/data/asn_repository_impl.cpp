@@ -149,29 +149,26 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   const QList<Record> stored = queueOnOffline ? records() : QList<Record>();
   // What takes more than one call (a receipt and the registrations of its serial numbers) is
   // recorded before its first call, so that a run that stops part-way leaves it to the queue;
-  // the registrations then follow the receipt from the queue once it went through.
-  bool recorded = false;
-  if (stored.size() > 1) {
-    QList<OutboxRecord> group;
-    for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
-    try {
-      outbox_.beginPosting(group, key);
-      recorded = true;
-    } catch (const OutboxNoOwnerError&) {
-      // Nobody to own the record: the call fails as it would without the queue.
-    }
-  }
+  // the registrations then follow the receipt from the queue once it went through. One that
+  // could not be recorded (nobody signed in, the queue file not writable) is still sent.
+  QList<OutboxRecord> group;
+  for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
+  const OutboxPosting posting = group.size() > 1 ? outbox_.beginPosting(group, key, &alive_)
+                                                 : OutboxPosting(outbox_, alive_, key);
   std::exception_ptr failure;
   try {
     const qint64 picking = co_await send(key);
-    if (recorded) outbox_.endPosting(key, PostingEnd::done);
+    posting.end(PostingEnd::done);
     co_return picking;
   } catch (...) {
     failure = std::current_exception();
   }
+  // The application ended under the call: the repository and the queue may be gone, and a
+  // recorded receipt stays for the next start.
+  if (posting.interrupted()) std::rethrow_exception(failure);
   const bool unreachable = failedWith<AsnNetworkFailure>(failure);
-  if (recorded) {
-    outbox_.endPosting(key, unreachable ? PostingEnd::queued : PostingEnd::refused);
+  if (posting.recorded()) {
+    posting.end(unreachable ? PostingEnd::queued : PostingEnd::refused);
     if (unreachable) throw AsnQueuedOfflineFailure();
   }
   if (!queueOnOffline || !unreachable) std::rethrow_exception(failure);

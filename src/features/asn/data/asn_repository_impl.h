@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ class AsnRepositoryImpl final : public AsnRepository {
   ApiClient& api_;
   OutboxService& outbox_;
   QHash<qint64, QString> numbers_;
+  // Goes with the repository: a receipt that the application's end left waiting for the server
+  // sees it gone when its call comes back (OutboxPosting::interrupted).
+  QObject alive_;
 };
 
 // Registers the replay handlers of "asn.receive", "asn.putaway" and "asn.serials".

@@ -167,45 +167,40 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   // A replay is sent under the record's key and never stored again.
   const QString key = replay.isReplay() ? replay.value : outbox_.issueKey();
   // The user's posting is recorded before its first call, as the record its replay resumes
-  // from: a run that stops between two steps leaves it to the next drain, not half done. With
-  // nobody signed in there is no owner for it, and it is only sent.
-  bool recorded = false;
-  if (!replay.isReplay()) {
-    const QList<OutboxRecord> record{{kind, payload(*progress)}};
-    try {
-      outbox_.beginPosting(record, key);
-      recorded = true;
-    } catch (const OutboxNoOwnerError&) {
-    }
-  }
+  // from: a run that stops between two steps leaves it to the next drain, not half done. One
+  // that could not be recorded (nobody signed in, the queue file not writable) is only sent.
+  const OutboxPosting running =
+      replay.isReplay() ? OutboxPosting(outbox_, alive_, key)
+                        : outbox_.beginPosting({{kind, payload(*progress)}}, key, &alive_);
   // Each step reached is stored in the record (the posting's own, or the one being replayed).
-  WmsRemoteDataSource::StepDone stepDone = [this, key, payload](const PostingProgress& reached) {
-    outbox_.postingStep(key, payload(reached));
-  };
-  auto end = [this, key, recorded](PostingEnd how) {
-    if (recorded) outbox_.endPosting(key, how);
+  WmsRemoteDataSource::StepDone stepDone = [running, payload](const PostingProgress& reached) {
+    running.step(payload(reached));
   };
   std::exception_ptr failure;
   bool unresolved = false;
   try {
     QCoro::Task<void> call = posting(key, progress, std::move(stepDone));
     co_await std::move(call);
-    end(PostingEnd::done);
+    running.end(PostingEnd::done);
     co_return;
   } catch (const UnresolvedLocationError&) {
     unresolved = true;
   } catch (const ApiException&) {
     failure = std::current_exception();
   } catch (...) {
+    failure = std::current_exception();
     // A malformed reply, a created picking without id: it cannot go on, now or later.
-    end(PostingEnd::refused);
-    throw;
+    running.end(PostingEnd::refused);
+    std::rethrow_exception(failure);
   }
   // Without both receiving locations there is nothing to post, now or later.
   if (unresolved) {
-    end(PostingEnd::refused);
+    running.end(PostingEnd::refused);
     throw WmsInvalidInputFailure();
   }
+  // The application ended under the call: the repository and the queue may be gone, and the
+  // record stays for the next start.
+  if (running.interrupted()) mapped.throwFor(failure);
   if (isNotFound(failure) && onLocationGone) onLocationGone();
   try {
     mapped.throwFor(failure);
@@ -213,12 +208,12 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     if (replay.isReplay()) throw;
     failure = std::current_exception();
   } catch (...) {
-    end(PostingEnd::refused);
+    running.end(PostingEnd::refused);
     throw;
   }
-  if (recorded) {
+  if (running.recorded()) {
     // Already stored, as far as it came: the queue finishes it.
-    end(PostingEnd::queued);
+    running.end(PostingEnd::queued);
     throw WmsQueuedOfflineFailure();
   }
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ class WmsRepositoryImpl final : public WmsRepository {
 
   std::unique_ptr<WmsRemoteDataSource> source_;
   OutboxService& outbox_;
+  // Goes with the repository: a posting that the application's end left waiting for the server
+  // sees it gone when its call comes back (OutboxPosting::interrupted).
+  QObject alive_;
 };
 
 // Registers the replay handlers of "wms.transfer" and "wms.stocktake", in that order.
