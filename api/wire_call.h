@@ -42,7 +42,6 @@ class Call {
   Call& options(const CallOptions& options);
 
   QString fullPath() const;
-  const std::optional<QByteArray>& bodyText() const { return body_; }
   const TransportMeta& meta() const { return meta_; }
 
   // Sends through the transport; the answer must be a JSON object.

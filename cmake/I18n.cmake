@@ -18,12 +18,16 @@ cmake_language(DEFER CALL add_dependencies app tarvolt_l10n)
 # The QML type registration includes the accessor's header by its bare name.
 cmake_language(DEFER CALL target_include_directories app PRIVATE ${TARVOLT_L10N_DIR})
 
-# Fails when a QML file reads S.<name> or S.fmt.<name> that the accessor does not have.
-add_test(NAME qml_catalog_names
+# Fails when a QML file reads S.<name> or S.fmt.<name> that the accessor does not have. The
+# check ends with its count of unknown names.
+tarvolt_add_test(qml_catalog_names
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_qml_texts.py
-          --catalog ${CMAKE_SOURCE_DIR}/i18n/catalog.tsv ${CMAKE_SOURCE_DIR}/src)
+          --catalog ${CMAKE_SOURCE_DIR}/i18n/catalog.tsv ${CMAKE_SOURCE_DIR}/src
+  FINAL_LINE "[0-9]+ QML files scanned, 0 unknown text names")
 
-# The generator refuses malformed rows.
-add_test(NAME gen_catalog_rejects
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/core/l10n/test_gen_catalog.py)
-set_tests_properties(gen_catalog_rejects PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+# The generator refuses malformed rows: a Python unittest run, which ends with "OK".
+tarvolt_add_test(gen_catalog_rejects
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/core/l10n/test_gen_catalog.py
+  FINAL_LINE "Ran [0-9]+ tests? in [0-9.]+s\n\nOK"
+  FAILED_LINE "FAILED \\("
+  ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

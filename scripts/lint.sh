@@ -2,8 +2,9 @@
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/; a feature's
 # domain/ nothing of api/) or a qmllint warning in our QML, a Text without its text format, an
-# eliding text without its tool tip, or a braced temporary inside a co_await expression. Run by
-# test.sh after the build (compiler warnings already fail the build).
+# eliding text without its tool tip, a braced temporary inside a co_await expression, or a test
+# registered without tarvolt_add_test. Run by test.sh after the build (compiler warnings already
+# fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,6 +57,15 @@ fi
 # GCC 12 destroys a braced temporary of a co_await expression twice.
 if ! python3 tools/check_coawait_temporaries.py src tests host; then
   echo "lint: braced temporaries inside co_await" >&2
+  exit 1
+fi
+
+# Every test is registered by tarvolt_add_test, which decides what a passing run is; a bare
+# add_test would pass a program that ended early with status 0.
+if bare=$(grep -rn --include=CMakeLists.txt --include='*.cmake' -E '^[[:space:]]*add_test[[:space:]]*\(' \
+  CMakeLists.txt cmake src host tests | grep -v '^cmake/testing/'); then
+  printf '%s\n' "$bare" >&2
+  echo "lint: tests registered with add_test instead of tarvolt_add_test" >&2
   exit 1
 fi
 

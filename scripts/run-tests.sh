@@ -42,4 +42,6 @@ if [[ -f build/wine.env ]]; then
   trap 'rm -rf "$XDG_DATA_HOME"; "$WINESERVER" -k 2>/dev/null || true' EXIT
 fi
 cd build
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# One test per core, or as many as CMAKE_BUILD_PARALLEL_LEVEL allows the build: the cap a shared
+# or small machine sets for ./test.sh holds for the tests too.
+ctest --output-on-failure --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@"

@@ -212,10 +212,73 @@ class TestDemoServerRules : public QObject {
       QCOMPARE(pickingCount(), before);
       return;
     }
+    // Numbered by its own id.
+    QCOMPARE(created.json["pickingNumber"].toString(),
+             (type == "INTERNAL" ? "INT-" : "ADJ-") + created.json["id"].toString());
     const QString path = "/app/v1/stock-pickings/" + created.json["id"].toString();
     QCOMPARE(call("POST", path + ":confirm").status, 200);
     QCOMPARE(call("POST", path + ":validate").status, 200);
     QCOMPARE(stockAt(106, "SKU-3002"), 0);
+  }
+
+  // A transfer moves at least one piece: a negative one would move stock backwards, from the
+  // destination (which has SKU-2002) to the source.
+  void transferOfLessThanOnePieceIsRefused_data() {
+    QTest::addColumn<qint64>("quantity");
+    QTest::newRow("negative") << qint64(-3);
+    QTest::newRow("zero") << qint64(0);
+  }
+  void transferOfLessThanOnePieceIsRefused() {
+    QFETCH(qint64, quantity);
+    const int before = pickingCount();
+    const Answer created = createMove("INTERNAL", "SKU-2002", quantity);
+    QCOMPARE(created.status, 400);
+    QVERIFY(!created.json["message"].toString().isEmpty());
+    QCOMPARE(pickingCount(), before);
+  }
+
+  // A return is restocked only to a location of its own warehouse that is in use, as a putaway
+  // is; a refused settlement books nothing.
+  void restockGoesOnlyToLocationsOfTheReturnsWarehouse_data() {
+    QTest::addColumn<qint64>("location");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("own warehouse") << qint64(123) << 200 << "";
+    QTest::newRow("other warehouse") << qint64(121) << 409 << "WH-SZ";
+    QTest::newRow("deleted") << qint64(122) << 409 << "A-09-09";
+    QTest::newRow("unknown") << qint64(999999) << 409 << "999999";
+    QTest::newRow("zero") << qint64(0) << 409 << "";
+  }
+  void restockGoesOnlyToLocationsOfTheReturnsWarehouse() {
+    QFETCH(qint64, location);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QJsonObject rma;
+    for (const QJsonValue& v : server->store().all("rmas"))
+      if (v["status"].toString() == "RMA_RECEIVING" && v["warehouseCode"].toString() == "WH-SH") {
+        rma = v.toObject();
+        break;
+      }
+    QVERIFY(!rma.isEmpty());
+    // The first line of a return being received has pieces received and not yet disposed of.
+    const QJsonObject line = rma["lines"].toArray()[0].toObject();
+    const qint64 restocked = number(line["restockedQty"]);
+    QVERIFY(number(line["receivedQty"]) - restocked >= 1);
+    const QJsonObject restock{{"rmaLineId", line["id"]},
+                              {"disposition", "DISPOSITION_RESTOCK"},
+                              {"quantity", "1"},
+                              {"targetLocationId", text(location)}};
+    const Answer a = call("POST", "/app/v1/rmas/" + rma["id"].toString() + ":settle",
+                          {{"lines", QJsonArray{restock}}});
+    QCOMPARE(a.status, status);
+    const QJsonObject after =
+        server->store().find("rmas", number(rma["id"]))->value("lines").toArray()[0].toObject();
+    QCOMPARE(number(after["restockedQty"]), restocked + (status == 200 ? 1 : 0));
+    if (status != 200) {
+      QCOMPARE(a.json["reason"].toString(), QString("LOCATION_NOT_ALLOWED"));
+      QVERIFY2(a.json["message"].toString().contains(reason),
+               qPrintable(a.json["message"].toString()));
+    }
   }
 
   // A stocktake made while there was stock (a queued one replayed later, say) is checked again

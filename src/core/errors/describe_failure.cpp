@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/errors/feature_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/diagnostics.h"
 
@@ -71,4 +72,19 @@ std::optional<QString> apiFailureMessage(const std::exception_ptr& error) {
   } catch (...) {
     return std::nullopt;
   }
+}
+
+std::optional<QString> refusalReason(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    if (e.category() == ApiExceptionCategory::business && !e.message().trimmed().isEmpty())
+      return e.message();
+  } catch (const FeatureFailure& failure) {
+    const auto* nested = dynamic_cast<const std::nested_exception*>(&failure);
+    if (failure.isRejection() && nested) return refusalReason(nested->nested_ptr());
+  } catch (...) {
+  }
+  return std::nullopt;
 }

@@ -39,6 +39,12 @@ void reportUnexpectedFailure(const std::exception_ptr& error, const QString& wha
 // reader of callers that show the server's words and nothing else.
 std::optional<QString> apiFailureMessage(const std::exception_ptr& error);
 
+// The server's reason for refusing a call on its merits: the message of an ApiException of the
+// business category, met alone or nested under a feature failure of kind rejection (as
+// ServerFailures throws them). Nothing for any other failure, nor for a refusal without words:
+// no answer, a server fault or an expired session is worded by the client itself.
+std::optional<QString> refusalReason(const std::exception_ptr& error);
+
 // The type and text of a failure for a log line: "std::runtime_error: disk full". A failure
 // that is no std::exception shows its type alone where the compiler can name it.
 QString failureTypeText(const std::exception_ptr& error);

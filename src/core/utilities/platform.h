@@ -12,8 +12,4 @@ class PlatformUtils {
     return false;
 #endif
   }
-  // This program only targets desktops.
-  static constexpr bool _isMobile() {
-    return false;
-  }
 };

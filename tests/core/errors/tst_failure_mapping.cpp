@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "core/errors/describe_failure.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/feature_failure.h"
 #include "support/session/await_task.h"
@@ -45,37 +46,48 @@ class TestFailureMapping : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   // A failed call becomes the feature's failure of its category, with the server's words still
-  // readable behind it; 404 is "not found" only for a feature that tells it apart.
+  // readable behind it; 404 is "not found" only for a feature that tells it apart. Only a refusal
+  // gives them as its reason for the user: the words of a fault are not for the worker.
   void mapsByCategory_data() {
     QTest::addColumn<ApiExceptionCategory>("category");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("mapped");
     QTest::addColumn<QString>("mappedWithoutNotFound");
+    QTest::addColumn<QString>("reason");
     using C = ApiExceptionCategory;
     QTest::newRow("auth") << C::auth << 401 << "Unauthorized"
-                          << "Unauthorized";
+                          << "Unauthorized"
+                          << "";
     QTest::newRow("refusal") << C::business << 422 << "Refused"
-                             << "Refused";
+                             << "Refused"
+                             << "why";
     QTest::newRow("no such record") << C::business << 404 << "NotFound"
-                                    << "Refused";
+                                    << "Refused"
+                                    << "why";
     QTest::newRow("no answer") << C::network << 0 << "Network"
-                               << "Network";
+                               << "Network"
+                               << "";
     QTest::newRow("server fault") << C::server << 503 << "Network"
-                                  << "Network";
+                                  << "Network"
+                                  << "";
     QTest::newRow("unclassified") << C::unknown << 418 << "Unknown"
-                                  << "Unknown";
+                                  << "Unknown"
+                                  << "";
   }
   void mapsByCategory() {
     QFETCH(ApiExceptionCategory, category);
     QFETCH(int, status);
     QFETCH(QString, mapped);
     QFETCH(QString, mappedWithoutNotFound);
+    QFETCH(QString, reason);
     const auto error = std::make_exception_ptr(
         ApiException(status ? std::optional<int>(status) : std::nullopt, "why", category));
     const auto nameOf = [&](auto family) -> QString {
       try {
         awaitTask(family(failingCall(error)));
       } catch (const FeatureFailure& failure) {
+        if (refusalReason(std::current_exception()).value_or(QString()) != reason)
+          return "told the wrong reason";
         try {
           std::rethrow_if_nested(failure);
         } catch (const ApiException& server) {

@@ -158,6 +158,36 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A putaway the server refuses with a reason is told in the server's words, not as a refusal
+  // in general: of the pieces the sheet offers, one passed QC and the rest failed, so the server
+  // takes one only. The sheet keeps its input.
+  void putawayRefusalToldInTheServersWords() {
+    AsnWindow screen;
+    const QJsonObject line = screen.line(kReceiving, 0);
+    const qint64 open =
+        line["receivedQty"].toString().toLongLong() - line["putawayQty"].toString().toLongLong();
+    QVERIFY(open >= 2);
+    screen.client.server().store().insert(
+        QStringLiteral("asnLineQc"),
+        QJsonObject{{"asnLineId", line["id"]},
+                    {"passed", QString::number(line["putawayQty"].toString().toLongLong() + 1)},
+                    {"failed", QString::number(open - 1)},
+                    {"pending", "0"}});
+    QVERIFY(screen.open(kReceiving));
+    QVERIFY(screen.openSheet("asnPutaway"));
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = screen.present("asnLocation0")) && box->property("count").toInt() > 0);
+    QVERIFY(screen.typeInto("asnQty0", "2"));
+    QVERIFY(screen.choose("asnLocation0", "SZ-A-01-02"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY2(screen.snack().contains("only 1 QC-passed pieces wait for putaway"),
+                 qPrintable(screen.snack()));
+    QVERIFY(screen.sheetOpen());
+    QCOMPARE(screen.line(kReceiving, 0)["putawayQty"], line["putawayQty"]);
+    QVERIFY(screen.clickShown("asnSheetCancel", true));
+    QVERIFY(screen.settled());
+  }
+
   // A tenant with more locations than one page: the notice's warehouse still offers all of its
   // own; a warehouse without any says so, in the sheet and when putting away.
   void locationsOfTheWarehouse() {

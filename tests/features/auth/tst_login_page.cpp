@@ -50,15 +50,22 @@ class TestLoginPage : public QObject {
   }
   void cleanup() { client.reset(); }
 
+  // A sign-in that fails says why: the credentials, or a keyring that would not keep the session
+  // the server granted.
   void signInWithEnterInThePasswordField_data() {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("signsIn");
-    QTest::newRow("right") << "picker123" << true;
-    QTest::newRow("wrong") << "nope" << false;
+    QTest::addColumn<bool>("keyringRefuses");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("right") << "picker123" << false << "";
+    QTest::newRow("wrong") << "nope" << false << S::of().loginFailed();
+    QTest::newRow("keyring refuses") << "picker123" << true << S::of().loginKeyringFailed();
   }
   void signInWithEnterInThePasswordField() {
     QFETCH(QString, password);
-    QFETCH(bool, signsIn);
+    QFETCH(bool, keyringRefuses);
+    QFETCH(QString, told);
+    client->secrets.failWrites = keyringRefuses;
+    const bool signsIn = told.isEmpty();
     AppRouter::Options options;
     options.hasLogin = [this] { return tokens->hasLogin(); };
     AppRouter router(options);
@@ -89,9 +96,8 @@ class TestLoginPage : public QObject {
       // The signed-in frame: at this width the navigation rail beside the dashboard.
       QTRY_VERIFY(visibleItem(window, [](QQuickItem* i) { return i->objectName() == "homeRail"; }));
     } else {
-      const QString failed = S::of().loginFailed();
       QTRY_VERIFY(visibleItem(
-          window, [&](QQuickItem* i) { return i->property("text").toString() == failed; }));
+          window, [&](QQuickItem* i) { return i->property("text").toString() == told; }));
       QCOMPARE(router.location(), QString("/login"));
     }
   }

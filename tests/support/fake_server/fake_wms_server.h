@@ -128,3 +128,8 @@ void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);
 // Why a stocktake or transfer would take some stock below zero, as the server says it; empty when
 // it would not.
 QString stockShortfall(const FakeStore& store, const QJsonObject& picking);
+// Why goods of warehouse `warehouseCode` may not be put to `locationId` (a putaway, a restocked
+// return), as the server says it: no location given, none of that id, a deleted one or one of
+// another warehouse. Empty when they may go there.
+QString locationRefusal(const FakeStore& store, std::optional<qint64> locationId,
+                        const QString& warehouseCode);

@@ -229,26 +229,6 @@ QString statusAfter(const FakeStore& store, const QJsonArray& lines) {
   return QStringLiteral("ASN_COMPLETED");
 }
 
-// Why a putaway to `locationId` for a notice of `warehouseCode` is refused; empty when it may go
-// there.
-QString locationRefusal(const FakeStore& store, std::optional<qint64> locationId,
-                        const QString& warehouseCode) {
-  if (!locationId || *locationId <= 0)
-    return QStringLiteral("目标库位无效 / no target location given");
-  const auto location = store.find(kLocations, *locationId);
-  if (!location)
-    return QStringLiteral("库位 %1 不存在 / location %1 does not exist").arg(*locationId);
-  const QString code = location->value(QStringLiteral("code")).toString();
-  if (!location->value(QStringLiteral("deletedAt")).toString().isEmpty())
-    return QStringLiteral("库位 %1 已停用 / location %1 is deleted").arg(code);
-  const QString owner = location->value(QStringLiteral("warehouseCode")).toString();
-  if (owner != warehouseCode)
-    return QStringLiteral(
-               "库位 %1 属于仓库 %2，不能上架 %3 的货物 / location %1 belongs to %2, not %3")
-        .arg(code, owner, warehouseCode);
-  return {};
-}
-
 int indexOfLine(const QJsonArray& lines, const QJsonValue& id) {
   const std::optional<qint64> wanted = wholeOf(id);
   for (int i = 0; i < lines.size(); ++i)

@@ -106,7 +106,8 @@ void installPickingRoutes(FakeWmsServer& server) {
         items.append(v);
     return FakeResponse::json({{"items", items}});
   });
-  // A stocktake or transfer that would take stock below zero is refused with 409.
+  // A stocktake or transfer that would take stock below zero is refused with 409, a transfer of
+  // less than one piece with 400.
   r.add("POST", "/app/v1/stock-pickings", [&server, &store](FakeCall& c) {
     QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
     if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
@@ -117,17 +118,25 @@ void installPickingRoutes(FakeWmsServer& server) {
     if (server.actionFault(QStringLiteral("create"), type))
       return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
                                  QStringLiteral("service unavailable"));
+    if (type == QLatin1String("INTERNAL")) {
+      for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray())
+        if (int64Of(m.toObject().value(QStringLiteral("plannedQuantity"))) < 1)
+          return FakeResponse::badRequest(
+              QStringLiteral("调拨数量必须大于 0 / a transfer moves at least one piece"));
+    }
     const QString shortfall = stockShortfall(store, picking);
     if (!shortfall.isEmpty())
       return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
-    const qint64 id = store.nextId();
+    picking = withState(picking, QStringLiteral("DRAFT"));
+    picking.insert(QStringLiteral("createdBy"), QString::number(c.userId));
+    // Numbered by the id the store gives it.
+    picking = store.insert(kPickings, picking);
     picking.insert(QStringLiteral("pickingNumber"),
                    (type == QLatin1String("INVENTORY_ADJUSTMENT") ? QStringLiteral("ADJ-")
                                                                   : QStringLiteral("INT-")) +
-                       QString::number(id));
-    picking = withState(picking, QStringLiteral("DRAFT"));
-    picking.insert(QStringLiteral("createdBy"), QString::number(c.userId));
-    return FakeResponse::json(store.insert(kPickings, picking));
+                       picking.value(QStringLiteral("id")).toString());
+    store.update(kPickings, picking);
+    return FakeResponse::json(picking);
   });
 
   for (const Transition& t : transitions()) {

@@ -181,6 +181,8 @@ void installRmaRoutes(FakeWmsServer& server) {
   });
 
   // Books each line's disposition; a return whose received goods are all disposed of closes.
+  // Restocked goods go to a location of the return's warehouse that is in use, as a putaway's do;
+  // a line that cannot be booked refuses the whole settlement with its reason.
   r.add("POST", "/app/v1/rmas/{rmaId}:settle", [&server, &store](FakeCall& c) {
     const auto id = c.idParam(QStringLiteral("rmaId"));
     auto found = id ? store.find(kRmas, *id) : std::nullopt;
@@ -206,6 +208,13 @@ void installRmaRoutes(FakeWmsServer& server) {
       const bool restock = key == QLatin1String("restockedQty");
       if (restock != p.contains(QStringLiteral("targetLocationId")))
         return FakeResponse::badRequest(QStringLiteral("restock lines need a target location"));
+      if (restock) {
+        const QString wrongPlace =
+            locationRefusal(store, number(p, "targetLocationId"),
+                            found->value(QStringLiteral("warehouseCode")).toString());
+        if (!wrongPlace.isEmpty())
+          return FakeResponse::error(409, QStringLiteral("LOCATION_NOT_ALLOWED"), wrongPlace);
+      }
       QJsonObject target = lines.at(at).toObject();
       const qint64 open = number(target, "receivedQty") - number(target, "restockedQty") -
                           number(target, "reworkedQty") - number(target, "scrappedQty") -

@@ -46,7 +46,7 @@ StateHolder::MessageKind AsnCubit::messageKindOf(const QString& key) {
   return MessageKind::Error;
 }
 
-void AsnCubit::publish(AsnState next) {
+void AsnCubit::publish(AsnState next, std::optional<QString> told) {
   std::optional<QString> message;
   if (const auto* failure = std::get_if<AsnFailureState>(&next)) message = failure->message;
   if (const auto* list = std::get_if<AsnListReady>(&next)) message = list->message;
@@ -54,7 +54,8 @@ void AsnCubit::publish(AsnState next) {
   state_.publish(std::move(next));
   // Every outcome is told, also one that equals the last (a second unknown scan, a second
   // time-out, the same search again), so that a scanner user sees that the scan was read.
-  if (message && !isClosed()) raiseMessage(S::of().byKey(*message), messageKindOf(*message));
+  if (message && !isClosed())
+    raiseMessage(told.value_or(S::of().byKey(*message)), messageKindOf(*message));
 }
 
 QCoro::Task<void> AsnCubit::load() {
@@ -215,8 +216,8 @@ QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_pt
   if (!done) {
     // Refused or stored offline: the notice as it was shown, with the failure's message. A
     // failure page would hide the notice the user is working on, and for a receipt stored offline
-    // invite a second one.
-    publish(AsnDetailReady{start.asn, false, messageKeyOf(error)});
+    // invite a second one. A refusal is told in the server's words where it gave any.
+    publish(AsnDetailReady{start.asn, false, messageKeyOf(error)}, refusalReason(error));
     co_return false;
   }
   Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(start.asn.id));

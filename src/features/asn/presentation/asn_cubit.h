@@ -21,7 +21,9 @@ class AsnRepository;
 // is dropped, and answers that arrive after the session changed are dropped. A receipt, putaway
 // or declaration does not start while one runs. Every failure ends as a catalog key: a notice
 // failure's own, any other error "asnUnknown" (logged with its type); no state stays loading.
-// Every state published with a message key also raises the key's text as the holder's message.
+// Every state published with a message key also raises the key's text as the holder's message;
+// for a receipt, putaway or declaration that the server refused with a reason ("only 3 QC-passed
+// pieces wait for putaway"), the reason in its place, which tells the worker what to change.
 class AsnCubit : public StateHolder {
   Q_OBJECT
   QML_ELEMENT
@@ -84,7 +86,8 @@ class AsnCubit : public StateHolder {
   static MessageKind messageKindOf(const QString& key);
 
  private:
-  void publish(AsnState next);
+  // `told`: what is raised in place of the message key's text.
+  void publish(AsnState next, std::optional<QString> told = std::nullopt);
   QCoro::Task<void> reloadList();
   QCoro::Task<void> fallbackSearch(QString number, RequestGenerations::Ticket ticket);
   // Starts a receipt, putaway or declaration on the notice shown: its busy copy is published and

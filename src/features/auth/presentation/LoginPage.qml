@@ -206,7 +206,8 @@ Item {
         Label {
             Layout.fillWidth: true
             visible: page.controller !== null && page.controller.phase === LoginPhase.Failed
-            text: S.loginFailed
+            text: page.controller && page.controller.failureKey !== ""
+                  ? S.fmt.byKey(page.controller.failureKey, []) : ""
             color: Theme.colorScheme.error
             wrapMode: Text.Wrap
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize

@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
+#include "core/preference/secret_store.h"
 #include "core/repositories/user_login_cache.h"
 #include "features/auth/domain/auth_failure.h"
 #include "features/auth/domain/auth_repository.h"
@@ -68,14 +69,23 @@ QCoro::Task<void> LoginPageController::signIn(LoginCredentials credentials) {
     s.sessionExpired = false;
   });
   // The page says that the sign-in failed whatever the failure; one that is no sign-in failure
-  // (a reply of the wrong shape, a store that failed) is logged as well.
-  bool failed = true;
+  // (a reply of the wrong shape, a store that failed) is logged as well. The server may have
+  // accepted the credentials when the keyring refuses to keep the session: the page says so, as
+  // asking to check them would send the user the wrong way.
+  QString failure = QStringLiteral("loginFailed");
   try {
     co_await repository_.login(std::move(credentials));
-    failed = false;
+    failure.clear();
   } catch (const AuthFailure&) {
+  } catch (const SecretStoreError&) {
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Signing in"));
+    failure = QStringLiteral("loginKeyringFailed");
   } catch (...) {
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Signing in"));
   }
-  if (guard && failed) update([](LoginPageState& s) { s.phase = LoginPhase::Failed; });
+  if (!guard || failure.isEmpty()) co_return;
+  update([&failure](LoginPageState& s) {
+    s.phase = LoginPhase::Failed;
+    s.failureKey = failure;
+  });
 }

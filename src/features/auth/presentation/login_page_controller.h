@@ -25,6 +25,7 @@ class LoginPageController : public StateHolder {
   Q_PROPERTY(QString usernameError READ usernameError NOTIFY stateChanged)
   Q_PROPERTY(QString passwordError READ passwordError NOTIFY stateChanged)
   Q_PROPERTY(LoginPhase::Kind phase READ phase NOTIFY stateChanged)
+  Q_PROPERTY(QString failureKey READ failureKey NOTIFY stateChanged)
   Q_PROPERTY(bool sessionExpired READ sessionExpired NOTIFY stateChanged)
 
  public:
@@ -41,6 +42,7 @@ class LoginPageController : public StateHolder {
   QString usernameError() const { return state().usernameError; }
   QString passwordError() const { return state().passwordError; }
   LoginPhase::Kind phase() const { return state().phase; }
+  QString failureKey() const { return state().failureKey; }
   bool sessionExpired() const { return state().sessionExpired; }
 
   void setTenantCode(const QString& text);
@@ -52,7 +54,8 @@ class LoginPageController : public StateHolder {
   Q_INVOKABLE bool submit();
 
   // A refused sign-in (an AuthFailure) and anything else alike end as Failed; anything other
-  // than a sign-in failure is logged with its type first. A sign-in that went through publishes
+  // than a sign-in failure is logged with its type first. A keyring that refuses to store the
+  // session is told as such, not as wrong credentials. A sign-in that went through publishes
   // nothing more: the page leaves with the route.
   QCoro::Task<void> signIn(LoginCredentials credentials);
 

@@ -28,6 +28,9 @@ struct LoginPageState {
   QString usernameError;
   QString passwordError;
   LoginPhase::Kind phase = LoginPhase::Editing;
+  // While Failed, the catalog key of why: the credentials ("loginFailed") or a system keyring that
+  // could not store the session ("loginKeyringFailed").
+  QString failureKey;
   // The page opened because the session ended without the user's sign-out: it says so until the
   // next sign-in starts.
   bool sessionExpired = false;

@@ -1,7 +1,5 @@
 #include "features/dict/domain/dict_label_resolver.h"
 
-#include "core/l10n/catalog_lookup.h"
-
 QString DictLabelResolver::_normalizeLocale(const QString& localeName) {
   QString key = localeName;
   return key.replace(QLatin1Char('_'), QLatin1Char('-'));
@@ -14,8 +12,4 @@ QString DictLabelResolver::labelByValue(const QString& value, const DictEntries&
     if (entry.value == value) return entry.labels.value(_normalizeLocale(localeName));
   }
   return {};
-}
-
-QString DictLabelResolver::labelForCurrentLocale(const QString& value, const DictEntries& entries) {
-  return labelByValue(value, entries, CatalogLookup::shared().currentLocale());
 }

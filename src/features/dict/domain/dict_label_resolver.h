@@ -14,6 +14,4 @@ class DictLabelResolver {
                               const QString& localeName);
   // The language key of a locale name: its "_" become "-".
   static QString _normalizeLocale(const QString& localeName);
-  // The same for the language the texts are shown in now.
-  static QString labelForCurrentLocale(const QString& value, const DictEntries& entries);
 };
