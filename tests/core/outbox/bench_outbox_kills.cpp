@@ -566,7 +566,7 @@ int main(int argc, char** argv) {
     out << "changed inside a record by a flip: delivered under another name or key "
         << o.changedDelivered << ", left in the file under another owner " << o.changedLeft
         << ", dropped as unreadable " << o.dropped << "\n";
-  const bool ok = o.lostSilently == 0 && o.againAfterRemoval == 0 &&
-                  untold.isEmpty() && (damaging || asideFiles.isEmpty());
+  const bool ok = o.lostSilently == 0 && o.againAfterRemoval == 0 && untold.isEmpty() &&
+                  (damaging || asideFiles.isEmpty());
   return ok ? 0 : 1;
 }
