@@ -453,7 +453,10 @@ bool OutboxService::_removeDelivered(const StoredOutboxOp& row, const QJsonObjec
   }
   _setStalled(false);
   _countChange(row.op, -1);
-  settling_.append({row.op.kind, payload});
+  // Told at once, in the same turn as the count: a page that shows the record reads it again
+  // before it counts what waits without it. Should the removal not reach the file after all,
+  // the count is read again and the page sees the operation waiting once more.
+  Q_EMIT operationSettled(row.op.kind, payload);
   if (store_->removalsToCommit() >= kRemovalBatch) return _commitRemovals();
   if (!removalTimer_->isActive()) removalTimer_->start();
   return true;
@@ -474,14 +477,11 @@ bool OutboxService::_commitRemovals() {
     _removalsLost(QStringLiteral("the removal of delivered operations could not be stored"));
     return false;
   }
-  for (const auto& [kind, payload] : std::exchange(settling_, {}))
-    Q_EMIT operationSettled(kind, payload);
   return true;
 }
 
 void OutboxService::_removalsLost(const QString& why) {
   store_->takeRemovalsLost();
-  settling_.clear();
   _stall(why);
   // They are queued again, and sent again with their keys.
   try {

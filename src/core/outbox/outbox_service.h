@@ -241,9 +241,10 @@ class OutboxService : public QObject {
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
-  // One per operation that left the queue in a drain, delivered or dropped, once that is stored
-  // (a delivered one's removal is written, and committed with the next few: see the class):
-  // a page that shows the record named in `payload` reads it again. The payload is empty when it
+  // One per operation that left the queue in a drain, delivered or dropped, in the same turn as
+  // the pending count (a delivered one's removal is written, and committed with the next few: see
+  // the class; a removal that then fails is counted again): a page that shows the record named in
+  // `payload` reads it again. The payload is empty when it
   // could not be read.
   void operationSettled(const QString& kind, const QJsonObject& payload);
   // A notice about the queue's file waits in takeStoreNotices().
@@ -344,8 +345,6 @@ class OutboxService : public QObject {
   bool stalled_ = false;
   // Commits the gathered removals kRemovalWait after the first of them.
   QTimer* removalTimer_ = nullptr;
-  // The operations whose removal waits to be committed, as operationSettled tells them.
-  QList<std::pair<QString, QJsonObject>> settling_;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
   // A posting that runs in this process: its record's place and what was stored for it.
