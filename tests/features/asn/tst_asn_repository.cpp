@@ -581,17 +581,24 @@ class TestAsnRepository : public QObject {
   }
 
   // A receipt is stored with its serial numbers or not at all: a store that fails after the
-  // receipt's row keeps nothing, sends nothing and says nothing was saved.
+  // receipt's row keeps nothing half. The receipt still goes out (the queue stalls and says so);
+  // offline it then cannot be kept and says nothing was saved; online it goes through, its
+  // serial numbers follow it into the queue as far as the queue takes them, and those it cannot
+  // take are told as not applied.
   void receiptAndSerialsAreStoredTogether_data() {
     QTest::addColumn<bool>("reachable");
-    QTest::newRow("offline") << false;
-    QTest::newRow("online") << true;
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("offline") << false << QStringLiteral("not stored") << QStringList{} << 0;
+    QTest::newRow("online") << true << QStringLiteral("none") << QStringList{"asn.serials"} << 1;
   }
   void receiptAndSerialsAreStoredTogether() {
     QFETCH(bool, reachable);
     Rig rig;
     if (!reachable) rig.transport.failure = kTimeout;
     rig.fixture.probe().failInsertsFrom(1);
+    QSignalSpy dropped(rig.outbox.get(), &OutboxService::operationDropped);
     QString outcome = QStringLiteral("none");
     try {
       awaitTask(receiveIgnoringResult(
@@ -602,11 +609,11 @@ class TestAsnRepository : public QObject {
     } catch (const OutboxStoreError&) {
       outcome = QStringLiteral("not stored");
     }
-    QCOMPARE(outcome, QStringLiteral("not stored"));
-    QCOMPARE(rig.storedKinds(), QStringList{});
-    QCOMPARE(rig.outbox->pendingCount(), 0);
-    // Sent now, the serial numbers could not follow it: the receipt waits for the store too.
-    QCOMPARE(rig.transport.lines(), QStringList{});
+    QTEST(outcome, "outcome");
+    QTEST(rig.storedKinds(), "kept");
+    QCOMPARE(rig.outbox->pendingCount(), rig.storedKinds().size());
+    QCOMPARE(rig.transport.lines(), QStringList{"POST /app/v1/asns/5/receive"});
+    QTEST(int(dropped.size()), "dropped");
   }
 
   // A receipt the server refuses at its replay takes its serial numbers with it, unsent, and the
@@ -638,8 +645,9 @@ class TestAsnRepository : public QObject {
                             "numbers SN-1, SN-2, Register serial numbers SN-3"));
   }
 
-  // Received online, the serial numbers are in the queue before the receipt is sent and go from
-  // there once it went through; a refused receipt leaves nothing behind.
+  // Received online, the serial numbers are in the queue before the receipt is sent (not counted
+  // as waiting while it runs) and go from there once it went through; a refused receipt leaves
+  // nothing behind.
   void onlineReceiptLeavesItsSerialsToTheQueue_data() {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QStringList>("sent");
@@ -668,7 +676,7 @@ class TestAsnRepository : public QObject {
              }),
              refused ? QStringLiteral("AsnInvalidInputFailure") : QStringLiteral("none"));
     QCOMPARE(storedWhenSent, (QStringList{"asn.receive", "asn.serials"}));
-    QCOMPARE(waitingWhenSent, 2);
+    QCOMPARE(waitingWhenSent, 0);
     QCOMPARE(rig.storedKinds(), refused ? QStringList{} : QStringList{"asn.serials"});
     QVERIFY(awaitTask(rig.outbox->drain()));
     QTEST(rig.transport.lines(), "sent");

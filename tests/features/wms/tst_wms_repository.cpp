@@ -466,9 +466,10 @@ void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart_data() {
   QTest::newRow("between create and confirm") << ":confirm" << 1;
   QTest::newRow("between confirm and validate") << ":validate" << 2;
 }
-// A posting made online is in the queue before its first call, waiting for the user to see, with
-// each step it reached: a run that dies part-way (its files as they are at that moment) leaves
-// it to the next start, which finishes it from that step under the same keys, once.
+// A posting made online is in the queue before its first call, with each step it reached, but
+// not counted as waiting while it runs: a run that dies part-way (its files as they are at that
+// moment) leaves it to the next start, which counts it, and finishes it from that step under the
+// same keys, once.
 void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart() {
   QFETCH(QString, diesAt);
   QFETCH(int, done);
@@ -485,7 +486,7 @@ void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart() {
   };
   awaitTask(rig.repository->submitStocktake({"WH-SH", "SKU-1", 4}));
   QVERIFY(!image.isEmpty());
-  QCOMPARE(waiting, 1);
+  QCOMPARE(waiting, 0);
   QVERIFY(rig.stored().isEmpty());  // it ended here: nothing left over
   const QString key = rig.transport.calls[0].idempotencyKey.section(':', 0, 0);
 
