@@ -47,6 +47,7 @@
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
+#include "support/outbox/ledger.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
@@ -175,22 +176,6 @@ void installLayer() {
 }
 
 // ---- The writer. ----
-
-// Appends lines that outlive a kill of the process the moment write() returns; two writers
-// append to one ledger, each line in one write.
-class Ledger {
- public:
-  explicit Ledger(const QString& path)
-      : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644)) {}
-  ~Ledger() { ::close(fd_); }
-  void line(const QString& text) {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    [[maybe_unused]] const ssize_t written = ::write(fd_, bytes.constData(), bytes.size());
-  }
-
- private:
-  int fd_;
-};
 
 volatile std::sig_atomic_t gStop = 0;
 
