@@ -1,5 +1,7 @@
 #include "support/app/demo_app_window.h"
 
+#include <QtQuickTest/quicktest.h>
+
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "init.h"
@@ -131,6 +133,8 @@ QStringList DemoAppWindow::texts() const {
 }
 
 QQuickItem* DemoAppWindow::reveal(const QString& name) {
+  // Scrolled by the sizes the worker sees, not by those of a layout's first pass.
+  QQuickTest::qWaitForPolish(window);
   QQuickItem* item = present(name);
   for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
     if (!up->inherits("QQuickFlickable")) continue;

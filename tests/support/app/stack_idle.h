@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQuickTest/quicktest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -25,9 +26,12 @@ inline bool windowIdle(QQuickWindow* window) {
 }
 
 // Waits until the window is at rest, in place of fixed waits before a click or a picture: it
-// returns as soon as the window is idle, and gives false when it is not within `timeoutMs`.
+// returns as soon as the window is idle and laid out, and gives false when it is not within
+// `timeoutMs`. Laid out matters on a busy machine: a layout that has not been polished yet still
+// has the sizes of its first pass, and a place measured then is not where the worker sees it.
 inline bool waitForStackIdle(QQuickWindow* window, int timeoutMs = 5000) {
   // One turn first, so that a transition that a change just asked for has begun.
   QTest::qWait(0);
-  return window && QTest::qWaitFor([window] { return windowIdle(window); }, timeoutMs);
+  return window && QTest::qWaitFor([window] { return windowIdle(window); }, timeoutMs) &&
+         QQuickTest::qWaitForPolish(window, timeoutMs);
 }
