@@ -258,6 +258,9 @@ bool OutboxService::hasPending(const QString& kind,
     }
     after = batch.last().seq;
   }
+  // Delivered, but a crash now would send them again.
+  for (const Delivered& one : delivered_)
+    if (one.op.kind == kind && belongsTo(one.op, session) && matches(one.payload)) return true;
   return false;
 }
 
@@ -452,11 +455,9 @@ bool OutboxService::_removeDelivered(const StoredOutboxOp& row, const QJsonObjec
     return false;
   }
   _setStalled(false);
-  _countChange(row.op, -1);
-  // Told at once, in the same turn as the count: a page that shows the record reads it again
-  // before it counts what waits without it. Should the removal not reach the file after all,
-  // the count is read again and the page sees the operation waiting once more.
-  Q_EMIT operationSettled(row.op.kind, payload);
+  // It still waits, for the count and for the pages, until its removal is committed: a crash
+  // before that sends it again, and a page told it settled would not show it waiting then.
+  delivered_.append({row.op, payload});
   if (store_->removalsToCommit() >= kRemovalBatch) return _commitRemovals();
   if (!removalTimer_->isActive()) removalTimer_->start();
   return true;
@@ -477,11 +478,20 @@ bool OutboxService::_commitRemovals() {
     _removalsLost(QStringLiteral("the removal of delivered operations could not be stored"));
     return false;
   }
+  // Gone for good now: counted out and told settled in the same turn, so that a page reads its
+  // record again before it counts what waits without them.
+  const QList<Delivered> done = std::exchange(delivered_, {});
+  if (done.isEmpty()) return true;
+  QList<OutboxOp> ops;
+  for (const Delivered& one : done) ops << one.op;
+  _countChanges(ops, -1);
+  for (const Delivered& one : done) Q_EMIT operationSettled(one.op.kind, one.payload);
   return true;
 }
 
 void OutboxService::_removalsLost(const QString& why) {
   store_->takeRemovalsLost();
+  delivered_.clear();  // back in the queue
   _stall(why);
   // They are queued again, and sent again with their keys.
   try {
@@ -594,7 +604,13 @@ void OutboxService::_moveEarlierQueue(OutboxStore& store) {
 
 void OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
-  const int count = session.signedIn ? _store().countFor(session.userId) - _runningFor(session) : 0;
+  int count = 0;
+  if (session.signedIn) {
+    count = _store().countFor(session.userId) - _runningFor(session);
+    // Removed in the open batch, they wait until it commits.
+    for (const Delivered& one : delivered_)
+      if (belongsTo(one.op, session)) ++count;
+  }
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
   Q_EMIT waitingChanged();

@@ -209,7 +209,8 @@ class OutboxService : public QObject {
   QCoro::Task<bool> drain();
   // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
   // (false while nobody is signed in), so that a feature does not queue the same action twice.
-  // A posting that runs online is not counted, nor what follows it.
+  // A posting that runs online is not counted, nor what follows it; a delivered operation is
+  // until its removal is committed.
   bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
 
   int pendingCount() const { return pendingCount_; }
@@ -242,9 +243,9 @@ class OutboxService : public QObject {
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
   // One per operation that left the queue in a drain, delivered or dropped, in the same turn as
-  // the pending count (a delivered one's removal is written, and committed with the next few: see
-  // the class; a removal that then fails is counted again): a page that shows the record named in
-  // `payload` reads it again. The payload is empty when it
+  // the pending count. A delivered one leaves when its removal is committed, with the next few
+  // (see the class): until then it still counts as waiting, since a crash would send it again.
+  // A page that shows the record named in `payload` reads it again. The payload is empty when it
   // could not be read.
   void operationSettled(const QString& kind, const QJsonObject& payload);
   // A notice about the queue's file waits in takeStoreNotices().
@@ -345,6 +346,12 @@ class OutboxService : public QObject {
   bool stalled_ = false;
   // Commits the gathered removals kRemovalWait after the first of them.
   QTimer* removalTimer_ = nullptr;
+  // The delivered operations whose removal waits in the open batch.
+  struct Delivered {
+    OutboxOp op;
+    QJsonObject payload;
+  };
+  QList<Delivered> delivered_;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
   // A posting that runs in this process: its record's place and what was stored for it.

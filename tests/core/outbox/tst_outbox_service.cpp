@@ -852,9 +852,9 @@ class TestOutboxService : public QObject {
   }
 
   // The removals of delivered operations are committed a few at a time. One that waits to be
-  // committed is gone for the queue itself (its count, hasPending); a crash before the commit
-  // sends it again, with its key, and only those: a batch waits no longer than its time while a
-  // send is slow.
+  // committed still waits for the count, hasPending and the pages (it is not told settled): a
+  // crash before the commit sends it again, with its key, and only those. A batch waits no longer
+  // than its time while a send is slow.
   void deliveredOperationsLeaveInBatches() {
     OutboxFixture f;
     auto outbox = f.makeService();
@@ -864,10 +864,15 @@ class TestOutboxService : public QObject {
     QStringList keys;
     QList<int> counted;
     QString beforeCommit;
+    QList<int> settled, settledBeforeCommit;
+    connect(
+        outbox.get(), &OutboxService::operationSettled, this,
+        [&](const QString&, const QJsonObject& payload) { settled << payload.value("n").toInt(); });
     outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
       keys << key;
       const int n = payload.value("n").toInt();
       if (n == 1) {
+        settledBeforeCommit = settled;
         counted << outbox->pendingCount() << int(outbox->hasPending("x", [](const QJsonObject& p) {
           return p.value("n").toInt() == 0;
         })) << int(f.storedKinds().size());
@@ -877,9 +882,13 @@ class TestOutboxService : public QObject {
     });
     auto draining = outbox->drain();
     QTRY_COMPARE(keys.size(), 3);
-    QCOMPARE(counted, (QList<int>{2, 0, 3}));
-    // Committed while the last send is still on its way.
+    // Delivered but not committed, the first still waits: a crash now would send it again.
+    QCOMPARE(counted, (QList<int>{3, 1, 3}));
+    QCOMPARE(settledBeforeCommit, QList<int>{});
+    // Committed while the last send is still on its way, and only then told settled.
     QTRY_COMPARE(f.storedKinds().size(), 1);
+    QCOMPARE(settled, (QList<int>{0, 1}));
+    QCOMPARE(outbox->pendingCount(), 1);
     const QString afterCommit = f.crashImage();
     slow.open();
     QCOMPARE(awaitTask(std::move(draining)), true);
