@@ -53,8 +53,7 @@ struct ScannerScreen : KeyboardWindow {
     collect(
         root(),
         [&](QQuickItem* i) {
-          return isA(i, "PageHost") &&
-                 i->property("entry").value<QObject*>() == router()->top();
+          return isA(i, "PageHost") && i->property("entry").value<QObject*>() == router()->top();
         },
         hosts);
     return hosts.value(0);
@@ -147,12 +146,15 @@ struct ScannerScreen : KeyboardWindow {
     QTest::qWait(150);
 
     if (!stop.field.isEmpty()) {
+      // A scan that opens a record leaves its field behind.
       QQuickItem* field = present(stop.field);
+      if (!field) field = named(stop.field);
       if (!field)
         faults << where + QStringLiteral("no scan field %1").arg(stop.field);
       else if (field->property("submittedCode").toString() != code)
-        faults << where + QStringLiteral("%1 was not scanned into %2 (it took '%3'; the keys "
-                                         "went to %4)")
+        faults << where + QStringLiteral(
+                              "%1 was not scanned into %2 (it took '%3'; the keys "
+                              "went to %4)")
                               .arg(code, stop.field, field->property("submittedCode").toString(),
                                    describe(focus));
     }
@@ -162,20 +164,21 @@ struct ScannerScreen : KeyboardWindow {
     const QRegularExpression productName(QStringLiteral("^GET /app/v1/products\\?"));
     for (const QString& call : calls()) {
       if (!stop.lookup.isEmpty() && lookup.match(call).hasMatch()) continue;
-      const bool follows =
-          productName.match(call).hasMatch() ||
-          std::any_of(stop.follows.cbegin(), stop.follows.cend(),
-                      [&](auto& f) { return QRegularExpression(f).match(call).hasMatch(); });
+      const bool follows = productName.match(call).hasMatch() ||
+                           std::any_of(stop.follows.cbegin(), stop.follows.cend(), [&](auto& f) {
+                             return QRegularExpression(f).match(call).hasMatch();
+                           });
       if (!follows) faults << where + QStringLiteral("the server got %1").arg(call);
     }
-    // No field of a page that is not on screen took the code.
+    // No field of a page that is not on screen took the code (the page's own field keeps it
+    // when the scan opened a record above it).
     QQuickItem* page = topPage();
     QList<QQuickItem*> hidden;
     collect(
         root(),
         [&](QQuickItem* i) {
           return isA(i, "ScanField") && !(page && page->isAncestorOf(i)) &&
-                 i->property("text").toString().contains(code);
+                 i->objectName() != stop.field && i->property("text").toString().contains(code);
         },
         hidden);
     for (QQuickItem* field : hidden)
@@ -193,8 +196,7 @@ struct ScannerScreen : KeyboardWindow {
     collect(
         page,
         [&](QQuickItem* i) {
-          if (!i->inherits("QQuickAbstractButton") && !i->inherits("QQuickComboBox"))
-            return false;
+          if (!i->inherits("QQuickAbstractButton") && !i->inherits("QQuickComboBox")) return false;
           // The camera button leaves for the camera page, which the machine of the tests has
           // no camera for.
           if (i->objectName() == QLatin1String("scanFieldCamera")) return false;
@@ -251,8 +253,10 @@ class TestScannerWalk : public QObject {
 
     s.router()->go(QStringLiteral("/wms"));
     s.rest();
-    faults << s.walk({QStringLiteral("workbench"), QStringLiteral("wmsScanWide"),
-                      {QStringLiteral("SKU-3001"), QStringLiteral("SKU-3002")}, stockLookup,
+    faults << s.walk({QStringLiteral("workbench"),
+                      QStringLiteral("wmsScanWide"),
+                      {QStringLiteral("SKU-3001"), QStringLiteral("SKU-3002")},
+                      stockLookup,
                       stockFollows});
 
     s.router()->go(QStringLiteral("/"));
@@ -267,19 +271,25 @@ class TestScannerWalk : public QObject {
                        {QStringLiteral("ASN-NONE-001"), QStringLiteral("ASN-NONE-002")},
                        QStringLiteral("^GET /app/v1/asns/by-number/%1$"),
                        {QStringLiteral("^GET /app/v1/asns(\\?.*)?$")}};
-    faults << s.scan({notices.name, notices.field, {}, QStringLiteral("^GET /app/v1/asns/by-number/%1$"),
-                      {QStringLiteral("^GET /app/v1/asns/\\d+"),
-                       QStringLiteral("^GET /app/v1/asns(\\?.*)?$"),
-                       QStringLiteral("^GET /app/v1/arrival-matches")}},
-                     QStringLiteral("ASN-20261217-006"), QStringLiteral("coming up"));
+    faults << s.scan(
+        {notices.name,
+         notices.field,
+         {},
+         QStringLiteral("^GET /app/v1/asns/by-number/%1$"),
+         {QStringLiteral("^GET /app/v1/asns/\\d+"), QStringLiteral("^GET /app/v1/asns(\\?.*)?$"),
+          QStringLiteral("^GET /app/v1/arrival-matches")}},
+        QStringLiteral("ASN-20261217-006"), QStringLiteral("coming up"));
     if (!QTest::qWaitFor(
             [&] { return s.router()->location().startsWith(QLatin1String("/wms/asn/detail/")); })) {
       faults << QStringLiteral("notices: the scanned notice did not open");
       s.router()->go(QStringLiteral("/wms/asn/detail/5006"));
     }
     s.rest();
-    faults << s.walk({QStringLiteral("notice detail"), QStringLiteral("asnLocateField"),
-                      {QStringLiteral("SKU-3002"), QStringLiteral("SKU-4002")}, {}, {}});
+    faults << s.walk({QStringLiteral("notice detail"),
+                      QStringLiteral("asnLocateField"),
+                      {QStringLiteral("SKU-3002"), QStringLiteral("SKU-4002")},
+                      {},
+                      {}});
     s.router()->go(QStringLiteral("/wms/asn"));
     s.rest();
     faults << s.walk(notices);
@@ -291,35 +301,44 @@ class TestScannerWalk : public QObject {
                        {QStringLiteral("RMA-NONE-001"), QStringLiteral("RMA-NONE-002")},
                        QStringLiteral("^GET /app/v1/rmas/by-number/%1$"),
                        {QStringLiteral("^GET /app/v1/rmas(\\?.*)?$")}};
-    faults << s.scan({returns.name, returns.field, {}, QStringLiteral("^GET /app/v1/rmas/by-number/%1$"),
-                      {QStringLiteral("^GET /app/v1/rmas/\\d+"),
-                       QStringLiteral("^GET /app/v1/rmas(\\?.*)?$"),
-                       QStringLiteral("^GET /app/v1/stock-locations")}},
-                     QStringLiteral("RMA-20261215-009"), QStringLiteral("coming up"));
-    if (!QTest::qWaitFor([&] { return s.router()->location() == QLatin1String("/wms/rma/detail"); })) {
+    faults << s.scan(
+        {returns.name,
+         returns.field,
+         {},
+         QStringLiteral("^GET /app/v1/rmas/by-number/%1$"),
+         {QStringLiteral("^GET /app/v1/rmas/\\d+"), QStringLiteral("^GET /app/v1/rmas(\\?.*)?$"),
+          QStringLiteral("^GET /app/v1/stock-locations")}},
+        QStringLiteral("RMA-20261215-009"), QStringLiteral("coming up"));
+    if (!QTest::qWaitFor(
+            [&] { return s.router()->location() == QLatin1String("/wms/rma/detail"); })) {
       faults << QStringLiteral("returns: the scanned return did not open");
       s.router()->go(QStringLiteral("/wms/rma/detail"), 9);
     }
     s.rest();
-    faults << s.scan({QStringLiteral("return detail"), {}, {}, {}, {}},
-                     QStringLiteral("SKU-1001"), QStringLiteral("coming up"));
+    faults << s.scan({QStringLiteral("return detail"), {}, {}, {}, {}}, QStringLiteral("SKU-1001"),
+                     QStringLiteral("coming up"));
     s.router()->go(QStringLiteral("/wms/rma"));
     s.rest();
     faults << s.walk(returns);
 
     faults << s.tile(QStringLiteral("/wms/serial"));
-    faults << s.walk({QStringLiteral("serial look-up"), QStringLiteral("serialFieldWide"),
+    faults << s.walk({QStringLiteral("serial look-up"),
+                      QStringLiteral("serialFieldWide"),
                       {QStringLiteral("SN-SPK-0001"), QStringLiteral("SN-SPK-0002")},
                       QStringLiteral("^GET /app/v1/serials/by-number/%1$"),
                       {QStringLiteral("^GET /app/v1/serials/\\d+"),
                        QStringLiteral("^GET /app/v1/serials(\\?.*)?$")}});
 
     faults << s.tile(QStringLiteral("/wms/count"));
-    faults << s.walk({QStringLiteral("cycle counts"), QStringLiteral("countScanWide"),
-                      {QStringLiteral("SKU-NONE-1"), QStringLiteral("SKU-NONE-2")}, {}, {}});
+    faults << s.walk({QStringLiteral("cycle counts"),
+                      QStringLiteral("countScanWide"),
+                      {QStringLiteral("SKU-NONE-1"), QStringLiteral("SKU-NONE-2")},
+                      {},
+                      {}});
 
     faults << s.tile(QStringLiteral("/wms/outbound"));
-    faults << s.walk({QStringLiteral("outbound"), QStringLiteral("outboundScanFieldWide"),
+    faults << s.walk({QStringLiteral("outbound"),
+                      QStringLiteral("outboundScanFieldWide"),
                       {QStringLiteral("OUT-20261214-002"), QStringLiteral("OUT-20261214-003")},
                       QStringLiteral("^GET /app/v1/stock-pickings/by-number/%1$"),
                       {QStringLiteral("^GET /app/v1/stock-pickings/\\d+"),
@@ -331,7 +350,8 @@ class TestScannerWalk : public QObject {
                      QStringLiteral("OUT-20261215-101"), QStringLiteral("coming up"));
     s.router()->go(QStringLiteral("/wms/loading/new"));
     s.rest();
-    faults << s.walk({QStringLiteral("new loading list"), QStringLiteral("loadingScanField"),
+    faults << s.walk({QStringLiteral("new loading list"),
+                      QStringLiteral("loadingScanField"),
                       {QStringLiteral("OUT-NONE-101"), QStringLiteral("OUT-NONE-102")},
                       QStringLiteral("^GET /app/v1/stock-pickings/by-number/%1$"),
                       {}});

@@ -1,8 +1,8 @@
 #include "core/widgets/page_keys.h"
 
+#include <QtQml/qqml.h>
 #include <QList>
 #include <algorithm>
-#include <QtQml/qqml.h>
 
 #include "core/widgets/modal_popups.h"
 
@@ -143,8 +143,7 @@ void PageKeys::setWindow(QQuickWindow* window) {
   if (window == window_) return;
   if (window_) disconnect(window_, nullptr, this, nullptr);
   window_ = window;
-  if (window_)
-    connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
+  if (window_) connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
   Q_EMIT windowChanged();
 }
 
@@ -215,7 +214,7 @@ void PageKeys::focusMoved() {
     firstInputTimer_.start();
     return;
   }
-  if (now && (!onTopPages(now) || (pageOf(now) && !now->isVisible()))) {
+  if (now && !onTopPages(now)) {
     giveBack();
     return;
   }
@@ -244,8 +243,7 @@ void PageKeys::settle() {
   const bool held = heldByControl(overlay, focus);
   QQuickItem* field = homeOf(top);
   if (why == Settle::Fallen && held) return;
-  if (why == Settle::WorkEnded && (!field || (held && focus != field && editsText(focus))))
-    return;
+  if (why == Settle::WorkEnded && (!field || (held && focus != field && editsText(focus)))) return;
   moving_ = true;
   if (field) {
     giveKeys(field, true);
@@ -254,8 +252,7 @@ void PageKeys::settle() {
     // above it), when it still shows; else the page itself, where keys do nothing.
     top->forceActiveFocus(Qt::OtherFocusReason);
     QQuickItem* restored = window_->activeFocusItem();
-    if (restored && restored != top && !heldByControl(overlay, restored))
-      restored->setFocus(false);
+    if (restored && restored != top && !heldByControl(overlay, restored)) restored->setFocus(false);
   }
   moving_ = false;
   track(window_->activeFocusItem());

@@ -69,6 +69,24 @@ TextField {
     leftPadding: 44
     rightPadding: field.camera ? 48 : Theme.input.contentPadding
     onAccepted: field.submit(field.text)
+    // A code the page puts into the field (a recent SKU or a row looked up, a reset) is selected
+    // as a submitted one is, so the next scan replaces it; typed text is not.
+    onTextChanged: pageText.restart()
+    Connections {
+        target: field
+        function onTextEdited() {
+            pageText.typed = field.text;
+        }
+    }
+    Timer {
+        id: pageText
+        property string typed
+        interval: 0
+        onTriggered: {
+            if (field.activeFocus && field.text !== pageText.typed)
+                field.selectAll();
+        }
+    }
     onVisibleChanged: {
         if (field.focusOnShow && field.visible)
             showFocus.restart();
