@@ -12,7 +12,7 @@ FocusScope {
     property PageEntry entry: null
     property string failure: ""
 
-    PageKeys.onTop: host.entry !== null && host.entry.onTop
+    PageKeys.top: host.entry !== null && host.entry.onTop
 
     function build() {
         const component = Qt.createComponent(host.entry.page);

@@ -64,6 +64,13 @@ QQuickItem* firstInput(QQuickItem* item) {
   return nullptr;
 }
 
+// Whether the field still shows the code submitted last (so nothing new is being typed into it);
+// a field that does not tell its last code counts as showing it.
+bool showsLastCode(const QQuickItem* field) {
+  const QVariant last = field->property("submittedCode");
+  return !last.isValid() || field->property("text") == last;
+}
+
 void giveKeys(QQuickItem* item, bool selectText) {
   item->forceActiveFocus(Qt::OtherFocusReason);
   if (selectText && item->metaObject()->indexOfMethod("selectAll()") >= 0)
@@ -86,7 +93,7 @@ void PageKeysAttached::setOnTop(bool onTop) {
   }
   if (onTop == onTop_) return;
   onTop_ = onTop;
-  Q_EMIT onTopChanged();
+  Q_EMIT topChanged();
   if (onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::Home);
 }
 
@@ -243,7 +250,12 @@ void PageKeys::settle() {
   const bool held = heldByControl(overlay, focus);
   QQuickItem* field = homeOf(top);
   if (why == Settle::Fallen && held) return;
-  if (why == Settle::WorkEnded && (!field || (held && focus != field && editsText(focus)))) return;
+  if (why == Settle::WorkEnded) {
+    if (!field || (held && focus != field && editsText(focus))) return;
+    // Work that ends while the next code is already being typed into the home field (an answer
+    // that arrives mid-scan) leaves it alone: selecting now would swallow what was typed.
+    if (focus == field && !showsLastCode(field)) return;
+  }
   moving_ = true;
   if (field) {
     giveKeys(field, true);

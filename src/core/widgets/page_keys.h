@@ -8,12 +8,12 @@
 #include <QTimer>
 
 // What `PageKeys` attaches: on the item that hosts a page, whether the page is on top
-// (`PageKeys.onTop`, which makes the item a page); on an input, whether it is its page's home for
+// (`PageKeys.top`, which makes the item a page); on an input, whether it is its page's home for
 // keys (`PageKeys.home`).
 class PageKeysAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY onTopChanged)
+  Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
   Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
 
  public:
@@ -38,7 +38,7 @@ class PageKeysAttached : public QObject {
   Q_INVOKABLE void workEnded() const;
 
  Q_SIGNALS:
-  void onTopChanged();
+  void topChanged();
   void homeChanged();
 
  private:
