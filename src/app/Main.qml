@@ -70,6 +70,12 @@ ApplicationWindow {
         }
     }
 
+    // Where the keys go: only the page on top holds them, and its home field takes them back
+    // whenever anything on it ends.
+    PageKeys {
+        window: window
+    }
+
     ModalHost {
         id: modalHost
         modals: window.modals

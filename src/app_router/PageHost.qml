@@ -4,11 +4,15 @@ import Tarvolt
 // One page of a router stack. It builds the entry's page document with the entry, framed by the
 // warehouse shell where the route says so; a page that cannot be built is replaced by the error
 // placeholder. It holds the entry while it exists, so the page's state outlives its exit slide.
-Item {
+// Each page is a focus scope of its own, which remembers the control that had the keys last; only
+// the page on top may hold them (PageKeys gives them to it and takes them from any other).
+FocusScope {
     id: host
 
     property PageEntry entry: null
     property string failure: ""
+
+    PageKeys.top: host.entry !== null && host.entry.onTop
 
     function build() {
         const component = Qt.createComponent(host.entry.page);
@@ -33,6 +37,15 @@ Item {
         const details = component.status === Component.Error ? component.errorString()
                                                               : "page " + host.entry.page + " could not be built";
         host.failure = ErrorPlaceholder.failed(details);
+    }
+
+    // Every posting and look-up of the page's holder ends with a message: the page's home field
+    // takes the keys back for the next scan.
+    Connections {
+        target: host.entry
+        function onMessageRaised() {
+            host.PageKeys.workEnded();
+        }
     }
 
     Component.onCompleted: {

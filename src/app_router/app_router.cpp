@@ -22,6 +22,9 @@ class PushResultRelay : public QObject {
 AppRouter::AppRouter(Options options, QObject* parent)
     : PageNavigator(parent), options_(std::move(options)), root_(new PageStack(this)) {
   for (auto& b : branches_) b = new PageStack(this);
+  connect(root_, &PageStack::pagesChanged, this, &AppRouter::checkTop);
+  for (PageStack* b : branches_) connect(b, &PageStack::pagesChanged, this, &AppRouter::checkTop);
+  connect(this, &AppRouter::currentBranchChanged, this, &AppRouter::checkTop);
   if (!options_.redirect) {
     auto hasLogin = options_.hasLogin;
     options_.redirect = [hasLogin](const QString& location) {
@@ -199,6 +202,15 @@ PageStack* AppRouter::topStack() const {
 
 PageEntry* AppRouter::top() const {
   return topStack()->top();
+}
+
+void AppRouter::checkTop() {
+  const PageEntry* now = top();
+  const PageEntry* rootNow = root_->top();
+  if (now == lastTop_ && rootNow == lastRootTop_) return;
+  lastTop_ = now;
+  lastRootTop_ = rootNow;
+  Q_EMIT topChanged();
 }
 
 PageStack* AppRouter::branchStack(int branch) const {

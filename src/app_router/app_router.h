@@ -30,6 +30,7 @@ class AppRouter : public PageNavigator {
   Q_PROPERTY(QVariantList visitedBranches READ visitedBranches NOTIFY currentBranchChanged)
   Q_PROPERTY(QString location READ location NOTIFY locationChanged)
   Q_PROPERTY(QString shellLocation READ shellLocation NOTIFY shellLocationChanged)
+  Q_PROPERTY(PageEntry* top READ top NOTIFY topChanged)
 
  public:
   // Location to redirect to for a location, or nothing.
@@ -89,6 +90,8 @@ class AppRouter : public PageNavigator {
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
   void currentBranchChanged();
   void shellLocationChanged();
+  // Another page is on top, or the shell around it came or went.
+  void topChanged();
 
  private:
   struct Resolved {
@@ -111,6 +114,8 @@ class AppRouter : public PageNavigator {
   void setShellLocation(const QString& location);
   void setCurrentBranch(int branch);
   PageStack* topStack() const;
+  // Tells whether another page came on top since the last time.
+  void checkTop();
   // Puts a pushed entry on `target` and waits for the result it leaves with.
   QCoro::Task<QVariant> pushAndAwait(PageStack* target, PageEntry* entry);
 
@@ -122,4 +127,6 @@ class AppRouter : public PageNavigator {
   QString shellLocation_;
   quint64 pushCounter_ = 0;
   QString lastLocation_;
+  const PageEntry* lastTop_ = nullptr;
+  const PageEntry* lastRootTop_ = nullptr;
 };

@@ -13,7 +13,10 @@ PageEntry::PageEntry(AppRouter* router, Params params)
       id_ = parseRouteId(p_.pathParameters.value(QStringLiteral("id")));
     if (r->id == IdSource::Extra) id_ = routeIdFromExtra(p_.extra);
   }
-  if (router) connect(this, &PageEntry::messageRaised, router, &AppRouter::messageRaised);
+  if (router) {
+    connect(this, &PageEntry::messageRaised, router, &AppRouter::messageRaised);
+    connect(router, &AppRouter::topChanged, this, &PageEntry::onTopChanged);
+  }
 }
 
 PageEntry::~PageEntry() {
@@ -99,6 +102,12 @@ bool PageEntry::framedByWmsShell() const {
 
 AppRouter* PageEntry::router() const {
   return router_.data();
+}
+
+bool PageEntry::onTop() const {
+  if (closed_ || !router_) return false;
+  if (router_->top() == this) return true;
+  return p_.kind == Kind::Shell && router_->rootStack()->top() == this;
 }
 
 bool PageEntry::finish(const QVariant& result) {

@@ -40,6 +40,9 @@ class PageEntry : public PageHandle {
   Q_PROPERTY(QObject* holder READ holder NOTIFY holderChanged)
   Q_PROPERTY(AppRouter* router READ router CONSTANT)
   Q_PROPERTY(bool closed READ isClosed NOTIFY closedChanged)
+  // Whether the page is the one shown on top (or the shell around it): only such a page may hold
+  // the keyboard focus.
+  Q_PROPERTY(bool onTop READ onTop NOTIFY onTopChanged)
 
  public:
   // Page: a page that has no location of its own, given by its document (pushed by C++ code
@@ -96,6 +99,7 @@ class PageEntry : public PageHandle {
   bool holderMade() const { return ownedHolder_ != nullptr || sharedHolder_ != nullptr; }
 
   bool isClosed() const override { return closed_; }
+  bool onTop() const;
   // Leaves the page with `result` when it is the router's top page.
   bool finish(const QVariant& result) override;
 
@@ -114,6 +118,7 @@ class PageEntry : public PageHandle {
  Q_SIGNALS:
   void locationChanged();
   void holderChanged();
+  void onTopChanged();
   // The page has left its stack, with the result it was popped with (null when none).
   void finished(const QVariant& result);
   // A message of the page's holder (StateHolder::messageRaised), passed on to the router.

@@ -33,6 +33,10 @@ Rectangle {
             delegate: T.AbstractButton {
                 id: item
 
+                // A click leaves the keyboard focus where it is (a scan field keeps it, so a scanner's Enter
+                // never presses what the mouse chose); Tab still reaches the control.
+                focusPolicy: Qt.TabFocus
+
                 required property int index
                 required property string label
                 required property string iconName

@@ -8,6 +8,10 @@ import Tarvolt
 T.Button {
     id: control
 
+    // A click leaves the keyboard focus where it is (a scan field keeps it, so a scanner's Enter
+    // never presses what the mouse chose); Tab still reaches the control.
+    focusPolicy: Qt.TabFocus
+
     // Enter and Return press the focused control as Space does.
     Keys.onReturnPressed: control.pressByKey()
     Keys.onEnterPressed: control.pressByKey()

@@ -57,6 +57,10 @@ Row {
         delegate: T.AbstractButton {
             id: segment
 
+            // A click leaves the keyboard focus where it is (a scan field keeps it, so a scanner's Enter
+            // never presses what the mouse chose); Tab still reaches the control.
+            focusPolicy: Qt.TabFocus
+
             required property int index
             required property string modelData
             readonly property bool selected: index === control.currentIndex

@@ -7,6 +7,10 @@ import Tarvolt
 T.Switch {
     id: control
 
+    // A click leaves the keyboard focus where it is (a scan field keeps it, so a scanner's Enter
+    // never presses what the mouse chose); Tab still reaches the control.
+    focusPolicy: Qt.TabFocus
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

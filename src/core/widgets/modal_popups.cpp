@@ -14,17 +14,23 @@ QObject* popupOf(QQuickItem* item) {
   return owner && owner->inherits("QQuickPopup") ? owner : nullptr;
 }
 
-// The modal popups shown in `overlay`, topmost last.
-QList<QObject*> shownModals(QQuickItem* overlay) {
+// The items of the modal popups shown in `overlay`, topmost last.
+QList<QQuickItem*> shownModalItems(QQuickItem* overlay) {
   if (!overlay) return {};
   QList<QQuickItem*> items = overlay->childItems();
   std::stable_sort(items.begin(), items.end(),
                    [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
-  QList<QObject*> out;
+  QList<QQuickItem*> out;
   for (QQuickItem* item : items) {
     QObject* popup = popupOf(item);
-    if (popup && item->isVisible() && popup->property("modal").toBool()) out << popup;
+    if (popup && item->isVisible() && popup->property("modal").toBool()) out << item;
   }
+  return out;
+}
+
+QList<QObject*> shownModals(QQuickItem* overlay) {
+  QList<QObject*> out;
+  for (QQuickItem* item : shownModalItems(overlay)) out << popupOf(item);
   return out;
 }
 
@@ -36,6 +42,20 @@ bool ModalPopups::anyOpen(QQuickItem* overlay) {
 
 bool ModalPopups::behindModal(QQuickItem* overlay, QQuickItem* item) {
   return item && anyOpen(overlay) && !overlay->isAncestorOf(item);
+}
+
+QQuickItem* ModalPopups::topmostItem(QQuickItem* overlay) {
+  const QList<QQuickItem*> items = shownModalItems(overlay);
+  return items.isEmpty() ? nullptr : items.last();
+}
+
+bool ModalPopups::inModal(QQuickItem* overlay, const QQuickItem* item) {
+  if (!overlay || !item) return false;
+  const QQuickItem* up = item;
+  while (up && up->parentItem() != overlay) up = up->parentItem();
+  if (!up) return false;
+  QObject* popup = popupOf(const_cast<QQuickItem*>(up));
+  return popup && popup->property("modal").toBool();
 }
 
 bool ModalPopups::closeTopmost(QQuickItem* overlay) {

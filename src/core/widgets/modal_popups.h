@@ -20,6 +20,10 @@ class ModalPopups : public QObject {
   Q_INVOKABLE static bool anyOpen(QQuickItem* overlay);
   // Whether `item` lies behind an open modal popup of `overlay`: on a page, not in a popup.
   Q_INVOKABLE static bool behindModal(QQuickItem* overlay, QQuickItem* item);
+  // The item of the topmost modal popup of `overlay` (the one that holds its content), or null.
+  static QQuickItem* topmostItem(QQuickItem* overlay);
+  // Whether `item` lies in a modal popup of `overlay` (shown or on its way out).
+  static bool inModal(QQuickItem* overlay, const QQuickItem* item);
   // Closes the topmost modal popup of `overlay` when it closes on Esc. True when one was open,
   // closed or not: the key is its, never the page's under it.
   Q_INVOKABLE static bool closeTopmost(QQuickItem* overlay);

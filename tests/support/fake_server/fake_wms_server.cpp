@@ -148,6 +148,7 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
   request.idempotencyKey = raw.header("Idempotency-Key");
   const QString encodedPath = QString::fromUtf8(raw.path());
   calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
+  callLog_ << request.method + QLatin1Char(' ') + QString::fromUtf8(raw.target);
   if (options_.logCalls && request.method != QLatin1String("GET")) {
     std::printf("wms_fake_server: %s %s key=%s\n", qPrintable(request.method),
                 qPrintable(encodedPath), request.idempotencyKey.constData());

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -81,6 +82,10 @@ class FakeWmsServer : public QObject {
 
   // How many calls each "METHOD path" received (for exactly-once checks).
   int callCount(const QString& method, const QString& path) const;
+  // Every call since the last `clearCallLog`, in order, as "METHOD target" (the path as sent,
+  // with its query): what reached the server while a test watched.
+  const QStringList& callLog() const { return callLog_; }
+  void clearCallLog() { callLog_.clear(); }
 
   // The sample data shipped with the server.
   static QJsonObject builtInSampleData();
@@ -97,6 +102,7 @@ class FakeWmsServer : public QObject {
   FakeRouter router_;
   QList<QPair<QString, Fault>> faults_;
   QHash<QString, int> calls_;
+  QStringList callLog_;
   QSet<QString> failingActions_;
   // The first answer to each Idempotency-Key, by "user method path key".
   QHash<QString, FakeResponse> firstAnswers_;

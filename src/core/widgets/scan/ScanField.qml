@@ -15,7 +15,10 @@ TextField {
     property string label
     // The router that shows the scan page; the application's when not given.
     property AppRouter router: null
-    // Set where scanning is the page's job: the field takes the focus whenever it is shown.
+    // Set where scanning is the page's job: the field is its page's home for keys. It takes the
+    // focus when it shows and nothing else of the page holds it, and the window gives it back
+    // after anything on the page ends (a dialog closed, the control that held the focus gone, the
+    // page on top again), with the text selected.
     property bool focusOnShow: false
     // Whether the camera button is offered.
     property bool camera: true
@@ -31,10 +34,10 @@ TextField {
             field.clear();
     }
 
-    // Gives the field the focus, so the next scan goes into it; not from behind an open dialog
-    // or sheet, which keeps the keys across a resize.
+    // Gives the field the focus, so the next scan goes into it; not on a page that is not on top,
+    // nor from behind an open dialog or sheet, which keeps the keys across a resize.
     function takeFocus() {
-        if (field.visible && field.enabled && !ModalPopups.behindModal(field.Overlay.overlay, field))
+        if (field.PageKeys.mayTakeKeys())
             field.forceActiveFocus();
     }
 
@@ -53,7 +56,7 @@ TextField {
         router.push("/scan").then(result => {
             if (!field)
                 return;
-            field.forceActiveFocus();
+            field.takeFocus();
             if (typeof result !== "string" || result === "")
                 return;
             field.text = result;
@@ -61,10 +64,29 @@ TextField {
         });
     }
 
+    PageKeys.home: field.focusOnShow
     placeholderText: field.label
     leftPadding: 44
     rightPadding: field.camera ? 48 : Theme.input.contentPadding
     onAccepted: field.submit(field.text)
+    // A code the page puts into the field (a recent SKU or a row looked up, a reset) is selected
+    // as a submitted one is, so the next scan replaces it; typed text is not.
+    onTextChanged: pageText.restart()
+    Connections {
+        target: field
+        function onTextEdited() {
+            pageText.typed = field.text;
+        }
+    }
+    Timer {
+        id: pageText
+        property string typed
+        interval: 0
+        onTriggered: {
+            if (field.activeFocus && field.text !== pageText.typed)
+                field.selectAll();
+        }
+    }
     onVisibleChanged: {
         if (field.focusOnShow && field.visible)
             showFocus.restart();
@@ -81,7 +103,7 @@ TextField {
     Timer {
         id: showFocus
         interval: 0
-        onTriggered: field.takeFocus()
+        onTriggered: field.PageKeys.offerKeys()
     }
 
     AppIcon {

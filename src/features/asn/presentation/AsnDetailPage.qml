@@ -187,6 +187,7 @@ Rectangle {
                         width: parent.width
                         label: S.asnScanLocateHint
                         router: page.entry ? page.entry.router : null
+                        focusOnShow: true
                         onSubmitted: code => page.controller.locate(code)
                     }
 

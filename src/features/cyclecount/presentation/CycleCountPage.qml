@@ -27,12 +27,12 @@ Rectangle {
 
     // The scan field of the layout on screen takes the focus back.
     function focusScan() {
-        page.scan.forceActiveFocus();
+        page.scan.takeFocus();
     }
     // After a count: back to scanning, the last code selected so that the next scan replaces it
     // (unless the next code is being typed already).
     function backToScan() {
-        page.scan.forceActiveFocus();
+        page.scan.takeFocus();
         if (page.scan.text === page.scan.submittedCode)
             page.scan.selectAll();
     }
@@ -183,6 +183,7 @@ Rectangle {
                     visible: page.controller.planSelected
                     label: S.countScanLocateHint
                     router: page.entry ? page.entry.router : null
+                    focusOnShow: true
                     text: page.controller.locateText
                     onTextEdited: page.controller.locateText = text
                     onSubmitted: code => {
@@ -275,6 +276,7 @@ Rectangle {
                             visible: page.controller.planSelected
                             label: S.countScanLocateHint
                             router: page.entry ? page.entry.router : null
+                            focusOnShow: true
                             text: page.controller.locateText
                             onTextEdited: page.controller.locateText = text
                             onSubmitted: code => {

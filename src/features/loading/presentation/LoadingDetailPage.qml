@@ -22,21 +22,28 @@ Rectangle {
             page.controller.open(page.entry.idText);
     }
 
-    // A keyboard user's focus stays among the operations: when the one that has it is no longer
+    // The operation that had the keyboard focus last, while no other control has taken it since.
+    property Item focusedOperation: null
+
+    // A keyboard user's focus stays among the operations: when the one that had it is no longer
     // offered (the status moved on), the first operation still offered takes it once the call has
-    // ended and the buttons are enabled again.
+    // ended and the buttons are enabled again. The window may have moved the focus off the button
+    // already (a button that is switched off or hidden drops it), so the page remembers which one
+    // it was; it passes the focus on only while no other control has taken it meanwhile.
     function passOperationFocus() {
+        const held = page.focusedOperation;
+        if (!held || held.visible)
+            return;
         const focused = page.Window.activeFocusItem;
+        if (focused && focused !== held && focused.activeFocusOnTab && focused.visible && focused.enabled)
+            return;
         const operations = [addLinesButton, markLoadedButton, handoverButton, cancelButton];
-        let next = null;
-        let holds = false;
         for (const button of operations) {
-            holds = holds || button === focused;
-            if (!next && button.visible && button.enabled)
-                next = button;
+            if (button.visible && button.enabled) {
+                button.forceActiveFocus(Qt.TabFocusReason);
+                return;
+            }
         }
-        if (holds && !focused.visible && next)
-            next.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // After the bindings that show and enable the buttons have followed the change.
@@ -96,6 +103,7 @@ Rectangle {
     }
 
     component OperationButton: Button {
+        id: operation
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
@@ -104,6 +112,10 @@ Rectangle {
         Layout.preferredHeight: 48
         enabled: !page.controller.busy
         onVisibleChanged: focusPass.restart()
+        onActiveFocusChanged: {
+            if (activeFocus)
+                page.focusedOperation = operation;
+        }
     }
 
     AdaptiveScaffold {

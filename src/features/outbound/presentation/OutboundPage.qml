@@ -18,10 +18,8 @@ Rectangle {
                                                                      : null
     readonly property bool wide: WidgetRules.isWide(Window.width)
 
-    // Opens the flow of a card button for the working picking. The button does not keep the
-    // keys: the scan field has them while the flow gets ready, when it only says something (no
-    // camera, no photo) and once its dialog or sheet has closed, so that the next scan never
-    // presses the button again.
+    // Opens the flow of a card button for the working picking. A click leaves the keys in the
+    // scan field, which takes them back once the flow's dialog or sheet has closed.
     function openFlow(action: int) {
         switch (action) {
         case OutboundPageController.Check:
@@ -33,11 +31,6 @@ Rectangle {
         case OutboundPageController.CaptureSn:
             const dialog = Qt.createComponent(AppUrls.url(AppUrls.OutboundSerialCaptureDialog))
                                  .createObject(page, { controller: page.controller }) as OutboundSerialCaptureDialog;
-            // Closed for good, not making way for the camera page.
-            dialog.closed.connect(() => {
-                if (!(dialog && dialog.model && dialog.model.scanning))
-                    focusTimer.restart();
-            });
             dialog.open();
             break;
         case OutboundPageController.Photo:
@@ -50,32 +43,11 @@ Rectangle {
             photoFlows.showPhotos();
             break;
         }
-        page.focusScanField();
     }
 
     // The question names the picking it cancels, whatever the page works on once it is answered.
     function confirmCancel() {
         OutboundSheets.askCancel(page.controller);
-        page.focusScanField();
-    }
-
-    // The scan field of the layout shown takes the focus, so scanning works without the mouse;
-    // not while a sheet or dialog is open (it keeps the keys across a resize), but once the
-    // window's has closed.
-    function focusScanField() {
-        if (ModalPopups.anyOpen(page.Overlay.overlay))
-            return;
-        const field = page.wide ? wideScanField : narrowScanField;
-        if (field.visible)
-            field.forceActiveFocus();
-    }
-
-    Connections {
-        target: App.modals
-        function onCurrentChanged() {
-            if (!App.modals.current)
-                focusTimer.restart();
-        }
     }
 
     color: Theme.scaffoldBackgroundColor
@@ -83,12 +55,6 @@ Rectangle {
     OutboundPhotoFlows {
         id: photoFlows
         controller: page.controller
-    }
-    // Once the layout shown has settled.
-    Timer {
-        id: focusTimer
-        interval: 0
-        onTriggered: page.focusScanField()
     }
 
     // The same page opened again with another `?number=` looks that one up.
@@ -142,10 +108,6 @@ Rectangle {
                         Layout.fillWidth: true
                         controller: page.controller
                         router: page.entry ? page.entry.router : null
-                        onVisibleChanged: {
-                            if (narrowScanField.visible)
-                                focusTimer.restart();
-                        }
                     }
                     OutboundPickingCard {
                         objectName: "outboundCardNarrow"
@@ -156,7 +118,6 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: action => page.openFlow(action)
                         onCancelRequested: page.confirmCancel()
-                        onActionStarted: page.focusScanField()
                     }
                     SectionHeader {
                         Layout.fillWidth: true
@@ -224,10 +185,6 @@ Rectangle {
                             Layout.preferredWidth: 340
                             controller: page.controller
                             router: page.entry ? page.entry.router : null
-                            onVisibleChanged: {
-                                if (wideScanField.visible)
-                                    focusTimer.restart();
-                            }
                         }
                         Flow {
                             Layout.fillWidth: true
@@ -258,7 +215,6 @@ Rectangle {
                         router: page.entry ? page.entry.router : null
                         onFlowRequested: action => page.openFlow(action)
                         onCancelRequested: page.confirmCancel()
-                        onActionStarted: page.focusScanField()
                     }
                     OutboundTable {
                         objectName: "outboundTable"

@@ -20,9 +20,6 @@ OrvaneCard {
 
     signal flowRequested(int action)
     signal cancelRequested
-    // A button started its action; the page gives the focus back to its scan field, since the
-    // button may be disabled while the action runs.
-    signal actionStarted
 
     function shown(action: int): bool {
         const rule = card.buttons[action];
@@ -155,10 +152,7 @@ OrvaneCard {
                 visible: card.shown(OutboundPageController.Confirm)
                 enabled: card.enabledRule(OutboundPageController.Confirm)
                 running: card.runningRule(OutboundPageController.Confirm)
-                onClicked: {
-                    card.controller.act(OutboundPageController.Confirm);
-                    card.actionStarted();
-                }
+                onClicked: card.controller.act(OutboundPageController.Confirm)
             }
             OutboundButton {
                 objectName: "outboundValidateButton"
@@ -169,10 +163,7 @@ OrvaneCard {
                 visible: card.shown(OutboundPageController.Validate)
                 enabled: card.enabledRule(OutboundPageController.Validate)
                 running: card.runningRule(OutboundPageController.Validate)
-                onClicked: {
-                    card.controller.act(OutboundPageController.Validate);
-                    card.actionStarted();
-                }
+                onClicked: card.controller.act(OutboundPageController.Validate)
             }
         }
         RowLayout {
@@ -188,10 +179,7 @@ OrvaneCard {
                 visible: card.shown(OutboundPageController.Pick)
                 enabled: card.enabledRule(OutboundPageController.Pick)
                 running: card.runningRule(OutboundPageController.Pick)
-                onClicked: {
-                    card.controller.act(OutboundPageController.Pick);
-                    card.actionStarted();
-                }
+                onClicked: card.controller.act(OutboundPageController.Pick)
             }
             OutboundButton {
                 objectName: "outboundCheckButton"

@@ -45,8 +45,8 @@ Rectangle {
                         if (page.controller)
                             page.controller.numberText = text;
                     }
+                    focusOnShow: true
                     onSubmitted: page.controller.lookUp()
-                    Component.onCompleted: forceActiveFocus()
                 }
                 ToolButton {
                     id: searchButton

@@ -23,32 +23,16 @@ Rectangle {
         if (page.entry)
             page.entry.router.go(location);
     }
-    function focusScan() {
-        if (page.wide)
-            wideBody.focusScan();
-        else
-            narrowBody.focusScan();
-    }
 
     color: Theme.scaffoldBackgroundColor
-    onReadyChanged: {
-        if (page.ready)
-            page.focusScan();
-    }
-    onWideChanged: {
-        if (page.ready)
-            page.focusScan();
-    }
 
     StocktakeDialog {
         id: stocktakeDialog
         controller: page.controller
-        onDone: page.focusScan()
     }
     TransferDialog {
         id: transferDialog
         controller: page.controller
-        onDone: page.focusScan()
     }
 
     AdaptiveScaffold {

@@ -1,0 +1,296 @@
+#include "core/widgets/page_keys.h"
+
+#include <QtQml/qqml.h>
+#include <QList>
+#include <algorithm>
+
+#include "core/widgets/modal_popups.h"
+
+namespace {
+
+QList<PageKeysAttached*>& homes() {
+  static QList<PageKeysAttached*> list;
+  return list;
+}
+
+QList<PageKeysAttached*>& pages() {
+  static QList<PageKeysAttached*> list;
+  return list;
+}
+
+QList<PageKeys*>& windows() {
+  static QList<PageKeys*> list;
+  return list;
+}
+
+PageKeysAttached* attachedTo(const QQuickItem* item) {
+  return qobject_cast<PageKeysAttached*>(
+      qmlAttachedPropertiesObject<PageKeys>(const_cast<QQuickItem*>(item), false));
+}
+
+bool editsText(const QQuickItem* item) {
+  return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+// Whether every page that holds `item` is on top.
+bool onTopPages(const QQuickItem* item) {
+  for (const QQuickItem* up = item; up; up = up->parentItem()) {
+    const PageKeysAttached* page = attachedTo(up);
+    if (page && page->isPage() && !page->onTop()) return false;
+  }
+  return true;
+}
+
+bool inOverlay(QQuickItem* overlay, const QQuickItem* item) {
+  return overlay && item && overlay->isAncestorOf(item);
+}
+
+// Whether `item` is a control that works the keys where the user sees it: an input, or a control
+// that Tab reaches, shown and on the page on top (or in a dialog or sheet).
+bool heldByControl(QQuickItem* overlay, QQuickItem* item) {
+  if (!item || !item->isVisible() || !item->isEnabled()) return false;
+  if (!editsText(item) && !item->activeFocusOnTab()) return false;
+  return inOverlay(overlay, item) || onTopPages(item);
+}
+
+// The first input of `item`'s tree, in the order Tab goes (the order of the children), that
+// shows and takes input; null when there is none.
+QQuickItem* firstInput(QQuickItem* item) {
+  for (QQuickItem* child : item->childItems()) {
+    if (!child->isVisible() || !child->isEnabled()) continue;
+    if (editsText(child) && child->activeFocusOnTab()) return child;
+    if (QQuickItem* inner = firstInput(child)) return inner;
+  }
+  return nullptr;
+}
+
+// Whether the field still shows the code submitted last (so nothing new is being typed into it);
+// a field that does not tell its last code counts as showing it.
+bool showsLastCode(const QQuickItem* field) {
+  const QVariant last = field->property("submittedCode");
+  return !last.isValid() || field->property("text") == last;
+}
+
+void giveKeys(QQuickItem* item, bool selectText) {
+  item->forceActiveFocus(Qt::OtherFocusReason);
+  if (selectText && item->metaObject()->indexOfMethod("selectAll()") >= 0)
+    QMetaObject::invokeMethod(item, "selectAll");
+}
+
+}  // namespace
+
+PageKeysAttached::PageKeysAttached(QObject* parent) : QObject(parent) {}
+
+PageKeysAttached::~PageKeysAttached() {
+  homes().removeAll(this);
+  pages().removeAll(this);
+}
+
+void PageKeysAttached::setOnTop(bool onTop) {
+  if (!page_) {
+    page_ = true;
+    pages().append(this);
+  }
+  if (onTop == onTop_) return;
+  onTop_ = onTop;
+  Q_EMIT topChanged();
+  if (onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::Home);
+}
+
+void PageKeysAttached::setHome(bool home) {
+  if (home == home_) return;
+  home_ = home;
+  if (home_)
+    homes().append(this);
+  else
+    homes().removeAll(this);
+  Q_EMIT homeChanged();
+}
+
+bool PageKeysAttached::mayTakeKeys() const {
+  QQuickItem* it = item();
+  if (!it || !it->window() || !it->isVisible() || !it->isEnabled()) return false;
+  QQuickItem* overlay = PageKeys::overlayOf(it->window());
+  if (ModalPopups::behindModal(overlay, it)) return false;
+  return inOverlay(overlay, it) || onTopPages(it);
+}
+
+void PageKeysAttached::offerKeys() const {
+  if (!mayTakeKeys()) return;
+  QQuickItem* it = item();
+  QQuickWindow* window = it->window();
+  if (heldByControl(PageKeys::overlayOf(window), window->activeFocusItem())) return;
+  it->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void PageKeysAttached::workEnded() const {
+  if (page_ && onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::WorkEnded);
+}
+
+PageKeys::PageKeys(QObject* parent) : QObject(parent) {
+  windows().append(this);
+  // Once the changes of this turn (a page built, a layout swapped, a popup closed) are through.
+  settleTimer_.setSingleShot(true);
+  settleTimer_.setInterval(0);
+  connect(&settleTimer_, &QTimer::timeout, this, &PageKeys::settle);
+  firstInputTimer_.setSingleShot(true);
+  firstInputTimer_.setInterval(0);
+  connect(&firstInputTimer_, &QTimer::timeout, this, &PageKeys::focusFirstInput);
+}
+
+PageKeys::~PageKeys() {
+  windows().removeAll(this);
+}
+
+PageKeysAttached* PageKeys::qmlAttachedProperties(QObject* object) {
+  return new PageKeysAttached(object);
+}
+
+void PageKeys::setWindow(QQuickWindow* window) {
+  if (window == window_) return;
+  if (window_) disconnect(window_, nullptr, this, nullptr);
+  window_ = window;
+  if (window_) connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
+  Q_EMIT windowChanged();
+}
+
+QQuickItem* PageKeys::overlayOf(QQuickWindow* window) {
+  if (!window || !window->contentItem()) return nullptr;
+  for (QQuickItem* child : window->contentItem()->childItems())
+    if (child->inherits("QQuickOverlay")) return child;
+  return nullptr;
+}
+
+PageKeysAttached* PageKeys::pageOf(const QQuickItem* item) {
+  for (const QQuickItem* up = item; up; up = up->parentItem()) {
+    PageKeysAttached* page = attachedTo(up);
+    if (page && page->isPage()) return page;
+  }
+  return nullptr;
+}
+
+QQuickItem* PageKeys::topPage(QQuickWindow* window) {
+  QList<QQuickItem*> onTop;
+  for (PageKeysAttached* page : pages()) {
+    QQuickItem* item = page->item();
+    if (page->onTop() && item && item->window() == window) onTop << item;
+  }
+  // The innermost: the shell around a branch's page is on top too.
+  for (QQuickItem* candidate : onTop) {
+    const bool holdsAnother = std::any_of(onTop.cbegin(), onTop.cend(), [&](QQuickItem* other) {
+      return other != candidate && candidate->isAncestorOf(other);
+    });
+    if (!holdsAnother) return candidate;
+  }
+  return nullptr;
+}
+
+QQuickItem* PageKeys::homeOf(QQuickItem* page) {
+  for (PageKeysAttached* home : homes()) {
+    QQuickItem* item = home->item();
+    if (!item || !item->isVisible() || !item->isEnabled()) continue;
+    const PageKeysAttached* own = pageOf(item);
+    if (own && own->item() == page) return item;
+  }
+  return nullptr;
+}
+
+void PageKeys::settleWindowOf(QQuickItem* item, Settle why) {
+  for (PageKeys* keys : windows())
+    if (!item || !item->window() || item->window() == keys->window_) keys->settleSoon(why);
+}
+
+void PageKeys::track(QQuickItem* now) {
+  if (last_) disconnect(last_, nullptr, this, nullptr);
+  last_ = now;
+  lastInModal_ = ModalPopups::inModal(overlayOf(window_), now);
+  // The control that holds the keys goes away or is switched off: the page takes them back.
+  if (now) {
+    connect(now, &QQuickItem::visibleChanged, this, [this] { settleSoon(Settle::Fallen); });
+    connect(now, &QQuickItem::enabledChanged, this, [this] { settleSoon(Settle::Fallen); });
+  }
+}
+
+void PageKeys::focusMoved() {
+  if (moving_ || !window_) return;
+  QQuickItem* now = window_->activeFocusItem();
+  QQuickItem* overlay = overlayOf(window_);
+  const bool cameFromModal = lastInModal_;
+  track(now);
+  if (inOverlay(overlay, now)) {
+    firstInputTimer_.start();
+    return;
+  }
+  if (now && !onTopPages(now)) {
+    giveBack();
+    return;
+  }
+  if (ModalPopups::anyOpen(overlay)) return;
+  if (cameFromModal)
+    settleSoon(Settle::Home);
+  else if (!heldByControl(overlay, now))
+    settleSoon(Settle::Fallen);
+}
+
+void PageKeys::settleSoon(Settle why) {
+  pending_ = std::max(pending_, why);
+  settleTimer_.start();
+}
+
+void PageKeys::settle() {
+  const Settle why = pending_;
+  pending_ = Settle::None;
+  if (!window_) return;
+  QQuickItem* overlay = overlayOf(window_);
+  // A dialog or sheet keeps the keys; the page takes them back once it closes.
+  if (ModalPopups::anyOpen(overlay)) return;
+  QQuickItem* top = topPage(window_);
+  if (!top) return;
+  QQuickItem* focus = window_->activeFocusItem();
+  const bool held = heldByControl(overlay, focus);
+  QQuickItem* field = homeOf(top);
+  if (why == Settle::Fallen && held) return;
+  if (why == Settle::WorkEnded) {
+    if (!field || (held && focus != field && editsText(focus))) return;
+    // Work that ends while the next code is already being typed into the home field (an answer
+    // that arrives mid-scan) leaves it alone: selecting now would swallow what was typed.
+    if (focus == field && !showsLastCode(field)) return;
+  }
+  moving_ = true;
+  if (field) {
+    giveKeys(field, true);
+  } else if (!held || !top->isAncestorOf(focus)) {
+    // The control of the page that had the keys last (the one that opened the page that was
+    // above it), when it still shows; else the page itself, where keys do nothing.
+    top->forceActiveFocus(Qt::OtherFocusReason);
+    QQuickItem* restored = window_->activeFocusItem();
+    if (restored && restored != top && !heldByControl(overlay, restored)) restored->setFocus(false);
+  }
+  moving_ = false;
+  track(window_->activeFocusItem());
+}
+
+void PageKeys::giveBack() {
+  QQuickItem* overlay = overlayOf(window_);
+  moving_ = true;
+  if (QQuickItem* modal = ModalPopups::topmostItem(overlay)) {
+    modal->forceActiveFocus(Qt::PopupFocusReason);
+  } else if (QQuickItem* top = topPage(window_)) {
+    top->forceActiveFocus(Qt::OtherFocusReason);
+    if (!heldByControl(overlay, window_->activeFocusItem()))
+      if (QQuickItem* field = homeOf(top)) giveKeys(field, false);
+  }
+  moving_ = false;
+  track(window_->activeFocusItem());
+}
+
+void PageKeys::focusFirstInput() {
+  if (!window_) return;
+  QQuickItem* overlay = overlayOf(window_);
+  QQuickItem* now = window_->activeFocusItem();
+  if (!inOverlay(overlay, now) || !ModalPopups::inModal(overlay, now)) return;
+  if (editsText(now) || now->activeFocusOnTab()) return;
+  QQuickItem* popup = now;
+  while (popup->parentItem() != overlay) popup = popup->parentItem();
+  if (QQuickItem* input = firstInput(popup)) input->forceActiveFocus(Qt::TabFocusReason);
+}

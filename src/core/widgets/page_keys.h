@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+// What `PageKeys` attaches: on the item that hosts a page, whether the page is on top
+// (`PageKeys.top`, which makes the item a page); on an input, whether it is its page's home for
+// keys (`PageKeys.home`).
+class PageKeysAttached : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
+  Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
+
+ public:
+  explicit PageKeysAttached(QObject* parent);
+  ~PageKeysAttached() override;
+
+  QQuickItem* item() const { return qobject_cast<QQuickItem*>(parent()); }
+  bool isPage() const { return page_; }
+  bool onTop() const { return onTop_; }
+  void setOnTop(bool onTop);
+  bool home() const { return home_; }
+  void setHome(bool home);
+
+  // Whether the item may take the keys now: it shows, and it lies on the page on top (or in a
+  // dialog or sheet) and not behind an open dialog or sheet.
+  Q_INVOKABLE bool mayTakeKeys() const;
+  // Gives the item the keys when it may take them and nothing else of its page holds them (the
+  // focus sits on no control): a home field that shows once its page has loaded.
+  Q_INVOKABLE void offerKeys() const;
+  // On a page: something on it ended (a posting or look-up answered). Its home field takes the
+  // keys back with the text selected, unless the user is typing into another field of it.
+  Q_INVOKABLE void workEnded() const;
+
+ Q_SIGNALS:
+  void topChanged();
+  void homeChanged();
+
+ private:
+  bool page_ = false;
+  bool onTop_ = false;
+  bool home_ = false;
+};
+
+// Where the keys go in a window of pages: a scanner types into whatever holds the keyboard focus,
+// so the window decides it in one place.
+//
+// - Only the page on top holds the focus. A page under another, or in a branch that is not shown,
+//   never takes it (a control of it that tries gives it straight back), and the page that comes
+//   on top takes it: its home field, with its text selected, or else the control of it that had
+//   the focus last (the one that opened the page above it).
+// - After a dialog or sheet closes, and whenever the focus falls to no control of the page (the
+//   control that held it went away), the page's home field takes it back with its text selected,
+//   so the next scan replaces the last code.
+// - A dialog or sheet that opens with no input focused gives the focus to its first input.
+//
+// One per window (`window`); the pages and their home fields say what they are through the
+// attached properties.
+class PageKeys : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_ATTACHED(PageKeysAttached)
+  Q_PROPERTY(QQuickWindow* window READ window WRITE setWindow NOTIFY windowChanged)
+
+ public:
+  explicit PageKeys(QObject* parent = nullptr);
+  ~PageKeys() override;
+
+  static PageKeysAttached* qmlAttachedProperties(QObject* object);
+
+  QQuickWindow* window() const { return window_; }
+  void setWindow(QQuickWindow* window);
+
+  // The innermost page on top in `window`, or null.
+  static QQuickItem* topPage(QQuickWindow* window);
+  // The home field of `page` that shows and takes input, or null.
+  static QQuickItem* homeOf(QQuickItem* page);
+  // The innermost page that holds `item`, or null.
+  static PageKeysAttached* pageOf(const QQuickItem* item);
+  // The overlay of `window`, where its dialogs and sheets lie.
+  static QQuickItem* overlayOf(QQuickWindow* window);
+
+  // Why the page on top is given the keys, weakest first.
+  enum class Settle {
+    None,
+    // The control that held them went away: only when no control holds them now.
+    Fallen,
+    // Work on the page ended: unless another field of it is being typed into.
+    WorkEnded,
+    // The page came on top, or a dialog or sheet over it closed.
+    Home,
+  };
+  // Asks the window of `item` (every window, when it has none yet) to settle its keys.
+  static void settleWindowOf(QQuickItem* item, Settle why);
+
+ Q_SIGNALS:
+  void windowChanged();
+
+ private:
+  void focusMoved();
+  // Follows `now`, the item that holds the keys, until it loses them.
+  void track(QQuickItem* now);
+  // Gives the page on top the keys soon, as `why` asks.
+  void settleSoon(Settle why);
+  void settle();
+  // The focus went where it may not be: back to the open dialog, or to the page on top.
+  void giveBack();
+  // The first input of the modal popup that holds `item`, when the popup holds the focus on no
+  // control yet.
+  void focusFirstInput();
+
+  QPointer<QQuickWindow> window_;
+  QPointer<QQuickItem> last_;
+  bool lastInModal_ = false;
+  QTimer settleTimer_;
+  QTimer firstInputTimer_;
+  Settle pending_ = Settle::None;
+  bool moving_ = false;
+};
