@@ -3,6 +3,7 @@
 #include <QtQml/qqml.h>
 #include <QList>
 #include <algorithm>
+#include <utility>
 
 #include "core/widgets/modal_popups.h"
 
@@ -215,7 +216,11 @@ void PageKeys::focusMoved() {
   if (moving_ || !window_) return;
   QQuickItem* now = window_->activeFocusItem();
   QQuickItem* overlay = overlayOf(window_);
-  const bool cameFromModal = lastInModal_;
+  // A dialog or sheet that closes may hand the focus on through the window's root before it
+  // lands on the page: the page still takes it as coming back from the dialog.
+  leftModal_ = leftModal_ || lastInModal_;
+  // Qt hands the keys of a control switched off to its focus scope, and back once it is on.
+  if (last_ && last_ != now && last_->isVisible() && !last_->isEnabled()) switchedOff_ = last_;
   track(now);
   if (inOverlay(overlay, now)) {
     firstInputTimer_.start();
@@ -226,9 +231,11 @@ void PageKeys::focusMoved() {
     return;
   }
   if (ModalPopups::anyOpen(overlay)) return;
-  if (cameFromModal)
+  const bool held = heldByControl(overlay, now);
+  if (held) switchedOff_.clear();
+  if (std::exchange(leftModal_, false))
     settleSoon(Settle::Home);
-  else if (!heldByControl(overlay, now))
+  else if (!held)
     settleSoon(Settle::Fallen);
 }
 
@@ -256,6 +263,13 @@ void PageKeys::settle() {
     // that arrives mid-scan) leaves it alone: selecting now would swallow what was typed.
     if (focus == field && !showsLastCode(field)) return;
   }
+  // A control of a page with no home field that is switched off while its action runs keeps
+  // its focus flag, and Qt gives it the keys again once it is switched on: the worker goes on
+  // where they were. The page does not take them meanwhile, which would clear that flag.
+  if (!field && !held && switchedOff_ && switchedOff_->isVisible() &&
+      top->isAncestorOf(switchedOff_))
+    return;
+  switchedOff_.clear();
   moving_ = true;
   if (field) {
     giveKeys(field, true);

@@ -117,6 +117,10 @@ class PageKeys : public QObject {
   QPointer<QQuickWindow> window_;
   QPointer<QQuickItem> last_;
   bool lastInModal_ = false;
+  // The focus left a dialog or sheet and has not landed on the page yet.
+  bool leftModal_ = false;
+  // The control that held the keys and was switched off (a button while its action runs).
+  QPointer<QQuickItem> switchedOff_;
   QTimer settleTimer_;
   QTimer firstInputTimer_;
   Settle pending_ = Settle::None;
