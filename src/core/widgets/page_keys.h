@@ -57,6 +57,8 @@ class PageKeysAttached : public QObject {
 // - After a dialog or sheet closes, and whenever the focus falls to no control of the page (the
 //   control that held it went away), the page's home field takes it back with its text selected,
 //   so the next scan replaces the last code.
+// - On a page with no home field, a control switched off while its action runs keeps its place:
+//   Qt gives it the keys again once it is switched on, and the page does not take them meanwhile.
 // - A dialog or sheet that opens with no input focused gives the focus to its first input.
 //
 // One per window (`window`); the pages and their home fields say what they are through the
