@@ -33,6 +33,7 @@
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
+#include "support/outbox/file_damage.h"
 #include "support/outbox/ledger.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
@@ -139,18 +140,6 @@ class Locker {
   static inline const QString kName = QStringLiteral("campaign-locker");
 };
 
-bool damage(const QString& path, bool cut, QRandomGenerator& random) {
-  QFile file(path);
-  if (!file.exists() || file.size() <= 32 || !file.open(QIODevice::ReadWrite)) return false;
-  const qint64 at = qint64(random.bounded(quint64(file.size())));
-  if (cut) return file.resize(at);
-  file.seek(at);
-  char byte = 0;
-  file.getChar(&byte);
-  file.seek(at);
-  return file.putChar(char(byte ^ char(1 + random.bounded(255))));
-}
-
 // Answers whether it damaged the files after the client had stopped. After damage the next
 // round starts without a lock from another connection: SQLite would recover the damaged files
 // through that connection and, as its last one, write what it read into the main file and
@@ -207,19 +196,19 @@ bool runRound(const QString& self, const QString& db, const QString& ledger, int
   QString what;
   switch (random.bounded(8)) {  // 0-3: no damage
     case 4:
-      faults.logCut += (damaged = damage(db + "-journal", true, random));
+      faults.logCut += (damaged = damageFile(db + "-journal", true, random));
       what = QStringLiteral("log-cut");
       break;
     case 5:
-      faults.logFlipped += (damaged = damage(db + "-journal", false, random));
+      faults.logFlipped += (damaged = damageFile(db + "-journal", false, random));
       what = QStringLiteral("log-flip");
       break;
     case 6:
-      faults.mainFlipped += (damaged = damage(db, false, random));
+      faults.mainFlipped += (damaged = damageFile(db, false, random));
       what = QStringLiteral("main-flip");
       break;
     case 7:
-      faults.mainCut += (damaged = damage(db, true, random));
+      faults.mainCut += (damaged = damageFile(db, true, random));
       what = QStringLiteral("main-cut");
       break;
   }

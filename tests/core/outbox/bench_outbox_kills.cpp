@@ -47,6 +47,7 @@
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/transport/http/api_exception.h"
+#include "support/outbox/file_damage.h"
 #include "support/outbox/ledger.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
@@ -271,19 +272,6 @@ QString journalOf(const QString& db) {
   return {};
 }
 
-bool damage(const QString& path, bool cut, QRandomGenerator& random) {
-  QFile file(path);
-  if (path.isEmpty() || !file.exists() || file.size() <= 32 || !file.open(QIODevice::ReadWrite))
-    return false;
-  const qint64 at = qint64(random.bounded(quint64(file.size())));
-  if (cut) return file.resize(at);
-  file.seek(at);
-  char byte = 0;
-  file.getChar(&byte);
-  file.seek(at);
-  return file.putChar(char(byte ^ char(1 + random.bounded(255))));
-}
-
 // Another program that opens the file: the way SQLite opens it, through a connection of its own.
 class OtherProgram {
  public:
@@ -378,16 +366,16 @@ class Campaign {
   void harm() {
     switch (random_.bounded(8)) {  // 0-2: nothing
       case 3:
-        faults_.journalCut += damage(journalOf(db_), true, random_);
+        faults_.journalCut += damageFile(journalOf(db_), true, random_);
         break;
       case 4:
-        faults_.journalFlipped += damage(journalOf(db_), false, random_);
+        faults_.journalFlipped += damageFile(journalOf(db_), false, random_);
         break;
       case 5:
-        faults_.mainCut += damage(db_, true, random_);
+        faults_.mainCut += damageFile(db_, true, random_);
         break;
       case 6:
-        faults_.mainFlipped += damage(db_, false, random_);
+        faults_.mainFlipped += damageFile(db_, false, random_);
         break;
       case 7:
         OtherProgram{db_};
