@@ -91,18 +91,14 @@ class TestAsnSheetsWindow : public QObject {
     // The reads after the queue are held back by the server: until the last has landed, the
     // line never says less than the 6 that went (received as last read, or waiting), so they are
     // not offered again.
-    screen.client.server().clearFaults();
-    screen.holdAnswers("/app/v1/asns/" + id, 1500);
-    const int reads = screen.calls("GET", "/app/v1/asns/" + id);
     auto receivedOrWaiting = [&] {
       static const QRegularExpression said(S::of().asnQtyReceived() + " (\\d+)(?: · (\\d+) " +
                                            S::of().asnQtyWaiting(0).mid(2) + ")?");
       const QRegularExpressionMatch m = said.match(tile->property("quantities").toString());
       return m.captured(1).toInt() + m.captured(2).toInt();
     };
-    QVERIFY(awaitTask(screen.outbox().drain()));
+    QVERIFY(screen.sendQueueHoldingRead("/app/v1/asns/" + id));
     QCOMPARE(screen.line(kAnnounced, 0).value("receivedQty").toString(), QString("6"));
-    QTRY_VERIFY(screen.calls("GET", "/app/v1/asns/" + id) > reads);
     bool fell = false;
     const QString sent = S::of().asnQtyReceived() + " 6";
     QVERIFY(QTest::qWaitFor(

@@ -212,12 +212,8 @@ class TestCycleCountPage : public QObject {
     QCOMPARE(outbox.pendingCount(), 1);
 
     // Back online, the read after the queue is held back by the server.
-    screen.client.server().setReachable(true);
-    screen.holdAnswers(QStringLiteral("/app/v1/cycle-count-plans"), 1500);
-    const int reads = screen.calls("GET", "/app/v1/cycle-count-plans");
-    QVERIFY(awaitTask(outbox.drain()));
+    QVERIFY(screen.sendQueueHoldingRead(QStringLiteral("/app/v1/cycle-count-plans")));
     QCOMPARE(screen.task(9202).value("status").toString(), QString("COUNTED"));
-    QTRY_VERIFY(screen.calls("GET", "/app/v1/cycle-count-plans") > reads);
     QVERIFY(screen.metaOf("SKU-1002").endsWith(waiting));
     QVERIFY(screen.planText().endsWith("(4/7)"));
     // The read lands: the task is counted on the server and leaves the pending list.

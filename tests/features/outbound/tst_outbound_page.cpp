@@ -97,12 +97,8 @@ class TestOutboundPage : public QObject {
     QCOMPARE(outbox.pendingCount(), 1);
 
     // Back online, the read after the queue is held back by the server.
-    screen.client.server().setReachable(true);
-    screen.holdAnswers(QStringLiteral("/app/v1/stock-pickings/3001"), 1500);
-    const int reads = screen.calls("GET", "/app/v1/stock-pickings/3001");
-    QVERIFY(awaitTask(outbox.drain()));
+    QVERIFY(screen.sendQueueHoldingRead(QStringLiteral("/app/v1/stock-pickings/3001")));
     QCOMPARE(screen.stateOnServer(3001), QStringLiteral("CONFIRMED"));
-    QTRY_VERIFY(screen.calls("GET", "/app/v1/stock-pickings/3001") > reads);
     QCOMPARE(waitingLine(), waiting);
     QCOMPARE(screen.controller()->workingState(), QStringLiteral("DRAFT"));
     // The read lands: the picking as the server holds it, nothing waiting.

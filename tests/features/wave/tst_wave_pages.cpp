@@ -173,12 +173,8 @@ class TestWavePages : public QObject {
     QCOMPARE(outbox.pendingCount(), 1);
 
     // Back online, the read after the queue is held back by the server.
-    screen.client.server().setReachable(true);
-    screen.holdAnswers("/app/v1/waves/" + id, 1500);
-    const int reads = screen.calls("GET", "/app/v1/waves/" + id);
-    QVERIFY(awaitTask(outbox.drain()));
+    QVERIFY(screen.sendQueueHoldingRead("/app/v1/waves/" + id));
     QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
-    QTRY_VERIFY(screen.calls("GET", "/app/v1/waves/" + id) > reads);
     QVERIFY(screen.shown("waveDetailWaiting"));
     QCOMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Run wave"));
     // The read lands: the wave as the server holds it, nothing waiting.

@@ -193,19 +193,14 @@ class TestWmsPage : public QObject {
     QVERIFY(screen.idle());
 
     // Back online, the stock read after the queue is held back by the server.
-    screen.client.server().setReachable(true);
-    screen.holdAnswers(QStringLiteral("/app/v1/stock-quants"), 1500);
-    const int reads = screen.calls("GET", "/app/v1/stock-quants");
-    auto& outbox = screen.client.registry().get<OutboxService>();
-    QVERIFY(awaitTask(outbox.drain()));
+    QVERIFY(screen.sendQueueHoldingRead(QStringLiteral("/app/v1/stock-quants")));
     QCOMPARE(screen.stockQuantity(106, "SKU-1001"), QString("100"));
-    QTRY_VERIFY(screen.calls("GET", "/app/v1/stock-quants") > reads);
     QVERIFY(screen.shown(waitingName));
     QCOMPARE(screen.quantityLine(), quantity + "120");
     // The read lands: the stock as the server holds it, nothing waiting.
     QTRY_COMPARE(screen.quantityLine(), quantity + "100");
     QVERIFY(!screen.shown(waitingName));
-    QCOMPARE(outbox.pendingCount(), 0);
+    QCOMPARE(screen.client.registry().get<OutboxService>().pendingCount(), 0);
     screen.client.server().clearFaults();
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

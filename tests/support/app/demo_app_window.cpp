@@ -2,6 +2,7 @@
 
 #include <QtQuickTest/quicktest.h>
 
+#include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "init.h"
@@ -130,6 +131,15 @@ QStringList DemoAppWindow::texts() const {
   };
   walk(root());
   return out;
+}
+
+bool DemoAppWindow::sendQueueHoldingRead(const QString& path, int ms) {
+  client.server().clearFaults();
+  client.server().setReachable(true);
+  holdAnswers(path, ms);
+  const int reads = calls(QStringLiteral("GET"), path);
+  if (!awaitTask(client.registry().get<OutboxService>().drain())) return false;
+  return QTest::qWaitFor([&] { return calls(QStringLiteral("GET"), path) > reads; });
 }
 
 QQuickItem* DemoAppWindow::reveal(const QString& name) {

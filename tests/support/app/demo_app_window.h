@@ -133,6 +133,10 @@ struct DemoAppWindow {
     fault.delayMs = ms;
     client.server().scriptFault(path, fault);
   }
+  // Brings the server back and lets the queue send what waits, while the page's next read under
+  // `path` is held back for `ms`: true once the queue is through and that read has been asked
+  // for, so that the test looks at the page while the read is on its way.
+  bool sendQueueHoldingRead(const QString& path, int ms = 1500);
   QString snack() const;
   // Waits until the snack bar says `text`.
   bool snackShows(const QString& text) const;
