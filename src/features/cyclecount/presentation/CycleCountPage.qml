@@ -21,21 +21,7 @@ Rectangle {
     readonly property bool wide: WidgetRules.isWide(Window.width)
     readonly property bool ready: page.controller && page.controller.phase === CycleCountPageController.Ready
                                   && page.controller.hasActivePlan
-    readonly property bool panelOpen: page.controller ? page.controller.hasSelectedTask : false
 
-    readonly property ScanField scan: page.wide ? wideScan : narrowScan
-
-    // The scan field of the layout on screen takes the focus back.
-    function focusScan() {
-        page.scan.takeFocus();
-    }
-    // After a count: back to scanning, the last code selected so that the next scan replaces it
-    // (unless the next code is being typed already).
-    function backToScan() {
-        page.scan.takeFocus();
-        if (page.scan.text === page.scan.submittedCode)
-            page.scan.selectAll();
-    }
     // A scanned SKU selected the pending task in `row`: its count is taken next.
     function countLocated(row: int) {
         if (row < 0)
@@ -52,24 +38,10 @@ Rectangle {
         if (page.controller)
             page.controller.load();
     }
-    onReadyChanged: {
-        if (page.ready)
-            page.focusScan();
-    }
-    // The panel let go of its task after a count: back to scanning.
-    onPanelOpenChanged: {
-        if (!page.panelOpen && page.ready && page.wide)
-            page.backToScan();
-    }
-    onWideChanged: {
-        if (page.ready)
-            page.focusScan();
-    }
 
     CountDialog {
         id: countDialog
         controller: page.controller
-        onClosed: page.backToScan()
     }
 
     AdaptiveScaffold {
@@ -358,7 +330,6 @@ Rectangle {
                         anchors.fill: parent
                         visible: page.controller.hasSelectedTask
                         controller: page.controller
-                        onCounted: page.backToScan()
                     }
                 }
             }

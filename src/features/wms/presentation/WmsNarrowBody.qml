@@ -18,10 +18,6 @@ Item {
     signal stocktakeRequested
     signal transferRequested
 
-    function focusScan() {
-        scan.takeFocus();
-    }
-
     Flickable {
         id: flick
         anchors.fill: parent

@@ -18,10 +18,6 @@ Item {
     signal stocktakeRequested
     signal transferRequested
 
-    function focusScan() {
-        scan.takeFocus();
-    }
-
     ColumnLayout {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
