@@ -134,9 +134,7 @@ class TestShellFrame : public QObject {
     LiveNotifications live;
     OutboxFixture f;
     live.mountRoot(*f.registry);
-    auto owned = f.makeService();
-    OutboxService* outbox = owned.get();
-    f.registry->registerSingleton<OutboxService>(std::move(owned));
+    OutboxService* outbox = f.registerService();
     live.root->announceDroppedOperations(outbox);
     AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
     const auto refuse = [&f](const char* reason) {
@@ -210,9 +208,7 @@ class TestShellFrame : public QObject {
     LiveNotifications live;
     OutboxFixture f;
     live.mountRoot(*f.registry);
-    auto owned = f.makeService();
-    OutboxService* outbox = owned.get();
-    f.registry->registerSingleton<OutboxService>(std::move(owned));
+    OutboxService* outbox = f.registerService();
     AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
     Scene scene(1280,
                 "HomeShellFrame { anchors.fill: parent\n"
@@ -337,9 +333,7 @@ class TestShellFrame : public QObject {
             std::make_unique<FakeBrightnessSource>(), std::chrono::milliseconds(0)));
         f.registry->get<ThemeController>().apply(dark ? Brightness::Dark : Brightness::Light,
                                                  kDefaultSeedColor);
-        auto owned = f.makeService();
-        OutboxService* outbox = owned.get();
-        f.registry->registerSingleton<OutboxService>(std::move(owned));
+        OutboxService* outbox = f.registerService();
         live.root->announceDroppedOperations(outbox);
         outbox->registerHandler("asn.receive", f.recorder("x", [] {
           throw ApiException(400, QStringLiteral("超收 / over-receipt: SKU-2001"),

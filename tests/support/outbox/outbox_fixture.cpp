@@ -170,6 +170,13 @@ std::unique_ptr<OutboxService> OutboxFixture::makeService(const QString& path) {
       made, [this] { return session; }, [this] { return micros; });
 }
 
+OutboxService* OutboxFixture::registerService() {
+  auto owned = makeService();
+  OutboxService* service = owned.get();
+  registry->registerSingleton<OutboxService>(std::move(owned));
+  return service;
+}
+
 OutboxService::Handler OutboxFixture::recorder(const QString& kind, std::function<void()> then) {
   return [this, kind, then](QJsonObject payload, QString) -> QCoro::Task<void> {
     replayed << kind + QLatin1Char(' ') +

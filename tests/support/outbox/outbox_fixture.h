@@ -71,6 +71,9 @@ class OutboxFixture {
 
   // A service with `options`, over the fixture's database or the one at `path`.
   std::unique_ptr<OutboxService> makeService(const QString& path = {});
+  // A service over the fixture's database, registered in its registry as start-up does (owned
+  // there); the pages and the banner find it there.
+  OutboxService* registerService();
 
   void signIn(qint64 userId) { session = OutboxSession{true, userId}; }
   void signOut() { session = OutboxSession{}; }
