@@ -125,6 +125,42 @@ class TestWaveCubit : public QObject {
     QCOMPARE(cubit.page(), 1);
   }
 
+  // After the queue sent a step, the pages loaded so far are read again with no loading state in
+  // between; one that fails to read leaves the list shown, and a list that had failed loads anew.
+  void rereadListQuietly() {
+    FakeWaveRepository repo;
+    repo.pages[1] = wavesFrom(1, 20);
+    repo.pages[2] = wavesFrom(21, 5);
+    WaveCubit cubit(repo);
+    awaitTask(cubit.load());
+    awaitTask(cubit.loadMore());
+    const QList<WaveInfo> before = list(cubit).items;
+    repo.pages[2][0].status = QStringLiteral("WAVE_COMPLETED");
+    repo.calls.clear();
+    QList<bool> loading;
+    connect(&cubit, &StateHolder::stateChanged, this, [&] { loading << cubit.loading(); });
+    awaitTask(cubit.rereadList());
+    QCOMPARE(repo.calls, (QStringList{"list 1", "list 2"}));
+    QVERIFY(!loading.contains(true));
+    QCOMPARE(list(cubit).items.size(), 25);
+    QCOMPARE(list(cubit).items.at(20).status, QStringLiteral("WAVE_COMPLETED"));
+    QVERIFY(!list(cubit).hasMore);
+    QCOMPARE(cubit.page(), 2);
+
+    repo.listError = std::make_exception_ptr(WaveNetworkFailure());
+    QSignalSpy messages(&cubit, &WaveCubit::messageKeyRaised);
+    awaitTask(cubit.rereadList());
+    QCOMPARE(list(cubit).items.at(20).status, QStringLiteral("WAVE_COMPLETED"));
+    QCOMPARE(messages.size(), 0);
+
+    awaitTask(cubit.load());
+    QVERIFY(cubit.failed());
+    repo.listError = nullptr;
+    awaitTask(cubit.rereadList());
+    QCOMPARE(list(cubit).items, repo.pages[1]);
+    QVERIFY(before != list(cubit).items);
+  }
+
   void failuresGiveTheirKey_data() {
     QTest::addColumn<std::exception_ptr>("error");
     QTest::addColumn<QString>("key");

@@ -6,6 +6,7 @@
 #include "features/wave/data/wave_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
+#include "support/app/item_search.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -42,6 +43,21 @@ struct WaveScreen : DemoAppWindow {
     return {};
   }
   QString idOf(int n) { return wave(n).value("id").toString(); }
+  // The list's card or table row of the wave with this number, when one is made.
+  QQuickItem* listEntry(const QString& number) const {
+    for (const char* name : {"waveNumber", "waveRowNumber"})
+      for (QQuickItem* text : allPresent(QLatin1String(name)))
+        if (text->property("text").toString() == number)
+          for (QQuickItem* up = text->parentItem(); up; up = up->parentItem())
+            if (up->property("statusLabel").isValid()) return up;
+    return nullptr;
+  }
+  // What the list entry of the wave says waits for it; empty when nothing does.
+  QString listWaiting(const QString& number) const {
+    QQuickItem* entry = listEntry(number);
+    QQuickItem* line = entry ? itemNamed(entry, QStringLiteral("waveListWaiting"), true) : nullptr;
+    return line ? line->property("text").toString() : QString();
+  }
   // Answers the confirmation dialog.
   bool answer(bool confirm) {
     QQuickItem* button = nullptr;
@@ -180,6 +196,61 @@ class TestWavePages : public QObject {
     // The read lands: the wave as the server holds it, nothing waiting.
     QTRY_COMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Retry run"));
     QVERIFY(!screen.shown("waveDetailWaiting"));
+    screen.client.server().clearFaults();
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void waitingRunShownOnTheList_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // Back on the list, a wave whose run waits in the queue says so in place of its action, beside
+  // the status the server holds. Once the queue has sent the run, the list is read again; while
+  // that read is on its way the wave still says what waits, and then shows the server's status.
+  void waitingRunShownOnTheList() {
+    QFETCH(int, width);
+    WaveScreen screen(width, Brightness::Light, QStringLiteral("en_US"));
+    // The newest draft, near the top of the list; all of its members go through.
+    const QString id = screen.idOf(44);
+    const QString number = screen.wave(44).value("waveNumber").toString();
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.listEntry(number));
+    QVERIFY(screen.listWaiting(number).isEmpty());
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) || (run = screen.inView("waveRun")));
+    QTRY_VERIFY(run->isEnabled());
+    QVERIFY(screen.idle());
+
+    screen.client.server().setReachable(false);
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QVERIFY(screen.snackShows(S::of().waveQueuedOffline()));
+    // The server is back before the worker is on the list; the queue has not sent the run yet.
+    screen.client.server().setReachable(true);
+    const int lists = screen.calls("GET", "/app/v1/waves");
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/waves"), lists + 1);
+    const QString waiting = S::of().queueWaiting(S::of().outboxKindWaveRun());
+    QTRY_COMPARE(screen.listWaiting(number), waiting);
+    QQuickItem* entry = screen.listEntry(number);
+    QCOMPARE(entry->property("statusLabel").toString(), S::of().waveStatusDraft());
+    QVERIFY(!itemNamed(entry, QStringLiteral("waveActionLabel"), true));
+    QVERIFY(!itemNamed(entry, QStringLiteral("waveRowAction"), true));
+    screen.saveShot(QStringLiteral("wave_list_waiting_%1.png").arg(width));
+
+    QVERIFY(screen.sendQueueHoldingRead(QStringLiteral("/app/v1/waves")));
+    QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 1);
+    QCOMPARE(screen.listWaiting(number), waiting);
+    QCOMPARE(screen.listEntry(number)->property("statusLabel").toString(),
+             S::of().waveStatusDraft());
+    // The read lands: the wave as the server holds it, completed, with no action left.
+    QTRY_COMPARE(screen.listEntry(number)->property("statusLabel").toString(),
+                 S::of().waveStatusCompleted());
+    QVERIFY(screen.listWaiting(number).isEmpty());
+    QCOMPARE(screen.listEntry(number)->property("actionLabel").toString(), QString());
     screen.client.server().clearFaults();
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

@@ -4,7 +4,8 @@ import TarvoltStyle
 import Tarvolt
 
 // One wave in the narrow list: number and status; members, pending and completed; the action
-// label (which only opens the wave, like the card) and a chevron.
+// label (which only opens the wave, like the card), or what of the wave waits in the offline
+// queue, and a chevron.
 OrvaneCard {
     id: card
 
@@ -14,6 +15,7 @@ OrvaneCard {
     required property color statusColor
     required property string countsLine
     required property string actionLabel
+    required property string waitingText
 
     interactive: true
 
@@ -53,6 +55,17 @@ OrvaneCard {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 2
+            Text {
+                objectName: "waveListWaiting"
+                Layout.maximumWidth: card.width - 64
+                visible: card.waitingText !== ""
+                text: card.waitingText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignRight
+                font.pixelSize: 13
+                color: Theme.semantic.semanticWarning
+            }
             Text {
                 objectName: "waveActionLabel"
                 visible: card.actionLabel !== ""

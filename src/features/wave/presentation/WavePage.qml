@@ -240,6 +240,7 @@ Rectangle {
                                 required property int pendingCount
                                 required property int completedCount
                                 required property string actionLabel
+                                required property string waitingText
                                 required property int index
 
                                 width: ListView.view.width
@@ -259,6 +260,7 @@ Rectangle {
                                     pendingCount: rowItem.pendingCount
                                     completedCount: rowItem.completedCount
                                     actionLabel: rowItem.actionLabel
+                                    waitingText: rowItem.waitingText
                                     pendingColor: page.controller.pendingColor
                                     completedColor: page.controller.completedColor
                                     onOpened: page.openWave(rowItem.idText)

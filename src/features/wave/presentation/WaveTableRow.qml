@@ -4,7 +4,8 @@ import Tarvolt
 import TarvoltStyle
 
 // One wave in the wide table: number, members, pending, completed, status and the action button,
-// which opens the wave like the row. Without `header` it draws a wave; with it, the column titles.
+// which opens the wave like the row, or in its place what of the wave waits in the offline queue.
+// Without `header` it draws a wave; with it, the column titles.
 Item {
     id: row
 
@@ -16,6 +17,7 @@ Item {
     property int pendingCount
     property int completedCount
     property string actionLabel
+    property string waitingText
     property color pendingColor
     property color completedColor
 
@@ -117,6 +119,17 @@ Item {
                 visible: row.header
                 titleCell: true
                 text: S.columnActions
+            }
+            Cell {
+                objectName: "waveListWaiting"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                visible: !row.header && row.waitingText !== ""
+                text: row.waitingText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                font.pixelSize: 13
+                color: Theme.semantic.semanticWarning
             }
             TaskActionButton {
                 objectName: "waveRowAction"

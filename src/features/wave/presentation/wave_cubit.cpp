@@ -92,6 +92,40 @@ QCoro::Task<void> WaveCubit::loadMore() {
   }
 }
 
+QCoro::Task<void> WaveCubit::rereadList() {
+  if (failed()) co_return co_await load();
+  if (!std::holds_alternative<WaveListReady>(state())) co_return;
+  CoGuard guard(this);
+  const int pages = page_;
+  // A newer list: a reload or a further page meanwhile drops the pages read here.
+  const RequestGenerations::Ticket ticket = lists_.begin();
+  listTicket_ = ticket;
+  QList<WaveInfo> items;
+  bool more = false;
+  int page = 0;
+  while (page < pages) {
+    ++page;
+    Outcome<QList<WaveInfo>> read = co_await outcomeOf(repository_.listWaves(page));
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    if (read.failed()) {
+      messageKeyOf(read.error());
+      // What is shown stays; a further page that this reading made late is asked for again.
+      if (const auto* current = std::get_if<WaveListReady>(&state());
+          current && current->loadingMore) {
+        WaveListReady kept = *current;
+        kept.loadingMore = false;
+        publish(std::move(kept));
+      }
+      co_return;
+    }
+    more = fillsPage(*read);
+    items += read.take();
+    if (!more) break;
+  }
+  page_ = page;
+  publish(WaveListReady{std::move(items), more, false});
+}
+
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
   // A run or cancel in flight reads the wave itself once it has ended; a read now would show
   // the wave idle and offer the action again meanwhile.

@@ -45,6 +45,10 @@ class WaveCubit : public StateHolder {
 
   QCoro::Task<void> load();
   QCoro::Task<void> loadMore();
+  // Reads the pages of the list loaded so far again without a loading state: the offline queue
+  // has sent or dropped a step of a wave. The list shown stays until all of them are read; a
+  // reading that fails keeps it. A list that failed to load is loaded from its first page.
+  QCoro::Task<void> rereadList();
   QCoro::Task<void> refreshDetail(qint64 id);
   // Reads the wave shown again without a loading state: the offline queue has sent or dropped a
   // step of it. Nothing while a run or cancel is in flight (it reads after itself); a reading

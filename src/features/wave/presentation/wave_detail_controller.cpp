@@ -92,18 +92,13 @@ bool WaveDetailController::cancelEnabled() const {
 }
 
 QString WaveDetailController::waitingText() const {
-  return waiting_.isEmpty() ? QString() : S::of().queueWaiting(waiting_.join(QStringLiteral(", ")));
+  return wave_presentation::waitingText(waiting_);
 }
 
 void WaveDetailController::showWaiting(const QList<QueuedOperation>& waiting) {
-  QStringList names;
-  for (const QueuedOperation& op : waiting) {
-    if (outbox_staging::positiveId(op.payload) != waveId_) continue;
-    const QString name = outboxOperationName(op.kind);
-    if (!names.contains(name)) names << name;
-  }
-  if (names == waiting_) return;
-  waiting_ = names;
+  const QStringList kinds = waitingKinds(waiting, waveId_);
+  if (kinds == waiting_) return;
+  waiting_ = kinds;
   if (!isClosed()) Q_EMIT stateChanged();
 }
 

@@ -96,6 +96,6 @@ class WaveDetailController : public StateHolder, public QueueFollower {
   UiSteps* ui_;
   std::function<void(const QString&)> go_;
   WaveMemberModel members_;
-  // The names of the wave's steps that wait in the offline queue.
+  // The kinds of the wave's steps that wait in the offline queue.
   QStringList waiting_;
 };

@@ -19,11 +19,13 @@ QHash<int, QByteArray> WaveListModel::roleNames() const {
           {PendingCountRole, "pendingCount"},
           {CompletedCountRole, "completedCount"},
           {CountsLineRole, "countsLine"},
-          {ActionLabelRole, "actionLabel"}};
+          {ActionLabelRole, "actionLabel"},
+          {WaitingTextRole, "waitingText"}};
 }
 
-QVariant WaveListModel::roleData(const WaveInfo& wave, int role) const {
+QVariant WaveListModel::roleData(const WaveRow& row, int role) const {
   using namespace wave_presentation;
+  const WaveInfo& wave = row.wave;
   switch (role) {
     case IdTextRole:
       return QString::number(wave.id);
@@ -42,7 +44,9 @@ QVariant WaveListModel::roleData(const WaveInfo& wave, int role) const {
     case CountsLineRole:
       return countsLine(wave);
     case ActionLabelRole:
-      return actionLabel(wave);
+      return row.waiting.isEmpty() ? actionLabel(wave) : QString();
+    case WaitingTextRole:
+      return waitingText(row.waiting);
     default:
       return {};
   }

@@ -5,9 +5,17 @@
 #include "core/widgets/keyed_list_model.h"
 #include "features/wave/domain/wave_models.h"
 
+// A wave as a list shows it: the wave and the kinds of its steps that wait in the offline queue.
+struct WaveRow {
+  WaveInfo wave;
+  QStringList waiting;
+  bool operator==(const WaveRow&) const = default;
+};
+
 // The waves a list page shows, one row per wave, updated in place. The roles carry the card's and
-// the table row's texts and colours; the texts follow the language.
-class WaveListModel : public KeyedListModel<WaveInfo, qint64> {
+// the table row's texts and colours; the texts follow the language. A wave with a step waiting in
+// the offline queue says so in place of its action label.
+class WaveListModel : public KeyedListModel<WaveRow, qint64> {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The wave page's controller owns its lists")
@@ -23,6 +31,7 @@ class WaveListModel : public KeyedListModel<WaveInfo, qint64> {
     CompletedCountRole,
     CountsLineRole,
     ActionLabelRole,
+    WaitingTextRole,
   };
 
   explicit WaveListModel(QObject* parent = nullptr);
@@ -30,8 +39,8 @@ class WaveListModel : public KeyedListModel<WaveInfo, qint64> {
   QHash<int, QByteArray> roleNames() const override;
 
  protected:
-  qint64 keyOf(const WaveInfo& wave) const override { return wave.id; }
-  QVariant roleData(const WaveInfo& wave, int role) const override;
+  qint64 keyOf(const WaveRow& row) const override { return row.wave.id; }
+  QVariant roleData(const WaveRow& row, int role) const override;
 };
 
 // One choice of the status filter as a chip.

@@ -28,7 +28,8 @@ UiSteps* windowSteps() {
 }
 
 // The wave list: a new WavePageController over its own WaveCubit for each visit, loaded at once,
-// and loaded again whenever a detail page above it has closed.
+// and loaded again whenever a detail page above it has closed. It follows the waves' steps
+// through the offline queue.
 const PageBindingRegistration wavePage(
     QStringLiteral("wave"),
     PageBinding{
@@ -40,6 +41,7 @@ const PageBindingRegistration wavePage(
           });
           WavePageController* holder = page.get();
           locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
+          followQueue(*holder, {WaveRepositoryImpl::kRun, WaveRepositoryImpl::kCancel});
           return page;
         },
         [](QObject& holder, PageEntry&) {

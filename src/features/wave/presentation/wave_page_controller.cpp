@@ -61,6 +61,16 @@ void WavePageController::reload() {
   detached(cubit_->load(), QStringLiteral("WaveCubit::load"));
 }
 
+void WavePageController::showWaiting(const QList<QueuedOperation>& waiting) {
+  if (waiting == waiting_) return;
+  waiting_ = waiting;
+  if (!isClosed()) rebuild();
+}
+
+QCoro::Task<void> WavePageController::rereadQuietly() {
+  co_await cubit_->rereadList();
+}
+
 void WavePageController::openWave(const QString& idText) {
   if (openDetail_) openDetail_(idText.toLongLong());
 }
@@ -70,11 +80,12 @@ void WavePageController::rebuild() {
   // While a page is added the list stays as it is; a reload starts from the loading body.
   if (list || !cubit_->loading()) {
     const QList<WaveInfo> items = list ? list->items : QList<WaveInfo>();
-    QList<WaveInfo> narrow, wide;
+    QList<WaveRow> narrow, wide;
     for (const WaveInfo& wave : items) {
       if (!wave_presentation::matches(wave, statusFilter_, QString())) continue;
-      narrow << wave;
-      if (wave_presentation::matches(wave, statusFilter_, query_)) wide << wave;
+      const WaveRow row{wave, wave_presentation::waitingKinds(waiting_, wave.id)};
+      narrow << row;
+      if (wave_presentation::matches(wave, statusFilter_, query_)) wide << row;
     }
     narrow_.setRows(narrow);
     wide_.setRows(wide);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "features/wave/presentation/wave_cubit.h"
@@ -14,8 +15,9 @@
 // filter (both layouts) and the search on the number (the wide layout only), the narrow cards
 // and the wide rows after them, the chips, and paging as the list nears its end. The filters
 // live only here: they are not sent to the server and survive reloads and resizes. A failed load
-// is told as an error snack bar.
-class WavePageController : public StateHolder {
+// is told as an error snack bar. It follows the offline queue (QueueFollower): a wave with a run
+// or cancel waiting says so, and one sent or dropped has the loaded pages read again, quietly.
+class WavePageController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the wave list page's binding")
@@ -72,6 +74,11 @@ class WavePageController : public StateHolder {
   // Closes the page's cubit with it.
   void close() override;
 
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  // A further page or a load on its way reads after the step.
+  bool mayReread() const override { return !cubit_->loading() && !cubit_->loadingMore(); }
+  QCoro::Task<void> rereadQuietly() override;
+
  Q_SIGNALS:
   void filtersChanged();
 
@@ -85,4 +92,6 @@ class WavePageController : public StateHolder {
   WaveListModel narrow_;
   WaveListModel wide_;
   WaveChipsModel chips_;
+  // Every wave step that waits in the offline queue.
+  QList<QueuedOperation> waiting_;
 };
