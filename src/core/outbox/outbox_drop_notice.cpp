@@ -30,6 +30,15 @@ QString outboxOperationName(const QString& kind) {
   return found == names.constEnd() ? kind : (S::of().*(*found))();
 }
 
+QString outboxWaitingText(const QStringList& kinds) {
+  QStringList names;
+  for (const QString& kind : kinds) {
+    const QString name = outboxOperationName(kind);
+    if (!names.contains(name)) names << name;
+  }
+  return names.isEmpty() ? QString() : S::of().queueWaiting(names.join(QStringLiteral(", ")));
+}
+
 namespace {
 
 QString dropWarning(const OutboxDropNotice& notice) {

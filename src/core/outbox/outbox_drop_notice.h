@@ -36,6 +36,10 @@ QString outboxRecordNumber(const QJsonObject& payload);
 // The operation's name in the current language; a kind without a name is shown as it is.
 QString outboxOperationName(const QString& kind);
 
+// "Waiting to send: Run wave, …": the names of the kinds that wait for a record, each once;
+// empty when none does.
+QString outboxWaitingText(const QStringList& kinds);
+
 // The warning shown for a dropped operation, in the current language: what was not done, on which
 // record when the payload named it, and, when the server refused it, the server's reason; and
 // what was dropped with it.

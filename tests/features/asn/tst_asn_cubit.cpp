@@ -113,6 +113,34 @@ class TestAsnCubit : public QObject {
     QCOMPARE(list(cubit).status, QString());
   }
 
+  // After the queue sent a receipt, the pages loaded so far are read again with the list's filter
+  // and no loading state in between; a reading that fails leaves the list shown, unannounced.
+  void rereadListQuietly() {
+    FakeAsnRepository repo;
+    repo.pages[QString()][1] = asnsFrom(1, 20);
+    repo.pages[QString()][2] = asnsFrom(21, 3);
+    AsnCubit cubit(repo);
+    awaitTask(cubit.filterByStatus(QStringLiteral("ASN_ANNOUNCED")));
+    awaitTask(cubit.loadMore());
+    repo.pages[QString()][2][0].status = QStringLiteral("ASN_RECEIVING");
+    repo.calls.clear();
+    QList<bool> loading;
+    connect(&cubit, &StateHolder::stateChanged, this, [&] { loading << cubit.loading(); });
+    awaitTask(cubit.rereadList());
+    QCOMPARE(repo.calls, (QStringList{"list 1 20  ASN_ANNOUNCED", "list 2 20  ASN_ANNOUNCED"}));
+    QVERIFY(!loading.contains(true));
+    QCOMPARE(list(cubit).items.size(), 23);
+    QCOMPARE(list(cubit).items.at(20).status, QStringLiteral("ASN_RECEIVING"));
+    QCOMPARE(list(cubit).status, QStringLiteral("ASN_ANNOUNCED"));
+    QCOMPARE(cubit.page(), 2);
+
+    repo.listError = std::make_exception_ptr(AsnNetworkFailure());
+    QSignalSpy messages(&cubit, &StateHolder::messageRaised);
+    awaitTask(cubit.rereadList());
+    QCOMPARE(list(cubit).items.size(), 23);
+    QCOMPARE(messages.size(), 0);
+  }
+
   // No exact number: the notices containing it, with one message, and further pages keep that
   // keyword without the earlier status filter; load then clears both.
   void lookupFallsBackToSearch() {

@@ -11,6 +11,7 @@
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
 #include "support/app/asn_form_window.h"
+#include "support/app/item_search.h"
 
 namespace {
 
@@ -32,6 +33,25 @@ struct AsnWindow : AsnFormWindow {
              return shownNumber && shownNumber->property("text").toString() == number;
            }) &&
            idle();
+  }
+  // The list's entry or table row of the notice with this number, when one is made.
+  QQuickItem* listEntry(const QString& number) const {
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+      if (!item->isVisible()) return nullptr;
+      if (item->property("asnNumber").toString() == number &&
+          item->property("statusLabel").isValid())
+        return item;
+      for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = find(child)) return found;
+      return nullptr;
+    };
+    return find(root());
+  }
+  // What the list entry of the notice says waits for it; empty when nothing does.
+  QString listWaiting(const QString& number) const {
+    QQuickItem* entry = listEntry(number);
+    QQuickItem* line = entry ? itemNamed(entry, QStringLiteral("asnListWaiting"), true) : nullptr;
+    return line ? line->property("text").toString() : QString();
   }
   // Opens a sheet by its button and waits until it has slid in.
   bool openSheet(const QString& button) {
@@ -112,6 +132,55 @@ class TestAsnSheetsWindow : public QObject {
     screen.client.server().clearFaults();
     QVERIFY(!tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
     QVERIFY(screen.shownText(S::of().asnStatusReceiving()));
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  void waitingReceiptShownOnTheList_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1280;
+  }
+  // Back on the list, a notice whose receipt waits in the queue says so (in place of its action
+  // in the table), beside the status the server holds. Once the queue has sent it, the list is
+  // read again; while that read is on its way the notice still says what waits.
+  void waitingReceiptShownOnTheList() {
+    QFETCH(int, width);
+    AsnWindow screen(width);
+    // An announced notice near the top of the list (newest first).
+    const QString kListed = QStringLiteral("ASN-20261217-036");
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_VERIFY(screen.listEntry(kListed));
+    QVERIFY(screen.listWaiting(kListed).isEmpty());
+    const QString announced = screen.listEntry(kListed)->property("statusLabel").toString();
+    QVERIFY(screen.open(kListed));
+
+    screen.client.server().setReachable(false);
+    QVERIFY(screen.openSheet(width < 900 ? "asnReceive" : "asnReceiveWide"));
+    QVERIFY(screen.typeInto("asnQty0", "4"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QTRY_COMPARE(screen.snack(), S::of().asnQueuedOffline());
+    // The server is back before the worker is on the list; the queue has not sent it yet.
+    screen.client.server().setReachable(true);
+    const int lists = screen.calls("GET", "/app/v1/asns");
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_COMPARE(screen.calls("GET", "/app/v1/asns"), lists + 1);
+    const QString waiting = S::of().queueWaiting(S::of().outboxKindAsnReceive());
+    QTRY_COMPARE(screen.listWaiting(kListed), waiting);
+    QCOMPARE(screen.listEntry(kListed)->property("statusLabel").toString(), announced);
+    QVERIFY(!itemNamed(screen.listEntry(kListed), QStringLiteral("asnRowAction"), true));
+    screen.saveShot(QStringLiteral("asn_list_waiting_%1.png").arg(width));
+
+    QVERIFY(screen.sendQueueHoldingRead(QStringLiteral("/app/v1/asns")));
+    QCOMPARE(screen.line(kListed, 0).value("receivedQty").toString(), QString("4"));
+    QCOMPARE(screen.listWaiting(kListed), waiting);
+    QCOMPARE(screen.listEntry(kListed)->property("statusLabel").toString(), announced);
+    // The read lands: the notice as the server holds it, being received, nothing waiting.
+    QTRY_COMPARE(screen.listEntry(kListed)->property("statusLabel").toString(),
+                 S::of().asnStatusReceiving());
+    QVERIFY(screen.listWaiting(kListed).isEmpty());
+    screen.client.server().clearFaults();
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

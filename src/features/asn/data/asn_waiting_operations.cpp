@@ -31,6 +31,17 @@ AsnWaiting waitingFor(const QList<QueuedOperation>& waiting, qint64 asnId) {
   return out;
 }
 
+QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 asnId) {
+  QStringList kinds;
+  for (const QueuedOperation& op : waiting) {
+    // Serial numbers travel with their receipt: the receipt names them both.
+    if (op.kind != kReceive && op.kind != kPutaway) continue;
+    if (outbox_staging::positiveId(op.payload, QStringLiteral("asnId")) != asnId) continue;
+    if (!kinds.contains(op.kind)) kinds << op.kind;
+  }
+  return kinds;
+}
+
 bool concernsNotice(const QString& kind, const QJsonObject& payload, qint64 asnId) {
   if (kind != kReceive && kind != kPutaway && kind != kSerials) return false;
   if (payload.isEmpty()) return true;

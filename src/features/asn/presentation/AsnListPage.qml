@@ -175,9 +175,10 @@ Rectangle {
                                 required property string subtitle
                                 required property string statusLabel
                                 required property color statusColor
+                                required property string waitingText
                                 objectName: "asnEntry" + index
                                 width: ListView.view.width
-                                height: 64
+                                height: waitingText !== "" ? 82 : 64
                                 // Tab reaches the entries (Enter opens one), scrolled into view.
                                 focusPolicy: Qt.TabFocus
                                 onActiveFocusChanged: {
@@ -208,6 +209,19 @@ Rectangle {
                                             elide: Text.ElideRight
                                             font.pixelSize: 13
                                             color: Theme.semantic.textSecondary
+
+                                            ElisionTip {}
+                                        }
+                                        // The notice's work that waits in the offline queue.
+                                        Text {
+                                            objectName: "asnListWaiting"
+                                            width: parent.width
+                                            visible: text !== ""
+                                            text: entryItem.waitingText
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: 13
+                                            color: Theme.semantic.semanticWarning
 
                                             ElisionTip {}
                                         }

@@ -4,7 +4,8 @@ import TarvoltStyle
 import Tarvolt
 
 // One notice in the wide table: number, warehouse, shipper, expected pieces and lines, ETA, the
-// status chip and the action its status offers. Tapping the row or its action opens the notice.
+// status chip and the action its status offers, or in its place the notice's work that waits in
+// the offline queue. Tapping the row or its action opens the notice.
 Item {
     id: row
 
@@ -17,6 +18,7 @@ Item {
     required property string statusLabel
     required property color statusColor
     required property string actionLabel
+    required property string waitingText
     // The width of one flex unit of the table's columns.
     property real unit: 0
 
@@ -88,6 +90,22 @@ Item {
         Item {
             Layout.preferredWidth: 104
             implicitHeight: 36
+            // In place of the action: the notice's work that waits in the offline queue.
+            Text {
+                objectName: "asnListWaiting"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                visible: row.waitingText !== ""
+                text: row.waitingText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 13
+                color: Theme.semantic.semanticWarning
+
+                ElisionTip {}
+            }
             Button {
                 objectName: "asnRowAction"
                 visible: row.actionLabel !== ""

@@ -88,6 +88,52 @@ QCoro::Task<void> AsnCubit::reloadList() {
   publish(AsnListReady{items.take(), keyword, status, more, false, std::nullopt});
 }
 
+QCoro::Task<void> AsnCubit::rereadList() {
+  if (failed()) co_return co_await reloadList();
+  const auto* shown = std::get_if<AsnListReady>(&state());
+  if (!shown) co_return;
+  CoGuard guard(this);
+  const int pages = page_;
+  const QString keyword = shown->keyword;
+  const QString status = shown->status;
+  // A newer list: a reload, filter, look-up or further page meanwhile drops what is read here.
+  const RequestGenerations::Ticket ticket = lists_.begin();
+  listTicket_ = ticket;
+  QList<AsnInfo> items;
+  bool more = false;
+  int page = 0;
+  while (page < pages) {
+    ++page;
+    Outcome<QList<AsnInfo>> read =
+        co_await outcomeOf(repository_.listAsns(kPageSize, page, keyword, status));
+    if (!guard || !lists_.isNewest(ticket)) co_return;
+    if (read.failed()) {
+      messageKeyOf(read.error());
+      // What is shown stays; a further page that this reading made late is asked for again.
+      if (const auto* current = std::get_if<AsnListReady>(&state());
+          current && current->loadingMore) {
+        AsnListReady kept = *current;
+        kept.loadingMore = false;
+        kept.message.reset();
+        publish(std::move(kept));
+      }
+      co_return;
+    }
+    more = fillsPage(*read);
+    items += read.take();
+    if (!more) break;
+  }
+  const auto* current = std::get_if<AsnListReady>(&state());
+  if (!current) co_return;
+  page_ = page;
+  AsnListReady next = *current;
+  next.items = std::move(items);
+  next.hasMore = more;
+  next.loadingMore = false;
+  next.message.reset();
+  publish(std::move(next));
+}
+
 QCoro::Task<void> AsnCubit::loadMore() {
   const auto* list = std::get_if<AsnListReady>(&state());
   if (!list || !list->hasMore || list->loadingMore) co_return;

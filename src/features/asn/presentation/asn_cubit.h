@@ -55,6 +55,11 @@ class AsnCubit : public StateHolder {
   // The next page with the list's keyword and filter; nothing unless more may follow and none
   // is being read.
   QCoro::Task<void> loadMore();
+  // Reads the pages of the list loaded so far again, with its keyword and filter, without a
+  // loading state: the offline queue has sent or dropped a receipt or putaway. The list shown
+  // stays until all of them are read; a reading that fails keeps it. A list that failed to load
+  // is loaded again from its first page.
+  QCoro::Task<void> rereadList();
   // Sets the status filter (none: all) and reads the first page again.
   QCoro::Task<void> filterByStatus(std::optional<QString> status);
   // True when a notice has exactly this number (it is then shown). Without one, the notices

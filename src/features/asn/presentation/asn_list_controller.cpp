@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "features/asn/data/asn_waiting_operations.h"
 #include "features/asn/presentation/asn_rules.h"
 #include "l10n/s.h"
 
@@ -46,9 +47,30 @@ QVariantList AsnListController::chips() const {
   return chips;
 }
 
+void AsnListController::showWaiting(const QList<QueuedOperation>& waiting) {
+  if (waiting == waiting_) return;
+  waiting_ = waiting;
+  if (!isClosed()) rebuild();
+}
+
+bool AsnListController::mayReread() const {
+  return !cubit_->loading() && !cubit_->loadingMore() &&
+         !std::holds_alternative<AsnDetailReady>(cubit_->state());
+}
+
+QCoro::Task<void> AsnListController::rereadQuietly() {
+  co_await cubit_->rereadList();
+}
+
 void AsnListController::rebuild() {
   // A notice found by a look-up leaves the list as it was until the page is shown again.
-  if (const auto* list = std::get_if<AsnListReady>(&cubit_->state())) rows_.setRows(list->items);
+  if (const auto* list = std::get_if<AsnListReady>(&cubit_->state())) {
+    QList<AsnRow> rows;
+    rows.reserve(list->items.size());
+    for (const AsnInfo& asn : list->items)
+      rows << AsnRow{asn, asn_outbox::waitingKinds(waiting_, asn.id)};
+    rows_.setRows(rows);
+  }
   if (std::holds_alternative<AsnFailureState>(cubit_->state())) rows_.setRows({});
   Q_EMIT stateChanged();
 }
@@ -82,7 +104,7 @@ QCoro::Task<void> AsnListController::lookUpTask(QString number) {
 
 void AsnListController::openRow(int row) {
   if (row < 0 || row >= rows_.count()) return;
-  openDetail_(rows_.rows().at(row).id);
+  openDetail_(rows_.rows().at(row).asn.id);
 }
 
 void AsnListController::listMoved(double extentBelow) {

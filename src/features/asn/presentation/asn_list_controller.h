@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/outbox/queue_follower.h"
 #include "core/state/page_phase.h"
 #include "core/state/state_holder.h"
 #include "features/asn/presentation/asn_cubit.h"
@@ -14,8 +15,10 @@
 // The notice list page's holder, made by its binding over the page's own AsnCubit: the status
 // chips, the notices loaded so far (one model for the narrow list and the wide table), paging
 // near the end of the list, and the look-up of a scanned number, which opens its detail page.
-// The cubit's messages (failures, the fallback search) are the page's messages.
-class AsnListController : public StateHolder {
+// The cubit's messages (failures, the fallback search) are the page's messages. It follows the
+// offline queue (QueueFollower): a notice with a receipt or putaway waiting says so, and one sent
+// or dropped has the loaded pages read again, quietly.
+class AsnListController : public StateHolder, public QueueFollower {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Made by the notice list page's binding")
@@ -59,6 +62,11 @@ class AsnListController : public StateHolder {
 
   void close() override;
 
+  void showWaiting(const QList<QueuedOperation>& waiting) override;
+  // A read, look-up or further page on its way reads after the operation.
+  bool mayReread() const override;
+  QCoro::Task<void> rereadQuietly() override;
+
  Q_SIGNALS:
   // A look-up found its notice: the field is emptied for the next scan.
   void found();
@@ -69,4 +77,6 @@ class AsnListController : public StateHolder {
   std::unique_ptr<AsnCubit> cubit_;
   std::function<void(qint64)> openDetail_;
   AsnListModel rows_;
+  // Every notice operation that waits in the offline queue.
+  QList<QueuedOperation> waiting_;
 };

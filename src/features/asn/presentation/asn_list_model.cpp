@@ -1,5 +1,6 @@
 #include "features/asn/presentation/asn_list_model.h"
 
+#include "core/outbox/outbox_drop_notice.h"
 #include "features/asn/presentation/asn_presentation.h"
 #include "features/asn/presentation/asn_rules.h"
 #include "l10n/s.h"
@@ -7,7 +8,8 @@
 AsnListModel::AsnListModel(QObject* parent) : KeyedListModel(parent) {
   connect(&S::of(), &S::languageChanged, this, [this] {
     if (count() > 0)
-      Q_EMIT dataChanged(index(0), index(count() - 1), {StatusLabelRole, ActionLabelRole});
+      Q_EMIT dataChanged(index(0), index(count() - 1),
+                         {StatusLabelRole, ActionLabelRole, WaitingTextRole});
   });
 }
 
@@ -16,10 +18,11 @@ QHash<int, QByteArray> AsnListModel::roleNames() const {
           {PartnerRole, "partner"},           {SubtitleRole, "subtitle"},
           {ExpectedTextRole, "expectedText"}, {EtaTextRole, "etaText"},
           {StatusLabelRole, "statusLabel"},   {StatusColorRole, "statusColor"},
-          {ActionLabelRole, "actionLabel"}};
+          {ActionLabelRole, "actionLabel"},   {WaitingTextRole, "waitingText"}};
 }
 
-QVariant AsnListModel::roleData(const AsnInfo& row, int role) const {
+QVariant AsnListModel::roleData(const AsnRow& shown, int role) const {
+  const AsnInfo& row = shown.asn;
   switch (role) {
     case NumberRole:
       return row.number;
@@ -38,7 +41,9 @@ QVariant AsnListModel::roleData(const AsnInfo& row, int role) const {
     case StatusColorRole:
       return asn_presentation::statusLook(row.status).colour;
     case ActionLabelRole:
-      return asn_rules::tableAction(row.status);
+      return shown.waiting.isEmpty() ? asn_rules::tableAction(row.status) : QString();
+    case WaitingTextRole:
+      return outboxWaitingText(shown.waiting);
   }
   return {};
 }

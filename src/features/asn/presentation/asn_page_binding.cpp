@@ -23,7 +23,8 @@ std::unique_ptr<AsnCubit> makeCubit() {
 }
 
 // The notice list: a new AsnCubit for each visit, loaded at once, and loaded again from page 1
-// whenever a detail page above it has closed.
+// whenever a detail page above it has closed. It follows the notices' receipts and putaways
+// through the offline queue.
 const PageBindingRegistration listPage(
     QStringLiteral("asn"),
     PageBinding{
@@ -35,6 +36,7 @@ const PageBindingRegistration listPage(
           });
           AsnListController* holder = controller.get();
           locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
+          followQueue(*holder, asn_outbox::noticeKinds());
           return controller;
         },
         [](QObject& holder, PageEntry&) {

@@ -155,13 +155,10 @@ std::optional<InFlight::Scope> OutboundPageController::preparing(Action action) 
 QString OutboundPageController::workingWaiting() const {
   const auto picking = working();
   if (!picking) return {};
-  QStringList names;
-  for (const QueuedOperation& op : waiting_) {
-    if (outbox_staging::positiveId(op.payload) != picking->id) continue;
-    const QString name = outboxOperationName(op.kind);
-    if (!names.contains(name)) names << name;
-  }
-  return names.isEmpty() ? QString() : S::of().queueWaiting(names.join(QStringLiteral(", ")));
+  QStringList kinds;
+  for (const QueuedOperation& op : waiting_)
+    if (outbox_staging::positiveId(op.payload) == picking->id) kinds << op.kind;
+  return outboxWaitingText(kinds);
 }
 
 void OutboundPageController::showWaiting(const QList<QueuedOperation>& waiting) {

@@ -92,7 +92,7 @@ bool WaveDetailController::cancelEnabled() const {
 }
 
 QString WaveDetailController::waitingText() const {
-  return wave_presentation::waitingText(waiting_);
+  return outboxWaitingText(waiting_);
 }
 
 void WaveDetailController::showWaiting(const QList<QueuedOperation>& waiting) {

@@ -1,5 +1,6 @@
 #include "features/wave/presentation/wave_list_model.h"
 
+#include "core/outbox/outbox_drop_notice.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
@@ -46,7 +47,7 @@ QVariant WaveListModel::roleData(const WaveRow& row, int role) const {
     case ActionLabelRole:
       return row.waiting.isEmpty() ? actionLabel(wave) : QString();
     case WaitingTextRole:
-      return waitingText(row.waiting);
+      return outboxWaitingText(row.waiting);
     default:
       return {};
   }

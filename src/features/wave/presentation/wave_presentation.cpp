@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/staged_call.h"
 #include "core/themes/status_palette.h"
 #include "l10n/s.h"
@@ -84,15 +83,6 @@ QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 waveId) {
     if (outbox_staging::positiveId(op.payload) == waveId && !kinds.contains(op.kind))
       kinds << op.kind;
   return kinds;
-}
-
-QString waitingText(const QStringList& kinds) {
-  QStringList names;
-  for (const QString& kind : kinds) {
-    const QString name = outboxOperationName(kind);
-    if (!names.contains(name)) names << name;
-  }
-  return names.isEmpty() ? QString() : S::of().queueWaiting(names.join(QStringLiteral(", ")));
 }
 
 QString countsLine(const WaveInfo& wave) {

@@ -35,8 +35,6 @@ QString normalizedQuery(const QString& typed);
 
 // The kinds of the wave's steps that wait in the offline queue, each once, in queue order.
 QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 waveId);
-// "Waiting to send: Run wave" for the kinds that wait; empty when none does.
-QString waitingText(const QStringList& kinds);
 
 // "Members: n · Pending: p · Completed: n − p" of a list card.
 QString countsLine(const WaveInfo& wave);
