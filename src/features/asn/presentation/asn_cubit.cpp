@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/outcome.h"
+#include "core/async/read_pages_again.h"
 #include "core/errors/describe_failure.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
@@ -93,44 +94,29 @@ QCoro::Task<void> AsnCubit::rereadList() {
   const auto* shown = std::get_if<AsnListReady>(&state());
   if (!shown) co_return;
   CoGuard guard(this);
-  const int pages = page_;
-  const QString keyword = shown->keyword;
-  const QString status = shown->status;
   // A newer list: a reload, filter, look-up or further page meanwhile drops what is read here.
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
-  QList<AsnInfo> items;
-  bool more = false;
-  int page = 0;
-  while (page < pages) {
-    ++page;
-    Outcome<QList<AsnInfo>> read =
-        co_await outcomeOf(repository_.listAsns(kPageSize, page, keyword, status));
-    if (!guard || !lists_.isNewest(ticket)) co_return;
-    if (read.failed()) {
-      messageKeyOf(read.error());
-      // What is shown stays; a further page that this reading made late is asked for again.
-      if (const auto* current = std::get_if<AsnListReady>(&state());
-          current && current->loadingMore) {
-        AsnListReady kept = *current;
-        kept.loadingMore = false;
-        kept.message.reset();
-        publish(std::move(kept));
-      }
-      co_return;
-    }
-    more = fillsPage(*read);
-    items += read.take();
-    if (!more) break;
-  }
+  AsnRepository& repository = repository_;
+  Outcome<PagesReadAgain<AsnInfo>> read = co_await outcomeOf(readPagesAgain<AsnInfo>(
+      page_, kPageSize, [&repository, keyword = shown->keyword, status = shown->status](int page) {
+        return repository.listAsns(kPageSize, page, keyword, status);
+      }));
+  if (!guard || !lists_.isNewest(ticket)) co_return;
   const auto* current = std::get_if<AsnListReady>(&state());
   if (!current) co_return;
-  page_ = page;
   AsnListReady next = *current;
-  next.items = std::move(items);
-  next.hasMore = more;
   next.loadingMore = false;
   next.message.reset();
+  if (read.failed()) {
+    // What is shown stays; a further page that this reading made late is asked for again.
+    messageKeyOf(read.error());
+    if (current->loadingMore) publish(std::move(next));
+    co_return;
+  }
+  page_ = read->pages;
+  next.items = std::move(read->items);
+  next.hasMore = read->more;
   publish(std::move(next));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/outcome.h"
+#include "core/async/read_pages_again.h"
 #include "core/errors/describe_failure.h"
 #include "features/wave/domain/wave_failure.h"
 #include "features/wave/domain/wave_repository.h"
@@ -96,34 +97,27 @@ QCoro::Task<void> WaveCubit::rereadList() {
   if (failed()) co_return co_await load();
   if (!std::holds_alternative<WaveListReady>(state())) co_return;
   CoGuard guard(this);
-  const int pages = page_;
   // A newer list: a reload or a further page meanwhile drops the pages read here.
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
-  QList<WaveInfo> items;
-  bool more = false;
-  int page = 0;
-  while (page < pages) {
-    ++page;
-    Outcome<QList<WaveInfo>> read = co_await outcomeOf(repository_.listWaves(page));
-    if (!guard || !lists_.isNewest(ticket)) co_return;
-    if (read.failed()) {
-      messageKeyOf(read.error());
-      // What is shown stays; a further page that this reading made late is asked for again.
-      if (const auto* current = std::get_if<WaveListReady>(&state());
-          current && current->loadingMore) {
-        WaveListReady kept = *current;
-        kept.loadingMore = false;
-        publish(std::move(kept));
-      }
-      co_return;
+  WaveRepository& repository = repository_;
+  Outcome<PagesReadAgain<WaveInfo>> read = co_await outcomeOf(
+      readPagesAgain<WaveInfo>(page_, WaveRepository::kPageSize,
+                               [&repository](int page) { return repository.listWaves(page); }));
+  if (!guard || !lists_.isNewest(ticket)) co_return;
+  if (read.failed()) {
+    messageKeyOf(read.error());
+    // What is shown stays; a further page that this reading made late is asked for again.
+    if (const auto* current = std::get_if<WaveListReady>(&state());
+        current && current->loadingMore) {
+      WaveListReady kept = *current;
+      kept.loadingMore = false;
+      publish(std::move(kept));
     }
-    more = fillsPage(*read);
-    items += read.take();
-    if (!more) break;
+    co_return;
   }
-  page_ = page;
-  publish(WaveListReady{std::move(items), more, false});
+  page_ = read->pages;
+  publish(WaveListReady{std::move(read->items), read->more, false});
 }
 
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
