@@ -12,6 +12,13 @@ std::optional<qint64> positiveId(const QJsonObject& payload, const QString& key)
   return id;
 }
 
+QStringList kindsWaitingFor(const QList<QueuedOperation>& waiting, qint64 id, const QString& key) {
+  QStringList kinds;
+  for (const QueuedOperation& op : waiting)
+    if (positiveId(op.payload, key) == id && !kinds.contains(op.kind)) kinds << op.kind;
+  return kinds;
+}
+
 QJsonObject idPayload(qint64 id, const QString& number) {
   QJsonObject payload;
   payload.insert(QStringLiteral("id"), id);

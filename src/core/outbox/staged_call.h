@@ -10,6 +10,7 @@
 
 #include "core/async/outcome.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/queue_follower.h"
 #include "core/outbox/replay_key.h"
 
 // How a feature makes a state-changing server call that may be deferred to the offline queue.
@@ -51,6 +52,11 @@ struct Operation {
 // whole or not above 0.
 std::optional<qint64> positiveId(const QJsonObject& payload,
                                  const QString& key = QStringLiteral("id"));
+
+// The kinds among `waiting` whose payload names record `id` under `key`, each once, in queue
+// order: what a page says waits for that record.
+QStringList kindsWaitingFor(const QList<QueuedOperation>& waiting, qint64 id,
+                            const QString& key = QStringLiteral("id"));
 
 // The stored form of an operation on one record: {"id": id} (a JSON integer, exact above 2^53),
 // with {"number": number} when the record has one, for the messages about it.

@@ -32,13 +32,9 @@ AsnWaiting waitingFor(const QList<QueuedOperation>& waiting, qint64 asnId) {
 }
 
 QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 asnId) {
-  QStringList kinds;
-  for (const QueuedOperation& op : waiting) {
-    // Serial numbers travel with their receipt: the receipt names them both.
-    if (op.kind != kReceive && op.kind != kPutaway) continue;
-    if (outbox_staging::positiveId(op.payload, QStringLiteral("asnId")) != asnId) continue;
-    if (!kinds.contains(op.kind)) kinds << op.kind;
-  }
+  QStringList kinds = outbox_staging::kindsWaitingFor(waiting, asnId, QStringLiteral("asnId"));
+  // Serial numbers travel with their receipt: the receipt names them both.
+  kinds.removeAll(kSerials);
   return kinds;
 }
 

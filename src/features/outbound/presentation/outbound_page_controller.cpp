@@ -155,10 +155,7 @@ std::optional<InFlight::Scope> OutboundPageController::preparing(Action action) 
 QString OutboundPageController::workingWaiting() const {
   const auto picking = working();
   if (!picking) return {};
-  QStringList kinds;
-  for (const QueuedOperation& op : waiting_)
-    if (outbox_staging::positiveId(op.payload) == picking->id) kinds << op.kind;
-  return outboxWaitingText(kinds);
+  return outboxWaitingText(outbox_staging::kindsWaitingFor(waiting_, picking->id));
 }
 
 void OutboundPageController::showWaiting(const QList<QueuedOperation>& waiting) {

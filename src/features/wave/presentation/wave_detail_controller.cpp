@@ -96,7 +96,7 @@ QString WaveDetailController::waitingText() const {
 }
 
 void WaveDetailController::showWaiting(const QList<QueuedOperation>& waiting) {
-  const QStringList kinds = waitingKinds(waiting, waveId_);
+  const QStringList kinds = outbox_staging::kindsWaitingFor(waiting, waveId_);
   if (kinds == waiting_) return;
   waiting_ = kinds;
   if (!isClosed()) Q_EMIT stateChanged();

@@ -1,6 +1,7 @@
 #include "features/wave/presentation/wave_page_controller.h"
 
 #include "core/async/detached.h"
+#include "core/outbox/staged_call.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
@@ -83,7 +84,7 @@ void WavePageController::rebuild() {
     QList<WaveRow> narrow, wide;
     for (const WaveInfo& wave : items) {
       if (!wave_presentation::matches(wave, statusFilter_, QString())) continue;
-      const WaveRow row{wave, wave_presentation::waitingKinds(waiting_, wave.id)};
+      const WaveRow row{wave, outbox_staging::kindsWaitingFor(waiting_, wave.id)};
       narrow << row;
       if (wave_presentation::matches(wave, statusFilter_, query_)) wide << row;
     }

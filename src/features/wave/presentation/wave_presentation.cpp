@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include "core/outbox/staged_call.h"
 #include "core/themes/status_palette.h"
 #include "l10n/s.h"
 
@@ -75,14 +74,6 @@ QString normalizedQuery(const QString& typed) {
 bool matches(const WaveInfo& wave, const QString& status, const QString& query) {
   if (!status.isEmpty() && wave.status != status) return false;
   return query.isEmpty() || wave.number.toLower().contains(query);
-}
-
-QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 waveId) {
-  QStringList kinds;
-  for (const QueuedOperation& op : waiting)
-    if (outbox_staging::positiveId(op.payload) == waveId && !kinds.contains(op.kind))
-      kinds << op.kind;
-  return kinds;
 }
 
 QString countsLine(const WaveInfo& wave) {

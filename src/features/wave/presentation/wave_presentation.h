@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include "core/outbox/queue_follower.h"
 #include "features/wave/domain/wave_models.h"
 
 // How waves are worded and coloured on the pages, and the decisions both pages share. Texts come
@@ -32,9 +31,6 @@ QList<FilterChoice> filterChoices();
 bool matches(const WaveInfo& wave, const QString& status, const QString& query);
 // A typed search as it is matched: trimmed and lower-cased.
 QString normalizedQuery(const QString& typed);
-
-// The kinds of the wave's steps that wait in the offline queue, each once, in queue order.
-QStringList waitingKinds(const QList<QueuedOperation>& waiting, qint64 waveId);
 
 // "Members: n · Pending: p · Completed: n − p" of a list card.
 QString countsLine(const WaveInfo& wave);
