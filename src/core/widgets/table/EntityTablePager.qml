@@ -18,34 +18,41 @@ Item {
     // The page-size menu, made the first time it is asked for: a table opens without it.
     property Menu sizeMenu: null
 
+    // Opens the sizes above the button: the footer lies at the window's bottom edge, where a menu
+    // opened below would show its first entry only. The chosen size has the focus, so the keys
+    // (arrows, Tab, Enter) work the menu however it was opened.
     function showSizeMenu(button: Item) {
         if (!pager.sizeMenu)
             pager.sizeMenu = sizeMenuComponent.createObject(button) as Menu;
-        pager.sizeMenu.popup(button, 0, button.height);
+        const menu = pager.sizeMenu;
+        menu.contentItem.forceLayout();
+        menu.popup(button, 0, -menu.implicitHeight);
+        menu.currentIndex = Math.max(0, pager.controller.offeredPageSizes.indexOf(pager.controller.pageSize));
+        const chosen = menu.itemAt(menu.currentIndex);
+        if (chosen)
+            chosen.forceActiveFocus(Qt.TabFocusReason);
     }
 
     Component {
         id: sizeMenuComponent
         Menu {
-            ListView {
-                implicitWidth: 96
-                width: 96
-                height: contentHeight
-                interactive: false
+            id: sizeMenu
+            objectName: "pageSizeMenu"
+            width: 96
+
+            Instantiator {
                 model: pager.controller.offeredPageSizes
-                delegate: ItemDelegate {
+                delegate: MenuItem {
                     required property int modelData
                     objectName: "pageSize" + modelData
-                    width: ListView.view.width
                     height: 36
                     text: modelData
                     font.pixelSize: 13
-                    highlighted: modelData === pager.controller.pageSize
-                    onClicked: {
-                        pager.controller.choosePageSize(modelData);
-                        pager.sizeMenu.close();
-                    }
+                    font.weight: modelData === pager.controller.pageSize ? Font.DemiBold : Font.Normal
+                    onTriggered: pager.controller.choosePageSize(modelData)
                 }
+                onObjectAdded: (index, entry) => sizeMenu.insertItem(index, entry as MenuItem)
+                onObjectRemoved: (index, entry) => sizeMenu.removeItem(entry as MenuItem)
             }
         }
     }
