@@ -362,8 +362,8 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // In the receive sheet Tab runs quantity, lot, expiry, serial numbers, then the QC choice, and
-  // on into the next line, which scrolls into view.
+  // In the receive sheet Tab runs in reading order: quantity, the QC choice beside it (both its
+  // segments), lot, expiry, serial numbers, and on into the next line, which scrolls into view.
   void receiveTabOrder() {
     AsnWindow screen(420);
     screen.window->resize(420, 560);
@@ -375,15 +375,16 @@ class TestAsnSheetsWindow : public QObject {
       QQuickItem* item = screen.window->activeFocusItem();
       return item ? item->objectName() : QString();
     };
-    for (const char* next : {"asnLot0", "asnExpiry0", "asnSerials0"}) {
+    for (int segment = 0; segment < 2; ++segment) {
+      QTest::keyClick(screen.window, Qt::Key_Tab);
+      QTRY_VERIFY(screen.present("asnQc0")->isAncestorOf(screen.window->activeFocusItem()));
+    }
+    for (const char* next : {"asnLot0", "asnExpiry0", "asnSerials0", "asnQty1"}) {
       QTest::keyClick(screen.window, Qt::Key_Tab);
       QTRY_COMPARE(focused(), QString(next));
     }
     QTest::keyClick(screen.window, Qt::Key_Tab);
-    QTRY_VERIFY(screen.present("asnQc0")->isAncestorOf(screen.window->activeFocusItem()));
     QTest::keyClick(screen.window, Qt::Key_Tab);
-    QTest::keyClick(screen.window, Qt::Key_Tab);
-    QTRY_COMPARE(focused(), QString("asnQty1"));
     for (const char* next : {"asnLot1", "asnExpiry1", "asnSerials1"}) {
       QTest::keyClick(screen.window, Qt::Key_Tab);
       QTRY_COMPARE(focused(), QString(next));
@@ -408,7 +409,7 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY(screen.openSheet("asnReceive"));
     QQuickItem* qc = screen.present("asnQc0");
     QVERIFY(qc);
-    screen.present("asnSerials0")->forceActiveFocus();
+    screen.present("asnQty0")->forceActiveFocus();
     for (int tab = 0; tab <= segment; ++tab) QTest::keyClick(screen.window, Qt::Key_Tab);
     QTRY_VERIFY(qc->isAncestorOf(screen.window->activeFocusItem()));
     QCOMPARE(screen.window->activeFocusItem()->property("index").toInt(), segment);

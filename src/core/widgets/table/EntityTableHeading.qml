@@ -32,6 +32,33 @@ Item {
     // start.
     readonly property real inset: 12
 
+    // The label and its arrow sort; the funnel keeps its own taps. Tab reaches a sortable
+    // heading, and Enter or Space sorts as a tap does. It comes before the row of label and
+    // funnel, so Tab reaches the label before the funnel, in reading order.
+    MouseArea {
+        id: sortArea
+        objectName: "sortArea"
+        enabled: heading.sortable
+        activeFocusOnTab: heading.sortable
+        x: content.x
+        width: text.width + (heading.sortable ? 4 + 13 : 0)
+        height: parent.height
+        cursorShape: Qt.PointingHandCursor
+        onClicked: heading.controller.tapHeading(heading.column)
+        Keys.onReturnPressed: heading.controller.tapHeading(heading.column)
+        Keys.onEnterPressed: heading.controller.tapHeading(heading.column)
+        Keys.onSpacePressed: heading.controller.tapHeading(heading.column)
+
+        FocusRing {
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            anchors.leftMargin: -4
+            anchors.rightMargin: -4
+            shapeRadius: 4
+            shown: sortArea.activeFocus
+        }
+    }
+
     Row {
         id: content
         x: heading.numeric ? heading.width - width - heading.inset : heading.inset
@@ -117,31 +144,6 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                 }
             }
-        }
-    }
-    // The label and its arrow sort; the funnel keeps its own taps. Tab reaches a sortable
-    // heading, and Enter or Space sorts as a tap does.
-    MouseArea {
-        id: sortArea
-        objectName: "sortArea"
-        enabled: heading.sortable
-        activeFocusOnTab: heading.sortable
-        x: content.x
-        width: text.width + (heading.sortable ? 4 + 13 : 0)
-        height: parent.height
-        cursorShape: Qt.PointingHandCursor
-        onClicked: heading.controller.tapHeading(heading.column)
-        Keys.onReturnPressed: heading.controller.tapHeading(heading.column)
-        Keys.onEnterPressed: heading.controller.tapHeading(heading.column)
-        Keys.onSpacePressed: heading.controller.tapHeading(heading.column)
-
-        FocusRing {
-            anchors.topMargin: 6
-            anchors.bottomMargin: 6
-            anchors.leftMargin: -4
-            anchors.rightMargin: -4
-            shapeRadius: 4
-            shown: sortArea.activeFocus
         }
     }
 }

@@ -69,7 +69,6 @@ Rectangle {
                     width: page.wide ? 340 : content.width - 24
                     label: S.asnScanHint
                     router: page.entry ? page.entry.router : null
-                    focus: true
                     // Scanning is the page's job: the field takes the focus whenever the page shows.
                     focusOnShow: true
                     onSubmitted: code => page.controller.lookUp(code)
@@ -137,7 +136,6 @@ Rectangle {
                         FilledButton {
                             objectName: "asnRetry"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            focusPolicy: Qt.NoFocus
                             text: S.retry
                             onClicked: page.controller.reload()
                         }

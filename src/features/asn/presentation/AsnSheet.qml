@@ -87,8 +87,8 @@ Item {
 
             Repeater {
                 model: content.model ? content.model.rows : null
-                // One line. The QC choice stands beside the quantity but comes last in the Tab
-                // order: quantity, lot, expiry, serial numbers, then QC.
+                // One line. The QC choice stands beside the quantity and follows it in the Tab
+                // order: quantity, QC, lot, expiry, serial numbers.
                 delegate: Item {
                     id: block
                     required property int index
@@ -153,11 +153,17 @@ Item {
                                 onTextEdited: content.model.setQuantity(block.index, text)
                                 onActiveFocusChanged: content.reveal(qtyField)
                             }
-                            // The room of the QC choice, which is placed here.
-                            Item {
+                            SegmentedButtons {
+                                id: qc
+                                objectName: "asnQc" + block.index
                                 visible: content.kind === AsnSheetModel.Receive
-                                Layout.preferredWidth: qc.implicitWidth
-                                Layout.preferredHeight: qc.implicitHeight
+                                segments: [S.asnQcPass, S.asnQcFail]
+                                currentIndex: 0
+                                onActivated: index => {
+                                    content.model.setQcFail(block.index, index === 1);
+                                    qc.currentIndex = index;
+                                }
+                                onSegmentFocused: content.reveal(qc, true)
                             }
                             // Nothing is chosen until the user chooses: the first entry is no default.
                             HeldChoiceBox {
@@ -202,21 +208,6 @@ Item {
                             onTextEdited: content.model.setSerials(block.index, text)
                             onActiveFocusChanged: content.reveal(serialsField)
                         }
-                    }
-
-                    SegmentedButtons {
-                        id: qc
-                        objectName: "asnQc" + block.index
-                        x: fields.x + quantityRow.x + quantityRow.width - width
-                        y: fields.y + quantityRow.y + (quantityRow.height - height) / 2
-                        visible: content.kind === AsnSheetModel.Receive
-                        segments: [S.asnQcPass, S.asnQcFail]
-                        currentIndex: 0
-                        onActivated: index => {
-                            content.model.setQcFail(block.index, index === 1);
-                            qc.currentIndex = index;
-                        }
-                        onSegmentFocused: content.reveal(qc, true)
                     }
                 }
             }

@@ -182,7 +182,9 @@ Item {
             ToolButton {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.NoFocus
+                objectName: "passwordEye"
+                // Tab reaches it after the password; a click leaves the focus in the field.
+                focusPolicy: Qt.TabFocus
                 onClicked: {
                     if (page.controller)
                         page.controller.togglePasswordHidden();

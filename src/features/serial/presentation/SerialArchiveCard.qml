@@ -23,6 +23,8 @@ OrvaneCard {
         id: link
         property string iconName
         property string label
+        // Tab reaches it and Enter opens it; a click leaves the focus in the scan field.
+        focusPolicy: Qt.TabFocus
         Layout.fillWidth: true
         implicitHeight: 40
         leftPadding: 4

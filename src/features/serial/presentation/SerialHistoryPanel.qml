@@ -59,6 +59,10 @@ OrvaneCard {
                 required property string warehouseCode
                 required property string statusText
                 required property color statusTone
+                objectName: "serialHistoryRow" + index
+                // Tab reaches it and Enter looks it up again; a click leaves the focus in the
+                // scan field.
+                focusPolicy: Qt.TabFocus
                 width: rows.width
                 implicitHeight: 44
                 leftPadding: 4

@@ -18,7 +18,6 @@ Dialog {
     preferredWidth: 480
     title: captureModel.title
 
-    onOpened: serialText.forceActiveFocus()
     onClosed: {
         if (!captureModel.scanning)
             dialog.destroy();
@@ -84,7 +83,6 @@ Dialog {
             ToolButton {
                 objectName: "captureSnCamera"
                 Layout.alignment: Qt.AlignTop
-                focusPolicy: Qt.NoFocus
                 icon.source: WidgetRules.icon("photo_camera")
                 ToolTip.visible: hovered
                 ToolTip.text: S.scanCameraScan
