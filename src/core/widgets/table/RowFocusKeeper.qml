@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 
-// Keeps the keyboard focus among a table's rows when an action takes away the control that had
-// it: a decision that removes its row, or turns the row into one without that button. The
+// Keeps the keyboard focus among a list's rows (a table's, or a list view's cards) when an action
+// takes away the control that had it: a decision that removes its row, or turns the row into one
+// without that button. The
 // control of the same name in the row now at that place, or in the nearest row after it (else
 // before it) that has one, takes the focus, so the worker goes on with the next row and the next
 // Tab does not start again at the top of the window. A dialog that the control opened keeps the
@@ -10,9 +11,9 @@ import QtQuick.Controls
 Item {
     id: keeper
 
-    // The Repeater that makes the rows.
-    property Repeater rows: null
-    // The table, which the focus leaves for one of its holders when its control goes.
+    // What makes the rows: a Repeater, or a ListView.
+    property Item rows: null
+    // The table or list, which the focus leaves for one of its holders when its control goes.
     property Item table: null
 
     property int place: -1
@@ -22,13 +23,30 @@ Item {
 
     visible: false
 
+    readonly property ListView rowList: keeper.rows as ListView
+    readonly property Repeater rowRepeater: keeper.rows as Repeater
+
+    function rowCount(): int {
+        return keeper.rowRepeater ? keeper.rowRepeater.count : keeper.rowList ? keeper.rowList.count : 0;
+    }
+    // The row at `index`; a list view makes it first when it lies outside its view.
+    function rowAt(index: int, make: bool): Item {
+        if (keeper.rowRepeater)
+            return keeper.rowRepeater.itemAt(index);
+        if (!keeper.rowList)
+            return null;
+        if (make && !keeper.rowList.itemAtIndex(index))
+            keeper.rowList.positionViewAtIndex(index, ListView.Contain);
+        return keeper.rowList.itemAtIndex(index);
+    }
     function rowIndexOf(item: Item): int {
         if (!keeper.rows)
             return -1;
+        const rowParent = keeper.rowList ? keeper.rowList.contentItem : keeper.rows.parent;
         for (let up = item; up; up = up.parent) {
-            if (up.parent === keeper.rows.parent) {
-                for (let i = 0; i < keeper.rows.count; ++i) {
-                    if (keeper.rows.itemAt(i) === up)
+            if (up.parent === rowParent) {
+                for (let i = 0; i < keeper.rowCount(); ++i) {
+                    if (keeper.rowAt(i, false) === up)
                         return i;
                 }
                 return -1;
@@ -91,14 +109,14 @@ Item {
         // A control that is only disabled while its action runs takes the focus back itself.
         if (keeper.control && keeper.control.visible)
             return;
-        const count = keeper.rows.count;
+        const count = keeper.rowCount();
         const order = [];
         for (let i = Math.min(keeper.place, count - 1); i < count; ++i)
             order.push(i);
         for (let i = Math.min(keeper.place, count) - 1; i >= 0; --i)
             order.push(i);
         for (const i of order) {
-            const row = keeper.rows.itemAt(i);
+            const row = keeper.rowAt(i, true);
             const target = row ? keeper.named(row, keeper.name) : null;
             if (target) {
                 keeper.lost = false;
@@ -127,7 +145,14 @@ Item {
         }
     }
     Connections {
-        target: keeper.rows
+        target: keeper.rowRepeater
+        function onCountChanged() {
+            if (keeper.lost)
+                restoreLater.restart();
+        }
+    }
+    Connections {
+        target: keeper.rowList
         function onCountChanged() {
             if (keeper.lost)
                 restoreLater.restart();

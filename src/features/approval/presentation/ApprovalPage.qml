@@ -295,6 +295,11 @@ Item {
                         }
                     }
                 }
+                // A decision by keys goes on to the next pending card, as in the wide table.
+                RowFocusKeeper {
+                    rows: cardList
+                    table: cardList
+                }
                 // No row left: the message scrolls with the list, so a pull still refreshes.
                 EmptyState {
                     id: emptyList
