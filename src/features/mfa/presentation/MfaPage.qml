@@ -57,6 +57,19 @@ Item {
             Layout.fillWidth: true
             placeholderText: S.mfaCodeHint
             inputMethodHints: Qt.ImhDigitsOnly
+            // While an enrolment waits for its code the work goes on here: the field that
+            // starting it revealed takes the keys, and takes them back after whatever ends.
+            PageKeys.home: true
+            onVisibleChanged: {
+                if (codeField.visible)
+                    revealed.restart();
+            }
+            // Once the page has settled around the card that shows it.
+            Timer {
+                id: revealed
+                interval: 0
+                onTriggered: codeField.PageKeys.offerKeys()
+            }
             // Trimmed before the length limit, so a pasted code with blanks around it stays whole.
             onTextEdited: {
                 const kept = page.controller ? page.controller.codeFieldText(codeField.text)
