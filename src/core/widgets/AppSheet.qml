@@ -43,6 +43,32 @@ Popup {
         }
     }
     onClosed: sheet.ended(sheet.finished, sheet.result)
+    // The window gives a sheet's first input the focus as it opens; a sheet with no input (a
+    // notification's text and its button) gives it to its first control, so the keys start in
+    // the sheet and not on nothing.
+    onOpened: {
+        for (let up = contentSlot.Window.activeFocusItem; up; up = up.parent) {
+            if (up === contentSlot)
+                return;
+        }
+        const first = sheet.firstControl(contentSlot);
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    function firstControl(item: Item): Item {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i];
+            if (!child.visible || !child.enabled)
+                continue;
+            if (child.activeFocusOnTab)
+                return child;
+            const inner = sheet.firstControl(child);
+            if (inner)
+                return inner;
+        }
+        return null;
+    }
     onMakingWayChanged: {
         if (!makingWay && opened)
             sheet.forceActiveFocus();

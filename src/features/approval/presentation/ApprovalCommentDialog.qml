@@ -28,7 +28,6 @@ Dialog {
         dialog.approving = approve;
         field.text = "";
         dialog.open();
-        field.forceActiveFocus();
     }
 
     preferredWidth: 400

@@ -18,9 +18,10 @@ Dialog {
     function openFor(idText: string, stockIn: bool, summary: string) {
         adjustForm.reset(idText, stockIn);
         dialog.summary = summary;
-        dialog.open();
-        quantityField.forceActiveFocus();
+        // The window gives the dialog's first input the focus; the quantity it suggests is
+        // selected, so the first digit typed replaces it.
         quantityField.selectAll();
+        dialog.open();
     }
 
     function confirm() {

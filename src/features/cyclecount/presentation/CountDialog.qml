@@ -19,7 +19,6 @@ Dialog {
         countedField.text = "";
         remarkField.text = "";
         dialog.open();
-        countedField.forceActiveFocus();
     }
 
     function confirm() {

@@ -20,7 +20,6 @@ Dialog {
         dialog.form = dialog.controller.newAddForm();
         scanField.text = "";
         dialog.open();
-        scanField.forceActiveFocus();
     }
 
     title: S.loadingAddLines

@@ -17,7 +17,6 @@ Dialog {
         remarkField.text = "";
         dialog.blankReceiver = false;
         dialog.open();
-        receiverField.forceActiveFocus();
     }
 
     function confirm() {

@@ -272,7 +272,6 @@ Item {
             nicknameField.text = page.controller ? page.controller.nickname : "";
             realnameField.text = page.controller ? page.controller.realname : "";
             open();
-            nicknameField.forceActiveFocus();
         }
 
         // A blank nickname is not saved: the server would keep the old one.

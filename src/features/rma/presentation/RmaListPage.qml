@@ -39,7 +39,6 @@ Rectangle {
                     width: page.wide ? 340 : content.width - 24
                     label: S.rmaNumber
                     router: page.entry ? page.entry.router : null
-                    focus: true
                     text: page.controller ? page.controller.numberText : ""
                     onTextChanged: {
                         if (page.controller)

@@ -20,7 +20,6 @@ Dialog {
             return;
         diffField.text = "";
         dialog.open();
-        diffField.forceActiveFocus();
     }
 
     function confirm() {

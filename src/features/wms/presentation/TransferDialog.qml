@@ -22,7 +22,6 @@ Dialog {
         dialog.destinationIndex = 0;
         quantityField.text = "";
         dialog.open();
-        quantityField.forceActiveFocus();
     }
 
     function confirm() {

@@ -19,13 +19,6 @@ Item {
             content.sheet.scrollControlled = true;
     }
 
-    Connections {
-        target: content.sheet
-        function onOpened() {
-            scanField.forceActiveFocus();
-        }
-    }
-
     ColumnLayout {
         id: column
         x: 24
