@@ -6,7 +6,8 @@
 #include "support/app/keyboard_window.h"
 
 // The controls a keyboard-only user reaches on particular pages: the profile's rows, the rail,
-// the approvals table's decisions and headings.
+// the approvals' decisions and headings, a table's rows-per-page menu, the serial look-up's links
+// and history, the multi-factor enrolment and the dialogs' first inputs.
 class TestKeyboardControls : public QObject {
   Q_OBJECT
 
@@ -121,10 +122,19 @@ class TestKeyboardControls : public QObject {
   }
 
   // After a request is approved by keys, the focus goes on to the approve button of the next
-  // pending request, with its ring, and the next Tab stays in the table: the worker goes on
-  // down the list instead of starting again at the rail.
+  // pending request, with its ring, and the next Tab stays in the list: the worker goes on down
+  // the list instead of starting again at the rail. The same for the wide table's rows and the
+  // narrow layout's cards.
+  void approvingGoesOnToTheNextRequest_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("wide table") << 1280 << "approvalTable";
+    QTest::newRow("narrow cards") << 420 << "approvalCards";
+  }
   void approvingGoesOnToTheNextRequest() {
-    KeyboardWindow screen(1280, Brightness::Light);
+    QFETCH(int, width);
+    QFETCH(QString, list);
+    KeyboardWindow screen(width, Brightness::Light);
     QVERIFY(screen.window);
     screen.app->router()->go(QStringLiteral("/approval"));
     QTRY_VERIFY(screen.shown("approvalApproveButton"));
@@ -154,11 +164,163 @@ class TestKeyboardControls : public QObject {
     QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "approvalApproveButton" &&
                 requestOf(screen.focused()) != first);
     QVERIFY(screen.idle());
+    QVERIFY(screen.isShown(screen.focused()));
     QVERIFY(shownRing(screen.focused()));
-    QQuickItem* table = screen.shown("approvalTable");
-    QVERIFY(table);
+    QQuickItem* holder = screen.shown(list);
+    QVERIFY(holder);
     screen.key(Qt::Key_Tab);
-    QVERIFY(screen.focused() && table->isAncestorOf(screen.focused()));
+    QVERIFY(screen.focused() && holder->isAncestorOf(screen.focused()));
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The rows-per-page menu by keys: Enter on the footer's size opens every offered size inside
+  // the window with the chosen one focused; the arrows and Tab move between them, showing the
+  // ring; Enter chooses, closes the menu and gives the focus back to the size button.
+  void rowsPerPageMenuByKeys() {
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    // Tall enough for a table that offers 10 and 20 rows a page.
+    screen.window->resize(1280, 1500);
+    screen.app->router()->go(QStringLiteral("/approval"));
+    QTRY_VERIFY(screen.shown("tableRow0"));
+    QVERIFY(screen.idle());
+    QVERIFY(screen.tabTo("pageSizeButton", 200));
+    QQuickItem* button = screen.focused();
+    QCOMPARE(button->property("text").toString(), QString("20"));
+
+    screen.key(Qt::Key_Return);
+    QQuickItem* ten = nullptr;
+    QQuickItem* twenty = nullptr;
+    QTRY_VERIFY((ten = screen.shown("pageSize10")) && (twenty = screen.shown("pageSize20")));
+    QVERIFY(screen.idle());
+    QVERIFY(screen.isShown(ten, true));
+    QVERIFY(screen.isShown(twenty, true));
+    QTRY_COMPARE(screen.focused(), twenty);
+    screen.saveShot(QStringLiteral("rows_per_page_menu.png"));
+
+    screen.key(Qt::Key_Up);
+    QTRY_COMPARE(screen.focused(), ten);
+    QCOMPARE(ringFault(screen, ten), QString());
+    screen.key(Qt::Key_Tab);
+    QTRY_COMPARE(screen.focused(), twenty);
+    QCOMPARE(ringFault(screen, twenty), QString());
+    screen.key(Qt::Key_Backtab);
+    QTRY_COMPARE(screen.focused(), ten);
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(!screen.shown("pageSize10"));
+    QCOMPARE(button->property("text").toString(), QString("10"));
+    QVERIFY(screen.shown("tableRow9"));
+    QVERIFY(!screen.shown("tableRow10"));
+    QTRY_COMPARE(screen.focused(), button);
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The serial look-up's links and history rows are Tab stops in reading order that show their
+  // ring: Enter on a history row looks its number up again, Enter on a link opens the record.
+  void serialLinksAndHistoryByKeys() {
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    AppRouter* router = screen.app->router();
+    router->go(QStringLiteral("/wms/serial"));
+    QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "serialFieldWide");
+    QVERIFY(screen.idle());
+    for (const QString& number : {QStringLiteral("SN-SPK-0001"), QStringLiteral("SN-SPK-0002")}) {
+      screen.typeKeys(number, true);
+      QTRY_VERIFY(screen.shownText(number));
+      QTRY_VERIFY(screen.shown("serialPickingLink") || number.endsWith('1'));
+    }
+    QTRY_VERIFY(screen.shown("serialHistoryRow1"));
+    QVERIFY(screen.idle());
+
+    QStringList order;
+    QSet<QQuickItem*> seen;
+    for (int i = 0; i < 60; ++i) {
+      screen.key(Qt::Key_Tab);
+      QQuickItem* item = screen.focused();
+      if (!item || seen.contains(item)) break;
+      seen.insert(item);
+      const QString name = item->objectName();
+      if (name.startsWith("serialHistoryRow") || name.endsWith("Link")) {
+        order << name;
+        QCOMPARE(ringFault(screen, item), QString());
+      }
+    }
+    const QStringList expected{"serialAsnLink", "serialPickingLink", "serialHistoryRow0",
+                               "serialHistoryRow1"};
+    QCOMPARE(order, expected);
+
+    // The older look-up, by keys: the record shown is that number's again.
+    QVERIFY(screen.tabTo("serialHistoryRow1"));
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(!screen.shown("serialPickingLink"));
+    QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "serialFieldWide");
+
+    QVERIFY(screen.tabTo("serialAsnLink"));
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(router->location().startsWith(QStringLiteral("/wms/asn/detail/")));
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Starting the enrolment by keys puts the focus in the code field that it reveals, where the
+  // worker types the authenticator's code; the next Tab reaches its OK.
+  void mfaEnrolmentGoesOnInTheCodeField() {
+    KeyboardWindow screen(420, Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->push(QStringLiteral("/profile/mfa"));
+    QTRY_VERIFY(screen.shown("mfaStartEnroll"));
+    QVERIFY(screen.idle());
+    QVERIFY(screen.tabTo("mfaStartEnroll"));
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(screen.shown("mfaCodeField"));
+    QTRY_COMPARE(screen.focused(), screen.shown("mfaCodeField"));
+    screen.typeKeys(QStringLiteral("12"));
+    QCOMPARE(screen.shown("mfaCodeField")->property("text").toString(), QString("12"));
+    screen.key(Qt::Key_Tab);
+    QCOMPARE(screen.focused(), screen.shown("mfaCodeOk"));
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A dialog opens with its first input focused, every time: also when the worker had tabbed to
+  // its buttons before closing it last, so Enter never confirms an empty comment by chance.
+  void dialogOpensInItsFirstInput_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("decision comment") << "/approval"
+                                      << "approvalRejectButton"
+                                      << "approvalCommentField";
+    QTest::newRow("profile info") << "/profile"
+                                  << "editInfoButton"
+                                  << "nicknameField";
+  }
+  void dialogOpensInItsFirstInput() {
+    QFETCH(QString, location);
+    QFETCH(QString, opener);
+    QFETCH(QString, input);
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->push(location);
+    QTRY_VERIFY(screen.shown(opener));
+    QVERIFY(screen.idle());
+    QVERIFY(screen.tabTo(opener));
+    for (int round = 0; round < 2; ++round) {
+      screen.key(Qt::Key_Return);
+      QTRY_VERIFY(screen.shown(input));
+      QVERIFY(screen.idle());
+      QTRY_COMPARE(screen.focused(), screen.shown(input));
+      // Away from the input, then closed.
+      screen.key(Qt::Key_Tab);
+      screen.key(Qt::Key_Tab);
+      QVERIFY(screen.focused() != screen.shown(input));
+      screen.key(Qt::Key_Escape);
+      QTRY_VERIFY(!screen.shown(input));
+      QVERIFY(screen.idle());
+      QTRY_COMPARE(screen.focused()->objectName(), opener);
+    }
     QVERIFY(screen.settled({}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }

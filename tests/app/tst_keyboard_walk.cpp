@@ -40,18 +40,6 @@ QString describe(const QQuickItem* item) {
   return path.join(QStringLiteral(" < "));
 }
 
-// Whether the control with the focus shows its ring, drawn in the window and standing out by 3:1
-// or more from what lies behind it. Empty when it does.
-QString ringFault(const KeyboardWindow& screen, QQuickItem* item) {
-  QQuickItem* ring = shownRing(item);
-  if (!ring) return QStringLiteral("no focus ring");
-  const double contrast = ringContrast(screen, ring);
-  if (contrast == 0) return QStringLiteral("focus ring not drawn");
-  if (contrast < 3.0)
-    return QStringLiteral("focus ring of too little contrast (%1:1)").arg(contrast, 0, 'f', 2);
-  return {};
-}
-
 // What is wrong with the focus stop `item` for a keyboard-only user: it must show that it has
 // the focus (an editing field its cursor and outline, any other control its ring, in a colour
 // that stands out from the page), lie in the window where the user can see it, and act on Enter
@@ -236,9 +224,9 @@ class TestKeyboardWalk : public QObject {
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
   }
 
-  // A dialog or pop-up opened by keys puts the focus where Enter acts and shows it there; closed
-  // with Esc, it gives the focus back to what opened it, which shows it again. Each ring stands
-  // out by 3:1 from what lies behind it, in both themes.
+  // A dialog, sheet or pop-up opened by keys puts the focus where Enter acts and shows it there;
+  // closed with Esc, it gives the focus back to what opened it, which shows it again. Each ring
+  // stands out by 3:1 from what lies behind it, in both themes.
   void dialogsShowTheirFocus_data() {
     QTest::addColumn<QString>("location");
     QTest::addColumn<int>("width");
@@ -256,6 +244,8 @@ class TestKeyboardWalk : public QObject {
           << "/approval" << 420 << "approvalCard*" << int(Qt::Key_Menu) << "confirmAccept" << dark;
       QTest::addRow("column filter%s", theme) << "/approval" << 1280 << "filterFunnel"
                                               << int(Qt::Key_Return) << "filterValueList" << dark;
+      QTest::addRow("notification sheet%s", theme) << "/notifications" << 420 << "notificationTile*"
+                                                   << int(Qt::Key_Return) << "sheetText" << dark;
       QTest::addRow("decision comment%s", theme)
           << "/approval" << 1280 << "approvalApproveButton" << int(Qt::Key_Return)
           << "approvalCommentField" << dark;

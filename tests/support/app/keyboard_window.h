@@ -94,3 +94,15 @@ inline double ringContrast(const KeyboardWindow& screen, QQuickItem* ring) {
   std::sort(drawn.begin(), drawn.end(), std::greater<double>());
   return drawn.at(1);
 }
+
+// Whether the control with the focus shows its ring, drawn in the window and standing out by 3:1
+// or more from what lies behind it. Empty when it does.
+inline QString ringFault(const KeyboardWindow& screen, QQuickItem* item) {
+  QQuickItem* ring = shownRing(item);
+  if (!ring) return QStringLiteral("no focus ring");
+  const double contrast = ringContrast(screen, ring);
+  if (contrast == 0) return QStringLiteral("focus ring not drawn");
+  if (contrast < 3.0)
+    return QStringLiteral("focus ring of too little contrast (%1:1)").arg(contrast, 0, 'f', 2);
+  return {};
+}
