@@ -19,6 +19,21 @@ T.Dialog {
     closePolicy: control.closesOnPressOutside ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
                                               : T.Popup.CloseOnEscape
 
+    // Each opening starts with none of its controls focused, whatever had the focus when it
+    // closed last: the window then gives the focus to its first input, so a dialog opened again
+    // never starts on its confirm button.
+    onAboutToShow: control.forgetFocus(control.contentItem ? control.contentItem.parent : null)
+    function forgetFocus(item: Item) {
+        if (!item)
+            return;
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i];
+            if (child.focus)
+                child.focus = false;
+            control.forgetFocus(child);
+        }
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding,
                             implicitHeaderWidth, implicitFooterWidth)

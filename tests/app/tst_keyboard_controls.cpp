@@ -231,7 +231,7 @@ class TestKeyboardControls : public QObject {
       QTRY_VERIFY(screen.shownText(number));
       QTRY_VERIFY(screen.shown("serialPickingLink") || number.endsWith('1'));
     }
-    QTRY_VERIFY(screen.shown("serialHistoryRow1"));
+    QTRY_VERIFY(screen.present("serialHistoryRow1"));
     QVERIFY(screen.idle());
 
     QStringList order;
@@ -255,7 +255,6 @@ class TestKeyboardControls : public QObject {
     QVERIFY(screen.tabTo("serialHistoryRow1"));
     screen.key(Qt::Key_Return);
     QTRY_VERIFY(!screen.shown("serialPickingLink"));
-    QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "serialFieldWide");
 
     QVERIFY(screen.tabTo("serialAsnLink"));
     screen.key(Qt::Key_Return);

@@ -16,6 +16,9 @@ Menu {
     property WideEntityTableController controller
     property int column: -1
 
+    // As wide as its list: a narrower menu would cut the rows, and the focus ring, at the right.
+    width: list.width
+
     onOpened: {
         const first = list.itemAtIndex(0);
         if (first)

@@ -27,7 +27,8 @@ Item {
         const menu = pager.sizeMenu;
         menu.contentItem.forceLayout();
         menu.popup(button, 0, -menu.implicitHeight);
-        menu.currentIndex = Math.max(0, pager.controller.offeredPageSizes.indexOf(pager.controller.pageSize));
+        const sizes = pager.controller.offeredPageSizes;
+        menu.currentIndex = Math.max(0, sizes.indexOf(pager.controller.pageSize));
         const chosen = menu.itemAt(menu.currentIndex);
         if (chosen)
             chosen.forceActiveFocus(Qt.TabFocusReason);
