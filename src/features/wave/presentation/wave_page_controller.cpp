@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/outbox/staged_call.h"
+#include "core/widgets/widget_rules.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
@@ -53,8 +54,8 @@ void WavePageController::setSearch(const QString& typed) {
   Q_EMIT filtersChanged();
 }
 
-void WavePageController::listMoved(qreal extentBelow) {
-  if (extentBelow < kLoadMoreExtent)
+void WavePageController::listMoved(qreal extentBelow, qreal scrolledFromTop) {
+  if (WidgetRules::wantsNextPage(extentBelow, scrolledFromTop))
     detached(cubit_->loadMore(), QStringLiteral("WaveCubit::loadMore"));
 }
 
