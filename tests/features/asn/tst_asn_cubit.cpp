@@ -350,7 +350,7 @@ class TestAsnCubit : public QObject {
       QCOMPARE(messages.size(), 1);
       QCOMPARE(messages[0][0].toString(), S::of().byKey(key));
       QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(),
-               key == QLatin1String("asnQueuedOffline") ? StateHolder::MessageKind::Warning
+               key == QLatin1String("asnQueuedOffline") ? StateHolder::kSavedOffline
                                                         : StateHolder::MessageKind::Error);
       if (noticeKept) {
         QCOMPARE(detail(f.cubit).asn, shown);

@@ -42,7 +42,7 @@ QString AsnCubit::messageKeyOf(const std::exception_ptr& error) {
 }
 
 StateHolder::MessageKind AsnCubit::messageKindOf(const QString& key) {
-  if (key == AsnQueuedOfflineFailure().messageKey()) return MessageKind::Warning;
+  if (key == AsnQueuedOfflineFailure().messageKey()) return kSavedOffline;
   if (key == kSearchFallbackKey) return MessageKind::Info;
   return MessageKind::Error;
 }

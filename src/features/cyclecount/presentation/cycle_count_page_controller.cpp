@@ -11,7 +11,7 @@ namespace {
 
 StateHolder::MessageKind kindOf(const QString& key) {
   if (key == CycleCountCubit::kSubmittedKey) return StateHolder::MessageKind::Success;
-  if (count_rules::isQueuedKey(key)) return StateHolder::MessageKind::Warning;
+  if (count_rules::isQueuedKey(key)) return StateHolder::kSavedOffline;
   return StateHolder::MessageKind::Error;
 }
 

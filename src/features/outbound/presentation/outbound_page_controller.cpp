@@ -65,7 +65,10 @@ void OutboundPageController::holderChanged() {
   if (ready && ready->message) {
     const QString key = *ready->message;
     cubit_->clearMessage();
-    raiseMessage(S::of().byKey(ocr::messageTextKey(key)));
+    // The outbound messages are plain, but for "saved offline", told alike on every page.
+    raiseMessage(
+        S::of().byKey(ocr::messageTextKey(key)),
+        key == QLatin1String("outboundQueuedOffline") ? kSavedOffline : MessageKind::Plain);
   }
 }
 

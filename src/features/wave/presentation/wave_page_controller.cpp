@@ -13,7 +13,8 @@ WavePageController::WavePageController(std::unique_ptr<WaveCubit> cubit,
   connect(&S::of(), &S::languageChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
-    raiseMessage(wave_presentation::messageText(key), MessageKind::Error, /*toast=*/false);
+    raiseMessage(wave_presentation::messageText(key), wave_presentation::messageKind(key),
+                 /*toast=*/false);
   });
   rebuild();
 }

@@ -58,7 +58,7 @@ QString pickingSubtitle(const PickingRecord& picking) {
 StateHolder::MessageKind messageKind(const QString& key) {
   if (key == QLatin1String("transferSuccess") || key == QLatin1String("stocktakeSuccess"))
     return StateHolder::MessageKind::Success;
-  if (key == QLatin1String("wmsQueuedOffline")) return StateHolder::MessageKind::Info;
+  if (key == QLatin1String("wmsQueuedOffline")) return StateHolder::kSavedOffline;
   return StateHolder::MessageKind::Error;
 }
 
