@@ -27,9 +27,6 @@ class StateHolder : public QObject {
   // The colour of a one-shot message on the snack bar (the snack bars' kinds, in their order).
   enum class MessageKind { Plain, Info, Success, Warning, Error };
   Q_ENUM(MessageKind)
-  // "Saved offline" (an operation stored in the offline queue, sent once the network is back) is
-  // told in this one colour on every page: the work is safe, which is no failure.
-  static constexpr MessageKind kSavedOffline = MessageKind::Info;
 
   bool isClosed() const { return closed_; }
 

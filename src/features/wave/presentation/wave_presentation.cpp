@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "core/state/saved_offline_kind.h"
 #include "core/themes/status_palette.h"
 #include "features/wave/presentation/wave_cubit.h"
 #include "l10n/s.h"
@@ -136,7 +137,7 @@ QString messageText(const QString& key) {
 StateHolder::MessageKind messageKind(const QString& key) {
   if (key == WaveCubit::kRunDoneKey || key == WaveCubit::kCancelledKey)
     return StateHolder::MessageKind::Success;
-  if (key == QLatin1String("waveQueuedOffline")) return StateHolder::kSavedOffline;
+  if (key == QLatin1String("waveQueuedOffline")) return kSavedOfflineKind;
   return StateHolder::MessageKind::Error;
 }
 
