@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   out << program << ", " << kBlock << " keyed POSTs per block (this build remembers "
       << FakeWmsServer::kRememberedKeys << " keys); load average at start " << loadAverage()
       << '\n';
-  out << "before the first block: RSS " << residentKb(server.processId()) / 1024.0 << " MB\n";
+  out << "before the first block: RSS "
+      << QString::number(residentKb(server.processId()) / 1024.0, 'f', 1) << " MB\n";
   out.flush();
   int refused = 0;
   for (int block = 1; block <= blocks; ++block) {

@@ -119,6 +119,7 @@ class TestAsnPages : public QObject {
     QTest::addColumn<int>("listsAtOpen");
     QTest::newRow("narrow") << 420 << 800 << "asnEntries" << 1;
     QTest::newRow("wide") << 1280 << 800 << "asnRows" << 1;
+    QTest::newRow("wide, end near at open") << 1280 << 1000 << "asnRows" << 1;
     QTest::newRow("wide, tall window") << 1280 << 1600 << "asnRows" << 2;
   }
   void nextPageWaitsForAScroll() {

@@ -30,6 +30,9 @@ Rectangle {
         interval: 0
         onTriggered: {
             const view = page.wide ? rows : entries;
+            // Rows that arrived are laid out first: until then the list measures as empty, as
+            // if it did not fill its view.
+            view.forceLayout();
             if (page.controller && view.visible && view.count > 0)
                 page.controller.listMoved(view.contentHeight + view.originY - view.contentY - view.height,
                                           view.contentY - view.originY + view.topMargin);

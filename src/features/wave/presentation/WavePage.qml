@@ -77,6 +77,8 @@ Rectangle {
             id: reportTimer
             interval: 0
             onTriggered: {
+                // Rows that arrived are laid out first: until then the list measures short.
+                paged.forceLayout();
                 if (paged.visible && paged.count > 0 && paged.contentHeight > 0)
                     page.controller.listMoved(page.extentBelow(paged), paged.contentY - paged.originY + paged.topMargin);
             }
