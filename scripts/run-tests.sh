@@ -10,9 +10,29 @@ if [[ -z "${TARVOLT_TEST_SESSION:-}" ]]; then
 fi
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# What this script started is stopped here, whatever ends it: the keyring daemon (a daemon left to
+# notice the end of its D-Bus session outlives a short one), then the wine server, then the data.
+keyring_pid=
+wine_started=
+cleanup() {
+  if [[ -n "$keyring_pid" ]]; then
+    kill "$keyring_pid" 2>/dev/null || true
+    wait "$keyring_pid" 2>/dev/null || true
+  fi
+  if [[ -n "$wine_started" ]]; then "$WINESERVER" -k 2>/dev/null || true; fi
+  rm -rf "$XDG_DATA_HOME"
+}
+trap cleanup EXIT
 if command -v gnome-keyring-daemon >/dev/null; then
-  eval "$(printf 'throwaway-%s' "$RANDOM$RANDOM" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+  # In the foreground, as a child of this script, so that its process id is known. It prints its
+  # settings, then closes its output once it is ready: reading to the end waits for that.
+  keyring_out="$XDG_DATA_HOME/keyring.out"
+  mkfifo "$keyring_out"
+  printf 'throwaway-%s' "$RANDOM$RANDOM" |
+    gnome-keyring-daemon --foreground --unlock --components=secrets >"$keyring_out" 2>/dev/null &
+  keyring_pid=$!
+  eval "$(timeout 30 cat "$keyring_out")" || true
+  rm -f "$keyring_out"
   export GNOME_KEYRING_CONTROL
 fi
 # "--run <program> [arguments]" runs that program in the session instead of the suite (the
@@ -37,9 +57,9 @@ if [[ -f build/wine.env ]]; then
     "$WINESERVER" -w
     touch "$WINEPREFIX/.initialised"
   fi
+  wine_started=1
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
   "$WINE" wineboot </dev/null >/dev/null 2>&1
-  trap 'rm -rf "$XDG_DATA_HOME"; "$WINESERVER" -k 2>/dev/null || true' EXIT
 fi
 cd build
 # One test per core, or as many as CMAKE_BUILD_PARALLEL_LEVEL allows the build: the cap a shared

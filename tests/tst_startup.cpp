@@ -386,7 +386,10 @@ class TestStartup : public QObject {
   }
 
   // Asked by the system to end while at rest (SIGTERM), the program ends as on a closed window:
-  // status 0, the offline queue's file closed with no journal left to roll back beside it.
+  // status 0, the offline queue's file closed with no journal left to roll back beside it. The
+  // single-copy lock is let go only after the application's stores were torn down, so a lock
+  // file still there means the process was cut short (an exit from the handler), however it
+  // ended.
   void quitSignalEndsLikeAClosedWindow() {
     QTemporaryDir assets;
     QFile f(assets.filePath(".env"));
@@ -402,13 +405,16 @@ class TestStartup : public QObject {
     program.start(QCoreApplication::applicationDirPath() + "/../tarvolt_desk", {});
     QVERIFY(program.waitForStarted());
     const QString queue = assets.filePath("tarvolt_desk/outbox.sqlite");
+    const QString lock = assets.filePath(QStringLiteral("tarvolt_desk/") + InstanceLock::kFileName);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(queue), 60000);
+    QVERIFY(QFileInfo::exists(lock));
     QVERIFY(::kill(pid_t(program.processId()), SIGTERM) == 0);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(QFileInfo::exists(queue));
     QCOMPARE(QFileInfo(queue + "-journal").size(), 0);
+    QVERIFY2(!QFileInfo::exists(lock), "the program ended without tearing the application down");
   }
 
   // A lock left by a copy that ended without letting go (a crash) does not keep the next start

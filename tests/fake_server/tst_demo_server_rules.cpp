@@ -327,6 +327,29 @@ class TestDemoServerRules : public QObject {
     QCOMPARE(number(lines[1]["receivedQty"]), 0);
   }
 
+  // An unknown return is refused in one language, as the other refusals of returns are: the
+  // returns page shows the server's message as it is.
+  void unknownReturnIsSaidInOneLanguage_data() {
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("by number") << QByteArray("GET") << "/app/v1/rmas/by-number/RMA-NONE-002"
+                               << "退货单 RMA-NONE-002 不存在";
+    QTest::newRow("by id") << QByteArray("GET") << "/app/v1/rmas/987654321"
+                           << "退货单不存在";
+    QTest::newRow("receipt") << QByteArray("POST") << "/app/v1/rmas/987654321/receive"
+                             << "退货单不存在";
+    QTest::newRow("settlement") << QByteArray("POST") << "/app/v1/rmas/987654321:settle"
+                                << "退货单不存在";
+  }
+  void unknownReturnIsSaidInOneLanguage() {
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    const Answer a = call(verb, path, {{"lines", QJsonArray{}}});
+    QCOMPARE(a.status, 404);
+    QTEST(a.json["message"].toString(), "message");
+  }
+
   void everyIdOnce() {
     for (const QString& collection : server->store().collectionNames()) {
       QSet<qint64> seen;

@@ -26,6 +26,11 @@ bool WidgetRules::pullRefreshes(qreal overshoot, bool refreshing) {
   return !refreshing && overshoot >= kPullDistance;
 }
 
+bool WidgetRules::wantsNextPage(qreal extentBelow, qreal scrolledFromTop) {
+  if (scrolledFromTop > 0) return extentBelow < kNextPageDistance;
+  return extentBelow <= 0;
+}
+
 QString WidgetRules::valueOrDash(const QString& value) {
   return ::valueOrDash(value);
 }

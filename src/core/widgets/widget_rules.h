@@ -15,6 +15,8 @@ class WidgetRules : public QObject {
  public:
   // How far a list must be dragged past its top to ask for a refresh.
   static constexpr qreal kPullDistance = 64;
+  // A paged list scrolled to within this distance of its end asks for its next page.
+  static constexpr qreal kNextPageDistance = 300;
 
   using QObject::QObject;
 
@@ -34,6 +36,12 @@ class WidgetRules : public QObject {
   Q_INVOKABLE static bool usesDetailHeader(bool hasBackLabel);
   // A list dragged past its top by `overshoot` and let go asks for a refresh, unless one runs.
   Q_INVOKABLE static bool pullRefreshes(qreal overshoot, bool refreshing);
+  // Whether a paged list asks for its next page, from how much of it lies below its view and how
+  // far it is scrolled from its top. A scroll asks once the end is near. A list that does not
+  // fill its view cannot be scrolled, so it asks at once, or its further pages could never be
+  // reached; one that fills its view and was not scrolled (just opened, reloaded, resized) asks
+  // nothing, however near its end is.
+  static bool wantsNextPage(qreal extentBelow, qreal scrolledFromTop);
   // A value as a label-value row shows it: "-" for an empty one.
   Q_INVOKABLE static QString valueOrDash(const QString& value);
   // The address of one of the style's Material icons by name ("search"), outlined unless

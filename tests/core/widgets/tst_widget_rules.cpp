@@ -63,6 +63,27 @@ class TestWidgetRules : public QObject {
     QFETCH(bool, refreshes);
     QCOMPARE(WidgetRules::pullRefreshes(overshoot, refreshing), refreshes);
   }
+
+  // A scroll near the end asks for the next page; a list that fills its view and was not
+  // scrolled (opened, reloaded, resized) asks nothing; one too short to scroll asks at once.
+  void wantsNextPage_data() {
+    QTest::addColumn<qreal>("extentBelow");
+    QTest::addColumn<qreal>("scrolledFromTop");
+    QTest::addColumn<bool>("asks");
+    const qreal near = WidgetRules::kNextPageDistance;
+    QTest::newRow("scrolled, just inside") << near - 0.5 << 10.0 << true;
+    QTest::newRow("scrolled, at the distance") << near << 10.0 << false;
+    QTest::newRow("scrolled to the end") << 0.0 << 600.0 << true;
+    QTest::newRow("at its top, end near") << 120.0 << 0.0 << false;
+    QTest::newRow("pulled past its top") << 120.0 << -40.0 << false;
+    QTest::newRow("exactly fills its view") << 0.0 << 0.0 << true;
+    QTest::newRow("shorter than its view") << -200.0 << 0.0 << true;
+  }
+  void wantsNextPage() {
+    QFETCH(qreal, extentBelow);
+    QFETCH(qreal, scrolledFromTop);
+    QTEST(WidgetRules::wantsNextPage(extentBelow, scrolledFromTop), "asks");
+  }
 };
 
 QTEST_MAIN(TestWidgetRules)

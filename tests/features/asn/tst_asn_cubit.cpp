@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "core/state/saved_offline_kind.h"
 #include "core/themes/status_palette.h"
 #include "features/asn/fake_asn_repository.h"
 #include "features/asn/presentation/asn_cubit.h"
@@ -350,7 +351,7 @@ class TestAsnCubit : public QObject {
       QCOMPARE(messages.size(), 1);
       QCOMPARE(messages[0][0].toString(), S::of().byKey(key));
       QCOMPARE(messages[0][1].value<StateHolder::MessageKind>(),
-               key == QLatin1String("asnQueuedOffline") ? StateHolder::MessageKind::Warning
+               key == QLatin1String("asnQueuedOffline") ? kSavedOfflineKind
                                                         : StateHolder::MessageKind::Error);
       if (noticeKept) {
         QCOMPARE(detail(f.cubit).asn, shown);

@@ -287,13 +287,13 @@ class TestAsnPageControllers : public QObject {
     AsnListController controller(std::make_unique<AsnCubit>(repository), [](qint64) {});
     awaitTask(controller.cubit()->load());
     repository.holdLists = true;
-    controller.listMoved(0);
-    controller.listMoved(-10);
-    controller.listMoved(100);
+    controller.listMoved(0, 0);
+    controller.listMoved(-10, 0);
+    controller.listMoved(100, 50);
     QCOMPARE(repository.calls.filter("list 2").size(), 1);
     repository.heldLists.settle(1, 0);
     QTRY_COMPARE(controller.rows()->count(), 23);
-    controller.listMoved(0);
+    controller.listMoved(0, 200);
     QCOMPARE(repository.calls.filter("list").size(), 2);
   }
 

@@ -110,6 +110,39 @@ class TestAsnPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // The list reads its next page when it is scrolled near its end, not when it opens; only a
+  // first page too short to fill the view asks at once (it could not be scrolled).
+  void nextPageWaitsForAScroll_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("listsAtOpen");
+    QTest::newRow("narrow") << 420 << 800 << "asnEntries" << 1;
+    QTest::newRow("wide") << 1280 << 800 << "asnRows" << 1;
+    QTest::newRow("wide, end near at open") << 1280 << 1000 << "asnRows" << 1;
+    QTest::newRow("wide, tall window") << 1280 << 1600 << "asnRows" << 2;
+  }
+  void nextPageWaitsForAScroll() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, list);
+    QFETCH(int, listsAtOpen);
+    AsnScreen screen(width, Brightness::Light, QStringLiteral("en_US"), height);
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QQuickItem* view = nullptr;
+    QTRY_VERIFY((view = screen.shown(list)));
+    QTRY_VERIFY(view->property("count").toInt() >= 20);
+    QVERIFY(screen.settled());
+    QTest::qWait(100);
+    QCOMPARE(screen.calls("GET", "/app/v1/asns"), listsAtOpen);
+    if (listsAtOpen == 1) {
+      QMetaObject::invokeMethod(view, "positionViewAtEnd");
+      QTRY_COMPARE(screen.calls("GET", "/app/v1/asns"), 2);
+      QTRY_VERIFY(view->property("count").toInt() > 20);
+    }
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // Locating a line keeps the field's focus for the next scan.
   void locateKeepsFocus() {
     AsnScreen screen(420);

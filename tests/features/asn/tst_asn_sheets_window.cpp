@@ -91,6 +91,14 @@ class TestAsnSheetsWindow : public QObject {
     QCOMPARE(screen.outbox().pendingCount(), 1);
     QQuickItem* tile = screen.present("asnLine0");
     QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(4)));
+    // Narrow and in English, the line shows all its quantities, what waits among them, beside
+    // its QC chip and within its tile.
+    QVERIFY(screen.idle());
+    QVERIFY(itemNamed(tile, "asnQcFailChip", true));
+    QQuickItem* shownLine = textItem(tile, tile->property("quantities").toString());
+    QVERIFY(shownLine);
+    QCOMPARE(shownText(shownLine), shownLine->property("text").toString());
+    QVERIFY(shownLine->mapRectToItem(tile, shownLine->boundingRect()).bottom() <= tile->height());
 
     // The sheet offers the 2 left beyond the 4 that wait; 3 is refused naming the SKU.
     QVERIFY(screen.openSheet("asnReceive"));

@@ -170,6 +170,38 @@ class TestCycleCountPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A plan whose name is too long for the narrow box is cut in the name: its number and its
+  // progress stay in sight, in the box and in its list.
+  void longPlanNameKeepsItsProgress() {
+    CountScreen screen(420, 800);
+    FakeStore& store = screen.client.server().store();
+    QJsonObject plan = *store.findBy(QStringLiteral("cycleCountPlans"),
+                                     QStringLiteral("planNumber"), QStringLiteral("CC-2026-0002"));
+    plan.insert("name", QStringLiteral("Monthly count of zone B, racks 1 to 40, with the returns "
+                                       "shelf and the quarantine cage"));
+    QVERIFY(store.update(QStringLiteral("cycleCountPlans"), plan));
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = screen.shown("countPlan")));
+    QTRY_VERIFY(box->property("displayText").toString().endsWith("(3/7)"));
+    QVERIFY(screen.idle());
+    // What the box and its list's entry of the plan draw.
+    const QString label = box->property("displayText").toString();
+    QQuickItem* inBox = textItem(box, label);
+    QVERIFY(inBox);
+    const QString shown = shownText(inBox);
+    QVERIFY2(shown != label, "the name is not cut: the fixture shows nothing");
+    QVERIFY2(shown.startsWith("CC-2026-0002") && shown.endsWith("(3/7)"), qPrintable(shown));
+    auto* menu = box->property("popup").value<QObject*>();
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QQuickItem* inList = nullptr;
+    QTRY_VERIFY((inList = textItem(menu->property("contentItem").value<QQuickItem*>(), label)));
+    QVERIFY2(shownText(inList).endsWith("(3/7)"), qPrintable(shownText(inList)));
+    QMetaObject::invokeMethod(menu, "close");
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void waitingCountShownUntilRead_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");

@@ -225,6 +225,40 @@ class TestCycleCountPageState : public QObject {
     }
   }
 
+  // A task whose count already waits in the queue takes no second count, whichever way it is
+  // reached: a tap on its tile or row, or a panel or dialog that held it when the first count was
+  // queued. Nothing opens, nothing is sent, and the page says why.
+  void waitingCountTakesNoSecond_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("tap on the narrow tile") << "tile";
+    QTest::newRow("tap on the wide row") << "row";
+    QTest::newRow("panel that held the task") << "panel";
+    QTest::newRow("dialog that was open") << "dialog";
+  }
+  void waitingCountTakesNoSecond() {
+    QFETCH(QString, way);
+    Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B")});
+    const int row = page.rowOf(21);
+    if (way == "panel") QVERIFY(page.controller.selectRow(row));
+    if (way == "dialog") QVERIFY(page.controller.openDialog(row));
+    page.controller.showWaiting({QueuedOperation{QStringLiteral("cc.submit"),
+                                                 QJsonObject{{"taskId", 21}, {"countedQty", 5}}}});
+    page.controller.setCountedText(QStringLiteral("7"));
+    bool taken = true;
+    if (way == "tile") taken = page.controller.openDialog(row);
+    if (way == "row") taken = page.controller.selectRow(row);
+    if (way == "panel") taken = page.controller.submitPanel();
+    if (way == "dialog") taken = page.controller.submitDialog(QStringLiteral("7"), {});
+    QVERIFY(!taken);
+    if (way == "row") QVERIFY(!page.controller.hasSelectedTask());
+    if (way == "tile") QCOMPARE(page.controller.dialogSku(), QString());
+    QCOMPARE(page.messages, QStringList{S::of().countAlreadyWaiting()});
+    QTest::qWait(10);
+    QVERIFY(page.repo.calls.filter("submit").isEmpty());
+    // The other task is still counted as usual.
+    QVERIFY(page.controller.openDialog(page.rowOf(22)));
+  }
+
   // A pending blind task shows its book quantity nowhere: rows, panel, dialog.
   void blindTaskHidesBookQuantity() {
     Page page({countTask(31, 2, "SKU-X", 9137, true), countTask(32, 2, "SKU-Y", 5)});

@@ -184,18 +184,22 @@ class TestNotificationsPageController : public QObject {
     QCOMPARE(p.controller.items()->count(), 20);
   }
 
-  // Less than 300 below the visible part asks for the next page; exactly 300 does not.
+  // A scroll to less than 300 above the end asks for the next page; exactly 300 does not, nor
+  // a list at its top.
   void loadsMoreNearTheEnd_data() {
     QTest::addColumn<qreal>("extentBelow");
+    QTest::addColumn<qreal>("scrolledFromTop");
     QTest::addColumn<QList<int>>("pagesAsked");
-    QTest::newRow("299.5") << 299.5 << QList<int>{1, 2};
-    QTest::newRow("300") << 300.0 << QList<int>{1};
-    QTest::newRow("view not filled") << -120.0 << QList<int>{1, 2};
+    QTest::newRow("299.5") << 299.5 << 40.0 << QList<int>{1, 2};
+    QTest::newRow("300") << 300.0 << 40.0 << QList<int>{1};
+    QTest::newRow("at its top") << 120.0 << 0.0 << QList<int>{1};
+    QTest::newRow("view not filled") << -120.0 << 0.0 << QList<int>{1, 2};
   }
   void loadsMoreNearTheEnd() {
     QFETCH(qreal, extentBelow);
+    QFETCH(qreal, scrolledFromTop);
     Page p;
-    p.controller.listMoved(extentBelow);
+    p.controller.listMoved(extentBelow, scrolledFromTop);
     QTEST(p.repository.pagesAsked, "pagesAsked");
   }
 

@@ -103,6 +103,49 @@ class TestWmsPage : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  // Every quick entry shows its whole label inside its tile, in English (the longer labels), in
+  // both layouts and on the narrowest narrow window.
+  void quickEntriesShowWholeLabels_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("narrow") << 420 << "wmsTile" << 8;
+    QTest::newRow("narrowest narrow") << 360 << "wmsTile" << 8;
+    QTest::newRow("wide") << 1280 << "wmsEntry" << 6;
+  }
+  void quickEntriesShowWholeLabels() {
+    QFETCH(int, width);
+    QFETCH(QString, prefix);
+    QFETCH(int, entries);
+    WorkbenchScreen screen(width, 800);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField());
+    QVERIFY(screen.idle());
+    QList<QQuickItem*> tiles;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (item->isVisible() && item->objectName().startsWith(prefix + "/wms")) tiles << item;
+      for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    collect(screen.window->contentItem());
+    QCOMPARE(tiles.size(), entries);
+    for (QQuickItem* tile : std::as_const(tiles)) {
+      std::function<void(QQuickItem*)> check = [&](QQuickItem* item) {
+        if (item->isVisible() && item->inherits("QQuickText") &&
+            !item->property("text").toString().isEmpty()) {
+          const QString text = item->property("text").toString();
+          QVERIFY2(!item->property("truncated").toBool(),
+                   qPrintable(tile->objectName() + ": " + text));
+          const QRectF box = item->mapRectToItem(tile, item->boundingRect());
+          QVERIFY2(box.bottom() <= tile->height() + 0.5,
+                   qPrintable(tile->objectName() + ": " + text));
+        }
+        for (QQuickItem* child : item->childItems()) check(child);
+      };
+      check(tile);
+    }
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void workbenchFlow_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");

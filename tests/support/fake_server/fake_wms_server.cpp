@@ -55,6 +55,7 @@ FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
   installRoutes();
 
   http_ = std::make_unique<LoopbackServer>(nullptr, options_.port);
+  http_->setRecording(false);
   http_->setHandler([this](const LoopbackRequest& r) { return handle(r); });
 
   keepAlive_.setInterval(options_.keepAliveMs);
@@ -147,8 +148,10 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
   request.authorization = raw.header("Authorization");
   request.idempotencyKey = raw.header("Idempotency-Key");
   const QString encodedPath = QString::fromUtf8(raw.path());
-  calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
-  callLog_ << request.method + QLatin1Char(' ') + QString::fromUtf8(raw.target);
+  if (options_.watchCalls) {
+    calls_[request.method + QLatin1Char(' ') + encodedPath] += 1;
+    callLog_ << request.method + QLatin1Char(' ') + QString::fromUtf8(raw.target);
+  }
   if (options_.logCalls && request.method != QLatin1String("GET")) {
     std::printf("wms_fake_server: %s %s key=%s\n", qPrintable(request.method),
                 qPrintable(encodedPath), request.idempotencyKey.constData());
@@ -208,6 +211,13 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
   if (first != firstAnswers_.constEnd()) return *first;
   FakeResponse response = (*match.handler)(call);
   // A server fault did not perform the operation: the next attempt with the key is a new one.
-  if (!response.eventStream && response.status < 500) firstAnswers_.insert(repeat, response);
+  if (!response.eventStream && response.status < 500) {
+    firstAnswers_.insert(repeat, response);
+    keyOrder_.push_back(repeat);
+    if (keyOrder_.size() > std::size_t(kRememberedKeys)) {
+      firstAnswers_.remove(keyOrder_.front());
+      keyOrder_.pop_front();
+    }
+  }
   return response;
 }

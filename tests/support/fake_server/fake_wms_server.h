@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <deque>
 #include <memory>
 
 #include "support/fake_server/fake_auth.h"
@@ -21,7 +22,9 @@ struct LoopbackReply;
 // in-memory sample data, on 127.0.0.1 only. Used in-process by integration tests and as the
 // program wms_fake_server by ./run.sh. Faults can be scripted per path, and the whole server can
 // be made unreachable and reachable again. A call that repeats an Idempotency-Key (per user and
-// call) is answered with the first answer to that key, without doing the operation again.
+// call) is answered with the first answer to that key, without doing the operation again. Beyond
+// the answers of the last kRememberedKeys keys (and the call counts a test asks for) it keeps
+// nothing of the calls it answered, so one left running does not grow.
 class FakeWmsServer : public QObject {
   Q_OBJECT
  public:
@@ -37,7 +40,14 @@ class FakeWmsServer : public QObject {
     QByteArray tokenSecret;
     // Each call that is not a GET is written to the standard output with its Idempotency-Key.
     bool logCalls = false;
+    // Counts the calls and keeps their log (callCount, callLog) for a test to read. The program
+    // keeps neither: it runs for as long as it is left running.
+    bool watchCalls = true;
   };
+
+  // How many Idempotency-Keys are answered again from memory; the oldest is forgotten first. A
+  // client repeats a key when an answer was lost, at its next attempts: far fewer calls back.
+  static constexpr int kRememberedKeys = 10000;
 
   explicit FakeWmsServer(Options options, QObject* parent = nullptr);
   ~FakeWmsServer() override;
@@ -80,7 +90,7 @@ class FakeWmsServer : public QObject {
   void publishEvent(const QJsonObject& payload);
   int openEventStreams() const;
 
-  // How many calls each "METHOD path" received (for exactly-once checks).
+  // How many calls each "METHOD path" received (for exactly-once checks), while watched.
   int callCount(const QString& method, const QString& path) const;
   // Every call since the last `clearCallLog`, in order, as "METHOD target" (the path as sent,
   // with its query): what reached the server while a test watched.
@@ -104,8 +114,10 @@ class FakeWmsServer : public QObject {
   QHash<QString, int> calls_;
   QStringList callLog_;
   QSet<QString> failingActions_;
-  // The first answer to each Idempotency-Key, by "user method path key".
+  // The first answer to each remembered Idempotency-Key, by "user method path key", and those
+  // keys from the oldest.
   QHash<QString, FakeResponse> firstAnswers_;
+  std::deque<QString> keyOrder_;
   QTimer keepAlive_;
   bool reachable_ = true;
 };

@@ -85,6 +85,7 @@ int main(int argc, char* argv[]) {
   options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
   options.tokenSecret = cli.value(tokenSecret).toUtf8();
   options.logCalls = cli.isSet(logCalls);
+  options.watchCalls = false;
   try {
     FakeWmsServer server(options);
     // New notifications arrive while the client runs, so its inbox and badge move live.

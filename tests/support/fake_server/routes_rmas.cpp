@@ -88,6 +88,14 @@ void seedLocations(FakeStore& store) {
   store.load(QJsonObject{{kLocations, extra}});
 }
 
+// An unknown return, said in Chinese like the other refusals of returns (the page shows the
+// server's message as it is).
+FakeResponse unknownReturn(const QString& number = {}) {
+  return FakeResponse::error(404, QStringLiteral("NOT_FOUND"),
+                             number.isEmpty() ? QStringLiteral("退货单不存在")
+                                              : QStringLiteral("退货单 %1 不存在").arg(number));
+}
+
 FakeResponse wrongState(const QJsonObject& rma) {
   return FakeResponse::error(400, QStringLiteral("INVALID_STATE"),
                              QStringLiteral("退货单 %1 当前状态为 %2，不能执行此操作")
@@ -129,14 +137,13 @@ void installRmaRoutes(FakeWmsServer& server) {
 
   r.add("GET", "/app/v1/rmas/by-number/{number}", [&store](FakeCall& c) {
     const auto found = store.findBy(kRmas, QStringLiteral("rmaNumber"), c.param("number"));
-    return found ? FakeResponse::json(*found)
-                 : FakeResponse::notFound(QStringLiteral("退货单 ") + c.param("number"));
+    return found ? FakeResponse::json(*found) : unknownReturn(c.param("number"));
   });
 
   r.add("GET", "/app/v1/rmas/{id}", [&store](FakeCall& c) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kRmas, *id) : std::nullopt;
-    return found ? FakeResponse::json(*found) : FakeResponse::notFound(QStringLiteral("退货单"));
+    return found ? FakeResponse::json(*found) : unknownReturn();
   });
 
   // Adds the received quantities; an approved return starts being received. A line receives at
@@ -144,7 +151,7 @@ void installRmaRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/rmas/{rmaId}/receive", [&server, &store](FakeCall& c) {
     const auto id = c.idParam(QStringLiteral("rmaId"));
     auto found = id ? store.find(kRmas, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("退货单"));
+    if (!found) return unknownReturn();
     const QString status = found->value(QStringLiteral("status")).toString();
     if (status != QLatin1String("RMA_APPROVED") && status != QLatin1String("RMA_RECEIVING"))
       return wrongState(*found);
@@ -186,7 +193,7 @@ void installRmaRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/rmas/{rmaId}:settle", [&server, &store](FakeCall& c) {
     const auto id = c.idParam(QStringLiteral("rmaId"));
     auto found = id ? store.find(kRmas, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("退货单"));
+    if (!found) return unknownReturn();
     if (found->value(QStringLiteral("status")).toString() != QLatin1String("RMA_RECEIVING"))
       return wrongState(*found);
     FakeResponse refusal;

@@ -265,12 +265,16 @@ void LoopbackServer::onNewConnection() {
     connections_.append(c);
     connect(socket, &QTcpSocket::readyRead, this, [this, c] { onReadyRead(c); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+    // The record goes with its socket: every timer scheduled for a connection runs in the
+    // socket's context, so none is left to find the record gone.
+    connect(socket, &QObject::destroyed, this, [this, c] {
+      connections_.removeOne(c);
+      delete c;
+    });
   }
 }
 
 void LoopbackServer::forget(QTcpSocket* socket) {
-  // The connection record stays until the server goes: timers scheduled for it may still run,
-  // and they find its socket gone.
   for (Connection* c : std::as_const(connections_))
     if (c->socket == socket) c->streaming = false;
   socket->deleteLater();
@@ -306,7 +310,7 @@ void LoopbackServer::onReadyRead(Connection* c) {
   request.raw = c->buffer.left(total);
   c->buffer.remove(0, total);
   c->busy = true;
-  requests_.append(request);
+  if (recording_) requests_.append(request);
   Q_EMIT requestReceived(request);
   answer(c, request);
 }

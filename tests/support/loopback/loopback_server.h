@@ -80,9 +80,10 @@ struct LoopbackReply {
 };
 
 // A scripted HTTP/1.1 server on 127.0.0.1 and a free port, for tests. Every request is recorded
-// and answered with the next scripted reply; with none left, the handler decides, and without a
-// handler the server answers 500 "nothing scripted" so a forgotten script shows up as a failure.
-// Each plain answer closes its connection. Destroying the server closes every connection.
+// (unless switched off) and answered with the next scripted reply; with none left, the handler
+// decides, and without a handler the server answers 500 "nothing scripted" so a forgotten script
+// shows up as a failure. Each plain answer closes its connection, and a closed connection leaves
+// nothing behind. Destroying the server closes every connection.
 class LoopbackServer : public QObject {
   Q_OBJECT
  public:
@@ -100,6 +101,8 @@ class LoopbackServer : public QObject {
   // Decides the answer when the queue is empty.
   void setHandler(std::function<LoopbackReply(const LoopbackRequest&)> handler);
 
+  // A server that runs for long (the demo server) keeps no record of what it answered.
+  void setRecording(bool on) { recording_ = on; }
   const QList<LoopbackRequest>& requests() const { return requests_; }
   int requestCount() const { return static_cast<int>(requests_.size()); }
   void clearRequests() { requests_.clear(); }
@@ -136,4 +139,5 @@ class LoopbackServer : public QObject {
   QList<LoopbackRequest> requests_;
   QList<Connection*> connections_;
   quint16 port_ = 0;
+  bool recording_ = true;
 };

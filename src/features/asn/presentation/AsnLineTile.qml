@@ -2,8 +2,9 @@ import QtQuick
 import TarvoltStyle
 import Tarvolt
 
-// One line of a notice, 64 high: the product, its expected, received and put-away quantities,
-// and a red "QC Fail" chip unless the line passed QC. A located line is tinted for a while.
+// One line of a notice, 64 high: the product, its expected, received and put-away quantities
+// (on two lines when what waits makes them long: the tile has room for both), and a red "QC
+// Fail" chip unless the line passed QC. A located line is tinted for a while.
 Item {
     id: tile
 
@@ -35,9 +36,12 @@ Item {
             font.weight: Font.Medium
         }
         Text {
+            objectName: "asnLineQuantities"
             width: parent.width
             text: tile.quantities
             textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 12
             color: Theme.semantic.textSecondary

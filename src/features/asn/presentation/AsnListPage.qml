@@ -19,8 +19,8 @@ Rectangle {
 
     color: Theme.scaffoldBackgroundColor
 
-    // Asks for the next page whenever the shown list moves or changes near its end (a list that
-    // does not fill its view asks at once), once the change has been laid out.
+    // Tells the page whenever the shown list moves or changes size (WidgetRules.wantsNextPage
+    // decides whether that asks for the next page), once the change has been laid out.
     function moved() {
         moveCheck.restart();
     }
@@ -30,8 +30,12 @@ Rectangle {
         interval: 0
         onTriggered: {
             const view = page.wide ? rows : entries;
+            // Rows that arrived are laid out first: until then the list measures as empty, as
+            // if it did not fill its view.
+            view.forceLayout();
             if (page.controller && view.visible && view.count > 0)
-                page.controller.listMoved(view.contentHeight + view.originY - view.contentY - view.height);
+                page.controller.listMoved(view.contentHeight + view.originY - view.contentY - view.height,
+                                          view.contentY - view.originY + view.topMargin);
         }
     }
 

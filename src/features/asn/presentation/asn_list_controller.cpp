@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/widgets/widget_rules.h"
 #include "features/asn/data/asn_waiting_operations.h"
 #include "features/asn/presentation/asn_rules.h"
 #include "l10n/s.h"
@@ -107,8 +108,8 @@ void AsnListController::openRow(int row) {
   openDetail_(rows_.rows().at(row).asn.id);
 }
 
-void AsnListController::listMoved(double extentBelow) {
+void AsnListController::listMoved(qreal extentBelow, qreal scrolledFromTop) {
   if (isClosed() || !cubit_->hasMore() || cubit_->loadingMore()) return;
-  if (std::max(0.0, extentBelow) >= kLoadMoreDistance) return;
+  if (!WidgetRules::wantsNextPage(extentBelow, scrolledFromTop)) return;
   detached(cubit_->loadMore(), QStringLiteral("notice list next page"));
 }

@@ -31,9 +31,6 @@ class AsnListController : public StateHolder, public QueueFollower {
   Q_PROPERTY(AsnListModel* rows READ rows CONSTANT)
 
  public:
-  // Within this distance of the list's end the next page is asked for.
-  static constexpr double kLoadMoreDistance = 300;
-
   // `openDetail` goes to the detail page of a notice.
   AsnListController(std::unique_ptr<AsnCubit> cubit, std::function<void(qint64)> openDetail,
                     QObject* parent = nullptr);
@@ -55,8 +52,9 @@ class AsnListController : public StateHolder, public QueueFollower {
   // Looks the scanned or typed number up (trimmed; blank does nothing).
   Q_INVOKABLE void lookUp(const QString& number);
   Q_INVOKABLE void openRow(int row);
-  // The list moved or changed size: `extentBelow` is how far its end lies below the view.
-  Q_INVOKABLE void listMoved(double extentBelow);
+  // The list moved or changed size: `extentBelow` is how far its end lies below the view,
+  // `scrolledFromTop` how far it is scrolled (WidgetRules::wantsNextPage decides).
+  Q_INVOKABLE void listMoved(qreal extentBelow, qreal scrolledFromTop);
 
   QCoro::Task<void> lookUpTask(QString number);
 

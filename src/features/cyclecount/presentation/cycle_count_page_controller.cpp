@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/state/saved_offline_kind.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 StateHolder::MessageKind kindOf(const QString& key) {
   if (key == CycleCountCubit::kSubmittedKey) return StateHolder::MessageKind::Success;
-  if (count_rules::isQueuedKey(key)) return StateHolder::MessageKind::Warning;
+  if (count_rules::isQueuedKey(key)) return kSavedOfflineKind;
   return StateHolder::MessageKind::Error;
 }
 

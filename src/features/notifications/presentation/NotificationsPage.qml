@@ -92,7 +92,8 @@ Rectangle {
             function reportMove() {
                 if (page.wide || count === 0 || !page.controller || contentY <= originY - topMargin)
                     return;
-                page.controller.listMoved(originY + contentHeight + bottomMargin - contentY - height);
+                page.controller.listMoved(originY + contentHeight + bottomMargin - contentY - height,
+                                          contentY - originY + topMargin);
             }
             onContentYChanged: reportMove()
 

@@ -90,8 +90,8 @@ void NotificationsPageController::pullRefresh() {
   detached(run(this), QStringLiteral("inbox refresh"));
 }
 
-void NotificationsPageController::listMoved(qreal extentBelow) {
-  if (inbox_ && wantsMore(extentBelow))
+void NotificationsPageController::listMoved(qreal extentBelow, qreal scrolledFromTop) {
+  if (inbox_ && WidgetRules::wantsNextPage(extentBelow, scrolledFromTop))
     detached(inbox_->loadMore(), QStringLiteral("inbox loadMore"));
 }
 

@@ -59,9 +59,6 @@ class NotificationsPageController : public StateHolder {
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
  public:
-  // Less than this much list left below the visible part asks for the next page.
-  static constexpr qreal kLoadMoreExtent = 300;
-
   // Shows `inbox` (null: an empty page), opening the entry sheets through `ui`.
   NotificationsPageController(InboxCubit* inbox, UiSteps* ui, QObject* parent = nullptr);
   ~NotificationsPageController() override;
@@ -86,10 +83,9 @@ class NotificationsPageController : public StateHolder {
   // Reloads page 1; `refreshing` until it has ended.
   Q_INVOKABLE void pullRefresh();
   // The narrow list moved or changed size: `extentBelow` is how much of it lies below the
-  // visible part.
-  Q_INVOKABLE void listMoved(qreal extentBelow);
+  // visible part, `scrolledFromTop` how far it is scrolled (WidgetRules::wantsNextPage decides).
+  Q_INVOKABLE void listMoved(qreal extentBelow, qreal scrolledFromTop);
 
-  static bool wantsMore(qreal extentBelow) { return extentBelow < kLoadMoreExtent; }
   // The wide table's columns: subject (the flexible one), content, time, status.
   static QList<EntityColumnSpec<InboxItem>> columns();
   // An entry matches a search when its title or content holds the (lower-cased) query.

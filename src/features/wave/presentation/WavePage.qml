@@ -45,8 +45,8 @@ Rectangle {
         }
     }
 
-    // Asks for the next page whenever the list moves or changes near its end; a list that does
-    // not fill its view asks at once. The question waits until the change has been laid out.
+    // Tells the page whenever the list moves or changes size (WidgetRules.wantsNextPage decides
+    // whether that asks for the next page), once the change has been laid out.
     component PagedList: ListView {
         id: paged
         clip: true
@@ -77,8 +77,10 @@ Rectangle {
             id: reportTimer
             interval: 0
             onTriggered: {
+                // Rows that arrived are laid out first: until then the list measures short.
+                paged.forceLayout();
                 if (paged.visible && paged.count > 0 && paged.contentHeight > 0)
-                    page.controller.listMoved(page.extentBelow(paged));
+                    page.controller.listMoved(page.extentBelow(paged), paged.contentY - paged.originY + paged.topMargin);
             }
         }
     }

@@ -20,8 +20,7 @@ WaveDetailController::WaveDetailController(std::unique_ptr<WaveCubit> cubit, qin
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
     // A snack bar for as long as the other pages' messages: the outcome of a run is read after
     // the member cards have changed, not in the moment it comes.
-    raiseMessage(messageText(key), isSuccess(key) ? MessageKind::Success : MessageKind::Error,
-                 /*toast=*/false);
+    raiseMessage(messageText(key), messageKind(key), /*toast=*/false);
     QMetaObject::invokeMethod(
         this, [this] { cubit_->clearMessage(); }, Qt::QueuedConnection);
   });
@@ -150,8 +149,4 @@ void WaveDetailController::confirmCancel() {
 void WaveDetailController::openMember(int row) {
   if (!go_ || row < 0 || row >= members_.count()) return;
   go_(outboundLocation(members_.rows().at(row).number));
-}
-
-bool WaveDetailController::isSuccess(const QString& key) {
-  return key == WaveCubit::kRunDoneKey || key == WaveCubit::kCancelledKey;
 }

@@ -73,8 +73,6 @@ class WaveDetailController : public StateHolder, public QueueFollower {
   Q_INVOKABLE void confirmCancel();
   // A long press on a member's number: its picking on the outbound page.
   Q_INVOKABLE void openMember(int row);
-  // Whether a message reports an action that took place (shown as a success).
-  static bool isSuccess(const QString& key);
 
   QCoro::Task<void> runConfirmed();
   QCoro::Task<void> cancelConfirmed();

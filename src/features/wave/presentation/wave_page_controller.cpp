@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/outbox/staged_call.h"
+#include "core/widgets/widget_rules.h"
 #include "features/wave/presentation/wave_presentation.h"
 #include "l10n/s.h"
 
@@ -12,7 +13,8 @@ WavePageController::WavePageController(std::unique_ptr<WaveCubit> cubit,
   connect(&S::of(), &S::languageChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
-    raiseMessage(wave_presentation::messageText(key), MessageKind::Error, /*toast=*/false);
+    raiseMessage(wave_presentation::messageText(key), wave_presentation::messageKind(key),
+                 /*toast=*/false);
   });
   rebuild();
 }
@@ -53,8 +55,8 @@ void WavePageController::setSearch(const QString& typed) {
   Q_EMIT filtersChanged();
 }
 
-void WavePageController::listMoved(qreal extentBelow) {
-  if (extentBelow < kLoadMoreExtent)
+void WavePageController::listMoved(qreal extentBelow, qreal scrolledFromTop) {
+  if (WidgetRules::wantsNextPage(extentBelow, scrolledFromTop))
     detached(cubit_->loadMore(), QStringLiteral("WaveCubit::loadMore"));
 }
 

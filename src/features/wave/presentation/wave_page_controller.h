@@ -37,9 +37,6 @@ class WavePageController : public StateHolder, public QueueFollower {
   Q_PROPERTY(QColor completedColor READ completedColor CONSTANT)
 
  public:
-  // Less than this much list left below the visible part asks for the next page.
-  static constexpr qreal kLoadMoreExtent = 300;
-
   // `openDetail` opens a wave's detail page by its id.
   WavePageController(std::unique_ptr<WaveCubit> cubit, std::function<void(qint64)> openDetail,
                      QObject* parent = nullptr);
@@ -64,8 +61,9 @@ class WavePageController : public StateHolder, public QueueFollower {
   // The wide search field's text changed.
   Q_INVOKABLE void setSearch(const QString& typed);
   // The list moved or changed size: `extentBelow` is how much of it lies below the visible part
-  // (a list shorter than its view has none).
-  Q_INVOKABLE void listMoved(qreal extentBelow);
+  // (a list shorter than its view has none), `scrolledFromTop` how far it is scrolled
+  // (WidgetRules::wantsNextPage decides).
+  Q_INVOKABLE void listMoved(qreal extentBelow, qreal scrolledFromTop);
   // Pull-to-refresh or F5.
   Q_INVOKABLE void reload();
   // Opens the detail page of a wave, by its id text.

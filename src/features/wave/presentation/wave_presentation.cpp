@@ -2,7 +2,9 @@
 
 #include <QUrl>
 
+#include "core/state/saved_offline_kind.h"
 #include "core/themes/status_palette.h"
+#include "features/wave/presentation/wave_cubit.h"
 #include "l10n/s.h"
 
 namespace wave_presentation {
@@ -130,6 +132,13 @@ QString messageText(const QString& key) {
   for (const char* known : kMessageKeys)
     if (key == QLatin1String(known)) return S::of().byKey(key);
   return S::of().waveUnknown();
+}
+
+StateHolder::MessageKind messageKind(const QString& key) {
+  if (key == WaveCubit::kRunDoneKey || key == WaveCubit::kCancelledKey)
+    return StateHolder::MessageKind::Success;
+  if (key == QLatin1String("waveQueuedOffline")) return kSavedOfflineKind;
+  return StateHolder::MessageKind::Error;
 }
 
 QString outboundLocation(const QString& pickingNumber) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/state/state_holder.h"
 #include "features/wave/domain/wave_models.h"
 
 // How waves are worded and coloured on the pages, and the decisions both pages share. Texts come
@@ -53,6 +54,9 @@ bool cancelEnabled(const WaveInfo& wave, bool busy);
 
 // The localized text of a message key of the wave pages; "waveUnknown"'s for any other key.
 QString messageText(const QString& key);
+// The colour it is told in: a run or cancel that went through is a success, one saved offline
+// has the colour of every page's "saved offline", anything else is an error.
+StateHolder::MessageKind messageKind(const QString& key);
 
 // Where a member's number leads: the outbound page looking that picking up.
 QString outboundLocation(const QString& pickingNumber);

@@ -2,8 +2,8 @@ import QtQuick
 import Tarvolt
 import TarvoltStyle
 
-// A wide entry into another warehouse screen: its icon in a tinted square, a one-line label and,
-// when work is pending, a warning pill with the count.
+// A wide entry into another warehouse screen: its icon in a tinted square, its label (on two
+// lines when one is too short for it) and, when work is pending, a warning pill with the count.
 OrvaneCard {
     id: card
 
@@ -37,9 +37,11 @@ OrvaneCard {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 46 - (pill.visible ? pill.width + 10 : 0)
+            objectName: "wmsEntryLabel"
             text: card.label
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             color: Theme.colorScheme.onSurface
             font.pixelSize: 14
             font.weight: Font.Medium

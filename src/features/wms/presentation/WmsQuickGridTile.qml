@@ -2,8 +2,8 @@ import QtQuick
 import Tarvolt
 import TarvoltStyle
 
-// A narrow quick entry: icon in a tinted square over a one-line label, with the pending count in
-// the error colour at the top right when there is one.
+// A narrow quick entry: icon in a tinted square over its label (on two lines when one is too
+// short for it), with the pending count in the error colour at the top right when there is one.
 OrvaneCard {
     id: tile
 
@@ -15,9 +15,10 @@ OrvaneCard {
     marginHorizontal: 0
     marginVertical: 0
     padding: 8
-    implicitHeight: 88
+    implicitHeight: Math.max(88, entry.implicitHeight + 2 * padding)
 
     Column {
+        id: entry
         anchors.centerIn: parent
         width: parent.width
         spacing: 6
@@ -38,9 +39,11 @@ OrvaneCard {
             textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            objectName: "wmsTileLabel"
             text: tile.label
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             color: Theme.colorScheme.onSurface
             font.pixelSize: 13
 

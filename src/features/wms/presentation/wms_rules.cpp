@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/input/whole_number.h"
+#include "core/state/saved_offline_kind.h"
 #include "l10n/s.h"
 
 namespace wms_rules {
@@ -58,7 +59,7 @@ QString pickingSubtitle(const PickingRecord& picking) {
 StateHolder::MessageKind messageKind(const QString& key) {
   if (key == QLatin1String("transferSuccess") || key == QLatin1String("stocktakeSuccess"))
     return StateHolder::MessageKind::Success;
-  if (key == QLatin1String("wmsQueuedOffline")) return StateHolder::MessageKind::Info;
+  if (key == QLatin1String("wmsQueuedOffline")) return kSavedOfflineKind;
   return StateHolder::MessageKind::Error;
 }
 
