@@ -2,9 +2,9 @@
 # Fails on a clang-format difference in our C++, an include against the layering (src/core
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/; a feature's
 # domain/ nothing of api/) or a qmllint warning in our QML, a Text without its text format, an
-# eliding text without its tool tip, a braced temporary inside a co_await expression, or a test
-# registered without tarvolt_add_test. Run by test.sh after the build (compiler warnings already
-# fail the build).
+# eliding text without its tool tip, a braced temporary inside a co_await expression, a member
+# touched after a co_await without a CoGuard check, or a test registered without
+# tarvolt_add_test. Run by test.sh after the build (compiler warnings already fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +57,13 @@ fi
 # GCC 12 destroys a braced temporary of a co_await expression twice.
 if ! python3 tools/check_coawait_temporaries.py src tests host; then
   echo "lint: braced temporaries inside co_await" >&2
+  exit 1
+fi
+
+# An object can go while its coroutine waits: what the coroutine touches of it after a co_await
+# comes after a CoGuard check.
+if ! python3 tools/check_coawait_members.py src; then
+  echo "lint: members touched after co_await without a CoGuard check" >&2
   exit 1
 fi
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <utility>
 
+#include "core/async/co_guard.h"
+
 // The pages of a list as read again from the first: their items in order, how many pages were
 // read and whether the last of them was full (so the server may hold more).
 template <class T>
@@ -15,11 +17,12 @@ struct PagesReadAgain {
 
 // Reads pages 1 to `pages` of a list again with `read(page)`, a task giving one page's items; it
 // stops after a page shorter than `pageSize`, since the list has shrunk. Whatever a read throws
-// ends it. `read` runs for as long as the reading does: it holds the repository, not the holder.
+// ends it. `read` holds the repository, not the holder; the holder's `guard` stops the reading
+// before a further page once the holder has gone (its repository may have gone after it).
 template <class T, class Read>
-QCoro::Task<PagesReadAgain<T>> readPagesAgain(int pages, int pageSize, Read read) {
+QCoro::Task<PagesReadAgain<T>> readPagesAgain(CoGuard guard, int pages, int pageSize, Read read) {
   PagesReadAgain<T> out;
-  while (out.pages < pages) {
+  while (out.pages < pages && guard) {
     QList<T> page = co_await read(out.pages + 1);
     ++out.pages;
     out.more = page.size() >= pageSize;

@@ -6,6 +6,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include "core/async/co_guard.h"
+
 QmlDocumentPreloader::QmlDocumentPreloader(QQmlEngine& engine, QObject* parent)
     : QObject(parent), engine_(engine) {}
 
@@ -25,8 +27,8 @@ bool QmlDocumentPreloader::isLoading() const {
 }
 
 QCoro::Task<void> QmlDocumentPreloader::ready() {
-  QPointer<QmlDocumentPreloader> self(this);
-  for (int i = 0; self && i < components_.size(); ++i) {
+  const CoGuard guard(this);
+  for (int i = 0; guard && i < components_.size(); ++i) {
     QPointer<QQmlComponent> component = components_.at(i);
     while (component && component->isLoading())
       co_await qCoro(component.data(), &QQmlComponent::statusChanged);

@@ -130,8 +130,8 @@ qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString k
   return seq;
 }
 
-OutboxPosting::OutboxPosting(OutboxService& outbox, QObject& owner, QString key)
-    : outbox_(&outbox), owner_(&owner), hasOwner_(true), key_(std::move(key)) {}
+OutboxPosting::OutboxPosting(OutboxService& outbox, CoGuard owner, QString key)
+    : outbox_(&outbox), owner_(std::move(owner)), key_(std::move(key)) {}
 
 void OutboxPosting::step(const QJsonObject& payload) const {
   if (!interrupted()) outbox_->postingStep(key_, payload);
@@ -146,11 +146,10 @@ void OutboxPosting::end(PostingEnd how) const {
 }
 
 OutboxPosting OutboxService::beginPosting(const QList<OutboxRecord>& records, const QString& key,
-                                          QObject* owner) {
+                                          std::optional<CoGuard> owner) {
   OutboxPosting posting;
   posting.outbox_ = this;
-  posting.owner_ = owner;
-  posting.hasOwner_ = owner != nullptr;
+  posting.owner_ = std::move(owner);
   posting.key_ = key;
   try {
     RunningPosting running;

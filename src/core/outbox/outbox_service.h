@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/async/co_guard.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
@@ -56,24 +57,24 @@ enum class PostingEnd {
 };
 
 // A posting made in several calls, as its caller holds it across them (OutboxService::
-// beginPosting). It acts on the queue only while the queue and the caller's `owner` (an object
-// that goes with the repository) are both there: when the application ends while the posting
-// waits for the server, it takes them down and the call comes back cancelled; the posting then
-// touches neither, and its record stays as far as it came, so the next start resumes it. A
-// cancelled call is no refusal.
+// beginPosting). It acts on the queue only while the queue and the caller's `owner` (the
+// repository's CoGuard) are both there: when the application ends while the posting waits for
+// the server, it takes them down and the call comes back cancelled; the posting then touches
+// neither, and its record stays as far as it came, so the next start resumes it. A cancelled
+// call is no refusal.
 class OutboxPosting {
  public:
   OutboxPosting() = default;
   // A posting that has no record of its own: a replay, whose steps go into the record being
   // replayed under `key`.
-  OutboxPosting(OutboxService& outbox, QObject& owner, QString key);
+  OutboxPosting(OutboxService& outbox, CoGuard owner, QString key);
 
   const QString& key() const { return key_; }
   // Its record is stored: a crash leaves it to the next start.
   bool recorded() const { return recorded_; }
   // The queue or the owner went away while the posting ran: the caller must touch neither and
   // only pass its failure on.
-  bool interrupted() const { return !outbox_ || (hasOwner_ && !owner_); }
+  bool interrupted() const { return !outbox_ || (owner_ && !*owner_); }
   // The posting came a step further (OutboxService::postingStep).
   void step(const QJsonObject& payload) const;
   // The posting has ended (OutboxService::endPosting); nothing when it was interrupted. One that
@@ -84,8 +85,7 @@ class OutboxPosting {
  private:
   friend class OutboxService;
   QPointer<OutboxService> outbox_;
-  QPointer<QObject> owner_;
-  bool hasOwner_ = false;
+  std::optional<CoGuard> owner_;
   QString key_;
   bool recorded_ = false;
   // Not recorded: what was to follow the posting from its record.
@@ -187,7 +187,7 @@ class OutboxService : public QObject {
   // tells, and only this posting's resume after a crash is lost. `owner` goes with the caller
   // (see OutboxPosting); none: the posting lives as long as the queue.
   OutboxPosting beginPosting(const QList<OutboxRecord>& records, const QString& key,
-                             QObject* owner = nullptr);
+                             std::optional<CoGuard> owner = std::nullopt);
   // The posting under `key` (one that runs, or the record a drain replays) came a step further:
   // its stored payload becomes `payload`. A store failure is reported on the console only: the
   // replay then repeats a step, with that step's key.

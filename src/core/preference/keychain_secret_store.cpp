@@ -90,8 +90,10 @@ QString KeychainSecretStore::defaultService() {
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
   auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-  const bool answered = co_await run(job.get(), answerTime_);
-  if (!answered) abandon(std::move(job), "read", key, answerTime_);
+  // What the message needs is taken before the wait: the store may be gone after it.
+  const std::chrono::milliseconds answerTime = answerTime_;
+  const bool answered = co_await run(job.get(), answerTime);
+  if (!answered) abandon(std::move(job), "read", key, answerTime);
   if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
   if (job->error() != QKeychain::NoError) fail("read", key, *job);
   co_return job->textData();
@@ -100,15 +102,17 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
 QCoro::Task<void> KeychainSecretStore::write(QString key, QString value) {
   auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
   job->setTextData(value);
-  const bool answered = co_await run(job.get(), answerTime_);
-  if (!answered) abandon(std::move(job), "write", key, answerTime_);
+  const std::chrono::milliseconds answerTime = answerTime_;
+  const bool answered = co_await run(job.get(), answerTime);
+  if (!answered) abandon(std::move(job), "write", key, answerTime);
   if (job->error() != QKeychain::NoError) fail("write", key, *job);
 }
 
 QCoro::Task<void> KeychainSecretStore::remove(QString key) {
   auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
-  const bool answered = co_await run(job.get(), answerTime_);
-  if (!answered) abandon(std::move(job), "delete", key, answerTime_);
+  const std::chrono::milliseconds answerTime = answerTime_;
+  const bool answered = co_await run(job.get(), answerTime);
+  if (!answered) abandon(std::move(job), "delete", key, answerTime);
   if (job->error() == QKeychain::EntryNotFound) co_return;
   if (job->error() != QKeychain::NoError) fail("delete", key, *job);
 }

@@ -221,15 +221,16 @@ QCoro::Task<bool> UserAuthCache::storeRenewedTokens() {
 void UserAuthCache::onRewrite() {
   if (rewriteGeneration_ != generation_ || !hasLogin()) return;
   detached(
-      [](QPointer<UserAuthCache> self) -> QCoro::Task<void> {
+      [](UserAuthCache* self) -> QCoro::Task<void> {
+        const CoGuard guard(self);
         const quint64 generation = self->generation_;
         const bool stored = co_await self->storeRenewedTokens();
-        if (!self || generation != self->generation_) co_return;
+        if (!guard || generation != self->generation_) co_return;
         if (stored)
           printLine(QStringLiteral("session: the renewed tokens are stored"));
         else
           self->rewrite_.start(clampTimerInterval(self->rewriteDelay_.count()));
-      }(QPointer(this)),
+      }(this),
       QStringLiteral("storing the renewed tokens"));
 }
 

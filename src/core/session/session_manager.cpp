@@ -123,7 +123,7 @@ QCoro::Task<void> SessionManager::doRefresh() {
     co_await renewal_.renew();
   } catch (...) {
     failed = true;
-    transient = renewal_.isTransient && renewal_.isTransient(std::current_exception());
+    transient = guard && renewal_.isTransient && renewal_.isTransient(std::current_exception());
     failureText = currentExceptionText();
   }
   if (!guard) co_return;

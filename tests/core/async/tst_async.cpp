@@ -6,6 +6,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/async/outcome.h"
+#include "core/async/read_pages_again.h"
 #include "core/utilities/diagnostics.h"
 #include "support/log_capture.h"
 #include "support/session/await_task.h"
@@ -35,6 +36,38 @@ class Worker : public QObject {
   int* resumed_;
 };
 
+// The same, not a QObject: its guard watches the CoLifetime it owns.
+class PlainWorker {
+ public:
+  explicit PlainWorker(int* resumed) : resumed_(resumed) {}
+  QCoro::Task<void> work() {
+    const CoGuard guard(lifetime_);
+    co_await sleepMs(20);
+    if (!guard) co_return;
+    ++*resumed_;
+  }
+
+ private:
+  int* resumed_;
+  CoLifetime lifetime_;
+};
+
+// Starts the coroutines of two workers, destroys one while they wait: only the other resumes.
+template <class W>
+void destroyOneOfTwo() {
+  int aliveResumed = 0;
+  int doomedResumed = 0;
+  auto* alive = new W(&aliveResumed);
+  auto* doomed = new W(&doomedResumed);
+  detached(alive->work(), "alive");
+  detached(doomed->work(), "doomed");
+  delete doomed;  // destroyed while its coroutine is suspended
+  QTRY_COMPARE(aliveResumed, 1);
+  QTest::qWait(30);
+  QCOMPARE(doomedResumed, 0);
+  delete alive;
+}
+
 QCoro::Task<void> failing(int* reached) {
   co_await sleepMs(5);
   ++*reached;
@@ -61,18 +94,51 @@ QCoro::Task<void> throwsNonStandard() {
 class TestAsync : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void guardStopsCoroutineOfDestroyedObject_data() {
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("a QObject") << false;
+    QTest::newRow("an object with a CoLifetime") << true;
+  }
   void guardStopsCoroutineOfDestroyedObject() {
-    int aliveResumed = 0;
-    int doomedResumed = 0;
-    auto* alive = new Worker(&aliveResumed);
-    auto* doomed = new Worker(&doomedResumed);
-    detached(alive->work(), "alive");
-    detached(doomed->work(), "doomed");
-    delete doomed;  // destroyed while its coroutine is suspended
-    QTRY_COMPARE(aliveResumed, 1);
-    QTest::qWait(30);
-    QCOMPARE(doomedResumed, 0);
-    delete alive;
+    QFETCH(bool, plain);
+    if (plain)
+      destroyOneOfTwo<PlainWorker>();
+    else
+      destroyOneOfTwo<Worker>();
+  }
+
+  // A copied object has a life of its own: the end of the original (or of the one it was
+  // assigned from) stops the coroutines of that one only.
+  void aCopyHasItsOwnLifetime() {
+    auto original = std::make_unique<CoLifetime>();
+    const CoGuard ofOriginal(*original);
+    const CoLifetime copy(*original);
+    CoLifetime assigned;
+    assigned = *original;
+    const CoGuard ofCopy(copy);
+    const CoGuard ofAssigned(assigned);
+    original.reset();
+    QVERIFY(!ofOriginal);
+    QVERIFY(ofCopy);
+    QVERIFY(ofAssigned);
+  }
+
+  // A reading of several pages asks for no further page once its holder has gone: `read`
+  // reaches the holder's repository, which may have gone after it.
+  void noFurtherPageForAHolderThatWent() {
+    auto holder = std::make_unique<QObject>();
+    QList<int> asked;
+    auto read = [&asked](int page) -> QCoro::Task<QList<int>> {
+      asked << page;
+      co_await sleepMs(5);
+      co_return QList<int>{page};
+    };
+    QCoro::Task<PagesReadAgain<int>> reading =
+        readPagesAgain<int>(CoGuard(holder.get()), 3, 1, read);
+    holder.reset();
+    const PagesReadAgain<int> out = awaitTask(std::move(reading));
+    QCOMPARE(asked, QList<int>{1});
+    QCOMPARE(out.items, QList<int>{1});
   }
 
   void detachedFailuresAreLoggedAndReported() {

@@ -1032,7 +1032,7 @@ class TestOutboxService : public QObject {
     auto outbox = f.makeService();
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
     auto owner = std::make_unique<QObject>();
-    const OutboxPosting posting = outbox->beginPosting(group, "k1", owner.get());
+    const OutboxPosting posting = outbox->beginPosting(group, "k1", CoGuard(owner.get()));
     QVERIFY(posting.recorded());
     posting.step(obj({{"step", 1}}));
     owner.reset();

@@ -1,3 +1,4 @@
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,6 +15,8 @@
 #include "features/serial/data/serial_repository_impl.h"
 #include "l10n/s.h"
 #include "support/api/keyed_transport.h"
+#include "support/api/scripted_transport.h"
+#include "support/async/destroyed_in_place.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 
@@ -124,6 +127,20 @@ const QByteArray kFullNotice = R"({
      "qcStatus":"QC_FAIL","declareNameSnapshot":"音箱"}]})";
 
 const ApiException kTimeout(std::nullopt, "timed out", ApiExceptionCategory::network);
+
+// The number of the notice that a read (`list`, `id` or `number`) answers.
+QCoro::Task<QString> numberRead(AsnRepository& r, QString read) {
+  if (read == QLatin1String("list")) {
+    const QList<AsnInfo> page = co_await r.listAsns(20);
+    co_return page.value(0).number;
+  }
+  if (read == QLatin1String("id")) {
+    const AsnInfo asn = co_await r.getById(3);
+    co_return asn.number;
+  }
+  const AsnInfo asn = co_await r.getByNumber(QStringLiteral("ASN-3"));
+  co_return asn.number;
+}
 
 }  // namespace
 
@@ -267,6 +284,33 @@ class TestAsnRepository : public QObject {
                         R"({"asnLineId":"12"}]})"));
     // The receipt's serial numbers follow it from the queue.
     QCOMPARE(rig.storedKinds(), QStringList{"asn.serials"});
+  }
+
+  // A read answered after its repository went (the window that asked closed and its registry
+  // was torn down) hands the notice back and writes nothing into the repository.
+  void aReadAnsweredAfterTheRepositoryWent_data() {
+    QTest::addColumn<QString>("read");
+    QTest::newRow("a page") << "list";
+    QTest::newRow("by id") << "id";
+    QTest::newRow("by number") << "number";
+  }
+  void aReadAnsweredAfterTheRepositoryWent() {
+    QFETCH(QString, read);
+    OutboxFixture fixture;
+    const std::unique_ptr<OutboxService> outbox = fixture.makeService();
+    ScriptedTransport transport;
+    ApiClient api{transport};
+    transport.delayMs = 20;
+    const QJsonObject notice = parse(R"({"id":"3","asnNumber":"ASN-3"})");
+    transport.answers << (read == QLatin1String("list")
+                              ? QJsonValue(QJsonObject{{"items", QJsonArray{notice}}})
+                              : QJsonValue(notice));
+    DestroyedInPlace<AsnRepositoryImpl> room;
+    QCoro::Task<QString> waiting = numberRead(room.make(api, *outbox), read);
+    QCOMPARE(transport.calls.size(), 1);
+    room.destroy();
+    QCOMPARE(awaitTask(std::move(waiting)), QStringLiteral("ASN-3"));
+    QVERIFY2(room.untouched(), "the read wrote into the repository after it was destroyed");
   }
 
   // A status the enumeration does not know fails in the reader, unmapped, so the holder ends its

@@ -8,6 +8,8 @@
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 #include "support/api/keyed_transport.h"
+#include "support/api/scripted_transport.h"
+#include "support/async/destroyed_in_place.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 
@@ -180,6 +182,22 @@ class TestCycleCountRepository : public QObject {
     const QString warning = outboxDropWarning(dropped[0][0].value<OutboxDropNotice>());
     QVERIFY2(warning.contains("SKU-1001 @ A-01") && warning.contains("task is closed"),
              qPrintable(warning));
+  }
+
+  // Tasks read after the repository went (the page closed with its registry) are handed back;
+  // their names are kept nowhere.
+  void tasksReadAfterTheRepositoryWent() {
+    OutboxFixture fixture;
+    const std::unique_ptr<OutboxService> outbox = fixture.makeService();
+    ScriptedTransport transport;
+    ApiClient api{transport};
+    transport.delayMs = 20;
+    transport.answers << QJsonValue(parse(kTasksReply));
+    DestroyedInPlace<CycleCountRepositoryImpl> room;
+    QCoro::Task<QList<CountTaskInfo>> reading = room.make(api, *outbox).listTasks(7, std::nullopt);
+    room.destroy();
+    QCOMPARE(awaitTask(std::move(reading)).size(), 3);
+    QVERIFY2(room.untouched(), "the reading wrote into the repository after it was destroyed");
   }
 
   // Each count made offline is a record of its own, also for one task.

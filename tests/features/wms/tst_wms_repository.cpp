@@ -6,6 +6,8 @@
 #include "features/wms/data/wms_repository_impl.h"
 #include "features/wms/domain/wms_failure.h"
 #include "support/api/keyed_transport.h"
+#include "support/api/scripted_transport.h"
+#include "support/async/destroyed_in_place.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 
@@ -120,6 +122,7 @@ class TestWmsRepository : public QObject {
   void goneLocationIsLookedUpAgain();
   void crashBetweenStepsIsFinishedAtTheNextStart_data();
   void crashBetweenStepsIsFinishedAtTheNextStart();
+  void answersAfterTheSourceWent();
 };
 
 void TestWmsRepository::warehouseInfos() {
@@ -504,3 +507,35 @@ void TestWmsRepository::crashBetweenStepsIsFinishedAtTheNextStart() {
 
 QTEST_GUILESS_MAIN(TestWmsRepository)
 #include "tst_wms_repository.moc"
+
+// Calls answered after the data source went (its repository destroyed, the application ending):
+// a look-up hands its location back and keeps nothing; a posting stops after the step that was
+// on its way, failing as a cancelled call, and sends no further step.
+void TestWmsRepository::answersAfterTheSourceWent() {
+  ScriptedTransport transport;
+  ApiClient api{transport};
+  transport.delayMs = 20;
+  transport.answers << QJsonValue(parse(kWarehouseReply)) << QJsonValue(parse(R"({"id":"55"})"));
+  {
+    DestroyedInPlace<WmsRemoteDataSource> room;
+    QCoro::Task<std::optional<qint64>> lookUp =
+        room.make(api).resolveLocationId(QStringLiteral("WH-SH"));
+    room.destroy();
+    QCOMPARE(awaitTask(std::move(lookUp)), std::optional<qint64>(106));
+    QVERIFY2(room.untouched(), "the look-up wrote into the source after it was destroyed");
+  }
+  DestroyedInPlace<WmsRemoteDataSource> room;
+  auto progress = std::make_shared<PostingProgress>();
+  QCoro::Task<void> posting =
+      room.make(api).submitStocktake({"WH-SH", "SKU-1", -2}, QStringLiteral("k"), progress);
+  room.destroy();
+  try {
+    awaitTask(std::move(posting));
+    QFAIL("the posting went on without its source");
+  } catch (const ApiException& e) {
+    QCOMPARE(e, ApiException::closed());
+  }
+  QCOMPARE(progress->reached, PostingProgress::Step::created);
+  QCOMPARE(transport.calls.size(), 2);
+  QVERIFY(room.untouched());
+}

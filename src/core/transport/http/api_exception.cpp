@@ -27,6 +27,11 @@ ApiException::ApiException(std::optional<int> statusCode, QString message,
       category_(category),
       what_(message_.toStdString()) {}
 
+ApiException ApiException::closed() {
+  return ApiException(std::nullopt, QStringLiteral("the client was closed"),
+                      ApiExceptionCategory::unknown);
+}
+
 QString ApiException::toString() const {
   const QString status = statusCode_ ? QString::number(*statusCode_) : QStringLiteral("null");
   return QStringLiteral("ApiException(statusCode: ") + status + QStringLiteral(", message: ") +

@@ -35,6 +35,10 @@ class ApiException : public std::exception {
   // "ApiException(statusCode: 404, message: ..., category: ApiExceptionCategory.business)"
   QString toString() const;
 
+  // A call that its maker can no longer go on with: the repository was destroyed while an
+  // earlier step waited (see CoGuard). It fails as a request that a closing client cancelled.
+  static ApiException closed();
+
   // Classifies a failed request. An error that already carries an ApiException gives that same
   // exception, so classifying twice never changes the first verdict.
   static ApiException fromHttpClientError(const HttpClientError& error);

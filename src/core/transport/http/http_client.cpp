@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/async/co_guard.h"
 #include "core/config/environments.h"
 #include "core/registry/service_registry.h"
 #include "core/repositories/user_auth_cache.h"
@@ -119,7 +120,7 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   // Past the first suspension this coroutine touches only its own state: the client may be gone
   // by then (its requests end as cancelled), and the caller must still get its failure.
   const std::shared_ptr<Interceptors> interceptors = interceptors_;
-  const QPointer<HttpClient> self(this);
+  const CoGuard guard(this);
   HttpCallResult result;
   for (const auto& interceptor : *interceptors) {
     std::optional<QString> refusal = co_await interceptor->beforeSend(options);
@@ -129,7 +130,7 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
       break;
     }
   }
-  if (!self && !result.message) {
+  if (!guard && !result.message) {
     result.kind = HttpErrorKind::cancel;
     result.message = QStringLiteral("the client was closed");
   }
@@ -141,14 +142,14 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
   }
   if (result.ok) {
     for (const auto& interceptor : *interceptors) interceptor->onResponse(*result.response);
-    if (self) Q_EMIT self->answered();
+    if (guard) Q_EMIT answered();
     co_return std::move(*result.response);
   }
   HttpClientError error{std::move(options), std::move(result.response), result.kind,
                         std::move(result.message), nullptr};
   // The interceptors reach the session and the error notifier, which close with the client: a
   // request that the closing cancelled only tells its caller.
-  if (self) {
+  if (guard) {
     for (const auto& interceptor : *interceptors)
       error = co_await interceptor->onError(std::move(error));
   }

@@ -143,11 +143,11 @@ void ApprovalPageController::refresh() {
   refreshing_ = true;
   Q_EMIT stateChanged();
   detached(
-      [](QPointer<ApprovalPageController> self,
-         QPointer<ApprovalCubit> cubit) -> QCoro::Task<void> {
+      [](ApprovalPageController* self, QPointer<ApprovalCubit> cubit) -> QCoro::Task<void> {
+        const CoGuard guard(self);
         // The pull's spinner ends whatever the fetch did.
-        const auto done = qScopeGuard([self] {
-          if (!self) return;
+        const auto done = qScopeGuard([self, &guard] {
+          if (!guard) return;
           self->refreshing_ = false;
           Q_EMIT self->stateChanged();
         });

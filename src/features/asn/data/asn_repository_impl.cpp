@@ -54,10 +54,14 @@ QCoro::Task<QList<AsnInfo>> AsnRepositoryImpl::listAsns(int pageSize, int page, 
   const QString query = listQuery(keyword, status);
   if (!query.isEmpty()) request.query = query;
   QCoro::Task<AsnServiceV1ListAsnResponse> call = api_.asnService().list(request);
+  const CoGuard guard(lifetime_);
   const AsnServiceV1ListAsnResponse reply = co_await mapped(std::move(call));
   QList<AsnInfo> out;
   for (const AsnServiceV1Asn& asn : reply.items.value_or(QList<AsnServiceV1Asn>()))
-    out << remember(asn_dto::fromDto(asn));
+    out << asn_dto::fromDto(asn);
+  // A read answered after the repository went (the window that asked closed) is only handed back.
+  if (guard)
+    for (const AsnInfo& asn : out) remember(asn);
   co_return out;
 }
 
@@ -65,21 +69,26 @@ QCoro::Task<AsnInfo> AsnRepositoryImpl::getById(qint64 id) {
   AsnServiceV1GetAsnRequest request;
   request.id = id;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().get(request);
+  const CoGuard guard(lifetime_);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return remember(asn_dto::fromDto(reply));
+  AsnInfo asn = asn_dto::fromDto(reply);
+  if (guard) remember(asn);
+  co_return asn;
 }
 
 QCoro::Task<AsnInfo> AsnRepositoryImpl::getByNumber(QString number) {
   AsnServiceV1GetAsnByNumberRequest request;
   request.number = number;
   QCoro::Task<AsnServiceV1Asn> call = api_.asnService().getByNumber(request);
+  const CoGuard guard(lifetime_);
   const AsnServiceV1Asn reply = co_await mapped(std::move(call));
-  co_return remember(asn_dto::fromDto(reply));
+  AsnInfo asn = asn_dto::fromDto(reply);
+  if (guard) remember(asn);
+  co_return asn;
 }
 
-const AsnInfo& AsnRepositoryImpl::remember(const AsnInfo& asn) {
+void AsnRepositoryImpl::remember(const AsnInfo& asn) {
   if (!asn.number.trimmed().isEmpty()) numbers_.insert(asn.id, asn.number.trimmed());
-  return asn;
 }
 
 QJsonObject AsnRepositoryImpl::named(qint64 asnId, QJsonObject payload) const {
@@ -153,8 +162,9 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   // could not be recorded (nobody signed in, the queue file not writable) is still sent.
   QList<OutboxRecord> group;
   for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
-  const OutboxPosting posting = group.size() > 1 ? outbox_.beginPosting(group, key, &alive_)
-                                                 : OutboxPosting(outbox_, alive_, key);
+  const CoGuard guard(lifetime_);
+  const OutboxPosting posting = group.size() > 1 ? outbox_.beginPosting(group, key, guard)
+                                                 : OutboxPosting(outbox_, guard, key);
   std::exception_ptr failure;
   try {
     const qint64 picking = co_await send(key);
@@ -165,7 +175,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   }
   // The application ended under the call: the repository and the queue may be gone, and a
   // recorded receipt stays for the next start.
-  if (posting.interrupted()) std::rethrow_exception(failure);
+  if (!guard || posting.interrupted()) std::rethrow_exception(failure);
   const bool unreachable = failedWith<AsnNetworkFailure>(failure);
   if (posting.recorded()) {
     posting.end(unreachable ? PostingEnd::queued : PostingEnd::refused);

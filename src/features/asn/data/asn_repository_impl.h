@@ -2,12 +2,12 @@
 
 #include <QHash>
 #include <QJsonObject>
-#include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "core/async/co_guard.h"
 #include "features/asn/domain/asn_repository.h"
 
 class ApiClient;
@@ -56,7 +56,7 @@ class AsnRepositoryImpl final : public AsnRepository {
                                   std::function<QCoro::Task<qint64>(QString)> send,
                                   std::function<QList<Record>()> records);
   // Remembers the notice's number by its id.
-  const AsnInfo& remember(const AsnInfo& asn);
+  void remember(const AsnInfo& asn);
   // `payload` with the number of notice `asnId` as "number", when it is known.
   QJsonObject named(qint64 asnId, QJsonObject payload) const;
 
@@ -69,9 +69,9 @@ class AsnRepositoryImpl final : public AsnRepository {
   ApiClient& api_;
   OutboxService& outbox_;
   QHash<qint64, QString> numbers_;
-  // Goes with the repository: a receipt that the application's end left waiting for the server
-  // sees it gone when its call comes back (OutboxPosting::interrupted).
-  QObject alive_;
+  // A call answered after the repository went (its window closed, the application ended) finds
+  // it gone and touches nothing of it; a receipt's posting leaves its record to the next start.
+  CoLifetime lifetime_;
 };
 
 // Registers the replay handlers of "asn.receive", "asn.putaway" and "asn.serials".

@@ -100,7 +100,8 @@ QCoro::Task<void> AsnCubit::rereadList() {
   listTicket_ = ticket;
   AsnRepository& repository = repository_;
   Outcome<PagesReadAgain<AsnInfo>> read = co_await outcomeOf(readPagesAgain<AsnInfo>(
-      page_, kPageSize, [&repository, keyword = shown->keyword, status = shown->status](int page) {
+      guard, page_, kPageSize,
+      [&repository, keyword = shown->keyword, status = shown->status](int page) {
         return repository.listAsns(kPageSize, page, keyword, status);
       }));
   if (!guard || !lists_.isNewest(ticket)) co_return;

@@ -40,8 +40,11 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::unique_ptr<AuthRemoteDataSource> rem
     : remote_(std::move(remote)), tokens_(tokens), logins_(logins) {}
 
 QCoro::Task<AuthSession> AuthRepositoryImpl::login(LoginCredentials credentials) {
+  const CoGuard guard(lifetime_);
   const AuthSession session = toSession(co_await replyOf(remote_->login(credentials)));
+  if (!guard) replyOf.throwFor(ApiException::closed());
   co_await tokens_.saveAuthInfo(session.accessToken, session.refreshToken);
+  if (!guard) replyOf.throwFor(ApiException::closed());
   co_await logins_.rememberLogin(credentials.account, credentials.password);
   co_return session;
 }
@@ -50,7 +53,9 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::refresh() {
   const QString refreshToken = tokens_.refreshToken();
   if (refreshToken.isEmpty()) throw SessionExpiredFailure();
   const quint64 generation = tokens_.sessionGeneration();
+  const CoGuard guard(lifetime_);
   const AuthSession session = toSession(co_await replyOf(remote_->refresh(refreshToken)));
+  if (!guard) replyOf.throwFor(ApiException::closed());
   // The session this renewal was for ended while it ran: its tokens belong to nobody.
   const bool kept =
       co_await tokens_.saveRenewedAuthInfo(generation, session.accessToken, session.refreshToken);
@@ -59,11 +64,13 @@ QCoro::Task<AuthSession> AuthRepositoryImpl::refresh() {
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
+  const CoGuard guard(lifetime_);
   try {
     co_await remote_->logout();
   } catch (...) {
     // Signing out never fails because of the server.
   }
+  if (!guard) co_return;
   // Forgets the remembered password too, before the sign-out is published.
   co_await tokens_.clearTokens();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/async/co_guard.h"
 #include "features/auth/data/auth_remote_data_source.h"
 #include "features/auth/domain/auth_repository.h"
 
@@ -26,6 +27,8 @@ class AuthRepositoryImpl final : public AuthRepository {
   std::unique_ptr<AuthRemoteDataSource> remote_;
   UserAuthCache& tokens_;
   UserLoginCache& logins_;
+  // A sign-in answered after the repository went stores nothing.
+  CoLifetime lifetime_;
 };
 
 // Builds the repository from the ApiClient, UserAuthCache and UserLoginCache of `registry`.

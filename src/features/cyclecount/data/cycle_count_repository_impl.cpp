@@ -63,16 +63,17 @@ QCoro::Task<QList<CountTaskInfo>> CycleCountRepositoryImpl::listTasks(
   request.status = status;
   QCoro::Task<CcServiceV1ListCycleCountTasksResponse> call =
       api_.cycleCountService().listTasks(request);
-  const std::shared_ptr<QHash<qint64, QString>> names = taskNames_;
+  const CoGuard guard(lifetime_);
   const CcServiceV1ListCycleCountTasksResponse reply = co_await mapped(std::move(call));
   QList<CountTaskInfo> out;
   for (const CcServiceV1CycleCountTask& dto :
        reply.items.value_or(QList<CcServiceV1CycleCountTask>())) {
     CountTaskInfo task = count_dto::fromDto(dto);
-    if (!task.skuCode.isEmpty())
-      names->insert(task.id, task.locationName.isEmpty()
-                                 ? task.skuCode
-                                 : task.skuCode + QStringLiteral(" @ ") + task.locationName);
+    // A reading that lands after the page, and this repository with it, has gone keeps nothing.
+    if (guard && !task.skuCode.isEmpty())
+      taskNames_.insert(task.id, task.locationName.isEmpty()
+                                     ? task.skuCode
+                                     : task.skuCode + QStringLiteral(" @ ") + task.locationName);
     // The server filters too; what it sends beyond the status asked for is not shown.
     if (status && task.status != *status) continue;
     out << task;
@@ -104,11 +105,12 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
     co_return;
   }
   QJsonObject stored = payload(taskId, countedQty, remark);
-  if (const QString name = taskNames_->value(taskId); !name.isEmpty())
+  if (const QString name = taskNames_.value(taskId); !name.isEmpty())
     stored.insert(QStringLiteral("number"), name);
   // Sent now, this count could reach the server before the older one waiting in the queue,
   // which the replay would then lay over it.
   if (countWaits(taskId)) {
+    const CoGuard guard(lifetime_);
     bool queued = true;
     try {
       co_await outbox_.enqueue(kSubmit, stored, outbox_.issueKey());
@@ -116,7 +118,7 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
       queued = false;  // signed out meanwhile: the queue is not this user's to add to
     }
     if (queued) {
-      outbox_.requestDrain();
+      if (guard) outbox_.requestDrain();
       throw CycleCountQueuedBehindFailure();
     }
   }

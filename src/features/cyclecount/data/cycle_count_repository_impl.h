@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/async/co_guard.h"
 #include "features/cyclecount/domain/cycle_count_repository.h"
 
 class ApiClient;
@@ -41,9 +42,10 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
 
   ApiClient& api_;
   OutboxService& outbox_;
-  // "SKU @ location" by task id, from the tasks read. Each reading holds it too: a reading may
-  // land after the page, and this repository with it, has gone.
-  std::shared_ptr<QHash<qint64, QString>> taskNames_ = std::make_shared<QHash<qint64, QString>>();
+  // "SKU @ location" by task id, from the tasks read.
+  QHash<qint64, QString> taskNames_;
+  // A call answered after the repository went touches nothing of it.
+  CoLifetime lifetime_;
 };
 
 // Registers the replay handler of "cc.submit".

@@ -23,14 +23,14 @@ QCoro::Task<DictEntries> DictRepositoryImpl::listByTypeCode(QString typeCode) {
   dropStaleCache();
   if (auto it = cache_.constFind(typeCode); it != cache_.constEnd()) co_return it.value();
   const quint64 session = currentSession();
-  const std::weak_ptr<int> alive = alive_;
+  const CoGuard guard(lifetime_);
   constexpr ServerFailures<DictUnauthorizedFailure, DictInvalidInputFailure, DictNetworkFailure,
                            DictUnknownFailure>
       mapped;
   const DictServiceV1ListDictEntryByTypeCodeResponse reply =
       co_await mapped(remote_->listByTypeCode(typeCode));
   DictEntries entries = DictRemoteDataSource::toEntryInfos(reply);
-  if (alive.expired()) co_return entries;
+  if (!guard) co_return entries;
   if (currentSession() == session) {
     dropStaleCache();
     cache_.insert(typeCode, entries);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/async/co_guard.h"
 #include "features/dict/data/dict_remote_data_source.h"
 #include "features/dict/domain/dict_repository.h"
 
@@ -32,9 +33,9 @@ class DictRepositoryImpl final : public DictRepository {
   std::function<quint64()> session_;
   QHash<QString, DictEntries> cache_;
   quint64 cacheSession_ = 0;
-  // Expires with the repository: a look-up whose answer arrives after the repository has gone
-  // (the registry torn down while the call runs) hands its entries back without touching it.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // A look-up whose answer arrives after the repository has gone (the registry torn down while
+  // the call runs) hands its entries back without touching it.
+  CoLifetime lifetime_;
 };
 
 // Builds the repository over the registry's ApiClient, its memory following the registry's

@@ -222,7 +222,9 @@ QCoro::Task<void> OutboundRepositoryImpl::sendPack(
   if (!cartons || cartons->isEmpty()) {
     // No cartons entered: one box with the picking's planned lines. The read is not a change, so
     // it carries no key; the pack after it does.
+    const CoGuard guard(lifetime_);
     const OutboundPicking picking = co_await getById(id);
+    if (!guard) mapped.throwFor(ApiException::closed());
     PackCartonDraft box{QStringLiteral("BOX-001"), std::nullopt, {}};
     for (const OutboundMove& move : picking.moves)
       box.lines << PackLineDraft{move.productCode, move.plannedQuantity};

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "api/app/service/v1/stock_picking.h"
+#include "core/async/co_guard.h"
 #include "features/outbound/domain/outbound_repository.h"
 
 class ApiClient;
@@ -65,6 +66,8 @@ class OutboundRepositoryImpl final : public OutboundRepository {
 
   ApiClient& api_;
   OutboxService& outbox_;
+  // A step answered after the repository went goes no further.
+  CoLifetime lifetime_;
 };
 
 // Registers the six replay handlers, in the order confirm, pick, check, pack, validate, cancel.

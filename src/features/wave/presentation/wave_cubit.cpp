@@ -102,7 +102,7 @@ QCoro::Task<void> WaveCubit::rereadList() {
   listTicket_ = ticket;
   WaveRepository& repository = repository_;
   Outcome<PagesReadAgain<WaveInfo>> read = co_await outcomeOf(
-      readPagesAgain<WaveInfo>(page_, WaveRepository::kPageSize,
+      readPagesAgain<WaveInfo>(guard, page_, WaveRepository::kPageSize,
                                [&repository](int page) { return repository.listWaves(page); }));
   if (!guard || !lists_.isNewest(ticket)) co_return;
   if (read.failed()) {

@@ -4,6 +4,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/json_writer.h"
+#include "core/transport/http/api_exception.h"
 
 WmsRemoteDataSource::WmsRemoteDataSource(ApiClient& api) : api_(api) {}
 
@@ -29,6 +30,7 @@ QList<WarehouseInfo> WmsRemoteDataSource::toWarehouseInfos(
 QCoro::Task<std::optional<qint64>> WmsRemoteDataSource::resolveLocationId(QString warehouseCode) {
   const auto cached = locations_.constFind(warehouseCode);
   if (cached != locations_.constEnd()) co_return *cached;
+  const CoGuard guard(lifetime_);
   const InventoryServiceV1ListWarehouseResponse reply = co_await listWarehouses();
   std::optional<qint64> found;
   for (const InventoryServiceV1Warehouse& w :
@@ -38,7 +40,7 @@ QCoro::Task<std::optional<qint64>> WmsRemoteDataSource::resolveLocationId(QStrin
       break;
     }
   }
-  locations_.insert(warehouseCode, found);
+  if (guard) locations_.insert(warehouseCode, found);
   co_return found;
 }
 
@@ -64,7 +66,9 @@ QString WmsRemoteDataSource::lotQuery(const QString& sku) {
 
 QCoro::Task<std::optional<InventoryServiceV1StockQuant>> WmsRemoteDataSource::findInventory(
     QString warehouseCode, QString sku) {
+  const CoGuard guard(lifetime_);
   const std::optional<qint64> location = co_await resolveLocationId(warehouseCode);
+  if (!guard) throw ApiException::closed();
   if (!location) co_return std::nullopt;
   PaginationPagingRequest request;
   request.noPaging = true;
@@ -127,6 +131,7 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
                                             std::shared_ptr<PostingProgress> progress,
                                             StepDone stepDone) {
   using Step = PostingProgress::Step;
+  const CoGuard guard(lifetime_);
   if (progress->reached == Step::none) {
     InventoryServiceV1CreateStockPickingRequest create;
     create.data = std::move(picking);
@@ -136,6 +141,7 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     if (!id) throw std::logic_error("created picking missing id");
     *progress = PostingProgress{Step::created, *id};
     if (stepDone) stepDone(*progress);
+    if (!guard) throw ApiException::closed();
   }
   if (progress->reached == Step::created) {
     InventoryServiceV1ConfirmStockPickingRequest confirm;
@@ -144,6 +150,7 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     co_await api_.stockPickingService().confirm(confirm, options);
     progress->reached = Step::confirmed;
     if (stepDone) stepDone(*progress);
+    if (!guard) throw ApiException::closed();
   }
   InventoryServiceV1ValidateStockPickingRequest validate;
   validate.id = progress->pickingId;
@@ -170,8 +177,11 @@ QCoro::Task<void> WmsRemoteDataSource::submitInternalTransfer(
   InventoryServiceV1StockPicking picking;
   // A posting that already made its picking needs no locations any more.
   if (progress->reached == PostingProgress::Step::none) {
+    const CoGuard guard(lifetime_);
     const std::optional<qint64> source = co_await resolveLocationId(draft.fromWarehouseCode);
+    if (!guard) throw ApiException::closed();
     const std::optional<qint64> destination = co_await resolveLocationId(draft.toWarehouseCode);
+    if (!guard) throw ApiException::closed();
     if (!source) throw UnresolvedLocationError(draft.fromWarehouseCode);
     if (!destination) throw UnresolvedLocationError(draft.toWarehouseCode);
     InventoryServiceV1StockMove move;

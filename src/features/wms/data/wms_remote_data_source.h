@@ -12,6 +12,7 @@
 #include "api/app/service/v1/stock_picking.h"
 #include "api/app/service/v1/stock_quant.h"
 #include "api/app/service/v1/warehouse.h"
+#include "core/async/co_guard.h"
 #include "features/wms/domain/wms_models.h"
 
 class ApiClient;
@@ -77,4 +78,6 @@ class WmsRemoteDataSource {
 
   ApiClient& api_;
   QHash<QString, std::optional<qint64>> locations_;
+  // A step answered after the source went (with its repository) goes no further.
+  CoLifetime lifetime_;
 };

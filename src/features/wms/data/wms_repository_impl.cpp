@@ -169,9 +169,10 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   // The user's posting is recorded before its first call, as the record its replay resumes
   // from: a run that stops between two steps leaves it to the next drain, not half done. One
   // that could not be recorded (nobody signed in, the queue file not writable) is only sent.
+  const CoGuard guard(lifetime_);
   const OutboxPosting running =
-      replay.isReplay() ? OutboxPosting(outbox_, alive_, key)
-                        : outbox_.beginPosting({{kind, payload(*progress)}}, key, &alive_);
+      replay.isReplay() ? OutboxPosting(outbox_, guard, key)
+                        : outbox_.beginPosting({{kind, payload(*progress)}}, key, guard);
   // Each step reached is stored in the record (the posting's own, or the one being replayed).
   WmsRemoteDataSource::StepDone stepDone = [running, payload](const PostingProgress& reached) {
     running.step(payload(reached));
@@ -200,7 +201,7 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   }
   // The application ended under the call: the repository and the queue may be gone, and the
   // record stays for the next start.
-  if (running.interrupted()) mapped.throwFor(failure);
+  if (!guard || running.interrupted()) mapped.throwFor(failure);
   if (isNotFound(failure) && onLocationGone) onLocationGone();
   try {
     mapped.throwFor(failure);

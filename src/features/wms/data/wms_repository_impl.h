@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
 
+#include "core/async/co_guard.h"
 #include "core/outbox/queue_follower.h"
 #include "features/wms/data/wms_remote_data_source.h"
 #include "features/wms/domain/wms_repository.h"
@@ -68,9 +68,9 @@ class WmsRepositoryImpl final : public WmsRepository {
 
   std::unique_ptr<WmsRemoteDataSource> source_;
   OutboxService& outbox_;
-  // Goes with the repository: a posting that the application's end left waiting for the server
-  // sees it gone when its call comes back (OutboxPosting::interrupted).
-  QObject alive_;
+  // A call answered after the repository went (the application ended under it) finds it gone
+  // and touches nothing of it; a posting leaves its record to the next start.
+  CoLifetime lifetime_;
 };
 
 // Registers the replay handlers of "wms.transfer" and "wms.stocktake", in that order.
