@@ -18,43 +18,48 @@ Item {
     // The page-size menu, made the first time it is asked for: a table opens without it.
     property Menu sizeMenu: null
 
-    // Opens the sizes above the button: the footer lies at the window's bottom edge, where a menu
-    // opened below would show its first entry only. The chosen size has the focus, so the keys
-    // (arrows, Tab, Enter) work the menu however it was opened.
+    // Opens the sizes offered now (they follow the table's height) above the button: the footer
+    // lies at the window's bottom edge, where a menu opened below would show its first entry
+    // only. The chosen size has the focus, so the keys (arrows, Tab, Enter) work the menu however
+    // it was opened.
     function showSizeMenu(button: Item) {
         if (!pager.sizeMenu)
             pager.sizeMenu = sizeMenuComponent.createObject(button) as Menu;
         const menu = pager.sizeMenu;
-        menu.contentItem.forceLayout();
+        while (menu.count > 0)
+            menu.takeItem(0).destroy();
+        let chosen = 0;
+        for (const size of pager.controller.offeredPageSizes) {
+            if (size === pager.controller.pageSize)
+                chosen = menu.count;
+            menu.addItem(sizeEntryComponent.createObject(null, { size: size }) as MenuItem);
+        }
+        (menu.contentItem as ListView).forceLayout();
         menu.popup(button, 0, -menu.implicitHeight);
-        const sizes = pager.controller.offeredPageSizes;
-        menu.currentIndex = Math.max(0, sizes.indexOf(pager.controller.pageSize));
-        const chosen = menu.itemAt(menu.currentIndex);
-        if (chosen)
-            chosen.forceActiveFocus(Qt.TabFocusReason);
+        menu.currentIndex = chosen;
+        const entry = menu.itemAt(chosen);
+        if (entry)
+            entry.forceActiveFocus(Qt.TabFocusReason);
     }
 
     Component {
         id: sizeMenuComponent
         Menu {
-            id: sizeMenu
             objectName: "pageSizeMenu"
             width: 96
+        }
+    }
 
-            Instantiator {
-                model: pager.controller.offeredPageSizes
-                delegate: MenuItem {
-                    required property int modelData
-                    objectName: "pageSize" + modelData
-                    height: 36
-                    text: modelData
-                    font.pixelSize: 13
-                    font.weight: modelData === pager.controller.pageSize ? Font.DemiBold : Font.Normal
-                    onTriggered: pager.controller.choosePageSize(modelData)
-                }
-                onObjectAdded: (index, entry) => sizeMenu.insertItem(index, entry as MenuItem)
-                onObjectRemoved: (index, entry) => sizeMenu.removeItem(entry as MenuItem)
-            }
+    Component {
+        id: sizeEntryComponent
+        MenuItem {
+            required property int size
+            objectName: "pageSize" + size
+            height: 36
+            text: size
+            font.pixelSize: 13
+            font.weight: size === pager.controller.pageSize ? Font.DemiBold : Font.Normal
+            onTriggered: pager.controller.choosePageSize(size)
         }
     }
 
