@@ -15,7 +15,7 @@ T.ComboBox {
 
     property string label
     // Where a choice too long for the box is cut (the box and its pop-up alike).
-    property int elide: Text.ElideRight
+    property int choiceElide: Text.ElideRight
     // Set while the Enter that opened the choices is still down: its release must not choose.
     property bool openedByEnter: false
 
@@ -69,7 +69,7 @@ T.ComboBox {
             text: control.textRole ? choice.modelData[control.textRole] : choice.modelData
             textFormat: Text.PlainText
             maximumLineCount: 1
-            elide: control.elide
+            elide: control.choiceElide
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
             font.weight: control.currentIndex === choice.index ? Font.Medium : Font.Normal
@@ -116,7 +116,7 @@ T.ComboBox {
                 text: control.displayText
                 textFormat: Text.PlainText
                 maximumLineCount: 1
-                elide: control.elide
+                elide: control.choiceElide
                 font: control.font
                 color: control.currentIndex < 0 ? Theme.input.hintColor : Theme.colorScheme.onSurface
 

@@ -13,7 +13,7 @@ HeldChoiceBox {
 
     objectName: "countPlan"
     label: S.countSelectPlan
-    elide: Text.ElideMiddle
+    choiceElide: Text.ElideMiddle
     model: selector.controller ? selector.controller.planLabels : []
     chosen: selector.controller ? selector.controller.selectedPlanIndex : -1
     onActivated: index => selector.controller.choosePlan(index)

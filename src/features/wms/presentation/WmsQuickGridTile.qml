@@ -21,16 +21,17 @@ OrvaneCard {
         id: entry
         anchors.centerIn: parent
         width: parent.width
-        spacing: 6
+        // Compact enough that a label on two lines keeps the tile at its height.
+        spacing: 4
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 40
-            height: 40
-            radius: 10
+            width: 34
+            height: 34
+            radius: 9
             color: Theme.colorScheme.secondaryContainer
             AppIcon {
                 anchors.centerIn: parent
-                size: 22
+                size: 20
                 name: tile.iconName
                 color: Theme.colorScheme.onSecondaryContainer
             }
@@ -44,6 +45,7 @@ OrvaneCard {
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
             maximumLineCount: 2
+            lineHeight: 0.9
             color: Theme.colorScheme.onSurface
             font.pixelSize: 13
 
