@@ -181,12 +181,13 @@ class TestOutboxReplayer : public QObject {
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;
-    f.probe().failReads(true);
+    // Another program holds the file: not even a read goes through.
+    f.probe().exec("BEGIN EXCLUSIVE");
     f.replayer->start(&f.flags);
-    QTest::qWait(10);
+    QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
     QVERIFY(f.replayed.isEmpty());
-    QVERIFY(!f.outbox->isBusy());
+    f.probe().exec("ROLLBACK");
   }
 
   void signingInDrainsOnlyWhileOnline() {

@@ -153,12 +153,13 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   // could not be recorded (nobody signed in, the queue file not writable) is still sent.
   QList<OutboxRecord> group;
   for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
-  const OutboxPosting posting = group.size() > 1 ? outbox_.beginPosting(group, key, &alive_)
-                                                 : OutboxPosting(outbox_, alive_, key);
+  OutboxPosting posting(outbox_, alive_, key);
+  if (group.size() > 1) posting = co_await outbox_.beginPosting(group, key, &alive_);
   std::exception_ptr failure;
   try {
     const qint64 picking = co_await send(key);
-    posting.end(PostingEnd::done);
+    // The serial numbers follow the receipt at once, from its record or, without one, online.
+    co_await posting.finish(PostingEnd::done);
     co_return picking;
   } catch (...) {
     failure = std::current_exception();
@@ -168,7 +169,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   if (posting.interrupted()) std::rethrow_exception(failure);
   const bool unreachable = failedWith<AsnNetworkFailure>(failure);
   if (posting.recorded()) {
-    posting.end(unreachable ? PostingEnd::queued : PostingEnd::refused);
+    co_await posting.finish(unreachable ? PostingEnd::queued : PostingEnd::refused);
     if (unreachable) throw AsnQueuedOfflineFailure();
   }
   if (!queueOnOffline || !unreachable) std::rethrow_exception(failure);
