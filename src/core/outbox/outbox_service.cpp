@@ -162,7 +162,8 @@ void takeRemovals(Side& side, Report& report) {
 }  // namespace
 
 template <class Job>
-auto OutboxService::_inStore(Job job) -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))> {
+auto OutboxService::_inStore(const Job& job)
+    -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))> {
   using Answer = decltype(job(std::declval<StoreSide&>()));
   std::conditional_t<std::is_void_v<Answer>, bool, std::optional<Answer>> answer{};
   std::exception_ptr error;
@@ -171,25 +172,26 @@ auto OutboxService::_inStore(Job job) -> QCoro::Task<decltype(job(std::declval<S
   const OpenArgs args = _openArgs();
   // Everything the job touches lives in this frame or on the store's thread; the frame stays
   // until the job has run.
-  co_await StoreAwaiter{storeThread_.get(), [&] {
-                          try {
-                            openIfNeeded(*side, args, report);
-                            if constexpr (std::is_void_v<Answer>)
-                              job(*side);
-                            else
-                              answer = job(*side);
-                          } catch (...) {
-                            error = std::current_exception();
-                          }
-                          takeRemovals(*side, report);
-                        }};
+  StoreAwaiter run{storeThread_.get(), [&] {
+                     try {
+                       openIfNeeded(*side, args, report);
+                       if constexpr (std::is_void_v<Answer>)
+                         job(*side);
+                       else
+                         answer = job(*side);
+                     } catch (...) {
+                       error = std::current_exception();
+                     }
+                     takeRemovals(*side, report);
+                   }};
+  co_await run;
   _afterStore(report);
   if (error) std::rethrow_exception(error);
   if constexpr (!std::is_void_v<Answer>) co_return std::move(*answer);
 }
 
 template <class Job>
-auto OutboxService::_storeNow(Job job) -> decltype(job(std::declval<StoreSide&>())) {
+auto OutboxService::_storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>())) {
   using Answer = decltype(job(std::declval<StoreSide&>()));
   std::conditional_t<std::is_void_v<Answer>, bool, std::optional<Answer>> answer{};
   std::exception_ptr error;
@@ -297,8 +299,9 @@ OutboxService::OutboxService(OutboxOptions options, SessionSource session, Micro
   removalTimer_->setSingleShot(true);
   removalTimer_->setInterval(kRemovalWait);
   connect(removalTimer_, &QTimer::timeout, this, [this] {
-    detached([](OutboxService* self) -> QCoro::Task<void> { co_await self->_commitRemovals(); }(this),
-             QStringLiteral("outbox removals"));
+    detached(
+        [](OutboxService* self) -> QCoro::Task<void> { co_await self->_commitRemovals(); }(this),
+        QStringLiteral("outbox removals"));
   });
 }
 
@@ -310,8 +313,9 @@ OutboxService::~OutboxService() {
 
 QCoro::Task<void> OutboxService::init() {
   try {
-    co_await _inStore([](StoreSide&) {});
-    _syncPendingCount();
+    const auto job = [](StoreSide&) {};
+    co_await _inStore(job);
+    co_await _syncPendingCount();
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: queue database unavailable (") + QString::fromUtf8(e.what()) +
               QStringLiteral("), tried again at the next use"));
@@ -338,7 +342,8 @@ QString OutboxService::issueKey() {
 }
 
 QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QString key) {
-  co_await _appendGroup({OutboxRecord{std::move(kind), std::move(payload)}}, std::move(key));
+  QList<OutboxRecord> records{OutboxRecord{std::move(kind), std::move(payload)}};
+  co_await _appendGroup(std::move(records), std::move(key));
 }
 
 QCoro::Task<void> OutboxService::enqueueGroup(QList<OutboxRecord> records, QString key) {
@@ -350,7 +355,8 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   if (records.isEmpty()) co_return 0;
-  if (!opened_) co_await _inStore([](StoreSide&) {});  // the stored ids first
+  const auto open = [](StoreSide&) {};
+  if (!opened_) co_await _inStore(open);  // the stored ids first
   const qint64 micros = clock_();
   QList<OutboxOp> ops;
   for (const OutboxRecord& record : records) {
@@ -364,7 +370,7 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
     ops << op;
   }
   removalTimer_->stop();
-  const qint64 seq = co_await _inStore([ops](StoreSide& side) {
+  const auto job = [ops](StoreSide& side) {
     // The removals gathered go first, on their own: when they fail, the stall tells it and the
     // append is tried all the same.
     try {
@@ -372,11 +378,18 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
     } catch (const OutboxStoreError&) {
     }
     return side.store.appendGroup(ops);
-  });
-  if (stored)
+  };
+  const qint64 seq = co_await _inStore(job);
+  if (stored) {
     *stored = ops;
-  else
+  } else if (countedFor_ == CountBasis{session.signedIn, session.userId}) {
     _countChanges(ops, +1);
+  } else {
+    // Not counted for this user yet: read, so that "saved" is told with the count that holds it.
+    CoGuard guard(this);
+    co_await _syncPendingCount();
+    if (!guard) co_return seq;
+  }
   co_return seq;
 }
 
@@ -407,8 +420,6 @@ QCoro::Task<OutboxPosting> OutboxService::beginPosting(QList<OutboxRecord> recor
   posting.owner_ = owner;
   posting.hasOwner_ = owner != nullptr;
   posting.key_ = key;
-  QPointer<QObject> ownerAlive(owner);
-  CoGuard guard(this);
   try {
     RunningPosting running;
     running.seq = co_await _appendGroup(records, key, &running.ops);
@@ -452,15 +463,15 @@ QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord>
       if (failure.rejection) {
         printLine(QStringLiteral("outbox: ") + follower.kind + QStringLiteral(" that followed ") +
                   key + QStringLiteral(" rejected (") + failure.text + QLatin1Char(')'));
-        Q_EMIT operationDropped(
-            {follower.kind, true, failure.reason, number, failure.warning});
+        Q_EMIT operationDropped({follower.kind, true, failure.reason, number, failure.warning});
         continue;
       }
       // It did not get through: it and what comes after it wait in the queue, in order.
       queueTheRest = true;
     }
     try {
-      co_await _appendGroup({follower}, {});
+      QList<OutboxRecord> alone{follower};
+      co_await _appendGroup(std::move(alone), QString());
       if (!guard) co_return;
       queued = true;
       continue;
@@ -487,12 +498,14 @@ void OutboxService::postingStep(const QString& key, const QJsonObject& payload) 
   if (!seq) return;
   const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   detached(
-      [](OutboxService* self, qint64 place, QString stored, QString key) -> QCoro::Task<void> {
+      [](OutboxService* self, qint64 place, QString stored, QString which) -> QCoro::Task<void> {
         try {
-          co_await self->_inStore(
-              [place, stored](StoreSide& side) { side.store.setPayload(place, stored); });
+          const auto job = [place, stored](StoreSide& side) {
+            side.store.setPayload(place, stored);
+          };
+          co_await self->_inStore(job);
         } catch (const OutboxStoreError& e) {
-          printLine(QStringLiteral("outbox: the progress of ") + key +
+          printLine(QStringLiteral("outbox: the progress of ") + which +
                     QStringLiteral(" not stored (") + QString::fromUtf8(e.what()) +
                     QStringLiteral("); its replay repeats the step"));
         }
@@ -512,12 +525,13 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
   }
   CoGuard guard(this);
   try {
-    co_await _inStore([seq = posting.seq, end](StoreSide& side) {
+    const auto job = [seq = posting.seq, end](StoreSide& side) {
       if (end == PostingEnd::done)
         side.store.remove(seq);
       else
         side.store.removeGroup(seq);
-    });
+    };
+    co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: the end of ") + key + QStringLiteral(" not stored (") +
               QString::fromUtf8(e.what()) + QStringLiteral("); it is sent again with its keys"));
@@ -525,7 +539,8 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
   if (!guard) co_return;
   // Its followers, or the record whose end was not stored, wait from now on.
   try {
-    _syncPendingCount();
+    co_await _syncPendingCount();
+    if (!guard) co_return;
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
               QLatin1Char(')'));
@@ -585,7 +600,7 @@ QCoro::Task<bool> OutboxService::drain() {
   const bool committed = co_await _commitRemovals();
   if (!guard) co_return false;
   if (error) std::rethrow_exception(error);
-  co_return through && committed;
+  co_return through&& committed;
 }
 
 QCoro::Task<bool> OutboxService::_drainQueue() {
@@ -596,7 +611,8 @@ QCoro::Task<bool> OutboxService::_drainQueue() {
   if (!guard) co_return false;
 
   // Operations queued while this drain runs wait for the next one, after those kept now.
-  const qint64 upTo = co_await _inStore([](StoreSide& side) { return side.store.lastSeq(); });
+  const auto last = [](StoreSide& side) { return side.store.lastSeq(); };
+  const qint64 upTo = co_await _inStore(last);
   if (!guard) co_return false;
   if (upTo == 0) co_return true;
   // Nothing is sent before what becomes of it can be stored: a file that SQLite opened
@@ -613,9 +629,10 @@ QCoro::Task<bool> OutboxService::_drainQueue() {
     const OutboxSession reader = session_();
     if (!reader.signedIn) break;
     const qint64 after = pass.after;
-    const QList<StoredOutboxOp> batch = co_await _inStore([after, upTo, reader](StoreSide& side) {
+    const auto read = [after, upTo, reader](StoreSide& side) {
       return side.store.readAfter(after, upTo, reader.userId, kDrainBatch);
-    });
+    };
+    const QList<StoredOutboxOp> batch = co_await _inStore(read);
     if (!guard) co_return false;
     if (batch.isEmpty()) break;
     for (const StoredOutboxOp& row : batch) {
@@ -636,7 +653,8 @@ QCoro::Task<bool> OutboxService::_drainQueue() {
   }
   if (!co_await _commitRemovals()) co_return false;
   if (!guard) co_return false;
-  _syncPendingCount();
+  co_await _syncPendingCount();
+  if (!guard) co_return false;
   co_return step != DrainStep::stop;
 }
 
@@ -697,15 +715,22 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
   if (!guard) co_return DrainStep::stop;
   replaying_.reset();
 
-  if (!error)
-    co_return co_await _removeDelivered({row.seq, op}, payload.object()) ? DrainStep::next : DrainStep::stop;
+  if (!error) {
+    const StoredOutboxOp delivered{row.seq, op};
+    const QJsonObject sent = payload.object();
+    const bool removed = co_await _removeDelivered(delivered, sent);
+    co_return removed ? DrainStep::next : DrainStep::stop;
+  }
   const ReplayFailure failure = classifyReplayFailure(error);
   if (!failure.rejection) {
     printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
               failure.text + QStringLiteral("), kept"));
     const qint64 seq = row.seq;
     const qint64 attempts = op.attempts;
-    co_await _record(op, [seq, attempts](StoreSide& side) { side.store.setAttempts(seq, attempts); });
+    const std::function<void(StoreSide&)> change = [seq, attempts](StoreSide& side) {
+      side.store.setAttempts(seq, attempts);
+    };
+    co_await _record(op, change);
     co_return DrainStep::stop;
   }
   printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
@@ -736,11 +761,11 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_dropRecorded(qint64 seq, O
 QCoro::Task<std::optional<QList<qint64>>> OutboxService::_recordDrop(LostDrop drop) {
   CoGuard guard(this);
   QList<StoredOutboxOp> followers;
-  const bool recorded = co_await _record(drop.op, [&followers, drop](StoreSide& side) {
+  const std::function<void(StoreSide&)> change = [&followers, drop](StoreSide& side) {
     followers = side.store.moveToDropped(
-        drop.seq,
-        {drop.op, drop.droppedAtMs, drop.notice.refusedByServer, drop.notice.reason});
-  });
+        drop.seq, {drop.op, drop.droppedAtMs, drop.notice.refusedByServer, drop.notice.reason});
+  };
+  const bool recorded = co_await _record(drop.op, change);
   if (!guard || !recorded) co_return std::nullopt;
   OutboxDropNotice notice = drop.notice;
   QList<Settled> gone{{drop.op, payloadOf(drop.op)}};
@@ -762,10 +787,12 @@ QCoro::Task<std::optional<QList<qint64>>> OutboxService::_recordDrop(LostDrop dr
   co_return places;
 }
 
-QCoro::Task<bool> OutboxService::_record(OutboxOp op, std::function<void(StoreSide&)> change) {
+QCoro::Task<bool> OutboxService::_record(OutboxOp op,
+                                         const std::function<void(StoreSide&)>& change) {
   CoGuard guard(this);
   try {
-    co_await _inStore([&change](StoreSide& side) { change(side); });
+    const auto job = [&change](StoreSide& side) { change(side); };
+    co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
     if (guard)
       _outcomeLost(QStringLiteral("the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
@@ -781,7 +808,7 @@ QCoro::Task<bool> OutboxService::_removeDelivered(StoredOutboxOp row, QJsonObjec
   CoGuard guard(this);
   int gathered = 0;
   try {
-    gathered = co_await _inStore([row, payload](StoreSide& side) {
+    const auto job = [row, payload](StoreSide& side) {
       const StoreSide::Removal removal{row.seq, {row.op, payload}};
       try {
         side.store.removeSoon(row.seq);
@@ -795,7 +822,8 @@ QCoro::Task<bool> OutboxService::_removeDelivered(StoredOutboxOp row, QJsonObjec
       // then.
       side.delivered << removal;
       return side.store.removalsToCommit();
-    });
+    };
+    gathered = co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
     if (guard)
       _outcomeLost(QStringLiteral("the outcome of ") + row.op.kind + QStringLiteral(" ") +
@@ -815,7 +843,8 @@ QCoro::Task<bool> OutboxService::_commitRemovals() {
   CoGuard guard(this);
   try {
     // What it commits is told settled as the job comes back (_afterStore).
-    co_await _inStore([](StoreSide& side) { side.store.commitRemovals(); });
+    const auto job = [](StoreSide& side) { side.store.commitRemovals(); };
+    co_await _inStore(job);
   } catch (const OutboxStoreError&) {
     // Told by the report: the removals are lost.
     co_return false;
@@ -827,12 +856,8 @@ QCoro::Task<bool> OutboxService::_commitRemovals() {
 
 void OutboxService::_removalsLost(const QString& why) {
   _outcomeLost(why);
-  // They are queued again (and removed again before anything more is sent).
-  try {
-    _syncPendingCount();
-  } catch (const OutboxStoreError&) {
-    countedFor_.reset();  // counted at the next change that can be read
-  }
+  // They are back in the file (and removed again before anything more is sent).
+  _recountLater();
 }
 
 void OutboxService::_outcomeLost(const QString& why) {
@@ -846,7 +871,7 @@ QCoro::Task<bool> OutboxService::_recordLostOutcomes() {
   try {
     // The delivered operations whose removal was rolled back are removed first: they were
     // delivered, and are not sent again only because their outcome could not be written.
-    co_await _inStore([now](StoreSide& side) {
+    const auto job = [now](StoreSide& side) {
       QList<StoreSide::Removal> retry = std::exchange(side.toRetry, {});
       while (!retry.isEmpty()) {
         try {
@@ -858,8 +883,17 @@ QCoro::Task<bool> OutboxService::_recordLostOutcomes() {
         side.delivered << retry.takeFirst();
       }
       side.store.commitRemovals();
-      side.store.checkWritable(now);
-    });
+      try {
+        side.store.checkWritable(now);
+      } catch (const OutboxStoreError&) {
+        if (side.store.usable()) throw;
+        // Opened read-only by a read while the file could not be written: SQLite keeps such a
+        // connection so, so the file is opened again before it counts as unwritable.
+        side.store.open(now);
+        side.store.checkWritable(now);
+      }
+    };
+    co_await _inStore(job);
   } catch (const OutboxStoreError&) {
     co_return false;
   }
@@ -878,7 +912,8 @@ QCoro::Task<bool> OutboxService::_recordLostOutcomes() {
 QCoro::Task<bool> OutboxService::_canRecord() {
   CoGuard guard(this);
   try {
-    co_await _inStore([](StoreSide& side) { side.store.checkCanWrite(); });
+    const auto job = [](StoreSide& side) { side.store.checkCanWrite(); };
+    co_await _inStore(job);
     co_return true;
   } catch (const OutboxStoreError& e) {
     if (guard)
@@ -919,31 +954,43 @@ void OutboxService::_raise(const OutboxStoreNotice& notice) {
 }
 
 void OutboxService::sessionChanged() {
-  // Called from a signal: a store failure ends here.
-  try {
-    _syncPendingCount();
-  } catch (const OutboxStoreError& e) {
-    printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
-              QLatin1Char(')'));
-  }
+  _recountLater();
 }
 
-void OutboxService::_syncPendingCount() {
+QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
+  CoGuard guard(this);
   int count = 0;
   if (session.signedIn) {
-    count = _storeNow([&session](StoreSide& side) {
-              int stored = side.store.countFor(session.userId);
-              // Removed in the open batch, they wait until it commits.
-              for (const StoreSide::Removal& one : side.delivered)
-                if (belongsTo(one.settled.op, session)) ++stored;
-              return stored;
-            }) -
-            _runningFor(session);
+    // Read in turn with the changes posted before it, and taken once theirs were: the count it
+    // answers holds exactly what the window's thread has seen of them.
+    const auto job = [session](StoreSide& side) {
+      int rows = side.store.countFor(session.userId);
+      // Removed in the open batch, they wait until it commits.
+      for (const StoreSide::Removal& one : side.delivered)
+        if (belongsTo(one.settled.op, session)) ++rows;
+      return rows;
+    };
+    const int stored = co_await _inStore(job);
+    if (!guard) co_return;
+    count = stored - _runningFor(session);
   }
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
   Q_EMIT waitingChanged();
+}
+
+void OutboxService::_recountLater() {
+  detached(
+      [](OutboxService* self) -> QCoro::Task<void> {
+        try {
+          co_await self->_syncPendingCount();
+        } catch (const OutboxStoreError& e) {
+          printLine(QStringLiteral("outbox: pending count not read (") +
+                    QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        }
+      }(this),
+      QStringLiteral("outbox count"));
 }
 
 int OutboxService::_runningFor(const OutboxSession& session) const {
@@ -958,7 +1005,7 @@ void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
   const OutboxSession session = session_();
   if (!session.signedIn || !countedFor_ ||
       !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
-    _syncPendingCount();
+    _recountLater();
     return;
   }
   int change = 0;

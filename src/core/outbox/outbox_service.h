@@ -200,8 +200,9 @@ class OutboxService : public QObject {
   // console only: the replay then repeats a step, with that step's key.
   void postingStep(const QString& key, const QJsonObject& payload);
   // The posting under `key` that `beginPosting` recorded has ended; its record changes in the
-  // background. A store failure is reported on the console only (the record then waits, and its replay repeats its steps with their keys).
-  // Ended `queued`, it and its followers count as waiting from now on (waitingChanged).
+  // background. A store failure is reported on the console only (the record then waits, and its
+  // replay repeats its steps with their keys). Ended `queued`, it and its followers count as
+  // waiting from now on (waitingChanged).
   QCoro::Task<void> endPosting(QString key, PostingEnd end);
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
@@ -285,10 +286,10 @@ class OutboxService : public QObject {
   // its answer once it returned; the window's thread goes on meanwhile. What the job's commits
   // settled is told before the caller resumes.
   template <class Job>
-  auto _inStore(Job job) -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))>;
+  auto _inStore(const Job& job) -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))>;
   // As `_inStore`, waiting for the answer: for the reads that must answer at once.
   template <class Job>
-  auto _storeNow(Job job) -> decltype(job(std::declval<StoreSide&>()));
+  auto _storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>()));
   OpenArgs _openArgs();
   // Takes on the window's thread what a job on the store's thread found: the store opened (with
   // what it set aside and the earlier queue moved in), removals committed or rolled back.
@@ -297,7 +298,11 @@ class OutboxService : public QObject {
   // Operations whose leaving (removal or drop) was committed: counted out and told settled, in
   // the turn the commit returned. Every such path goes through here.
   void _settle(const QList<Settled>& gone);
-  void _syncPendingCount();
+  // Reads the pending count anew (and what waits: waitingChanged).
+  QCoro::Task<void> _syncPendingCount();
+  // `_syncPendingCount` in the background, for a caller that cannot wait; a store failure is
+  // said on the console.
+  void _recountLater();
   // `ops` were stored (+1) or removed (-1) together.
   void _countChanges(const QList<OutboxOp>& ops, int delta);
   // Where a drain stands after one operation.
@@ -349,7 +354,7 @@ class OutboxService : public QObject {
   int _runningFor(const OutboxSession& session) const;
   // Runs `change` on the store's thread, which records what became of a replay; false (the
   // drain then stops) when the store would not take it.
-  QCoro::Task<bool> _record(OutboxOp op, std::function<void(StoreSide&)> change);
+  QCoro::Task<bool> _record(OutboxOp op, const std::function<void(StoreSide&)>& change);
   // A delivered operation's removal joins the batch, which is committed when it is full; false
   // (the drain then stops) when the store would not take it.
   QCoro::Task<bool> _removeDelivered(StoredOutboxOp row, QJsonObject payload);

@@ -244,8 +244,7 @@ void OutboxStore::takeOver() {
   // The full check, not the quick one: only it compares every index with its table, and a row
   // that the owner's index misses would never be counted or sent.
   if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)"))) fail(q.lastError(), true);
-  if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-    damagedBy(q.value(0).toString());
+  if (!q.next() || q.value(0).toString() != QLatin1String("ok")) damagedBy(q.value(0).toString());
   q.finish();
   if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError(), true);
   const int version = q.value(0).toInt();
@@ -271,8 +270,8 @@ std::optional<int> OutboxStore::versionUntouched() const {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                             .arg(busyTimeout_.count()));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_.count()));
     if (db.open()) {
       QSqlQuery q(db);
       if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) version = q.value(0).toInt();

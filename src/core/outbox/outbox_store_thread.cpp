@@ -12,7 +12,8 @@ OutboxStoreThread::OutboxStoreThread(QObject* parent) : QObject(parent) {
 
 OutboxStoreThread::~OutboxStoreThread() {
   // Queued calls run in order: everything posted before this one runs first.
-  QMetaObject::invokeMethod(worker_, [this] { thread_.quit(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      worker_, [this] { thread_.quit(); }, Qt::QueuedConnection);
   thread_.wait();
 }
 

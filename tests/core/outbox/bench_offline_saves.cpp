@@ -109,8 +109,8 @@ Figures measureQueue(const QString& path, int saves, Ticker& ticker) {
       throw Unreachable();
       co_return;
     };
-    const outbox_staging::Operation operation{QStringLiteral("cyclecount.submit"),
-                                              countPayload(n), outbox_staging::Repeat::eachOwn};
+    const outbox_staging::Operation operation{QStringLiteral("cyclecount.submit"), countPayload(n),
+                                              outbox_staging::Repeat::eachOwn};
     try {
       awaitTask(outbox_staging::callOrQueue<Queued, AlreadyWaiting, Unreachable>(
                     outbox, operation, {}, std::move(call)),
@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
       const QString path = dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++run));
       const Figures f = windowThread ? measureOnWindowThread(path, saves, ticker)
                                      : measureQueue(path, saves, ticker);
-      const QString sync = delay == 0 ? QStringLiteral("disk") : QStringLiteral("+%1 ms").arg(delay);
+      const QString sync =
+          delay == 0 ? QStringLiteral("disk") : QStringLiteral("+%1 ms").arg(delay);
       out << qSetFieldWidth(12) << Qt::left << sync
           << (windowThread ? "window thread" : "store thread") << qSetFieldWidth(0) << "   "
           << qSetFieldWidth(7) << Qt::right << QString::number(percentile(f.gapsMs, 0.5), 'f', 1)

@@ -191,7 +191,7 @@ class TestOutboxService : public QObject {
     const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), false);
     QCOMPARE(f.probe().changeMark(), mark);
-    QCOMPARE(f.replayed.size(), 1);
+    QTRY_COMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(firstDone);
     QCOMPARE(firstResult, true);
@@ -214,6 +214,7 @@ class TestOutboxService : public QObject {
     auto task = drain();
     awaitTask(outbox->enqueue("late", {}));
     QCOMPARE(outbox->pendingCount(), 3);
+    QTRY_COMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(done);
     QCOMPARE(f.storedKinds(), (QStringList{"slow", "next", "late"}));
@@ -233,7 +234,7 @@ class TestOutboxService : public QObject {
     awaitTask(first->enqueue("b", {}));
     awaitTask(first->enqueue("c", {}));
     auto task = first->drain();
-    QCOMPARE(f.replayed, (QStringList{"a {}", "b"}));
+    QTRY_COMPARE(f.replayed, (QStringList{"a {}", "b"}));
     QTRY_COMPARE(f.storedKinds(), (QStringList{"b", "c"}));
     first.reset();
 
@@ -287,8 +288,8 @@ class TestOutboxService : public QObject {
     awaitTask(outbox->enqueue("a", {}));
     awaitTask(outbox->enqueue("a", {}));
     f.signIn(2);
-    outbox->sessionChanged();
-    QCOMPARE(outbox->pendingCount(), 0);
+    outbox->sessionChanged();  // read in the background
+    QTRY_COMPARE(outbox->pendingCount(), 0);
     awaitTask(outbox->enqueue("b", {}));
     QCOMPARE(outbox->pendingCount(), 1);
     // A record from before records named their owner is replayed by whoever is signed in.
@@ -302,7 +303,7 @@ class TestOutboxService : public QObject {
       else
         f.signOut();
       outbox->sessionChanged();
-      QCOMPARE(outbox->pendingCount(), count);
+      QTRY_COMPARE(outbox->pendingCount(), count);
     }
     QCOMPARE(changes.last().at(0).toInt(), 0);
 
@@ -713,8 +714,7 @@ class TestOutboxService : public QObject {
             "INSERT INTO ops (what) VALUES ('of a later version')", "PRAGMA user_version = 99"})
         QVERIFY2(q.exec(sql), sql);
       // As a run of the later version leaves it when it stops: the version is in the log only.
-      for (const char* suffix : {"", "-wal"})
-        QVERIFY(QFile::copy(written + suffix, left + suffix));
+      for (const char* suffix : {"", "-wal"}) QVERIFY(QFile::copy(written + suffix, left + suffix));
     }
     QSqlDatabase::removeDatabase("later-version");
     const auto bytes = [](const QString& path) {
@@ -750,8 +750,9 @@ class TestOutboxService : public QObject {
       if (n == "b") {
         // The replay's own step commits the removal of "a" gathered before it.
         outbox->postingStep(key, {{"n", "b"}, {"step", 1}});
-        f.probe().exec("CREATE TRIGGER probe_no_removal BEFORE DELETE ON ops BEGIN"
-                       " SELECT RAISE(ABORT, 'injected write failure'); END");
+        f.probe().exec(
+            "CREATE TRIGGER probe_no_removal BEFORE DELETE ON ops BEGIN"
+            " SELECT RAISE(ABORT, 'injected write failure'); END");
       }
       co_return;
     });
@@ -818,7 +819,7 @@ class TestOutboxService : public QObject {
   // When a replay's outcome cannot be written (the file made read-only or another program
   // taking the lock while the replay was on its way), the drain stops before it sends anything
   // further and later drains send nothing; the user is told once. Once the file takes writes the
-  // queue goes on: only the operation whose outcome was lost goes out again, with its key.
+  // queue writes the lost outcome first and goes on: nothing goes out twice.
   void unwritableStoreStopsTheDrain_data() {
     QTest::addColumn<bool>("locked");
     QTest::newRow("read-only") << false;
@@ -857,8 +858,7 @@ class TestOutboxService : public QObject {
 
     fault(false);
     QCOMPARE(awaitTask(outbox->drain()), true);
-    QCOMPARE(f.replayed, (QStringList{"a", "a", "b", "c"}));
-    QCOMPARE(keys[0], keys[1]);
+    QCOMPARE(f.replayed, (QStringList{"a", "b", "c"}));
     QVERIFY(!outbox->stalled());
     QCOMPARE(outbox->pendingCount(), 0);
     QCOMPARE(notices.size(), 1);
@@ -1062,8 +1062,8 @@ class TestOutboxService : public QObject {
     QCOMPARE(counted, (QList<int>{3, 1, 3}));
     QCOMPARE(settledBeforeCommit, QList<int>{});
     // Committed while the last send is still on its way, and only then told settled.
-    QTRY_COMPARE(f.storedKinds().size(), 1);
-    QCOMPARE(settled, (QList<int>{0, 1}));
+    QTRY_COMPARE(settled, (QList<int>{0, 1}));
+    QCOMPARE(f.storedKinds().size(), 1);
     QCOMPARE(outbox->pendingCount(), 1);
     const QString afterCommit = f.crashImage();
     slow.open();
@@ -1240,8 +1240,8 @@ class TestOutboxService : public QObject {
     QTest::addColumn<int>("dropped");
     QTest::newRow("sent") << "sent" << false << QStringList{} << 0;
     QTest::newRow("refused") << "refused" << false << QStringList{} << 2;
-    QTest::newRow("unreachable, queued") << "unreachable" << true
-                                         << QStringList{"follow", "follow"} << 0;
+    QTest::newRow("unreachable, queued")
+        << "unreachable" << true << QStringList{"follow", "follow"} << 0;
     QTest::newRow("unreachable, not queued") << "unreachable" << false << QStringList{} << 2;
   }
   void followersOfAnUnrecordedPostingAreSentAfterIt() {
@@ -1273,8 +1273,8 @@ class TestOutboxService : public QObject {
     f.probe().failWrites(!writableAgain);
     awaitTask(posting.finish(PostingEnd::done));
     // Each part went out once, under its own key; what did not get through waits after it.
-    QCOMPARE(f.replayed, follower == "unreachable" ? QStringList{"SN-1"}
-                                                   : (QStringList{"SN-1", "SN-2"}));
+    QCOMPARE(f.replayed,
+             follower == "unreachable" ? QStringList{"SN-1"} : (QStringList{"SN-1", "SN-2"}));
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     QVERIFY(!keys.contains("k1"));
     QTEST(f.storedKinds(), "stored");

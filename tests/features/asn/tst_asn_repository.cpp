@@ -595,8 +595,8 @@ class TestAsnRepository : public QObject {
                              << QStringList{receive};
     QTest::newRow("online") << true << "inserts" << QStringLiteral("none")
                             << QStringList{receive, serials, serials};
-    QTest::newRow("online, read-only") << true << "read-only" << QStringLiteral("none")
-                                       << QStringList{receive, serials, serials};
+    QTest::newRow("online, read-only")
+        << true << "read-only" << QStringLiteral("none") << QStringList{receive, serials, serials};
   }
   void receiptAndSerialsAreStoredTogether() {
     QFETCH(bool, reachable);

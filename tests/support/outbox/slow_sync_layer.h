@@ -35,8 +35,7 @@ inline int sync(sqlite3_file* file, int flags) {
 
 // The file is the default layer's own: only its table of methods is swapped, so every other
 // method gets the file it expects.
-inline int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
-                int* outFlags) {
+inline int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   const int rc = defaultVfs->xOpen(defaultVfs, name, file, flags, outFlags);
   if (file->pMethods) {
     if (realMethods == nullptr) {
