@@ -228,8 +228,8 @@ class TestShellFrame : public QObject {
     QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
     QVERIFY(!banner->isVisible());
     awaitTask(outbox->endPosting("k1", PostingEnd::queued));
-    QVERIFY(!waiting.isEmpty());
-    QCOMPARE(outbox->pendingCount(), 2);
+    QTRY_VERIFY(!waiting.isEmpty());
+    QTRY_COMPARE(outbox->pendingCount(), 2);
     QVERIFY(outbox->hasPending("asn.receive", anyReceipt));
     QTRY_COMPARE(bannerText(), S::of().outboxPendingBanner(2));
 
