@@ -691,7 +691,8 @@ class TestOutboxService : public QObject {
     QFETCH(int, told);
     QCOMPARE(outbox->takeStoreNotices(),
              (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, told}}));
-    QCOMPARE(QDir(f.dir.path()).entryList({"*.unreadable-*"}, QDir::Files).size(), 1);
+    // One copy (its mark, once told, goes in the background).
+    QCOMPARE(QDir(f.dir.path()).entryList({"*.unreadable-*[0-9]"}, QDir::Files).size(), 1);
     QCOMPARE(outbox->pendingCount(), 0);
     awaitTask(outbox->enqueue("x", {}));
     QCOMPARE(outbox->pendingCount(), 1);
