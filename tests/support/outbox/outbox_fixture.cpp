@@ -120,11 +120,6 @@ void OutboxDatabaseProbe::failWrites(bool fail) {
   }
 }
 
-void OutboxDatabaseProbe::failReads(bool fail) {
-  exec(fail ? QStringLiteral("ALTER TABLE ops RENAME TO ops_away")
-            : QStringLiteral("ALTER TABLE ops_away RENAME TO ops"));
-}
-
 void OutboxDatabaseProbe::failInsertsFrom(int rows) {
   exec(QStringLiteral("DROP TRIGGER IF EXISTS probe_fail_from"));
   if (rows >= 0)
