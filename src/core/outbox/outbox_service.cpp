@@ -312,9 +312,11 @@ OutboxService::~OutboxService() {
 }
 
 QCoro::Task<void> OutboxService::init() {
+  CoGuard guard(this);
   try {
     const auto job = [](StoreSide&) {};
     co_await _inStore(job);
+    if (!guard) co_return;
     co_await _syncPendingCount();
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: queue database unavailable (") + QString::fromUtf8(e.what()) +
@@ -355,8 +357,10 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
   if (records.isEmpty()) co_return 0;
+  CoGuard guard(this);
   const auto open = [](StoreSide&) {};
   if (!opened_) co_await _inStore(open);  // the stored ids first
+  if (!guard) throw OutboxStoreError("the queue closed");
   const qint64 micros = clock_();
   QList<OutboxOp> ops;
   for (const OutboxRecord& record : records) {
@@ -380,15 +384,14 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
     return side.store.appendGroup(ops);
   };
   const qint64 seq = co_await _inStore(job);
+  if (!guard) co_return seq;
   if (stored) {
     *stored = ops;
   } else if (countedFor_ == CountBasis{session.signedIn, session.userId}) {
     _countChanges(ops, +1);
   } else {
     // Not counted for this user yet: read, so that "saved" is told with the count that holds it.
-    CoGuard guard(this);
     co_await _syncPendingCount();
-    if (!guard) co_return seq;
   }
   co_return seq;
 }
@@ -419,15 +422,18 @@ QCoro::Task<OutboxPosting> OutboxService::beginPosting(QList<OutboxRecord> recor
   posting.outbox_ = this;
   posting.owner_ = std::move(owner);
   posting.key_ = key;
+  CoGuard guard(this);
   try {
     RunningPosting running;
     running.seq = co_await _appendGroup(records, key, &running.ops);
+    if (!guard) co_return posting;
     postings_[key] = std::move(running);
     posting.recorded_ = true;
   } catch (const OutboxNoOwnerError&) {
     // Nobody to own the record: the posting is only sent.
     co_return posting;
   } catch (const OutboxStoreError& e) {
+    if (!guard) co_return posting;
     // The server may well take it: it goes out unrecorded, and the stall says why it could not
     // be kept. The drain that the stall asks for clears it once the file takes writes again.
     _stall(QStringLiteral("the record of ") + key + QStringLiteral(" could not be stored (") +
@@ -478,6 +484,7 @@ QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord>
       printLine(QStringLiteral("outbox: nobody is signed in, ") + follower.kind +
                 QStringLiteral(" that followed ") + key + QStringLiteral(" not queued"));
     } catch (const OutboxStoreError& e) {
+      if (!guard) co_return;
       _stall(follower.kind + QStringLiteral(" that followed ") + key +
              QStringLiteral(" could not be queued (") + QString::fromUtf8(e.what()) +
              QLatin1Char(')'));
@@ -544,6 +551,7 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
     printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
               QLatin1Char(')'));
   }
+  if (!guard) co_return;
   // What waits behind it, or followed it, goes now rather than at the next retry.
   if (pendingCount_ > 0) requestDrain();
 }

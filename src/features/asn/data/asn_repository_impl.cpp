@@ -182,7 +182,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
     co_await posting.finish(unreachable ? PostingEnd::queued : PostingEnd::refused);
     if (unreachable) throw AsnQueuedOfflineFailure();
   }
-  if (!queueOnOffline || !unreachable) std::rethrow_exception(failure);
+  if (!guard || !queueOnOffline || !unreachable) std::rethrow_exception(failure);
   co_await queue(stored, failure, key);
   co_return 0;
 }
