@@ -53,6 +53,13 @@ void AsnListController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (!isClosed()) rebuild();
 }
 
+std::optional<WaitingRecords> AsnListController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("asnId"), {}};
+  if (const auto* list = std::get_if<AsnListReady>(&cubit_->state()))
+    for (const AsnInfo& asn : list->items) records.values.insert(QString::number(asn.id));
+  return records;
+}
+
 bool AsnListController::mayReread() const {
   return !cubit_->loading() && !cubit_->loadingMore() &&
          !std::holds_alternative<AsnDetailReady>(cubit_->state());

@@ -63,6 +63,7 @@ class AsnListController : public StateHolder, public QueueFollower {
   void close() override;
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   // A read, look-up or further page on its way reads after the operation.
   bool mayReread() const override;
   QCoro::Task<void> rereadQuietly() override;

@@ -68,6 +68,13 @@ void WavePageController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (!isClosed()) rebuild();
 }
 
+std::optional<WaitingRecords> WavePageController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("id"), {}};
+  if (const auto* list = std::get_if<WaveListReady>(&cubit_->state()))
+    for (const WaveInfo& wave : list->items) records.values.insert(QString::number(wave.id));
+  return records;
+}
+
 QCoro::Task<void> WavePageController::rereadQuietly() {
   co_await cubit_->rereadList();
 }

@@ -75,6 +75,7 @@ class WavePageController : public StateHolder, public QueueFollower {
   void close() override;
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   // A further page or a load on its way reads after the step.
   bool mayReread() const override { return !cubit_->loading() && !cubit_->loadingMore(); }
   QCoro::Task<void> rereadQuietly() override;
