@@ -87,6 +87,11 @@ void AsnListController::reload() {
   detached(cubit_->load(), QStringLiteral("notice list load"));
 }
 
+void AsnListController::reloadOnReturn() {
+  if (isClosed()) return;
+  detached(cubit_->load(true), QStringLiteral("notice list load"));
+}
+
 void AsnListController::chooseFilter(const QString& status) {
   if (isClosed()) return;
   std::optional<QString> wanted;

@@ -50,6 +50,9 @@ class AsnListController : public StateHolder, public QueueFollower {
 
   // The first page again, without keyword and filter (opening, pull, F5, a detail page closed).
   Q_INVOKABLE void reload();
+  // The read when a page above has closed: the rows shown stay while it runs, and when it fails
+  // (which is told), with what waits for them.
+  void reloadOnReturn();
   // Filters by a chip's status (empty: all), also when it is the chosen one.
   Q_INVOKABLE void chooseFilter(const QString& status);
   // Looks the scanned or typed number up (trimmed; blank does nothing).

@@ -62,6 +62,10 @@ void WavePageController::reload() {
   detached(cubit_->load(), QStringLiteral("WaveCubit::load"));
 }
 
+void WavePageController::reloadOnReturn() {
+  detached(cubit_->load(true), QStringLiteral("WaveCubit::load"));
+}
+
 void WavePageController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (waiting == waiting_) return;
   waiting_ = waiting;

@@ -68,6 +68,9 @@ class WavePageController : public StateHolder, public QueueFollower {
   Q_INVOKABLE void listMoved(qreal extentBelow);
   // Pull-to-refresh or F5.
   Q_INVOKABLE void reload();
+  // The read when a page above has closed: the rows shown stay while it runs, and when it fails
+  // (which is told), with what waits for them.
+  void reloadOnReturn();
   // Opens the detail page of a wave, by its id text.
   Q_INVOKABLE void openWave(const QString& idText);
 
