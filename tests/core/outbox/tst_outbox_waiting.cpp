@@ -87,11 +87,18 @@ class TestOutboxWaiting : public QObject {
       if (payload["id"] == 5) throw ApiException(400, "no", ApiExceptionCategory::business);
       co_return;
     });
-    outbox->registerHandler("b", [](QJsonObject payload, QString) -> QCoro::Task<void> {
-      if (payload["id"] == 6) throw std::runtime_error("offline");
+    // Seen from the last replay, before the drain's end counts anew: the removals committed and
+    // the drop are out already.
+    QStringList duringDrain;
+    outbox->registerHandler("b", [&](QJsonObject payload, QString) -> QCoro::Task<void> {
+      if (payload["id"] == 6) {
+        duringDrain = shown(outbox->waitingOf(kinds));
+        throw std::runtime_error("offline");
+      }
       co_return;
     });
     QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(duringDrain, (QStringList{"b 6/0", "b 8/0", "a 7/0"}));
     QCOMPARE(shown(outbox->waitingOf(kinds)), stored(f, kinds, 7));
     QCOMPARE(shown(outbox->waitingOf(kinds)), (QStringList{"b 6/0", "b 8/0", "a 7/0"}));
     QCOMPARE(outbox->pendingCount(), 3);
