@@ -3,6 +3,7 @@
 #include <QUrlQuery>
 
 #include "app_router/app_router.h"
+#include "app_router/queue_watch.h"
 #include "core/errors/describe_failure.h"
 #include "core/navigation/app_urls.h"
 
@@ -161,6 +162,8 @@ bool PageEntry::makeHolder() {
   }
   if (!ownedHolder_) return false;
   connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  // A holder that follows the offline queue counts what waits only while its page is shown.
+  for (QueueWatch* watch : ownedHolder_->findChildren<QueueWatch*>()) watch->countWhileShown(*this);
   return true;
 }
 

@@ -238,29 +238,21 @@ void OutboxService::endPosting(const QString& key, PostingEnd end) {
 
 bool OutboxService::hasPending(const QString& kind,
                                const std::function<bool(const QJsonObject&)>& matches) {
+  if (!session_().signedIn) return false;
+  return _waitingIndex().any(kind, matches);
+}
+
+QList<QueuedOperation> OutboxService::waitingOf(const QStringList& kinds,
+                                                const std::optional<WaitingRecords>& records) {
+  if (!session_().signedIn) return {};
+  return _waitingIndex().waiting(kinds, records);
+}
+
+const WaitingIndex& OutboxService::_waitingIndex() {
   const OutboxSession session = session_();
-  if (!session.signedIn) return false;
-  OutboxStore& store = _store();
-  // Running postings are not the queue's yet.
-  QSet<QString> running;
-  for (const auto& [key, posting] : postings_)
-    for (const OutboxOp& op : posting.ops) running.insert(op.id);
-  const qint64 upTo = store.lastSeq();
-  qint64 after = 0;
-  while (after < upTo) {
-    const QList<StoredOutboxOp> batch = store.readAfter(after, upTo, session.userId, kDrainBatch);
-    if (batch.isEmpty()) break;
-    for (const StoredOutboxOp& row : batch) {
-      if (row.op.kind != kind || running.contains(row.op.id)) continue;
-      const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
-      if (doc.isObject() && matches(doc.object())) return true;
-    }
-    after = batch.last().seq;
-  }
-  // Delivered, but a crash now would send them again.
-  for (const Delivered& one : delivered_)
-    if (one.op.kind == kind && belongsTo(one.op, session) && matches(one.payload)) return true;
-  return false;
+  if (!countedFor_ || !(*countedFor_ == CountBasis{session.signedIn, session.userId}))
+    _syncPendingCount();
+  return waiting_;
 }
 
 QCoro::Task<bool> OutboxService::drain() {
@@ -604,11 +596,31 @@ void OutboxService::_moveEarlierQueue(OutboxStore& store) {
 void OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
   int count = 0;
+  // Not current until it is made whole again (a read that throws leaves it to the next ask).
+  countedFor_.reset();
+  waiting_.clear();
   if (session.signedIn) {
     count = _store().countFor(session.userId) - _runningFor(session);
-    // Removed in the open batch, they wait until it commits.
+    // Removed in the open batch, they wait until it commits; they were first in the queue.
     for (const Delivered& one : delivered_)
-      if (belongsTo(one.op, session)) ++count;
+      if (belongsTo(one.op, session)) {
+        ++count;
+        waiting_.add(one.op, one.payload);
+      }
+    // Running postings are not the queue's yet.
+    QSet<QString> running;
+    for (const auto& [key, posting] : postings_)
+      for (const OutboxOp& op : posting.ops) running.insert(op.id);
+    OutboxStore& store = _store();
+    const qint64 upTo = store.lastSeq();
+    qint64 after = 0;
+    while (after < upTo) {
+      const QList<StoredOutboxOp> batch = store.readAfter(after, upTo, session.userId, kDrainBatch);
+      if (batch.isEmpty()) break;
+      for (const StoredOutboxOp& row : batch)
+        if (!running.contains(row.op.id)) waiting_.add(row.op);
+      after = batch.last().seq;
+    }
   }
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
@@ -631,21 +643,20 @@ void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
     return;
   }
   int change = 0;
-  for (const OutboxOp& op : ops)
-    if (belongsTo(op, session)) change += delta;
+  for (const OutboxOp& op : ops) {
+    if (!belongsTo(op, session)) continue;
+    change += delta;
+    if (delta > 0)
+      waiting_.add(op);
+    else
+      waiting_.remove(op.id);
+  }
   setPendingCount(pendingCount_ + change);
   if (change != 0) Q_EMIT waitingChanged();
 }
 
 void OutboxService::_countChange(const OutboxOp& op, int delta) {
-  const OutboxSession session = session_();
-  if (!session.signedIn || !countedFor_ ||
-      !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
-    _syncPendingCount();
-  } else if (belongsTo(op, session)) {
-    setPendingCount(pendingCount_ + delta);
-    Q_EMIT waitingChanged();
-  }
+  _countChanges({op}, delta);
 }
 
 QString OutboxService::nextId(qint64 now) {

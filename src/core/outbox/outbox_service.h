@@ -21,6 +21,8 @@
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
+#include "core/outbox/queue_follower.h"
+#include "core/outbox/waiting_index.h"
 
 class OutboxService;
 class OutboxStore;
@@ -212,6 +214,12 @@ class OutboxService : public QObject {
   // A posting that runs online is not counted, nor what follows it; a delivered operation is
   // until its removal is committed.
   bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
+  // What waits of `kinds` for the signed-in user (nothing while nobody is signed in), each kind
+  // in queue order, counted as hasPending counts; with `records`, only what waits for them. Both
+  // answer from memory (WaitingIndex), kept by every change of the queue: the file is read only
+  // when the index is made anew (at the open, for another user, after a lost batch).
+  QList<QueuedOperation> waitingOf(const QStringList& kinds,
+                                   const std::optional<WaitingRecords>& records = {});
 
   int pendingCount() const { return pendingCount_; }
   // The last connectivity flag the replayer received; true until the first one.
@@ -264,7 +272,10 @@ class OutboxService : public QObject {
   // The open store; opens it (and moves an earlier version's queue in) at the first use.
   OutboxStore& _store();
   void _moveEarlierQueue(OutboxStore& store);
+  // Counts what waits anew from the store (and makes the index of it anew).
   void _syncPendingCount();
+  // The index of what waits, made anew first when it was made for someone else (or never).
+  const WaitingIndex& _waitingIndex();
   // `op` was stored (+1) or removed (-1).
   void _countChange(const OutboxOp& op, int delta);
   // `ops` were stored (+1) or removed (-1) together.
@@ -340,6 +351,8 @@ class OutboxService : public QObject {
   int pendingCount_ = 0;
   // Whose operations pendingCount counts; absent until first counted.
   std::optional<CountBasis> countedFor_;
+  // What pendingCount counts, by kind and record: kept by the same changes as the count.
+  WaitingIndex waiting_;
   QList<OutboxStoreNotice> notices_;
   // The copies set aside whose notices wait in notices_.
   QStringList untold_;

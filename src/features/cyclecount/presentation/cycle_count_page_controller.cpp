@@ -140,6 +140,14 @@ void CycleCountPageController::showWaiting(const QList<QueuedOperation>& waiting
   rebuild();
 }
 
+std::optional<WaitingRecords> CycleCountPageController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("taskId"), {}};
+  if (ready())
+    for (const CountTaskInfo& task : ready()->tasks)
+      records.values.insert(QString::number(task.id));
+  return records;
+}
+
 bool CycleCountPageController::concerns(const QueuedOperation&) const {
   // A count moves its plan's figures too, whichever task it was.
   return true;
