@@ -135,6 +135,7 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   void showWaiting(const QList<QueuedOperation>& waiting) override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
+  bool posting() const override { return busy(); }
   QCoro::Task<void> rereadQuietly() override;
 
   void close() override;
