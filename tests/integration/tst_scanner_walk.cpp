@@ -220,6 +220,12 @@ struct ScannerScreen : KeyboardWindow {
     QStringList faults;
     const QString where = QStringLiteral("%1, after %2: ").arg(stop.name, after);
     QQuickItem* focus = focused();
+    // What each scan field of the window shows before the scan.
+    QList<QQuickItem*> fields;
+    collect(
+        root(), [](QQuickItem* i) { return isA(i, "ScanField"); }, fields);
+    QHash<QQuickItem*, QString> before;
+    for (QQuickItem* field : fields) before.insert(field, field->property("text").toString());
     server().clearCallLog();
     typeKeys(code, true);
     const QRegularExpression lookup(
@@ -258,8 +264,9 @@ struct ScannerScreen : KeyboardWindow {
     collect(
         root(),
         [&](QQuickItem* i) {
+          const QString text = i->property("text").toString();
           return isA(i, "ScanField") && !(page && page->isAncestorOf(i)) &&
-                 i->objectName() != stop.field && i->property("text").toString().contains(code);
+                 i->objectName() != stop.field && text.contains(code) && text != before.value(i);
         },
         hidden);
     for (QQuickItem* field : hidden)
@@ -617,12 +624,18 @@ class TestScannerWalk : public QObject {
       QVERIFY(s.clickShown(QStringLiteral("countPlan"), true));
       field = QStringLiteral("countScanWide");
     } else if (what == QLatin1String("disposition list")) {
-      s.router()->go(QStringLiteral("/wms/rma"));
+      // A return being received, which offers settling on a tab of its own.
+      const std::optional<QJsonObject> rma = s.server().store().findBy(
+          QStringLiteral("rmas"), QStringLiteral("rmaNumber"), QStringLiteral("RMA-20261215-002"));
+      QVERIFY(rma);
+      s.router()->go(QStringLiteral("/wms/rma/detail"), rma->value("id").toString());
+      QQuickItem* tab = nullptr;
+      QTRY_VERIFY((tab = s.shownText(S::of().rmaSettle())));
       s.rest();
-      s.typeKeys(QStringLiteral("RMA-20261215-009"), true);
-      QTRY_COMPARE(s.router()->location(), QStringLiteral("/wms/rma/detail"));
+      s.click(tab);
       s.rest();
-      QVERIFY(s.reveal(QStringLiteral("rmaDisposition0")));
+      QTRY_VERIFY(s.reveal(QStringLiteral("rmaDisposition0")));
+      s.rest();
       QVERIFY(s.clickShown(QStringLiteral("rmaDisposition0"), true));
     } else if (what == QLatin1String("location list")) {
       const std::optional<QJsonObject> notice = s.server().store().findBy(
@@ -726,6 +739,10 @@ class TestScannerWalk : public QObject {
     QTRY_VERIFY((quantity = s.shown(QStringLiteral("countPanelQty"))) &&
                 quantity->hasActiveFocus());
     s.typeKeys(QStringLiteral("41"), true);
+    QTRY_COMPARE(
+        s.server().callCount(QStringLiteral("POST"),
+                             QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
+        1);
     QTRY_VERIFY2(s.shown(QStringLiteral("pagePosting")), "nothing shows that the count is sent");
     QTRY_VERIFY2(field->hasActiveFocus(), "the keys stayed in the counted quantity");
     QCOMPARE(field->property("selectedText").toString(), QStringLiteral("SKU-1001"));
@@ -737,6 +754,9 @@ class TestScannerWalk : public QObject {
     QVERIFY(!quantity->property("text").toString().contains(QLatin1String("SKU")));
     QTest::qWait(200);
     QCOMPARE(s.otherCalls(), QStringList());
+    QCOMPARE(s.server().callCount(QStringLiteral("POST"),
+                                  QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
+             1);
     s.server().clearFaults();
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
   }
