@@ -347,8 +347,12 @@ struct ScannerScreen : KeyboardWindow {
     }
     const QString location = router()->location();
     const QObject* page = router()->top();
-    const QList<QPointer<QQuickItem>> all = controls();
-    for (const QPointer<QQuickItem>& control : all) {
+    // Found again before each click: a click that left the page (its back button) comes back to
+    // the page made anew, whose controls are not those found before.
+    for (int i = 0;; ++i) {
+      const QList<QPointer<QQuickItem>> all = controls();
+      if (i >= all.size()) break;
+      const QPointer<QQuickItem> control = all.at(i);
       if (!control || !isShown(control, true) || !control->isEnabled()) continue;
       const QString what = describe(control);
       click(control);

@@ -162,6 +162,9 @@ class TestPageKeys : public QObject {
     QQuickItem* topHome = k.item(k.page(), QStringLiteral("home"));
     QTRY_VERIFY(topHome->hasActiveFocus());
 
+    // Kept alive under the page on top and shown anyway (as in a slide, or behind a page that
+    // does not cover it all).
+    for (QQuickItem* up = under; up; up = up->parentItem()) up->setVisible(true);
     underHome->forceActiveFocus();
     QMetaObject::invokeMethod(underHome, "takeFocus");
     k.turns();
