@@ -185,6 +185,10 @@ bool PopupKeys::filterKey(QKeyEvent* key) {
   // Space on its own presses the focused button; within typed text it is part of a code.
   if (key->key() == Qt::Key_Space && typed_.isEmpty()) return false;
   typed_ += key->text();
+  // The characters go on to the control, which chooses nothing by them (a segmented choice says
+  // what was typed at it, an open list only moves its highlight); a Space within a code would
+  // press it.
+  if (key->key() != Qt::Key_Space) return false;
   keptPresses_.insert(key->key());
   return true;
 }

@@ -19,9 +19,9 @@
 //   page lies below the overlay), and comes back once its own page is on top again: Esc leaves
 //   that page first.
 // - A scan (typed text, then Enter) reaches nothing but an input while something is open over
-//   the page: the keys of the text go to no button or list, its Enter presses nothing and
-//   chooses nothing, and `scanNotUsed` tells the worker. Enter alone, Space alone and every
-//   other key still work the focused control.
+//   the page: a Space within its text presses no button, its Enter presses nothing and chooses
+//   nothing, and `scanNotUsed` tells the worker. Enter alone, Space alone and every other key
+//   still work the focused control.
 //
 // Made by the window's `PageKeys`, which asks it to follow the page on top.
 class PopupKeys : public QObject {
