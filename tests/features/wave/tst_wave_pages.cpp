@@ -286,8 +286,9 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // Keyboard only: Enter on run, Enter on the question's confirming button; once the run has
-  // ended, the run button (now "Retry run") has the focus again.
+  // Keyboard only: Enter on run; the question opens on its cancelling button, Tab goes on to the
+  // confirming one, Enter there; once the run has ended, the run button (now "Retry run") has the
+  // focus again.
   void runByKeyboardKeepsTheFocus() {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(1));
@@ -296,8 +297,10 @@ class TestWavePages : public QObject {
     QVERIFY(screen.idle());
     run->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QQuickItem* accept = nullptr;
-    QTRY_VERIFY((accept = screen.inView("confirmAccept")) && accept->hasActiveFocus());
+    QQuickItem* cancel = nullptr;
+    QTRY_VERIFY((cancel = screen.inView("confirmCancel")) && cancel->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(screen.inView("confirmAccept")->hasActiveFocus());
     QTest::keyClick(screen.window, Qt::Key_Return);
     QTRY_VERIFY(screen.inView("waveResultBox"));
     QTRY_COMPARE(run->property("text").toString(), QString("Retry run"));

@@ -354,9 +354,11 @@ bool CycleCountPageController::submitOrDefer(const CountTaskInfo& task, qint64 c
     // One count waits at a time: a third typed meanwhile is not taken, as before.
     if (deferred_) return false;
     deferred_ = DeferredCount{task, counted, std::move(remark)};
+    announcePostingSent();
     return true;
   }
   detached(submitTask(task, counted, std::move(remark)), QStringLiteral("cycle count submission"));
+  announcePostingSent();
   return true;
 }
 

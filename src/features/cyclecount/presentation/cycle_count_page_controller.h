@@ -136,6 +136,7 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
+  bool posting() const override { return busy(); }
   QCoro::Task<void> rereadQuietly() override;
 
   void close() override;
