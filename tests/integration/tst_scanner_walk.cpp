@@ -779,6 +779,9 @@ class TestScannerWalk : public QObject {
     const auto focusedName = [&] { return s.focused() ? s.focused()->objectName() : QString(); };
     QTRY_COMPARE(focusedName(), QStringLiteral("asnQty0"));
     s.typeKeys(QStringLiteral("3"));
+    // The QC choice beside the quantity comes next, by its two segments.
+    s.key(Qt::Key_Tab);
+    s.key(Qt::Key_Tab);
     s.key(Qt::Key_Tab);
     QCOMPARE(focusedName(), QStringLiteral("asnLot0"));
     s.key(Qt::Key_Tab);
