@@ -600,13 +600,9 @@ void OutboxService::_syncPendingCount() {
   countedFor_.reset();
   waiting_.clear();
   if (session.signedIn) {
-    count = _store().countFor(session.userId) - _runningFor(session);
     // Removed in the open batch, they wait until it commits; they were first in the queue.
     for (const Delivered& one : delivered_)
-      if (belongsTo(one.op, session)) {
-        ++count;
-        waiting_.add(one.op, one.payload);
-      }
+      if (belongsTo(one.op, session)) waiting_.add(one.op, one.payload);
     // Running postings are not the queue's yet.
     QSet<QString> running;
     for (const auto& [key, posting] : postings_)
@@ -621,18 +617,12 @@ void OutboxService::_syncPendingCount() {
         if (!running.contains(row.op.id)) waiting_.add(row.op);
       after = batch.last().seq;
     }
+    // The count is what the index holds: one read of the file makes both.
+    count = waiting_.size();
   }
   countedFor_ = CountBasis{session.signedIn, session.userId};
   setPendingCount(count);
   Q_EMIT waitingChanged();
-}
-
-int OutboxService::_runningFor(const OutboxSession& session) const {
-  int count = 0;
-  for (const auto& [key, posting] : postings_)
-    for (const OutboxOp& op : posting.ops)
-      if (belongsTo(op, session)) ++count;
-  return count;
 }
 
 void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
@@ -653,10 +643,6 @@ void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
   }
   setPendingCount(pendingCount_ + change);
   if (change != 0) Q_EMIT waitingChanged();
-}
-
-void OutboxService::_countChange(const OutboxOp& op, int delta) {
-  _countChanges({op}, delta);
 }
 
 QString OutboxService::nextId(qint64 now) {

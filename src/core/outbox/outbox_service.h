@@ -276,8 +276,6 @@ class OutboxService : public QObject {
   void _syncPendingCount();
   // The index of what waits, made anew first when it was made for someone else (or never).
   const WaitingIndex& _waitingIndex();
-  // `op` was stored (+1) or removed (-1).
-  void _countChange(const OutboxOp& op, int delta);
   // `ops` were stored (+1) or removed (-1) together.
   void _countChanges(const QList<OutboxOp>& ops, int delta);
   // Where a drain stands after one operation.
@@ -314,8 +312,6 @@ class OutboxService : public QObject {
   // Queues, each on its own, what was to follow a posting that went through without a record;
   // announces those it cannot store as dropped.
   void _queueFollowers(const QString& key, const QList<OutboxRecord>& followers);
-  // How many of the running postings' operations the signed-in user's count would hold.
-  int _runningFor(const OutboxSession& session) const;
   // Runs `change`, which records what became of a replay; false (the drain then stops) when the
   // store would not take it.
   bool _record(const OutboxOp& op, const std::function<void()>& change);
