@@ -12,8 +12,9 @@ ApplicationWindow {
     property SnackBarQueue snackBars: null
     property ModalRequests modals: null
 
-    // The topmost sheet or dialog of the window, whoever opened it, closes before the page under
-    // it goes.
+    // Back closes the topmost thing shown, and only it: an open list or menu, then a page opened
+    // over a dialog or sheet (which makes way for it, so the page is what shows), then the
+    // dialog or sheet, whoever opened it, then the page.
     function back() {
         if (ModalPopups.closeTopmost(window.Overlay.overlay))
             return true;
@@ -35,8 +36,8 @@ ApplicationWindow {
         anchors.fill: parent
         focus: true
         // The platform's back: Esc, Alt+Left and the Back key pop the topmost pushed page. The
-        // keys come here only when the focused control has not used them (a menu or dialog that
-        // is open closes on Esc first).
+        // keys come here only when the focused control has not used them (a list, menu or
+        // dialog that holds the keys closes on Esc first).
         Keys.onPressed: event => {
             const modifiers = event.modifiers & ~Qt.KeypadModifier;
             const isBack = (event.key === Qt.Key_Escape && modifiers === Qt.NoModifier)
@@ -71,9 +72,14 @@ ApplicationWindow {
     }
 
     // Where the keys go: only the page on top holds them, and its home field takes them back
-    // whenever anything on it ends.
+    // whenever anything on it ends. A scan that meets a question, list or menu answers nothing,
+    // and the worker is told.
     PageKeys {
         window: window
+        onScanNotUsed: {
+            if (window.snackBars)
+                window.snackBars.showMessage(S.scanNotUsed, SnackBarQueue.Warning);
+        }
     }
 
     ModalHost {

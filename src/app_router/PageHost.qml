@@ -1,11 +1,14 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvolt
 
 // One page of a router stack. It builds the entry's page document with the entry, framed by the
 // warehouse shell where the route says so; a page that cannot be built is replaced by the error
 // placeholder. It holds the entry while it exists, so the page's state outlives its exit slide.
 // Each page is a focus scope of its own, which remembers the control that had the keys last; only
-// the page on top may hold them (PageKeys gives them to it and takes them from any other).
+// the page on top may hold them (PageKeys gives them to it and takes them from any other). While a
+// posting of the page's holder is on its way, a bar runs along the page's top edge, and the keys
+// are back in the page's scan field from the moment it was sent.
 FocusScope {
     id: host
 
@@ -46,6 +49,20 @@ FocusScope {
         function onMessageRaised() {
             host.PageKeys.workEnded();
         }
+        function onPostingSent() {
+            host.PageKeys.workSent();
+        }
+    }
+
+    ProgressBar {
+        objectName: "pagePosting"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        // Over the page, which is made after it.
+        z: 1
+        visible: host.entry !== null && host.entry.posting
+        indeterminate: true
     }
 
     Component.onCompleted: {

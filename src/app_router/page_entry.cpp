@@ -1,8 +1,10 @@
 #include "app_router/page_entry.h"
 
 #include <QUrlQuery>
+#include <utility>
 
 #include "app_router/app_router.h"
+#include "app_router/queue_watch.h"
 #include "core/errors/describe_failure.h"
 #include "core/navigation/app_urls.h"
 
@@ -131,8 +133,10 @@ QObject* PageEntry::holder() {
   if (!p_.binding->makeHolder) {
     if (shown.holder == HolderKind::Shared && p_.binding->sharedHolder)
       sharedHolder_ = p_.binding->sharedHolder();
-    if (auto* shared = qobject_cast<StateHolder*>(sharedHolder_.data()))
+    if (auto* shared = qobject_cast<StateHolder*>(sharedHolder_.data())) {
       connect(shared, &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+      followHolder(shared);
+    }
     return sharedHolder_.data();
   }
   if (!makeHolder()) return nullptr;
@@ -161,7 +165,22 @@ bool PageEntry::makeHolder() {
   }
   if (!ownedHolder_) return false;
   connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
+  // A holder that follows the offline queue counts what waits only while its page is shown.
+  for (QueueWatch* watch : ownedHolder_->findChildren<QueueWatch*>()) watch->countWhileShown(*this);
+  followHolder(ownedHolder_.get());
   return true;
+}
+
+void PageEntry::followHolder(StateHolder* holder) {
+  const auto follow = [this, holder = QPointer<StateHolder>(holder)] {
+    const bool posting = holder && !closed_ && holder->posting();
+    if (posting == posting_) return;
+    posting_ = posting;
+    Q_EMIT postingChanged();
+  };
+  connect(holder, &StateHolder::stateChanged, this, follow);
+  connect(holder, &StateHolder::postingSent, this, &PageEntry::postingSent);
+  follow();
 }
 
 void PageEntry::setLocation(const QString& location) {
@@ -177,6 +196,7 @@ void PageEntry::close(const QVariant& result) {
   if (ownedHolder_) ownedHolder_->close();
   if (sharedHolder_) disconnect(sharedHolder_, nullptr, this, nullptr);
   sharedHolder_.clear();
+  if (std::exchange(posting_, false)) Q_EMIT postingChanged();
   Q_EMIT closedChanged();
   Q_EMIT finished(result);
   deleteWhenUnused();

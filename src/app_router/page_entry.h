@@ -43,6 +43,8 @@ class PageEntry : public PageHandle {
   // Whether the page is the one shown on top (or the shell around it): only such a page may hold
   // the keyboard focus.
   Q_PROPERTY(bool onTop READ onTop NOTIFY onTopChanged)
+  // A posting of the page's holder is on its way (StateHolder::posting).
+  Q_PROPERTY(bool posting READ posting NOTIFY postingChanged)
 
  public:
   // Page: a page that has no location of its own, given by its document (pushed by C++ code
@@ -100,6 +102,7 @@ class PageEntry : public PageHandle {
 
   bool isClosed() const override { return closed_; }
   bool onTop() const;
+  bool posting() const { return posting_; }
   // Leaves the page with `result` when it is the router's top page.
   bool finish(const QVariant& result) override;
 
@@ -119,8 +122,11 @@ class PageEntry : public PageHandle {
   void locationChanged();
   void holderChanged();
   void onTopChanged();
+  void postingChanged();
   // The page has left its stack, with the result it was popped with (null when none).
   void finished(const QVariant& result);
+  // A posting of the page's holder was handed over (StateHolder::postingSent).
+  void postingSent();
   // A message of the page's holder (StateHolder::messageRaised), passed on to the router.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
 
@@ -128,6 +134,8 @@ class PageEntry : public PageHandle {
   void deleteWhenUnused();
   // Makes the binding's holder; false when it made none or threw (reported).
   bool makeHolder();
+  // Follows what the holder says of its postings and passes on their hand-overs.
+  void followHolder(StateHolder* holder);
 
   Params p_;
   qint64 id_ = 0;
@@ -135,5 +143,6 @@ class PageEntry : public PageHandle {
   std::unique_ptr<StateHolder> ownedHolder_;
   QPointer<QObject> sharedHolder_;
   bool closed_ = false;
+  bool posting_ = false;
   int views_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "app_router/queue_watch.h"
 
+#include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
@@ -14,10 +15,10 @@ QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower
       holder_(holder),
       follower_(follower),
       kinds_(std::move(kinds)) {
-  // Queued: a drain says that what waits changed before it says which operation left, and the
-  // count is to wait for the read that operation calls for.
-  connect(&outbox, &OutboxService::waitingChanged, this, &QueueWatch::count, Qt::QueuedConnection);
+  connect(&outbox, &OutboxService::waitingChanged, this, &QueueWatch::changed);
   connect(&outbox, &OutboxService::operationSettled, this, &QueueWatch::settled);
+  // Direct: a list that shows new records has what waits for them before it is drawn.
+  connect(&holder, &StateHolder::stateChanged, this, &QueueWatch::holderPublished);
   // An action of the page ended (or the holder changed otherwise): an owed read may start now.
   // Queued, so that it never starts inside the holder's own publication.
   connect(&holder, &StateHolder::stateChanged, this, &QueueWatch::rereadIfOwed,
@@ -25,20 +26,58 @@ QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower
   count();
 }
 
+void QueueWatch::countWhileShown(PageEntry& entry) {
+  entry_ = &entry;
+  hasEntry_ = true;
+  connect(&entry, &PageEntry::onTopChanged, this, &QueueWatch::countIfStale);
+}
+
+bool QueueWatch::shown() const {
+  return !hasEntry_ || (entry_ && entry_->onTop());
+}
+
+void QueueWatch::changed() {
+  stale_ = true;
+  // At the end of the turn: a drain says that what waits changed before it says which operation
+  // left (the count is then to wait for the read that operation calls for), and a batch of
+  // changes in one turn is counted once.
+  if (countQueued_ || !shown()) return;
+  countQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        countQueued_ = false;
+        countIfStale();
+      },
+      Qt::QueuedConnection);
+}
+
+void QueueWatch::countIfStale() {
+  if (stale_ && shown()) count();
+}
+
+void QueueWatch::holderPublished() {
+  if (!shown_ || holder_.isClosed()) return;
+  if (follower_.waitingRecords() == askedFor_) return;
+  if (shown())
+    count();
+  else
+    stale_ = true;
+}
+
 void QueueWatch::count() {
   if (!outbox_ || holder_.isClosed() || rereadPending()) return;
+  stale_ = false;
+  const std::optional<WaitingRecords> records = follower_.waitingRecords();
   QList<QueuedOperation> waiting;
   try {
-    for (const QString& kind : kinds_)
-      outbox_->hasPending(kind, [&waiting, &kind](const QJsonObject& payload) {
-        waiting.append({kind, payload});
-        return false;  // on to the next: every record of the kind is visited
-      });
+    waiting = outbox_->waitingOf(kinds_, records);
   } catch (...) {
     // A queue that cannot be read now leaves what was shown; the next change counts again.
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Counting what waits"));
     return;
   }
+  askedFor_ = records;
   if (shown_ == waiting) return;
   shown_ = waiting;
   follower_.showWaiting(waiting);

@@ -9,11 +9,19 @@
 #include "core/outbox/queue_follower.h"
 
 class OutboxService;
+class PageEntry;
 class StateHolder;
 
 // Follows the offline queue for one page's holder (see QueueFollower): what waits of the page's
-// kinds is counted again whenever it changes, and an operation of those kinds that leaves the
-// queue has the holder read itself again, quietly, once no action of its own runs.
+// kinds for the records it shows is counted again whenever it changes, and an operation of those
+// kinds that leaves the queue has the holder read itself again, quietly, once no action of its own
+// runs.
+//
+// The queue answers from memory (OutboxService::waitingOf), and a page counts at most once per
+// turn of the event loop however many changes came in it (a drain commits its removals a batch
+// at a time, each a change). A page that is not shown (under another page, in a branch not shown)
+// does not count; it counts when it is shown again. A holder whose records change (a list read,
+// a further page) has what waits for them counted at once, before its state is drawn.
 //
 // From the moment such an operation has left the queue until the read it calls for is shown, what
 // waits is not counted again: the page keeps showing the operation as waiting beside the
@@ -27,9 +35,18 @@ class QueueWatch : public QObject {
 
   // A read that an operation called for is owed or on its way.
   bool rereadPending() const { return owed_ || rereading_; }
+  // The page that shows the holder: counts wait while it is not on top. The router's page entry
+  // calls it when it makes the holder, so that no page can forget it.
+  void countWhileShown(PageEntry& entry);
 
  private:
+  bool shown() const;
+  // What waits changed: counted at the end of this turn, or when the page is shown again.
+  void changed();
+  void countIfStale();
   void count();
+  // The holder published: counts at once when its records changed.
+  void holderPublished();
   void settled(const QString& kind, const QJsonObject& payload);
   void rereadIfOwed();
   QCoro::Task<void> reread();
@@ -38,8 +55,15 @@ class QueueWatch : public QObject {
   StateHolder& holder_;
   QueueFollower& follower_;
   QStringList kinds_;
-  // What the holder was last handed.
+  // Absent: always shown (a holder without a page, as in the holders' own tests).
+  QPointer<PageEntry> entry_;
+  bool hasEntry_ = false;
+  // What the holder was last handed, and for which records.
   std::optional<QList<QueuedOperation>> shown_;
+  std::optional<WaitingRecords> askedFor_;
+  // A change has not been counted yet; a count is queued for the end of this turn.
+  bool stale_ = false;
+  bool countQueued_ = false;
   bool owed_ = false;
   bool rereading_ = false;
 };

@@ -4,20 +4,33 @@ import Tarvolt
 
 // A dialog: corner radius 16, a 16/600 title and 14 content, on a dimmed window. It is modal
 // and centred over the whole window, `preferredWidth` wide and 24 from either edge on a narrow
-// one; Esc closes it, and so does a press outside while `closesOnPressOutside`.
+// one; Esc closes it, and so does a press outside while `closesOnPressOutside`. While
+// `makingWay` (the window sets it while a page opened from the dialog is on top: pages lie below
+// the window's overlay), it steps aside: hidden, input passes through to the page and nothing
+// closes it; it comes back with its focus when the page leaves.
 T.Dialog {
     id: control
 
     property real preferredWidth: 420
     property bool closesOnPressOutside: true
+    property bool makingWay: false
+
+    onMakingWayChanged: {
+        if (!control.makingWay && control.opened)
+            control.forceActiveFocus();
+    }
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(control.preferredWidth, parent ? parent.width - 48 : control.preferredWidth)
-    modal: true
-    focus: true
-    closePolicy: control.closesOnPressOutside ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-                                              : T.Popup.CloseOnEscape
+    modal: !control.makingWay
+    dim: !control.makingWay
+    enabled: !control.makingWay
+    opacity: control.makingWay ? 0 : 1
+    focus: !control.makingWay
+    closePolicy: control.makingWay ? T.Popup.NoAutoClose
+                 : control.closesOnPressOutside ? T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+                                                : T.Popup.CloseOnEscape
 
     // Each opening starts with none of its controls focused, whatever had the focus when it
     // closed last: the window then gives the focus to its first input, so a dialog opened again

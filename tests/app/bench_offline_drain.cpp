@@ -2,7 +2,10 @@
 // window (the home shell on screen, its banner counting them down) through the HTTP client to a
 // loopback server on a thread of its own that answers each at once, beside the same queue drained
 // with no window through handlers that finish at once (the queue's own cost). Also prints the
-// frames the window presented during each drain.
+// frames the window presented during each drain. The window's drain runs twice: with only "/"
+// open, and with every page that follows the queue open (each branch visited; the workbench with
+// the notice list and a notice, the wave list and a wave, the cycle counts and the outbound page
+// stacked above it, then home shown again), which follow every change the drain makes.
 //
 // bench_offline_drain --against <another build's bench_offline_drain> [rounds=3] runs this
 // program and the other one in turn, each as a process of its own, round after round, and prints
@@ -75,8 +78,9 @@ struct RealFigures {
   int sent = 0;
 };
 
-// The application's window on the home shell, each operation sent to `baseUrl`.
-RealFigures realDrain(const QString& path, const QString& baseUrl) {
+// The application's window on the home shell, each operation sent to `baseUrl`; with
+// `pagesOpen`, the pages that follow the queue are open too.
+RealFigures realDrain(const QString& path, const QString& baseUrl, bool pagesOpen = false) {
   fillQueue(path, kOperations);
   HttpClientOptions options;
   options.baseUrl = baseUrl;
@@ -102,8 +106,30 @@ RealFigures realDrain(const QString& path, const QString& baseUrl) {
                             });
   });
   if (!screen.window) return figures;
-  screen.app->router()->go(QStringLiteral("/"));
+  AppRouter* router = screen.app->router();
+  router->go(QStringLiteral("/"));
   QTest::qWait(1500);
+  if (pagesOpen) {
+    const auto firstId = [&screen](const char* collection) {
+      const QJsonArray all = screen.client.server().store().all(QLatin1String(collection));
+      return all.isEmpty() ? QString() : all.first().toObject().value("id").toVariant().toString();
+    };
+    router->go(QStringLiteral("/approval"));
+    QTest::qWait(600);
+    router->go(QStringLiteral("/wms"));
+    QTest::qWait(600);
+    for (const QString& page :
+         {QStringLiteral("/wms/asn"), QStringLiteral("/wms/asn/detail/") + firstId("asns"),
+          QStringLiteral("/wms/wave"), QStringLiteral("/wms/wave/detail/") + firstId("waves"),
+          QStringLiteral("/wms/count"), QStringLiteral("/wms/outbound")}) {
+      (void)router->push(page);
+      QTest::qWait(600);
+    }
+    // Home on screen again, as in the drain with only "/" open: the pages stay on their branch
+    // and only what they cost the drain differs.
+    router->go(QStringLiteral("/"));
+    QTest::qWait(1500);
+  }
   int atRest = 0;
   {
     auto counting =
@@ -228,6 +254,8 @@ int main(int argc, char** argv) {
   const double loadBefore = loadAverage();
   const double queue = queueDrain(dir.filePath(QStringLiteral("queue.sqlite")));
   const RealFigures real = realDrain(dir.filePath(QStringLiteral("real.sqlite")), baseUrl);
+  const RealFigures paged =
+      realDrain(dir.filePath(QStringLiteral("paged.sqlite")), baseUrl, /*pagesOpen=*/true);
 
   out << "10,000 queued operations (load average " << QString::number(loadBefore, 'f', 2)
       << " before, " << QString::number(loadAverage(), 'f', 2) << " after)\n";
@@ -237,6 +265,10 @@ int main(int argc, char** argv) {
       << " s (" << real.sent << " sent, " << real.frames << " frames presented; "
       << real.framesAtRest << " in the second before it)\n";
   out << "  ratio: " << QString::number(real.drainS / queue, 'f', 2) << "x\n";
+  out << "  window + HTTP, the queue's pages open: " << QString::number(paged.drainS, 'f', 2)
+      << " s (" << paged.sent << " sent, " << paged.frames << " frames presented); "
+      << QString::number(paged.drainS / real.drainS, 'f', 2)
+      << "x the drain with only \"/\" open\n";
   out.flush();
 
   QMetaObject::invokeMethod(

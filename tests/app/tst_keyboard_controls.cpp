@@ -226,12 +226,15 @@ class TestKeyboardControls : public QObject {
     router->go(QStringLiteral("/wms/serial"));
     QTRY_VERIFY(screen.focused() && screen.focused()->objectName() == "serialFieldWide");
     QVERIFY(screen.idle());
+    // Each look-up is answered before the next is typed: a newer look-up overtakes an older one
+    // still on its way, which then never reaches the history.
+    int looked = 0;
     for (const QString& number : {QStringLiteral("SN-SPK-0001"), QStringLiteral("SN-SPK-0002")}) {
       screen.typeKeys(number, true);
-      QTRY_VERIFY(screen.shownText(number));
-      QTRY_VERIFY(screen.shown("serialPickingLink") || number.endsWith('1'));
+      const QString row = QStringLiteral("serialHistoryRow%1").arg(looked++);
+      QTRY_VERIFY(screen.present(row));
     }
-    QTRY_VERIFY(screen.present("serialHistoryRow1"));
+    QTRY_VERIFY(screen.shown("serialPickingLink"));
     QVERIFY(screen.idle());
 
     QStringList order;

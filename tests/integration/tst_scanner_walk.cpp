@@ -1,3 +1,5 @@
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
@@ -40,12 +42,104 @@ void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& keep,
   for (QQuickItem* child : item->childItems()) collect(child, keep, out);
 }
 
+// Whether an input that takes text shows in the item's tree.
+bool holdsInput(QQuickItem* item) {
+  if (!item->isVisible()) return false;
+  if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;
+  const QList<QQuickItem*> children = item->childItems();
+  return std::any_of(children.cbegin(), children.cend(), holdsInput);
+}
+
+bool opened(const QPointer<QObject>& popup) {
+  return popup && popup->property("visible").toBool();
+}
+
 // The window of the walk: the application as start-up leaves it, wide, over the demo server.
 struct ScannerScreen : KeyboardWindow {
-  ScannerScreen() : KeyboardWindow(1280, Brightness::Light) {}
+  explicit ScannerScreen(int width = 1280) : KeyboardWindow(width, Brightness::Light) {}
 
   AppRouter* router() const { return app->router(); }
   FakeWmsServer& server() { return client.server(); }
+
+  QQuickItem* overlay() const {
+    for (QQuickItem* child : window->contentItem()->childItems())
+      if (child->inherits("QQuickOverlay")) return child;
+    return nullptr;
+  }
+  // The shown popup of the overlay that `keep` accepts, or null.
+  QObject* popupShown(const std::function<bool(QObject*, QQuickItem*)>& keep) const {
+    QQuickItem* layer = overlay();
+    if (!layer) return nullptr;
+    for (QQuickItem* item : layer->childItems()) {
+      QObject* popup = item->parent();
+      if (popup && popup->inherits("QQuickPopup") && item->isVisible() && keep(popup, item))
+        return popup;
+    }
+    return nullptr;
+  }
+  // The question shown: a dialog that takes no text.
+  QObject* question() const {
+    return popupShown([](QObject* popup, QQuickItem* item) {
+      return popup->inherits("QQuickDialog") && popup->property("modal").toBool() &&
+             !holdsInput(item);
+    });
+  }
+  // The list of choices or menu shown.
+  QObject* list() const {
+    return popupShown([](QObject* popup, QQuickItem*) {
+      return !popup->property("modal").toBool() && !popup->inherits("QQuickToolTip") &&
+             !popup->property("makingWay").toBool();
+    });
+  }
+
+  // The calls that reached the server since the log was cleared, decoded.
+  QStringList calls() {
+    QStringList out;
+    for (const QString& call : server().callLog()) out << QUrl::fromPercentEncoding(call.toUtf8());
+    return out;
+  }
+  // The calls but those the look-up `lookup` leads to, `follows` and a product's name, read for
+  // whatever label shows its code at any time.
+  QStringList otherCalls(const QRegularExpression& lookup = {}, const QStringList& follows = {}) {
+    const QRegularExpression productName(QStringLiteral("^GET /app/v1/products\\?"));
+    QStringList out;
+    for (const QString& call : calls()) {
+      if (!lookup.pattern().isEmpty() && lookup.match(call).hasMatch()) continue;
+      const bool follow = productName.match(call).hasMatch() ||
+                          std::any_of(follows.cbegin(), follows.cend(), [&](auto& f) {
+                            return QRegularExpression(f).match(call).hasMatch();
+                          });
+      if (!follow) out << call;
+    }
+    return out;
+  }
+
+  // Opens the cycle counts (wide) and gives back their scan field once it has the keys, or null.
+  QQuickItem* openCounts() {
+    router()->go(QStringLiteral("/wms/count"));
+    rest();
+    QQuickItem* field = nullptr;
+    (void)QTest::qWaitFor([&] {
+      return (field = shown(QStringLiteral("countScanWide"))) && field->hasActiveFocus();
+    });
+    return field && field->hasActiveFocus() ? field : nullptr;
+  }
+
+  // Tabs to the first control named `name` ("name*": whose name starts so) that is not a
+  // request already decided; false when the round comes back without one.
+  bool tabToOpener(const QString& name) const {
+    const bool prefix = name.endsWith(QLatin1Char('*'));
+    const QString stem = prefix ? name.chopped(1) : name;
+    for (int i = 0; i < 120; ++i) {
+      key(Qt::Key_Tab);
+      QQuickItem* item = focused();
+      if (!item || !(prefix ? item->objectName().startsWith(stem) : item->objectName() == stem))
+        continue;
+      const QVariant pending = item->property("pending");
+      if (!pending.isValid() || pending.toBool()) return true;
+    }
+    return false;
+  }
 
   // The item that hosts the page on top.
   QQuickItem* topPage() const {
@@ -126,16 +220,16 @@ struct ScannerScreen : KeyboardWindow {
     QStringList faults;
     const QString where = QStringLiteral("%1, after %2: ").arg(stop.name, after);
     QQuickItem* focus = focused();
+    // What each scan field of the window shows before the scan.
+    QList<QQuickItem*> fields;
+    collect(
+        root(), [](QQuickItem* i) { return isA(i, "ScanField"); }, fields);
+    QHash<QQuickItem*, QString> before;
+    for (QQuickItem* field : fields) before.insert(field, field->property("text").toString());
     server().clearCallLog();
     typeKeys(code, true);
     const QRegularExpression lookup(
         QString(stop.lookup).replace(QLatin1String("%1"), QRegularExpression::escape(code)));
-    const auto calls = [&] {
-      QStringList out;
-      for (const QString& call : server().callLog())
-        out << QUrl::fromPercentEncoding(call.toUtf8());
-      return out;
-    };
     const auto lookedUp = [&] {
       const QStringList made = calls();
       return std::any_of(made.cbegin(), made.cend(),
@@ -160,16 +254,9 @@ struct ScannerScreen : KeyboardWindow {
     }
     if (!stop.lookup.isEmpty() && !lookedUp())
       faults << where + QStringLiteral("no look-up of %1").arg(code);
-    // A product's name, read for whatever label shows its code, may come at any time.
-    const QRegularExpression productName(QStringLiteral("^GET /app/v1/products\\?"));
-    for (const QString& call : calls()) {
-      if (!stop.lookup.isEmpty() && lookup.match(call).hasMatch()) continue;
-      const bool follows = productName.match(call).hasMatch() ||
-                           std::any_of(stop.follows.cbegin(), stop.follows.cend(), [&](auto& f) {
-                             return QRegularExpression(f).match(call).hasMatch();
-                           });
-      if (!follows) faults << where + QStringLiteral("the server got %1").arg(call);
-    }
+    for (const QString& call :
+         otherCalls(stop.lookup.isEmpty() ? QRegularExpression() : lookup, stop.follows))
+      faults << where + QStringLiteral("the server got %1").arg(call);
     // No field of a page that is not on screen took the code (the page's own field keeps it
     // when the scan opened a record above it).
     QQuickItem* page = topPage();
@@ -177,8 +264,9 @@ struct ScannerScreen : KeyboardWindow {
     collect(
         root(),
         [&](QQuickItem* i) {
+          const QString text = i->property("text").toString();
           return isA(i, "ScanField") && !(page && page->isAncestorOf(i)) &&
-                 i->objectName() != stop.field && i->property("text").toString().contains(code);
+                 i->objectName() != stop.field && text.contains(code) && text != before.value(i);
         },
         hidden);
     for (QQuickItem* field : hidden)
@@ -208,21 +296,69 @@ struct ScannerScreen : KeyboardWindow {
     return out;
   }
 
-  // The walk of one page: a scan as it comes up, then each control clicked with the mouse and a
-  // scan after it.
+  // A scan made while what a click opened over the page shows, when that is a question (a dialog
+  // that takes no text) or a list of choices: it answers nothing and chooses nothing, the worker
+  // is told that it was not used, and nothing reaches the server. Esc then closes that, and only
+  // that.
+  QStringList scanOverPage(const QString& where, const QString& code, const QString& location,
+                           const QObject* page) {
+    QString what = QStringLiteral("question");
+    QPointer<QObject> popup = question();
+    if (!popup) {
+      popup = list();
+      what = QStringLiteral("list");
+    }
+    if (!popup) return {};
+    QStringList faults;
+    app->snackBars()->clear();
+    server().clearCallLog();
+    typeKeys(code, true);
+    rest();
+    if (!opened(popup)) faults << where + QStringLiteral("the scan closed the ") + what;
+    if (app->snackBars()->text() != S::of().scanNotUsed())
+      faults << where + QStringLiteral(
+                            "with a %1 open, the worker was not told that %2 was not "
+                            "used (the snack bar says '%3')")
+                            .arg(what, code, app->snackBars()->text());
+    for (const QString& call : otherCalls())
+      faults << where + QStringLiteral("with a %1 open, the server got %2").arg(what, call);
+    if (!opened(popup)) return faults;
+    key(Qt::Key_Escape);
+    rest();
+    if (opened(popup)) faults << where + QStringLiteral("Esc left the ") + what + " open";
+    if (router()->top() != page || router()->location() != location)
+      faults << where + QStringLiteral("Esc on the %1 left the page for %2")
+                            .arg(what, router()->location());
+    return faults;
+  }
+
+  // The walk of one page: a scan as it comes up and after a click into its scan field, then each
+  // control clicked with the mouse and a scan after it (and first, where the click opened a
+  // question or a list, a scan with that open).
   QStringList walk(const Stop& stop) {
     QStringList faults;
     int next = 0;
     const auto code = [&] { return stop.codes[next++ % stop.codes.size()]; };
     faults << scan(stop, code(), QStringLiteral("coming up"));
+    if (QQuickItem* field = stop.field.isEmpty() ? nullptr : shown(stop.field)) {
+      click(field);
+      rest();
+      faults << scan(stop, code(), QStringLiteral("a click into its scan field"));
+    }
     const QString location = router()->location();
     const QObject* page = router()->top();
-    const QList<QPointer<QQuickItem>> all = controls();
-    for (const QPointer<QQuickItem>& control : all) {
+    // Found again before each click: a click that left the page (its back button) comes back to
+    // the page made anew, whose controls are not those found before.
+    for (int i = 0;; ++i) {
+      const QList<QPointer<QQuickItem>> all = controls();
+      if (i >= all.size()) break;
+      const QPointer<QQuickItem> control = all.at(i);
       if (!control || !isShown(control, true) || !control->isEnabled()) continue;
       const QString what = describe(control);
       click(control);
       rest();
+      faults << scanOverPage(QStringLiteral("%1, after a click on %2: ").arg(stop.name, what),
+                             code(), location, page);
       closeWhatOpened(location, page);
       page = router()->top();
       faults << scan(stop, code(), QStringLiteral("a click on ") + what);
@@ -388,6 +524,247 @@ class TestScannerWalk : public QObject {
              QStringLiteral("SKU-3002"));
   }
 
+  // Every question that a page asks, opened by a click and by keys: it opens with the keys on the
+  // choice that changes nothing; a scan made while it shows neither confirms nor dismisses it
+  // (the worker is told that the scan was not used), and an Enter of the worker's own takes
+  // that default. Nothing reaches the server.
+  void questionsTakeNoScan_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("location");
+    // Scanned first, where the question is about the record a scan shows.
+    QTest::addColumn<QString>("record");
+    // The control that asks; "name*" for the first whose name starts so.
+    QTest::addColumn<QString>("opener");
+    // The key that asks once Tab has reached the control; 0 for a click.
+    QTest::addColumn<int>("key");
+    const struct {
+      const char* name;
+      const char* location;
+      const char* record;
+      const char* opener;
+    } questions[] = {
+        {"cancel a picking", "/wms/outbound", "OUT-20261214-003", "outboundCancelButton"},
+        {"run a wave", "/wms/wave/detail/%wave", "", "waveRunWide"},
+        {"cancel a wave", "/wms/wave/detail/%wave", "", "waveCancelWide"},
+        {"mark a loading list loaded", "/wms/loading/detail/3301", "", "loadingMarkLoadedButton"},
+        {"sign out", "/profile", "", "logoutRow"},
+    };
+    for (const auto& q : questions) {
+      QTest::addRow("%s, by a click", q.name) << 1280 << q.location << q.record << q.opener << 0;
+      QTest::addRow("%s, by keys", q.name)
+          << 1280 << q.location << q.record << q.opener << int(Qt::Key_Return);
+    }
+    // A long press on a card asks it; its key is the menu key.
+    QTest::addRow("cancel an approval, by keys") << 420 << "/approval"
+                                                 << ""
+                                                 << "approvalCard*" << int(Qt::Key_Menu);
+  }
+  void questionsTakeNoScan() {
+    QFETCH(int, width);
+    QFETCH(QString, location);
+    QFETCH(QString, record);
+    QFETCH(QString, opener);
+    QFETCH(int, key);
+    ScannerScreen s(width);
+    QVERIFY(s.window);
+    const QJsonArray waves = s.server().store().all(QStringLiteral("waves"));
+    if (!waves.isEmpty())
+      location.replace(QStringLiteral("%wave"), waves.first().toObject().value("id").toString());
+    s.router()->go(location);
+    s.rest();
+    if (!record.isEmpty()) {
+      s.typeKeys(record, true);
+      s.rest();
+    }
+    if (key == 0) {
+      QVERIFY(s.clickShown(opener, true));
+    } else {
+      QVERIFY2(s.tabToOpener(opener), qPrintable(opener));
+      s.key(Qt::Key(key));
+    }
+    QQuickItem* cancel = nullptr;
+    QTRY_VERIFY((cancel = s.shown(QStringLiteral("confirmCancel"))));
+    s.rest();
+    const QObject* page = s.router()->top();
+    QTRY_COMPARE(s.focused(), cancel);
+
+    s.app->snackBars()->clear();
+    s.server().clearCallLog();
+    s.typeKeys(QStringLiteral("SKU-3001"), true);
+    s.rest();
+    QVERIFY2(s.shown(QStringLiteral("confirmAccept")), "the scan answered the question");
+    QCOMPARE(s.app->snackBars()->text(), S::of().scanNotUsed());
+    QCOMPARE(s.focused(), cancel);
+
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!s.present(QStringLiteral("confirmAccept")));
+    s.rest();
+    QCOMPARE(s.router()->top(), page);
+    QCOMPARE(s.otherCalls(), QStringList());
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
+  }
+
+  // Esc closes the topmost thing the worker sees and only it: a list of choices opened by the
+  // mouse over a page or over a sheet, and a camera page opened from a dialog. The page, sheet
+  // or dialog under it stays with what was typed, and the next scan goes where it went before.
+  void escClosesTheTopmostOnly_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("plan list over cycle counts") << "plan list";
+    QTest::newRow("disposition list over a return") << "disposition list";
+    QTest::newRow("location list over the putaway sheet") << "location list";
+    QTest::newRow("camera page over the add-picking dialog") << "camera page";
+  }
+  void escClosesTheTopmostOnly() {
+    QFETCH(QString, what);
+    ScannerScreen s;
+    QVERIFY(s.window);
+    QQuickItem* underneath = nullptr;
+    // Where the next scan goes once Esc has closed the list or page, and its look-up.
+    QString field;
+    QString lookup;
+    if (what == QLatin1String("plan list")) {
+      s.router()->go(QStringLiteral("/wms/count"));
+      s.rest();
+      QVERIFY(s.clickShown(QStringLiteral("countPlan"), true));
+      field = QStringLiteral("countScanWide");
+    } else if (what == QLatin1String("disposition list")) {
+      // A return being received, which offers settling on a tab of its own.
+      const std::optional<QJsonObject> rma = s.server().store().findBy(
+          QStringLiteral("rmas"), QStringLiteral("rmaNumber"), QStringLiteral("RMA-20261215-002"));
+      QVERIFY(rma);
+      s.router()->go(QStringLiteral("/wms/rma/detail"), rma->value("id").toString());
+      QQuickItem* tab = nullptr;
+      QTRY_VERIFY((tab = s.shownText(S::of().rmaSettle())));
+      s.rest();
+      s.click(tab);
+      s.rest();
+      QTRY_VERIFY(s.reveal(QStringLiteral("rmaDisposition0")));
+      s.rest();
+      QVERIFY(s.clickShown(QStringLiteral("rmaDisposition0"), true));
+    } else if (what == QLatin1String("location list")) {
+      const std::optional<QJsonObject> notice = s.server().store().findBy(
+          QStringLiteral("asns"), QStringLiteral("asnNumber"), QStringLiteral("ASN-20261215-004"));
+      QVERIFY(notice);
+      s.router()->go(QStringLiteral("/wms/asn/detail/") + notice->value("id").toString());
+      s.rest();
+      QVERIFY(s.clickShown(QStringLiteral("asnPutawayWide"), true));
+      QQuickItem* box = nullptr;
+      QTRY_VERIFY((box = s.present(QStringLiteral("asnLocation0"))) &&
+                  box->property("count").toInt() > 0);
+      s.rest();
+      QVERIFY(s.typeInto(QStringLiteral("asnQty0"), QStringLiteral("1")));
+      underneath = s.present(QStringLiteral("asnQty0"));
+      QVERIFY(s.clickShown(QStringLiteral("asnLocation0"), true));
+    } else {
+      s.router()->go(QStringLiteral("/wms/loading/detail/3301"));
+      s.rest();
+      QVERIFY(s.clickShown(QStringLiteral("loadingAddLinesButton"), true));
+      QQuickItem* dialogField = nullptr;
+      QTRY_VERIFY((dialogField = s.shown(QStringLiteral("addPickingScan"))));
+      s.rest();
+      QQuickItem* camera = nullptr;
+      for (QQuickItem* child : dialogField->childItems())
+        if (child->objectName() == QLatin1String("scanFieldCamera")) camera = child;
+      QVERIFY(camera);
+      s.click(camera);
+      QTRY_COMPARE(s.router()->top()->name(), QStringLiteral("scan"));
+      s.rest();
+      field = QStringLiteral("addPickingScan");
+      lookup = QStringLiteral("GET /app/v1/stock-pickings/by-number/OUT-20261215-103");
+    }
+    s.rest();
+    const bool page = what == QLatin1String("camera page");
+    if (!page) QTRY_VERIFY2(s.list(), "no list opened");
+    const QString location = s.router()->location();
+    const int depth = s.router()->rootStack()->depth();
+
+    s.key(Qt::Key_Escape);
+    s.rest();
+    if (page) {
+      QTRY_VERIFY(s.router()->top()->name() != QLatin1String("scan"));
+      QVERIFY2(s.shown(field), "the dialog under the camera page did not come back");
+    } else {
+      QVERIFY2(!s.list(), "Esc left the list open");
+      QCOMPARE(s.router()->location(), location);
+      QCOMPARE(s.router()->rootStack()->depth(), depth);
+    }
+    if (underneath) {
+      QVERIFY2(s.present(QStringLiteral("asnSheetSubmit")), "Esc closed the sheet under the list");
+      QCOMPARE(underneath->property("text").toString(), QStringLiteral("1"));
+      QTRY_COMPARE(s.focused(), underneath);
+    }
+    if (!field.isEmpty()) {
+      s.server().clearCallLog();
+      s.typeKeys(QStringLiteral("OUT-20261215-103"), true);
+      QTRY_COMPARE(s.present(field)->property("submittedCode").toString(),
+                   QStringLiteral("OUT-20261215-103"));
+      if (!lookup.isEmpty()) QTRY_VERIFY(s.calls().contains(lookup));
+      s.rest();
+      QCOMPARE(s.otherCalls(QRegularExpression(QRegularExpression::escape(lookup)),
+                            {QStringLiteral("^GET /app/v1/stock-pickings/\\d+")}),
+               QStringList());
+    }
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
+  }
+
+  // A list opened by the mouse takes the keys while it is open: Down and Enter choose from it
+  // (not the scan field under it), and the scan field has the keys back once it has closed.
+  void aListOpenedByTheMouseTakesTheKeys() {
+    ScannerScreen s;
+    QVERIFY(s.window);
+    QQuickItem* field = s.openCounts();
+    QVERIFY(field);
+    QQuickItem* box = s.shown(QStringLiteral("countPlan"));
+    QVERIFY(box && box->property("count").toInt() > 1);
+    const int chosen = box->property("currentIndex").toInt();
+    s.click(box);
+    QTRY_VERIFY(s.list());
+    s.rest();
+    s.key(Qt::Key_Down);
+    s.key(Qt::Key_Return);
+    QTRY_VERIFY(!s.list());
+    QTRY_VERIFY(box->property("currentIndex").toInt() != chosen);
+    s.rest();
+    QTRY_VERIFY(field->hasActiveFocus());
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
+  }
+
+  // A count sent to a server that holds its answer back: the page shows that it is on its way,
+  // and the keys are back in the scan field as soon as it was sent, so the next scan is the
+  // page's look-up, not glued onto the count; nothing else reaches the server.
+  void scanWhileACountIsOnItsWay() {
+    ScannerScreen s;
+    QVERIFY(s.window);
+    QQuickItem* field = s.openCounts();
+    QVERIFY(field);
+    s.holdAnswers(QStringLiteral("/app/v1/cycle-count-tasks"), 20000);
+    s.typeKeys(QStringLiteral("SKU-1001"), true);
+    QQuickItem* quantity = nullptr;
+    QTRY_VERIFY((quantity = s.shown(QStringLiteral("countPanelQty"))) &&
+                quantity->hasActiveFocus());
+    s.typeKeys(QStringLiteral("41"), true);
+    QTRY_COMPARE(
+        s.server().callCount(QStringLiteral("POST"),
+                             QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
+        1);
+    QTRY_VERIFY2(s.shown(QStringLiteral("pagePosting")), "nothing shows that the count is sent");
+    QTRY_VERIFY2(field->hasActiveFocus(), "the keys stayed in the counted quantity");
+    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("SKU-1001"));
+
+    s.server().clearCallLog();
+    s.typeKeys(QStringLiteral("SKU-1002"), true);
+    QTRY_COMPARE(field->property("submittedCode").toString(), QStringLiteral("SKU-1002"));
+    QVERIFY2(s.shown(QStringLiteral("pagePosting")), "the count was no longer on its way");
+    QVERIFY(!quantity->property("text").toString().contains(QLatin1String("SKU")));
+    QTest::qWait(200);
+    QCOMPARE(s.otherCalls(), QStringList());
+    QCOMPARE(s.server().callCount(QStringLiteral("POST"),
+                                  QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
+             1);
+    s.server().clearFaults();
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
+  }
+
   // The receive sheet opens with its first input, the quantity, focused; Tab goes on through
   // its inputs in the order they read.
   void receiveSheetStartsAtItsFirstInput() {
@@ -402,6 +779,9 @@ class TestScannerWalk : public QObject {
     const auto focusedName = [&] { return s.focused() ? s.focused()->objectName() : QString(); };
     QTRY_COMPARE(focusedName(), QStringLiteral("asnQty0"));
     s.typeKeys(QStringLiteral("3"));
+    // The QC choice beside the quantity comes next, by its two segments.
+    s.key(Qt::Key_Tab);
+    s.key(Qt::Key_Tab);
     s.key(Qt::Key_Tab);
     QCOMPARE(focusedName(), QStringLiteral("asnLot0"));
     s.key(Qt::Key_Tab);

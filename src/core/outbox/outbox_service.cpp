@@ -558,36 +558,14 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
 
 bool OutboxService::hasPending(const QString& kind,
                                const std::function<bool(const QJsonObject&)>& matches) {
-  const OutboxSession session = session_();
-  if (!session.signedIn) return false;
-  // Running postings are not the queue's yet.
-  QSet<QString> running;
-  for (const auto& [key, posting] : postings_)
-    for (const OutboxOp& op : posting.ops) running.insert(op.id);
-  // Read on the store's thread, with the delivered operations whose removal is not committed:
-  // a crash now would send them again.
-  QList<OutboxOp> waiting = _storeNow([&](StoreSide& side) {
-    QList<OutboxOp> ops;
-    const qint64 upTo = side.store.lastSeq();
-    qint64 after = 0;
-    while (after < upTo) {
-      const QList<StoredOutboxOp> batch =
-          side.store.readAfter(after, upTo, session.userId, kDrainBatch);
-      if (batch.isEmpty()) break;
-      for (const StoredOutboxOp& row : batch)
-        if (row.op.kind == kind) ops << row.op;
-      after = batch.last().seq;
-    }
-    for (const StoreSide::Removal& one : side.delivered)
-      if (one.settled.op.kind == kind) ops << one.settled.op;
-    return ops;
-  });
-  for (const OutboxOp& op : waiting) {
-    if (running.contains(op.id) || !belongsTo(op, session)) continue;
-    const QJsonDocument doc = QJsonDocument::fromJson(op.payload.toUtf8());
-    if (doc.isObject() && matches(doc.object())) return true;
-  }
-  return false;
+  if (!session_().signedIn) return false;
+  return _waitingIndex().any(kind, matches);
+}
+
+QList<QueuedOperation> OutboxService::waitingOf(const QStringList& kinds,
+                                                const std::optional<WaitingRecords>& records) {
+  if (!session_().signedIn) return {};
+  return _waitingIndex().waiting(kinds, records);
 }
 
 QCoro::Task<bool> OutboxService::drain() {
@@ -967,24 +945,67 @@ void OutboxService::sessionChanged() {
 QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
   CoGuard guard(this);
-  int count = 0;
+  QList<std::pair<OutboxOp, QJsonObject>> rows;
   if (session.signedIn) {
-    // Read in turn with the changes posted before it, and taken once theirs were: the count it
-    // answers holds exactly what the window's thread has seen of them.
-    const auto job = [session](StoreSide& side) {
-      int rows = side.store.countFor(session.userId);
-      // Removed in the open batch, they wait until it commits.
-      for (const StoreSide::Removal& one : side.delivered)
-        if (belongsTo(one.settled.op, session)) ++rows;
-      return rows;
-    };
-    const int stored = co_await _inStore(job);
+    // Read in turn with the changes posted before it, and taken once theirs were: the index it
+    // makes holds exactly what the window's thread has seen of them.
+    const auto job = [session](StoreSide& side) { return _readWaiting(side, session); };
+    try {
+      rows = co_await _inStore(job);
+    } catch (const OutboxStoreError&) {
+      // Not current until it is made whole again: the next ask reads it.
+      if (guard) countedFor_.reset();
+      throw;
+    }
     if (!guard) co_return;
-    count = stored - _runningFor(session);
   }
+  _takeWaiting(session, rows);
+}
+
+QList<std::pair<OutboxOp, QJsonObject>> OutboxService::_readWaiting(StoreSide& side,
+                                                                   const OutboxSession& session) {
+  QList<std::pair<OutboxOp, QJsonObject>> rows;
+  for (const StoreSide::Removal& one : side.delivered)
+    if (belongsTo(one.settled.op, session)) rows.append({one.settled.op, one.settled.payload});
+  const qint64 upTo = side.store.lastSeq();
+  qint64 after = 0;
+  while (after < upTo) {
+    const QList<StoredOutboxOp> batch =
+        side.store.readAfter(after, upTo, session.userId, kDrainBatch);
+    if (batch.isEmpty()) break;
+    for (const StoredOutboxOp& row : batch) {
+      const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
+      rows.append({row.op, doc.isObject() ? doc.object() : QJsonObject()});
+    }
+    after = batch.last().seq;
+  }
+  return rows;
+}
+
+void OutboxService::_takeWaiting(const OutboxSession& session,
+                                 const QList<std::pair<OutboxOp, QJsonObject>>& rows) {
+  // Running postings are not the queue's yet.
+  QSet<QString> running;
+  for (const auto& [key, posting] : postings_)
+    for (const OutboxOp& op : posting.ops) running.insert(op.id);
+  waiting_.clear();
+  for (const auto& [op, payload] : rows)
+    if (!running.contains(op.id)) waiting_.add(op, payload);
   countedFor_ = CountBasis{session.signedIn, session.userId};
-  setPendingCount(count);
+  // The count is what the index holds: one read of the file makes both.
+  setPendingCount(waiting_.size());
   Q_EMIT waitingChanged();
+}
+
+const WaitingIndex& OutboxService::_waitingIndex() {
+  const OutboxSession session = session_();
+  if (!countedFor_ || !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
+    QList<std::pair<OutboxOp, QJsonObject>> rows;
+    if (session.signedIn)
+      rows = _storeNow([&](StoreSide& side) { return _readWaiting(side, session); });
+    _takeWaiting(session, rows);
+  }
+  return waiting_;
 }
 
 void OutboxService::_recountLater() {
@@ -1000,14 +1021,6 @@ void OutboxService::_recountLater() {
       QStringLiteral("outbox count"));
 }
 
-int OutboxService::_runningFor(const OutboxSession& session) const {
-  int count = 0;
-  for (const auto& [key, posting] : postings_)
-    for (const OutboxOp& op : posting.ops)
-      if (belongsTo(op, session)) ++count;
-  return count;
-}
-
 void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
   const OutboxSession session = session_();
   if (!session.signedIn || !countedFor_ ||
@@ -1015,11 +1028,19 @@ void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
     _recountLater();
     return;
   }
-  int change = 0;
-  for (const OutboxOp& op : ops)
-    if (belongsTo(op, session)) change += delta;
-  setPendingCount(pendingCount_ + change);
-  if (change != 0) Q_EMIT waitingChanged();
+  bool changed = false;
+  for (const OutboxOp& op : ops) {
+    if (!belongsTo(op, session)) continue;
+    changed = true;
+    if (delta > 0)
+      waiting_.add(op);
+    else
+      waiting_.remove(op.id);
+  }
+  // The count is what the index holds: a change told twice (a read made at once may already
+  // hold what a job's answer tells after it) counts once.
+  setPendingCount(waiting_.size());
+  if (changed) Q_EMIT waitingChanged();
 }
 
 QString OutboxService::nextId(qint64 now) {

@@ -21,6 +21,8 @@
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
+#include "core/outbox/queue_follower.h"
+#include "core/outbox/waiting_index.h"
 
 class OutboxService;
 class OutboxStore;
@@ -220,6 +222,12 @@ class OutboxService : public QObject {
   // A posting that runs online is not counted, nor what follows it; a delivered operation is
   // until its removal is committed.
   bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
+  // What waits of `kinds` for the signed-in user (nothing while nobody is signed in), each kind
+  // in queue order, counted as hasPending counts; with `records`, only what waits for them. Both
+  // answer from memory (WaitingIndex), kept by every change of the queue: the file is read only
+  // when the index is made anew (at the open, for another user, after a lost batch).
+  QList<QueuedOperation> waitingOf(const QStringList& kinds,
+                                   const std::optional<WaitingRecords>& records = {});
 
   int pendingCount() const { return pendingCount_; }
   // The last connectivity flag the replayer received; true until the first one.
@@ -298,8 +306,20 @@ class OutboxService : public QObject {
   // Operations whose leaving (removal or drop) was committed: counted out and told settled, in
   // the turn the commit returned. Every such path goes through here.
   void _settle(const QList<Settled>& gone);
-  // Reads the pending count anew (and what waits: waitingChanged).
+  // Reads what waits anew (the index of it, and the pending count: waitingChanged), in turn
+  // with the jobs posted to the store before it.
   QCoro::Task<void> _syncPendingCount();
+  // What waits for `session` as the store holds it: the delivered operations whose removal is
+  // not committed first (they were first in the queue), then the stored ones; read on the
+  // store's thread, payloads decoded there.
+  static QList<std::pair<OutboxOp, QJsonObject>> _readWaiting(StoreSide& side,
+                                                               const OutboxSession& session);
+  // Makes the index of what waits (and the pending count) anew from what `_readWaiting` read.
+  void _takeWaiting(const OutboxSession& session,
+                    const QList<std::pair<OutboxOp, QJsonObject>>& rows);
+  // The index of what waits, made anew first (read at once) when it was made for someone else
+  // (or never).
+  const WaitingIndex& _waitingIndex();
   // `_syncPendingCount` in the background, for a caller that cannot wait; a store failure is
   // said on the console.
   void _recountLater();
@@ -350,8 +370,6 @@ class OutboxService : public QObject {
   // Sends, each under a key of its own, what was to follow a posting that went through without a
   // record; queues what does not get through and announces what can be neither sent nor queued.
   QCoro::Task<void> _sendFollowers(QString key, QList<OutboxRecord> followers);
-  // How many of the running postings' operations the signed-in user's count would hold.
-  int _runningFor(const OutboxSession& session) const;
   // Runs `change` on the store's thread, which records what became of a replay; false (the
   // drain then stops) when the store would not take it.
   QCoro::Task<bool> _record(OutboxOp op, const std::function<void(StoreSide&)>& change);
@@ -395,6 +413,8 @@ class OutboxService : public QObject {
   int pendingCount_ = 0;
   // Whose operations pendingCount counts; absent until first counted.
   std::optional<CountBasis> countedFor_;
+  // What pendingCount counts, by kind and record: kept by the same changes as the count.
+  WaitingIndex waiting_;
   QList<OutboxStoreNotice> notices_;
   // The copies set aside whose notices wait in notices_.
   QStringList untold_;

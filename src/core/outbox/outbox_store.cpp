@@ -104,8 +104,6 @@ enum class OutboxStore::Statement {
   remove,
   setAttempts,
   insertDropped,
-  countFor,
-  countOwnerless,
   fact,
   setFact,
   insertFollower,
@@ -145,10 +143,6 @@ const char* OutboxStore::sqlOf(Statement statement) {
     case Statement::insertDropped:
       return "INSERT INTO dropped (id, kind, payload, created_at, attempts, user_id, dropped_at,"
              " refused, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    case Statement::countFor:
-      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL OR user_id = ?";
-    case Statement::countOwnerless:
-      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL";
     case Statement::fact:
       return "SELECT value FROM facts WHERE key = ?";
     case Statement::setFact:
@@ -681,15 +675,6 @@ QList<StoredOutboxOp> OutboxStore::moveToDropped(qint64 seq, const DroppedOutbox
     unlink(seq);
   });
   return followers;
-}
-
-int OutboxStore::countFor(std::optional<qint64> owner) {
-  QSqlQuery& q = prepared(owner ? Statement::countFor : Statement::countOwnerless);
-  if (owner) q.bindValue(0, *owner);
-  exec(q);
-  const int count = q.next() ? q.value(0).toInt() : 0;
-  q.finish();
-  return count;
 }
 
 std::optional<QString> OutboxStore::fact(const QString& key) {

@@ -142,8 +142,6 @@ class OutboxStore {
   // Moves the operation at `seq` and those that follow it into the dropped table, in one
   // transaction; answers the followers as they were stored.
   QList<StoredOutboxOp> moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
-  // The number of stored operations owned by `owner` or by nobody.
-  int countFor(std::optional<qint64> owner);
 
   // The highest id time in microseconds ever stored here; 0 when none.
   qint64 highestIdMicros();

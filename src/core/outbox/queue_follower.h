@@ -3,13 +3,24 @@
 #include <qcoro/qcorotask.h>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 // One operation as it waits in the offline queue, or as it left it: its kind and its payload.
 struct QueuedOperation {
   QString kind;
   QJsonObject payload;
   bool operator==(const QueuedOperation&) const = default;
+};
+
+// The records a page shows, named by the payload member that holds them ("id", "asnId",
+// "productCode"…) and its values (a number as its decimal text). What waits for other records is
+// not handed to the page.
+struct WaitingRecords {
+  QString member;
+  QSet<QString> values;
+  bool operator==(const WaitingRecords&) const = default;
 };
 
 // A page's holder whose records queued operations change. Its page binding has it follow the
@@ -22,6 +33,10 @@ class QueueFollower {
   // Everything of the page's kinds that waits for the signed-in user, in queue order. The holder
   // keeps it and shows, with each record it shows, what waits for that record.
   virtual void showWaiting(const QList<QueuedOperation>& waiting) = 0;
+  // The records the page shows now: `showWaiting` is handed only what waits for them (absent:
+  // everything of the page's kinds). Whenever the holder publishes a state whose records differ,
+  // what waits for them is counted at once, before the state is drawn.
+  virtual std::optional<WaitingRecords> waitingRecords() const { return std::nullopt; }
   // Whether an operation of the page's kinds that left the queue changed what the page shows.
   // Its payload is empty when it could not be read.
   virtual bool concerns(const QueuedOperation& settled) const {

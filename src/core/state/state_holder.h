@@ -40,12 +40,20 @@ class StateHolder : public QObject {
   // failure.
   virtual bool showsLoadFailure() const { return false; }
 
+  // Whether a posting of the holder (a change sent to the server) is on its way; it changes
+  // with `stateChanged`. The page host shows that it is.
+  virtual bool posting() const { return false; }
+
  Q_SIGNALS:
   void stateChanged();
   // A message in the current language, shown in place of the one on screen: for the snack
   // bars' default time, or for their shorter toast time when `toast`. An empty text only takes
   // the one on screen away.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
+  // A posting was handed over from the page (sent now, or set to follow the one on its way):
+  // the page's scan field takes the keys back at once, so that a scan made while it is on its
+  // way is the page's next look-up, not glued onto the number just entered.
+  void postingSent();
 
  protected:
   explicit StateHolder(QObject* parent = nullptr) : QObject(parent) {}
@@ -54,6 +62,9 @@ class StateHolder : public QObject {
   void raiseMessage(const QString& text, MessageKind kind = MessageKind::Plain,
                     bool toast = false) {
     if (!closed_ && !text.isEmpty()) Q_EMIT messageRaised(text, kind, toast);
+  }
+  void announcePostingSent() {
+    if (!closed_) Q_EMIT postingSent();
   }
   // Takes the message on screen away unless the holder is closed.
   void dismissMessage() {

@@ -5,9 +5,9 @@ import Tarvolt
 // A modal bottom sheet over the window: at most 640 wide and centred, top corners rounded 16, a
 // drag handle, the centred title, then the content. It is as tall as its content needs, at most
 // 9/16 of the window unless `scrollControlled`. It closes with `finish(value)`; a tap outside,
-// Esc or a drag down dismisses it (no value). While `makingWay`, it steps aside for a page opened
-// from it (a page lies below the window's overlay): hidden, input passes through to the page and
-// nothing dismisses it. While `holding` (its content is submitting), nothing dismisses it either.
+// Esc or a drag down dismisses it (no value). While `makingWay` (the window sets it while a page
+// opened from the sheet is on top: a page lies below the window's overlay), it steps aside:
+// hidden, input passes through to the page and nothing dismisses it. While `holding` (its content is submitting), nothing dismisses it either.
 Popup {
     id: sheet
 

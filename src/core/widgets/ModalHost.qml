@@ -6,6 +6,8 @@ import TarvoltStyle
 // Draws the window's modal requests one at a time: a question as a dialog with its two buttons,
 // a sheet as an AppSheet holding the request's content. Whatever closes it answers the request:
 // the chosen button (Esc is "cancel"), the sheet's value, or no answer when it was dismissed.
+// A question opens with the keys on its cancelling button (the window's PageKeys decides it for
+// every question), so an Enter meant for something else never confirms it.
 Item {
     id: host
 
@@ -101,9 +103,6 @@ Item {
             closesOnPressOutside: false
             title: request ? request.title : ""
 
-            // The confirming button has the focus, so Enter confirms and Esc cancels.
-            onOpened: acceptButton.forceActiveFocus()
-
             function choose(value) {
                 dialog.answered = true;
                 dialog.answer = value;
@@ -126,7 +125,6 @@ Item {
                     onClicked: dialog.choose(false)
                 }
                 Button {
-                    id: acceptButton
                     objectName: "confirmAccept"
                     highlighted: true
                     text: dialog.request ? dialog.request.confirmText : ""

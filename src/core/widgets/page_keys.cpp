@@ -1,6 +1,7 @@
 #include "core/widgets/page_keys.h"
 
 #include <QtQml/qqml.h>
+#include <QGuiApplication>
 #include <QList>
 #include <algorithm>
 #include <utility>
@@ -61,6 +62,20 @@ QQuickItem* firstInput(QQuickItem* item) {
     if (!child->isVisible() || !child->isEnabled()) continue;
     if (editsText(child) && child->activeFocusOnTab()) return child;
     if (QQuickItem* inner = firstInput(child)) return inner;
+  }
+  return nullptr;
+}
+
+// The first outlined (flat) button of `item`'s tree that Tab reaches and that shows and is on:
+// in a question, the choice that changes nothing (the style draws only the choice that acts
+// filled); null when there is none.
+QQuickItem* firstOutlined(QQuickItem* item) {
+  for (QQuickItem* child : item->childItems()) {
+    if (!child->isVisible() || !child->isEnabled()) continue;
+    if (child->inherits("QQuickAbstractButton") && child->activeFocusOnTab() &&
+        child->property("flat").toBool())
+      return child;
+    if (QQuickItem* inner = firstOutlined(child)) return inner;
   }
   return nullptr;
 }
@@ -128,6 +143,10 @@ void PageKeysAttached::workEnded() const {
   if (page_ && onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::WorkEnded);
 }
 
+void PageKeysAttached::workSent() const {
+  if (page_ && onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::Sent);
+}
+
 PageKeys::PageKeys(QObject* parent) : QObject(parent) {
   windows().append(this);
   // Once the changes of this turn (a page built, a layout swapped, a popup closed) are through.
@@ -137,6 +156,7 @@ PageKeys::PageKeys(QObject* parent) : QObject(parent) {
   firstInputTimer_.setSingleShot(true);
   firstInputTimer_.setInterval(0);
   connect(&firstInputTimer_, &QTimer::timeout, this, &PageKeys::focusFirstInput);
+  connect(&popups_, &PopupKeys::scanNotUsed, this, &PageKeys::scanNotUsed);
 }
 
 PageKeys::~PageKeys() {
@@ -151,6 +171,7 @@ void PageKeys::setWindow(QQuickWindow* window) {
   if (window == window_) return;
   if (window_) disconnect(window_, nullptr, this, nullptr);
   window_ = window;
+  popups_.setWindow(window);
   if (window_) connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
   Q_EMIT windowChanged();
 }
@@ -237,6 +258,12 @@ void PageKeys::focusMoved() {
     settleSoon(Settle::Home);
   else if (!held)
     settleSoon(Settle::Fallen);
+  else if (!editsText(now) && now != popups_.listKeys() &&
+           QGuiApplication::mouseButtons() != Qt::NoButton) {
+    // A control that takes the focus on a press has it from a click, not from Tab.
+    clicked_ = now;
+    settleSoon(Settle::Clicked);
+  }
 }
 
 void PageKeys::settleSoon(Settle why) {
@@ -249,6 +276,8 @@ void PageKeys::settle() {
   pending_ = Settle::None;
   if (!window_) return;
   QQuickItem* overlay = overlayOf(window_);
+  // A dialog or sheet of a page that is no longer on top makes way for the page above it.
+  popups_.followPages();
   // A dialog or sheet keeps the keys; the page takes them back once it closes.
   if (ModalPopups::anyOpen(overlay)) return;
   QQuickItem* top = topPage(window_);
@@ -257,12 +286,16 @@ void PageKeys::settle() {
   const bool held = heldByControl(overlay, focus);
   QQuickItem* field = homeOf(top);
   if (why == Settle::Fallen && held) return;
+  // The click's control let the keys go already (to a field the click revealed, a page it
+  // opened): that stays.
+  if (why == Settle::Clicked && (!focus || focus != clicked_ || !top->isAncestorOf(focus))) return;
   if (why == Settle::WorkEnded) {
     if (!field || (held && focus != field && editsText(focus))) return;
     // Work that ends while the next code is already being typed into the home field (an answer
     // that arrives mid-scan) leaves it alone: selecting now would swallow what was typed.
     if (focus == field && !showsLastCode(field)) return;
   }
+  if (why == Settle::Sent && (!field || (focus == field && !showsLastCode(field)))) return;
   // A control of a page with no home field that is switched off while its action runs keeps
   // its focus flag, and Qt gives it the keys again once it is switched on: the worker goes on
   // where they were. The page does not take them meanwhile, which would clear that flag.
@@ -273,6 +306,10 @@ void PageKeys::settle() {
   moving_ = true;
   if (field) {
     giveKeys(field, true);
+  } else if (why == Settle::Clicked) {
+    // No button keeps them after a click: the page holds them on no control.
+    focus->setFocus(false);
+    if (!top->hasActiveFocus()) top->forceActiveFocus(Qt::OtherFocusReason);
   } else if (!held || !top->isAncestorOf(focus)) {
     // The control of the page that had the keys last (the one that opened the page that was
     // above it), when it still shows; else the page itself, where keys do nothing.
@@ -306,5 +343,13 @@ void PageKeys::focusFirstInput() {
   if (editsText(now) || now->activeFocusOnTab()) return;
   QQuickItem* popup = now;
   while (popup->parentItem() != overlay) popup = popup->parentItem();
-  if (QQuickItem* input = firstInput(popup)) input->forceActiveFocus(Qt::TabFocusReason);
+  if (QQuickItem* input = firstInput(popup)) {
+    input->forceActiveFocus(Qt::TabFocusReason);
+    return;
+  }
+  // A question: its default is the choice that changes nothing, so that an Enter meant for
+  // something else never answers it with yes (a scan's Enter presses nothing: PopupKeys).
+  QObject* owner = ModalPopups::popupOf(popup);
+  if (owner && owner->inherits("QQuickDialog"))
+    if (QQuickItem* safe = firstOutlined(popup)) safe->forceActiveFocus(Qt::TabFocusReason);
 }

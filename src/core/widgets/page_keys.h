@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "core/widgets/popup_keys.h"
+
 // What `PageKeys` attaches: on the item that hosts a page, whether the page is on top
 // (`PageKeys.top`, which makes the item a page); on an input, whether it is its page's home for
 // keys (`PageKeys.home`).
@@ -36,6 +38,10 @@ class PageKeysAttached : public QObject {
   // On a page: something on it ended (a posting or look-up answered). Its home field takes the
   // keys back with the text selected, unless the user is typing into another field of it.
   Q_INVOKABLE void workEnded() const;
+  // On a page: a posting of it was sent. Its home field takes the keys back at once with the
+  // text selected (the field the posting was sent from is done), so that a scan made while the
+  // posting is on its way is the page's next look-up, not glued onto the number just sent.
+  Q_INVOKABLE void workSent() const;
 
  Q_SIGNALS:
   void topChanged();
@@ -56,10 +62,16 @@ class PageKeysAttached : public QObject {
 //   the focus last (the one that opened the page above it).
 // - After a dialog or sheet closes, and whenever the focus falls to no control of the page (the
 //   control that held it went away), the page's home field takes it back with its text selected,
-//   so the next scan replaces the last code.
+//   so the next scan replaces the last code. So it does after a posting is sent, and after a
+//   click that gave a control that is no input the keys: a click leaves no button holding them,
+//   whatever the button's own focus policy.
 // - On a page with no home field, a control switched off while its action runs keeps its place:
 //   Qt gives it the keys again once it is switched on, and the page does not take them meanwhile.
-// - A dialog or sheet that opens with no input focused gives the focus to its first input.
+// - A dialog or sheet that opens with no input focused gives the focus to its first input; a
+//   question (a dialog without one) gives it to the choice that changes nothing, its first
+//   outlined button, so that a deliberate Enter never answers yes.
+// - What opens over a page (lists, menus, dialogs and sheets) and a scan made while it is open:
+//   `PopupKeys`.
 //
 // One per window (`window`); the pages and their home fields say what they are through the
 // attached properties.
@@ -94,6 +106,10 @@ class PageKeys : public QObject {
     Fallen,
     // Work on the page ended: unless another field of it is being typed into.
     WorkEnded,
+    // A posting of the page was sent: unless the next code is being typed into the home field.
+    Sent,
+    // A click gave them to a control that is no input.
+    Clicked,
     // The page came on top, or a dialog or sheet over it closed.
     Home,
   };
@@ -102,6 +118,9 @@ class PageKeys : public QObject {
 
  Q_SIGNALS:
   void windowChanged();
+  // A scan (typed text, then Enter) met something open over the page that holds the keys and
+  // takes no text: nothing took it (`PopupKeys`).
+  void scanNotUsed();
 
  private:
   void focusMoved();
@@ -116,6 +135,7 @@ class PageKeys : public QObject {
   // control yet.
   void focusFirstInput();
 
+  PopupKeys popups_;
   QPointer<QQuickWindow> window_;
   QPointer<QQuickItem> last_;
   bool lastInModal_ = false;
@@ -123,6 +143,8 @@ class PageKeys : public QObject {
   bool leftModal_ = false;
   // The control that held the keys and was switched off (a button while its action runs).
   QPointer<QQuickItem> switchedOff_;
+  // The control that a click gave the keys to.
+  QPointer<QQuickItem> clicked_;
   QTimer settleTimer_;
   QTimer firstInputTimer_;
   Settle pending_ = Settle::None;

@@ -193,6 +193,34 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Still offline back on the list: its read on return fails, and the list keeps its rows and
+  // what waits for them and says that the server cannot be reached, instead of a failure page.
+  void listKeptWhenTheReadOnReturnFails() {
+    AsnWindow screen(1280);
+    const QString kListed = QStringLiteral("ASN-20261217-036");
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_VERIFY(screen.listEntry(kListed));
+    const QString announced = screen.listEntry(kListed)->property("statusLabel").toString();
+    QVERIFY(screen.open(kListed));
+
+    screen.client.server().setReachable(false);
+    QVERIFY(screen.openSheet("asnReceiveWide"));
+    QVERIFY(screen.typeInto("asnQty0", "4"));
+    QVERIFY(screen.clickShown("asnSheetSubmit", true));
+    QTRY_VERIFY(!screen.sheetOpen());
+    QTRY_COMPARE(screen.snack(), S::of().asnQueuedOffline());
+    screen.app->router()->go(QStringLiteral("/wms/asn"));
+    QTRY_COMPARE(screen.snack(), S::of().byKey(QStringLiteral("asnNetwork")));
+    QVERIFY(screen.settled());
+    QVERIFY(!screen.shown(QStringLiteral("asnFailure")));
+    QVERIFY(screen.listEntry(kListed));
+    QCOMPARE(screen.listWaiting(kListed), S::of().queueWaiting(S::of().outboxKindAsnReceive()));
+    QCOMPARE(screen.listEntry(kListed)->property("statusLabel").toString(), announced);
+    screen.client.server().setReachable(true);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // The same serial number on two lines of one receipt is refused in the sheet; nothing is sent.
   void serialOnTwoLinesRefused() {
     AsnWindow screen;

@@ -196,7 +196,10 @@ class TestLoadingPages : public QObject {
     QTest::keyClick(screen.window, Qt::Key_Tab);
     QTRY_VERIFY(focusIs("loadingMarkLoadedButton"));
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QTRY_VERIFY(screen.present("confirmAccept"));
+    QTRY_VERIFY(focusIs("confirmCancel"));
+    // The question's default changes nothing: the worker moves to its confirming button.
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(focusIs("confirmAccept"));
     QTest::keyClick(screen.window, Qt::Key_Return);
     QTRY_COMPARE(screen.textOf("loadingDetailStatus"), S::of().loadingStatusLoaded());
     QTRY_VERIFY2(focusIs("loadingHandoverButton"),

@@ -256,8 +256,39 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // Keyboard only: Enter on run, Enter on the question's confirming button; once the run has
-  // ended, the run button (now "Retry run") has the focus again.
+  // Still offline back on the list: its read on return fails, and the list keeps its rows and
+  // what waits for them and says that the server cannot be reached, instead of a failure page.
+  void listKeptWhenTheReadOnReturnFails() {
+    WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
+    const QString id = screen.idOf(44);
+    const QString number = screen.wave(44).value("waveNumber").toString();
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.listEntry(number));
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
+    QVERIFY(screen.idle());
+
+    screen.client.server().setReachable(false);
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QVERIFY(screen.snackShows(S::of().waveQueuedOffline()));
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QVERIFY(screen.snackShows(QStringLiteral("Network error, please retry")));
+    QVERIFY(screen.settled());
+    QVERIFY(!screen.inView("waveFailure"));
+    QVERIFY(screen.listEntry(number));
+    QCOMPARE(screen.listWaiting(number), S::of().queueWaiting(S::of().outboxKindWaveRun()));
+    QCOMPARE(screen.listEntry(number)->property("statusLabel").toString(),
+             S::of().waveStatusDraft());
+    screen.client.server().setReachable(true);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // Keyboard only: Enter on run; the question opens on its cancelling button, Tab goes on to the
+  // confirming one, Enter there; once the run has ended, the run button (now "Retry run") has the
+  // focus again.
   void runByKeyboardKeepsTheFocus() {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     screen.app->router()->go("/wms/wave/detail/" + screen.idOf(1));
@@ -266,8 +297,10 @@ class TestWavePages : public QObject {
     QVERIFY(screen.idle());
     run->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(screen.window, Qt::Key_Return);
-    QQuickItem* accept = nullptr;
-    QTRY_VERIFY((accept = screen.inView("confirmAccept")) && accept->hasActiveFocus());
+    QQuickItem* cancel = nullptr;
+    QTRY_VERIFY((cancel = screen.inView("confirmCancel")) && cancel->hasActiveFocus());
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QTRY_VERIFY(screen.inView("confirmAccept")->hasActiveFocus());
     QTest::keyClick(screen.window, Qt::Key_Return);
     QTRY_VERIFY(screen.inView("waveResultBox"));
     QTRY_COMPARE(run->property("text").toString(), QString("Retry run"));

@@ -248,6 +248,46 @@ class TestWmsPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Once the queue has sent a stocktake, the workbench reads what it reads after a stocktake
+  // made online: the stock card and the key figures beneath it (overview, notices, pickings).
+  void stocktakeSentByTheQueueReadsWhatOneMadeOnlineReads() {
+    WorkbenchScreen screen(1280, 720);
+    screen.app->router()->go(QStringLiteral("/wms"));
+    QTRY_VERIFY(screen.scanField() && screen.scanField()->hasActiveFocus());
+    const QString quantity = S::of().inventoryQuantity() + QStringLiteral(": ");
+    screen.scan(QStringLiteral("SKU-1001"));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "120");
+    QVERIFY(screen.figuresAsked());
+    QVERIFY(screen.idle());
+    const auto reads = [&screen] {
+      QSet<QString> paths;
+      for (const QString& call : screen.client.server().callLog())
+        if (call.startsWith(QLatin1String("GET ")))
+          paths.insert(call.section(QLatin1Char('?'), 0, 0));
+      return paths;
+    };
+
+    screen.client.server().clearCallLog();
+    screen.post("wmsStocktakeWide", "stocktakeDialogDiff", "-20");
+    QVERIFY(screen.snackShows(S::of().stocktakeSuccess()));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "100");
+    QVERIFY(screen.idle());
+    const QSet<QString> online = reads();
+    QVERIFY(online.contains("GET /app/v1/stock-quants:overview"));
+
+    screen.client.server().setReachable(false);
+    screen.post("wmsStocktakeWide", "stocktakeDialogDiff", "-20");
+    QVERIFY(screen.snackShows(S::of().wmsQueuedOffline()));
+    QVERIFY(screen.idle());
+    screen.client.server().setReachable(true);
+    screen.client.server().clearCallLog();
+    QVERIFY(awaitTask(screen.client.registry().get<OutboxService>().drain()));
+    QTRY_COMPARE(screen.quantityLine(), quantity + "80");
+    QTRY_VERIFY2(reads().contains(online),
+                 qPrintable(QStringList(online.cbegin(), online.cend()).join(", ")));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void dialogsActOnTheStockTheyWereOpenedFor_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("stocktake");

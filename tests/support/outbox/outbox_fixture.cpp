@@ -120,6 +120,10 @@ void OutboxDatabaseProbe::failWrites(bool fail) {
   }
 }
 
+void OutboxDatabaseProbe::failReads(bool fail) {
+  exec(fail ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("ROLLBACK"));
+}
+
 void OutboxDatabaseProbe::failInsertsFrom(int rows) {
   exec(QStringLiteral("DROP TRIGGER IF EXISTS probe_fail_from"));
   if (rows >= 0)

@@ -7,8 +7,9 @@ import TarvoltStyle
 // Enter) and confirmed with Enter, or read with the camera. Enter submits the text as it is: the
 // field does not trim it and keeps the focus, so code after code can be scanned; the page decides
 // what to do with the text. After a submit the text is selected, so the next scan replaces the
-// last code instead of being appended to it. A code read by the camera replaces the text and is
-// submitted once, as if typed.
+// last code instead of being appended to it; so is it after a click into the field (a drag still
+// selects what it covers). A code read by the camera replaces the text and is submitted once, as
+// if typed.
 TextField {
     id: field
 
@@ -69,6 +70,19 @@ TextField {
     leftPadding: 44
     rightPadding: field.camera ? 48 : Theme.input.contentPadding
     onAccepted: field.submit(field.text)
+    // Once the click's own handling has placed the cursor (which drops any selection).
+    onReleased: event => {
+        if (event.button === Qt.LeftButton)
+            clickSelect.restart();
+    }
+    Timer {
+        id: clickSelect
+        interval: 0
+        onTriggered: {
+            if (field.activeFocus && field.selectedText === "")
+                field.selectAll();
+        }
+    }
     // A code the page puts into the field (a recent SKU or a row looked up, a reset) is selected
     // as a submitted one is, so the next scan replaces it; typed text is not.
     onTextChanged: pageText.restart()

@@ -60,10 +60,10 @@ void AsnCubit::publish(AsnState next, std::optional<QString> told) {
     raiseMessage(told.value_or(S::of().byKey(*message)), messageKindOf(*message));
 }
 
-QCoro::Task<void> AsnCubit::load() {
+QCoro::Task<void> AsnCubit::load(bool keepShown) {
   keyword_.clear();
   status_.reset();
-  co_await reloadList();
+  co_await reloadList(keepShown);
 }
 
 QCoro::Task<void> AsnCubit::filterByStatus(std::optional<QString> status) {
@@ -71,19 +71,35 @@ QCoro::Task<void> AsnCubit::filterByStatus(std::optional<QString> status) {
   co_await reloadList();
 }
 
-QCoro::Task<void> AsnCubit::reloadList() {
+QCoro::Task<void> AsnCubit::reloadList(bool keepShown) {
   CoGuard guard(this);
+  const int pageBefore = page_;
   page_ = 1;
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
   const QString keyword = keyword_;
   const QString status = status_.value_or(QString());
-  publish(AsnLoading{});
+  keepShown = keepShown && std::holds_alternative<AsnListReady>(state());
+  if (!keepShown) publish(AsnLoading{});
   Outcome<QList<AsnInfo>> items =
       co_await outcomeOf(repository_.listAsns(kPageSize, 1, keyword, status));
   if (!guard || !lists_.isNewest(ticket)) co_return;
   if (items.failed()) {
-    publish(AsnFailureState{messageKeyOf(items.error())});
+    const QString key = messageKeyOf(items.error());
+    const auto* shown = std::get_if<AsnListReady>(&state());
+    if (!keepShown || !shown) {
+      publish(AsnFailureState{key});
+      co_return;
+    }
+    // The rows and what waits for them stay, with the filter they were read with; the failure
+    // (the server cannot be reached) is told.
+    page_ = pageBefore;
+    keyword_ = shown->keyword;
+    status_ = shown->status.isEmpty() ? std::nullopt : std::optional(shown->status);
+    AsnListReady kept = *shown;
+    kept.loadingMore = false;
+    kept.message = key;
+    publish(std::move(kept));
     co_return;
   }
   const bool more = fillsPage(*items);
@@ -111,9 +127,10 @@ QCoro::Task<void> AsnCubit::rereadList() {
   next.loadingMore = false;
   next.message.reset();
   if (read.failed()) {
-    // What is shown stays; a further page that this reading made late is asked for again.
-    messageKeyOf(read.error());
-    if (current->loadingMore) publish(std::move(next));
+    // What is shown stays, and the failure is told; a further page that this reading made late
+    // is asked for again.
+    next.message = messageKeyOf(read.error());
+    publish(std::move(next));
     co_return;
   }
   page_ = read->pages;

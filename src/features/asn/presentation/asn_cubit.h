@@ -50,15 +50,16 @@ class AsnCubit : public StateHolder {
   // The number of the last list page kept.
   int page() const { return page_; }
 
-  // The first page, without keyword and status filter.
-  QCoro::Task<void> load();
+  // The first page, without keyword and status filter. `keepShown` (the read on return): a list
+  // on screen stays while it is read, and stays when the read fails, which is told.
+  QCoro::Task<void> load(bool keepShown = false);
   // The next page with the list's keyword and filter; nothing unless more may follow and none
   // is being read.
   QCoro::Task<void> loadMore();
   // Reads the pages of the list loaded so far again, with its keyword and filter, without a
   // loading state: the offline queue has sent or dropped a receipt or putaway. The list shown
-  // stays until all of them are read; a reading that fails keeps it. A list that failed to load
-  // is loaded again from its first page.
+  // stays until all of them are read; a reading that fails keeps it and is told. A list that failed
+  // to load is loaded again from its first page.
   QCoro::Task<void> rereadList();
   // Sets the status filter (none: all) and reads the first page again.
   QCoro::Task<void> filterByStatus(std::optional<QString> status);
@@ -93,7 +94,7 @@ class AsnCubit : public StateHolder {
  private:
   // `told`: what is raised in place of the message key's text.
   void publish(AsnState next, std::optional<QString> told = std::nullopt);
-  QCoro::Task<void> reloadList();
+  QCoro::Task<void> reloadList(bool keepShown = false);
   QCoro::Task<void> fallbackSearch(QString number, RequestGenerations::Ticket ticket);
   // Starts a receipt, putaway or declaration on the notice shown: its busy copy is published and
   // the state it started from returned; nothing when no notice is shown or one is busy already.

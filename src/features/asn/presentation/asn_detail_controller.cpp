@@ -63,6 +63,12 @@ void AsnDetailController::showWaiting(const QList<QueuedOperation>& waiting) {
   rebuild();
 }
 
+std::optional<WaitingRecords> AsnDetailController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("asnId"), {}};
+  if (shown_) records.values.insert(QString::number(shown_->id));
+  return records;
+}
+
 bool AsnDetailController::concerns(const QueuedOperation& settled) const {
   return !queueReading_.concerns || queueReading_.concerns(settled.kind, settled.payload, id_);
 }

@@ -75,6 +75,7 @@ class AsnDetailController : public StateHolder, public QueueFollower {
   const AsnWaiting& waiting() const { return waiting_; }
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override;
   QCoro::Task<void> rereadQuietly() override;

@@ -54,6 +54,13 @@ void AsnListController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (!isClosed()) rebuild();
 }
 
+std::optional<WaitingRecords> AsnListController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("asnId"), {}};
+  if (const auto* list = std::get_if<AsnListReady>(&cubit_->state()))
+    for (const AsnInfo& asn : list->items) records.values.insert(QString::number(asn.id));
+  return records;
+}
+
 bool AsnListController::mayReread() const {
   return !cubit_->loading() && !cubit_->loadingMore() &&
          !std::holds_alternative<AsnDetailReady>(cubit_->state());
@@ -79,6 +86,11 @@ void AsnListController::rebuild() {
 void AsnListController::reload() {
   if (isClosed()) return;
   detached(cubit_->load(), QStringLiteral("notice list load"));
+}
+
+void AsnListController::reloadOnReturn() {
+  if (isClosed()) return;
+  detached(cubit_->load(true), QStringLiteral("notice list load"));
 }
 
 void AsnListController::chooseFilter(const QString& status) {

@@ -47,6 +47,9 @@ class AsnListController : public StateHolder, public QueueFollower {
 
   // The first page again, without keyword and filter (opening, pull, F5, a detail page closed).
   Q_INVOKABLE void reload();
+  // The read when a page above has closed: the rows shown stay while it runs, and when it fails
+  // (which is told), with what waits for them.
+  void reloadOnReturn();
   // Filters by a chip's status (empty: all), also when it is the chosen one.
   Q_INVOKABLE void chooseFilter(const QString& status);
   // Looks the scanned or typed number up (trimmed; blank does nothing).
@@ -61,6 +64,7 @@ class AsnListController : public StateHolder, public QueueFollower {
   void close() override;
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   // A read, look-up or further page on its way reads after the operation.
   bool mayReread() const override;
   QCoro::Task<void> rereadQuietly() override;

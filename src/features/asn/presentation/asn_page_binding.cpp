@@ -27,23 +27,25 @@ std::unique_ptr<AsnCubit> makeCubit() {
 // through the offline queue.
 const PageBindingRegistration listPage(
     QStringLiteral("asn"),
-    PageBinding{
-        AppUrls::url(AppUrls::AsnListPage),
-        [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-          QPointer<AppRouter> router = entry.router();
-          auto controller = std::make_unique<AsnListController>(makeCubit(), [router](qint64 id) {
-            if (router) router->go(QStringLiteral("/wms/asn/detail/") + QString::number(id));
-          });
-          AsnListController* holder = controller.get();
-          locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
-          followQueue(*holder, asn_outbox::noticeKinds());
-          return controller;
-        },
-        [](QObject& holder, PageEntry&) {
-          if (auto* list = qobject_cast<AsnListController*>(&holder)) list->reload();
-        },
-        {},
-        {}});
+    PageBinding{AppUrls::url(AppUrls::AsnListPage),
+                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                  QPointer<AppRouter> router = entry.router();
+                  auto controller =
+                      std::make_unique<AsnListController>(makeCubit(), [router](qint64 id) {
+                        if (router)
+                          router->go(QStringLiteral("/wms/asn/detail/") + QString::number(id));
+                      });
+                  AsnListController* holder = controller.get();
+                  locate<ReturnRefreshNotifier>().reloadWhileOpen(
+                      *holder, [holder] { holder->reloadOnReturn(); });
+                  followQueue(*holder, asn_outbox::noticeKinds());
+                  return controller;
+                },
+                [](QObject& holder, PageEntry&) {
+                  if (auto* list = qobject_cast<AsnListController*>(&holder)) list->reload();
+                },
+                {},
+                {}});
 
 // One notice: a cubit of its own for the id in the path; the page starts the read. When the page
 // leaves, the list beneath is told to reload once the leaving has been drawn. It follows the

@@ -140,6 +140,14 @@ void CycleCountPageController::showWaiting(const QList<QueuedOperation>& waiting
   rebuild();
 }
 
+std::optional<WaitingRecords> CycleCountPageController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("taskId"), {}};
+  if (ready())
+    for (const CountTaskInfo& task : ready()->tasks)
+      records.values.insert(QString::number(task.id));
+  return records;
+}
+
 bool CycleCountPageController::concerns(const QueuedOperation&) const {
   // A count moves its plan's figures too, whichever task it was.
   return true;
@@ -346,9 +354,11 @@ bool CycleCountPageController::submitOrDefer(const CountTaskInfo& task, qint64 c
     // One count waits at a time: a third typed meanwhile is not taken, as before.
     if (deferred_) return false;
     deferred_ = DeferredCount{task, counted, std::move(remark)};
+    announcePostingSent();
     return true;
   }
   detached(submitTask(task, counted, std::move(remark)), QStringLiteral("cycle count submission"));
+  announcePostingSent();
   return true;
 }
 

@@ -133,8 +133,10 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark);
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
+  bool posting() const override { return busy(); }
   QCoro::Task<void> rereadQuietly() override;
 
   void close() override;

@@ -167,6 +167,13 @@ void OutboundPageController::showWaiting(const QList<QueuedOperation>& waiting) 
   if (!isClosed()) Q_EMIT stateChanged();
 }
 
+std::optional<WaitingRecords> OutboundPageController::waitingRecords() const {
+  // Only the picking being worked shows what waits for it.
+  WaitingRecords records{QStringLiteral("id"), {}};
+  if (const auto picking = working()) records.values.insert(QString::number(picking->id));
+  return records;
+}
+
 bool OutboundPageController::concerns(const QueuedOperation& settled) const {
   // The list shows every picking's state, whichever picking the operation named.
   return settled.kind.startsWith(QLatin1String("outbound."));

@@ -92,6 +92,7 @@ class OutboundPageController : public StateHolder, public QueueFollower {
   void hideMessage() { dismissMessage(); }
   QString workingWaiting() const;
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   QCoro::Task<void> rereadQuietly() override;
   // The state filter; empty means all states.

@@ -48,16 +48,26 @@ void WaveCubit::publish(WaveState next) {
   if (state_.publish(std::move(next)) && message) Q_EMIT messageKeyRaised(*message);
 }
 
-QCoro::Task<void> WaveCubit::load() {
+QCoro::Task<void> WaveCubit::load(bool keepShown) {
   CoGuard guard(this);
+  const int pageBefore = page_;
   page_ = 1;
   const RequestGenerations::Ticket ticket = lists_.begin();
   listTicket_ = ticket;
-  publish(WaveLoading{});
+  keepShown = keepShown && std::holds_alternative<WaveListReady>(state());
+  if (!keepShown) publish(WaveLoading{});
   Outcome<QList<WaveInfo>> items = co_await outcomeOf(repository_.listWaves(1));
   if (!guard || !lists_.isNewest(ticket)) co_return;
   if (items.failed()) {
-    publish(WaveFailureState{messageKeyOf(items.error())});
+    const QString key = messageKeyOf(items.error());
+    const auto* shown = std::get_if<WaveListReady>(&state());
+    if (!keepShown || !shown) {
+      publish(WaveFailureState{key});
+      co_return;
+    }
+    // The rows and what waits for them stay; the failure (the server cannot be reached) is told.
+    page_ = pageBefore;
+    keepListTelling(key);
     co_return;
   }
   const bool more = fillsPage(*items);
@@ -106,18 +116,24 @@ QCoro::Task<void> WaveCubit::rereadList() {
                                [&repository](int page) { return repository.listWaves(page); }));
   if (!guard || !lists_.isNewest(ticket)) co_return;
   if (read.failed()) {
-    messageKeyOf(read.error());
-    // What is shown stays; a further page that this reading made late is asked for again.
-    if (const auto* current = std::get_if<WaveListReady>(&state());
-        current && current->loadingMore) {
-      WaveListReady kept = *current;
-      kept.loadingMore = false;
-      publish(std::move(kept));
-    }
+    // What is shown stays, and the failure is told; a further page that this reading made late
+    // is asked for again.
+    keepListTelling(messageKeyOf(read.error()));
     co_return;
   }
   page_ = read->pages;
   publish(WaveListReady{std::move(read->items), read->more, false});
+}
+
+void WaveCubit::keepListTelling(const QString& key) {
+  const auto* current = std::get_if<WaveListReady>(&state());
+  if (!current || isClosed()) return;
+  if (current->loadingMore) {
+    WaveListReady kept = *current;
+    kept.loadingMore = false;
+    publish(std::move(kept));
+  }
+  Q_EMIT messageKeyRaised(key);
 }
 
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {

@@ -43,11 +43,14 @@ class WaveCubit : public StateHolder {
   // The number of the last page loaded into the list.
   int page() const { return page_; }
 
-  QCoro::Task<void> load();
+  // Reads the first page. `keepShown` (the read on return): a list on screen stays while it is
+  // read, and stays when the read fails, which is told.
+  QCoro::Task<void> load(bool keepShown = false);
   QCoro::Task<void> loadMore();
   // Reads the pages of the list loaded so far again without a loading state: the offline queue
   // has sent or dropped a step of a wave. The list shown stays until all of them are read; a
-  // reading that fails keeps it. A list that failed to load is loaded from its first page.
+  // reading that fails keeps it and is told. A list that failed to load is loaded from its first
+  // page.
   QCoro::Task<void> rereadList();
   QCoro::Task<void> refreshDetail(qint64 id);
   // Reads the wave shown again without a loading state: the offline queue has sent or dropped a
@@ -66,11 +69,15 @@ class WaveCubit : public StateHolder {
   static const QString kCancelledKey;
 
  Q_SIGNALS:
-  // A state with this message (a failure or a detail's outcome) was published.
+  // A state with this message (a failure or a detail's outcome) was published, or a read that
+  // kept the list shown failed.
   void messageKeyRaised(const QString& key);
 
  private:
   void publish(WaveState next);
+  // A read of the list failed: the list shown stays (a further page no longer loading) and the
+  // failure is told.
+  void keepListTelling(const QString& key);
   // Starts a run or cancel on the wave shown: its busy copy is published and the state it started
   // from returned; nothing when no wave is shown or one is busy already.
   std::optional<WaveDetailReady> beginAction();

@@ -106,6 +106,10 @@ bool WaveDetailController::concerns(const QueuedOperation& settled) const {
   return !id || *id == waveId_;
 }
 
+std::optional<WaitingRecords> WaveDetailController::waitingRecords() const {
+  return WaitingRecords{QStringLiteral("id"), {QString::number(waveId_)}};
+}
+
 QCoro::Task<void> WaveDetailController::rereadQuietly() {
   co_await cubit_->rereadDetail(waveId_);
 }

@@ -78,6 +78,7 @@ class WaveDetailController : public StateHolder, public QueueFollower {
   QCoro::Task<void> cancelConfirmed();
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
   QCoro::Task<void> rereadQuietly() override;

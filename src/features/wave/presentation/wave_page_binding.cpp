@@ -32,23 +32,24 @@ UiSteps* windowSteps() {
 // through the offline queue.
 const PageBindingRegistration wavePage(
     QStringLiteral("wave"),
-    PageBinding{
-        AppUrls::url(AppUrls::WavePage),
-        [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
-          QPointer<AppRouter> router = entry.router();
-          auto page = std::make_unique<WavePageController>(makeCubit(), [router](qint64 id) {
-            if (router) router->go(wave_presentation::detailLocation(id));
-          });
-          WavePageController* holder = page.get();
-          locate<ReturnRefreshNotifier>().reloadWhileOpen(*holder, [holder] { holder->reload(); });
-          followQueue(*holder, {WaveRepositoryImpl::kRun, WaveRepositoryImpl::kCancel});
-          return page;
-        },
-        [](QObject& holder, PageEntry&) {
-          if (auto* page = qobject_cast<WavePageController*>(&holder)) page->reload();
-        },
-        {},
-        {}});
+    PageBinding{AppUrls::url(AppUrls::WavePage),
+                [](PageEntry& entry) -> std::unique_ptr<StateHolder> {
+                  QPointer<AppRouter> router = entry.router();
+                  auto page =
+                      std::make_unique<WavePageController>(makeCubit(), [router](qint64 id) {
+                        if (router) router->go(wave_presentation::detailLocation(id));
+                      });
+                  WavePageController* holder = page.get();
+                  locate<ReturnRefreshNotifier>().reloadWhileOpen(
+                      *holder, [holder] { holder->reloadOnReturn(); });
+                  followQueue(*holder, {WaveRepositoryImpl::kRun, WaveRepositoryImpl::kCancel});
+                  return page;
+                },
+                [](QObject& holder, PageEntry&) {
+                  if (auto* page = qobject_cast<WavePageController*>(&holder)) page->reload();
+                },
+                {},
+                {}});
 
 // One wave: a WaveDetailController over a WaveCubit of its own; the page starts the read. When
 // the page leaves, the list beneath is told to reload once the leaving has been drawn. It follows

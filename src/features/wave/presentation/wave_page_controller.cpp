@@ -64,10 +64,21 @@ void WavePageController::reload() {
   detached(cubit_->load(), QStringLiteral("WaveCubit::load"));
 }
 
+void WavePageController::reloadOnReturn() {
+  detached(cubit_->load(true), QStringLiteral("WaveCubit::load"));
+}
+
 void WavePageController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (waiting == waiting_) return;
   waiting_ = waiting;
   if (!isClosed()) rebuild();
+}
+
+std::optional<WaitingRecords> WavePageController::waitingRecords() const {
+  WaitingRecords records{QStringLiteral("id"), {}};
+  if (const auto* list = std::get_if<WaveListReady>(&cubit_->state()))
+    for (const WaveInfo& wave : list->items) records.values.insert(QString::number(wave.id));
+  return records;
 }
 
 QCoro::Task<void> WavePageController::rereadQuietly() {

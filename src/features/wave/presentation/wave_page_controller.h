@@ -66,6 +66,9 @@ class WavePageController : public StateHolder, public QueueFollower {
   Q_INVOKABLE void listMoved(qreal extentBelow, qreal scrolledFromTop);
   // Pull-to-refresh or F5.
   Q_INVOKABLE void reload();
+  // The read when a page above has closed: the rows shown stay while it runs, and when it fails
+  // (which is told), with what waits for them.
+  void reloadOnReturn();
   // Opens the detail page of a wave, by its id text.
   Q_INVOKABLE void openWave(const QString& idText);
 
@@ -73,6 +76,7 @@ class WavePageController : public StateHolder, public QueueFollower {
   void close() override;
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   // A further page or a load on its way reads after the step.
   bool mayReread() const override { return !cubit_->loading() && !cubit_->loadingMore(); }
   QCoro::Task<void> rereadQuietly() override;

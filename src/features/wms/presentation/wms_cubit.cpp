@@ -193,6 +193,13 @@ QCoro::Task<void> WmsCubit::rereadStock() {
   const std::optional<InventoryInfo> found = lookup.take();
   Outcome<QList<PickingRecord>> pickings = co_await outcomeOf(repository_.listPickings());
   if (!guard || !lookups_.isNewest(ticket)) co_return;
+  // The lots too, as a look-up reads them: a stocktake or transfer moves their quantities.
+  Outcome<QList<LotInfo>> lots{QList<LotInfo>()};
+  if (found) {
+    QCoro::Task<QList<LotInfo>> read = repository_.fetchLots(code);
+    lots = co_await outcomeOf(std::move(read));
+    if (!guard || !lookups_.isNewest(ticket)) co_return;
+  }
   const WmsReady* now = ready();
   if (!now) co_return;
   WmsReady::Changes changes{.lookupMiss = !found.has_value()};
@@ -201,6 +208,7 @@ QCoro::Task<void> WmsCubit::rereadStock() {
   else
     changes.clearInventory = true;
   if (!pickings.failed()) changes.pickings = pickings.take();
+  if (!lots.failed()) changes.lots = lots.take();
   update(std::move(changes));
 }
 

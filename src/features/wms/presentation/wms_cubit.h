@@ -59,9 +59,9 @@ class WmsCubit : public StateHolder {
   QCoro::Task<void> submitInternalTransfer(qint64 quantity, QString toWarehouseCode,
                                            WmsPostingTarget target);
   void clearMessage();
-  // Reads the stock shown and the recent pickings again, without the look-up's busy state: the
-  // offline queue has sent or dropped a posting of it. A look-up started meanwhile wins; a
-  // reading that fails keeps what is shown.
+  // Reads what a look-up reads (the stock shown, its lots, the recent pickings) again, without the
+  // look-up's busy state: the offline queue has sent or dropped a posting. A look-up started
+  // meanwhile wins; a reading that fails keeps what is shown.
   QCoro::Task<void> rereadStock();
 
  private:

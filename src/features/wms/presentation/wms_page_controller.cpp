@@ -70,14 +70,18 @@ void WmsPageController::showWaiting(const QList<QueuedOperation>& waiting) {
   if (!isClosed()) Q_EMIT stateChanged();
 }
 
-bool WmsPageController::concerns(const QueuedOperation& settled) const {
-  if (!hasInventory()) return false;
-  // One that cannot be read may have been of the stock shown.
-  if (settled.payload.isEmpty() || !readWaiting_) return true;
-  return !wms_rules::waitingText(readWaiting_({settled}),
-                                 ready()->selectedWarehouseCode.value_or(QString()),
-                                 ready()->inventory->productCode)
-              .isEmpty();
+std::optional<WaitingRecords> WmsPageController::waitingRecords() const {
+  // The stock card and the posting dialog say what waits for their product.
+  WaitingRecords records{QStringLiteral("productCode"), {}};
+  if (hasInventory()) records.values.insert(ready()->inventory->productCode);
+  if (dialog_) records.values.insert(dialog_->stock.productCode);
+  return records;
+}
+
+bool WmsPageController::concerns(const QueuedOperation&) const {
+  // Any stocktake or transfer moves the key figures (the low-stock list), whichever stock the
+  // card shows, as one made here does.
+  return true;
 }
 
 bool WmsPageController::mayReread() const {
@@ -85,7 +89,11 @@ bool WmsPageController::mayReread() const {
 }
 
 QCoro::Task<void> WmsPageController::rereadQuietly() {
-  co_await cubit_->rereadStock();
+  // What a stocktake or transfer made here reads after it: the stock card and the key figures.
+  QCoro::Task<void> figures = loadFiguresTask(/*quiet=*/true);
+  QCoro::Task<void> stock = cubit_->rereadStock();
+  co_await std::move(stock);
+  co_await std::move(figures);
 }
 
 void WmsPageController::holderChanged() {
@@ -226,7 +234,7 @@ void WmsPageController::loadFigures() {
   detached(loadFiguresTask(), QStringLiteral("workbench key figures"));
 }
 
-QCoro::Task<void> WmsPageController::loadFiguresTask() {
+QCoro::Task<void> WmsPageController::loadFiguresTask(bool quiet) {
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = figureLoads_.begin();
   if (figurePhase_ == FiguresFailed) {
@@ -261,6 +269,8 @@ QCoro::Task<void> WmsPageController::loadFiguresTask() {
     reportIfUnexpected(std::current_exception(), QStringLiteral("Key figures: outbound"));
   }
   if (!guard || isClosed() || !figureLoads_.isNewest(ticket)) co_return;
+  // A quiet read keeps the figures shown when it fails.
+  if (failed && quiet && figurePhase_ == FiguresLoaded) co_return;
   if (failed) {
     figurePhase_ = FiguresFailed;
     skuCount_.reset();

@@ -167,9 +167,11 @@ class WmsPageController : public StateHolder, public QueueFollower {
   // The dialog closed: it lets go of its stock.
   Q_INVOKABLE void dialogClosed();
 
-  QCoro::Task<void> loadFiguresTask();
+  // `quiet`: the figures shown stay when the read fails.
+  QCoro::Task<void> loadFiguresTask(bool quiet = false);
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
+  std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override;
   QCoro::Task<void> rereadQuietly() override;

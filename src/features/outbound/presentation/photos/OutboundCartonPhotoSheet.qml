@@ -16,14 +16,6 @@ Item {
     readonly property bool scrollControlled: true
     readonly property bool empty: !content.model || content.model.empty
 
-    // The camera page opens below the window's overlay, where the sheet is.
-    Binding {
-        target: content.sheet
-        property: "makingWay"
-        value: content.model !== null && content.model.capturing
-        when: content.sheet !== null
-    }
-
     implicitHeight: content.empty ? emptyText.implicitHeight + 24 + 32
                                   : cartons.contentHeight + 8 + 24
 

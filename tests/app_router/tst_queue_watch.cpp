@@ -1,0 +1,138 @@
+#include <QtTest>
+
+#include "app_router/app_router.h"
+#include "app_router/page_entry.h"
+#include "app_router/queue_watch.h"
+#include "core/outbox/outbox_service.h"
+#include "support/app_router/fake_page_bindings.h"
+#include "support/outbox/outbox_fixture.h"
+
+namespace {
+
+// A page's holder that follows the queue for kind "a" and the records it is set to show.
+class FollowingHolder : public StateHolder, public QueueFollower {
+  Q_OBJECT
+ public:
+  void showWaiting(const QList<QueuedOperation>& now) override { waiting = now; }
+  std::optional<WaitingRecords> waitingRecords() const override {
+    ++asked;
+    return records;
+  }
+  QCoro::Task<void> rereadQuietly() override { co_return; }
+  // Shows other records: publishes its new state.
+  void show(const QSet<QString>& ids) {
+    records = WaitingRecords{QStringLiteral("id"), ids};
+    Q_EMIT stateChanged();
+  }
+
+  QList<QueuedOperation> waiting;
+  std::optional<WaitingRecords> records;
+  // How often the watch asked which records are shown: once per count.
+  mutable int asked = 0;
+};
+
+QJsonObject record(qint64 id) {
+  return {{"id", id}};
+}
+
+// Saves without letting the event loop run: several changes in one turn.
+void save(OutboxService& outbox, qint64 id) {
+  QCoro::Task<void> saved = outbox.enqueue(QStringLiteral("a"), record(id));
+  Q_UNUSED(saved);
+}
+
+void runPosted() {
+  QCoreApplication::sendPostedEvents();
+}
+
+// A router whose wave list and wave pages follow the queue, over a queue of its own.
+struct Fixture {
+  Fixture() {
+    outbox = queue.registerService();
+    awaitTask(outbox->init());
+    for (const char* route : {"wave", "waveDetail"})
+      fakes.bindings.add(QLatin1String(route),
+                         PageBinding{QUrl(QStringLiteral("qrc:/test/%1.qml").arg(route)),
+                                     [](PageEntry&) -> std::unique_ptr<StateHolder> {
+                                       auto holder = std::make_unique<FollowingHolder>();
+                                       followQueue(*holder, {QStringLiteral("a")});
+                                       return holder;
+                                     },
+                                     {},
+                                     {},
+                                     {}});
+    AppRouter::Options options;
+    options.hasLogin = [] { return true; };
+    options.bindings = &fakes.bindings;
+    router = std::make_unique<AppRouter>(std::move(options));
+  }
+  FollowingHolder* holderOfTop() { return qobject_cast<FollowingHolder*>(router->top()->holder()); }
+
+  OutboxFixture queue;
+  OutboxService* outbox = nullptr;
+  FakePageBindings fakes;
+  std::unique_ptr<AppRouter> router;
+};
+
+}  // namespace
+
+class TestQueueWatch : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  // Several changes in one turn of the event loop are counted once, at its end; a page under
+  // another one counts nothing until it is on top again, and then counts at once.
+  void countsOncePerTurnWhileShown() {
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    QVERIFY(list);
+    runPosted();
+    const int before = list->asked;
+    save(*f.outbox, 1);
+    save(*f.outbox, 2);
+    save(*f.outbox, 3);
+    QCOMPARE(list->asked, before);
+    runPosted();
+    QCOMPARE(list->asked, before + 1);
+    QCOMPARE(list->waiting.size(), 3);
+
+    f.router->go(QStringLiteral("/wms/wave/detail/9"));
+    FollowingHolder* detail = f.holderOfTop();
+    QVERIFY(detail && detail != list);
+    runPosted();
+    const int hidden = list->asked;
+    save(*f.outbox, 4);
+    runPosted();
+    QCOMPARE(list->asked, hidden);
+    QCOMPARE(list->waiting.size(), 3);
+    QCOMPARE(detail->waiting.size(), 4);
+
+    QVERIFY(f.router->maybePop());
+    QCOMPARE(f.router->top()->holder(), list);
+    QCOMPARE(list->waiting.size(), 4);
+    QCOMPARE(list->asked, hidden + 1);
+  }
+
+  // A holder that comes to show other records has what waits for them before its new state is
+  // drawn: counted within its own publication, not a turn later.
+  void newRecordsHaveTheirWaitingAtOnce() {
+    Fixture f;
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    list->show({});
+    save(*f.outbox, 5);
+    save(*f.outbox, 6);
+    runPosted();
+    QVERIFY(list->waiting.isEmpty());
+    QStringList seenByTheView;
+    connect(list, &StateHolder::stateChanged, this, [&] {
+      for (const QueuedOperation& op : list->waiting)
+        seenByTheView << QString::number(op.payload.value("id").toInteger());
+    });
+    list->show({QStringLiteral("6"), QStringLiteral("7")});
+    QCOMPARE(seenByTheView, QStringList{"6"});
+  }
+};
+
+QTEST_GUILESS_MAIN(TestQueueWatch)
+#include "tst_queue_watch.moc"

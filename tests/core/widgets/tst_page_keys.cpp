@@ -1,0 +1,245 @@
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_router/app_router.h"
+#include "core/widgets/snack_bar_queue.h"
+#include "l10n/s.h"
+#include "support/app/item_search.h"
+#include "support/app/main_window.h"
+#include "support/app/qml_page_files.h"
+#include "support/test_registry.h"
+
+namespace {
+
+// A page with a scan field as its home, a button that takes the focus when it is pressed (as a
+// control of the basic style does; the application's own take it by Tab only), and a question of
+// its own behind a second button. It counts the button's clicks and what the question answered.
+const QByteArray kPage = R"(import QtQuick
+import QtQuick.Controls
+import Tarvolt
+Item {
+    property PageEntry entry
+    property int clicks: 0
+    property int confirmed: 0
+    ScanField {
+        objectName: "home"
+        width: 320
+        label: "code"
+        camera: false
+        focusOnShow: true
+    }
+    Button {
+        objectName: "plain"
+        y: 80
+        text: "plain"
+        focusPolicy: Qt.StrongFocus
+        onClicked: clicks += 1
+    }
+    Button {
+        objectName: "ask"
+        y: 140
+        text: "ask"
+        onClicked: question.open()
+    }
+    Dialog {
+        id: question
+        objectName: "question"
+        title: "Throw it away?"
+        closesOnPressOutside: false
+        footer: DialogButtonBox {
+            Button {
+                objectName: "questionNo"
+                flat: true
+                text: "No"
+                onClicked: question.close()
+            }
+            Button {
+                objectName: "questionYes"
+                highlighted: true
+                text: "Yes"
+                onClicked: { confirmed += 1; question.close(); }
+            }
+        }
+    }
+}
+)";
+
+// The window over a router without sign-in rules: the page above at "/login", and a second copy
+// of it that is pushed above the first at "/scan".
+struct Keys {
+  explicit Keys(const QUrl& page) {
+    bindings.add("login", {page, {}, {}, {}, {}});
+    bindings.add("scan", {page, {}, {}, {}, {}});
+    AppRouter::Options options;
+    options.redirect = [](const QString&) { return std::optional<QString>(); };
+    options.bindings = &bindings;
+    options.initialLocation = QStringLiteral("/login");
+    router = std::make_unique<AppRouter>(options);
+    main = std::make_unique<MainWindow>(*router, &snackBars);
+    QObject::connect(&main->engine, &QQmlEngine::warnings, &main->engine,
+                     [this](const QList<QQmlError>& list) {
+                       for (const QQmlError& e : list) warnings << e.toString();
+                     });
+    if (!main->window) return;
+    main->window->resize(640, 480);
+    main->window->requestActivate();
+    if (!QTest::qWaitForWindowActive(main->window)) qWarning("window not active");
+  }
+
+  QQuickWindow* window() const { return main->window; }
+  QQuickItem* focused() const { return window()->activeFocusItem(); }
+  // The page of the router's entry on top, and its item of that name.
+  QQuickItem* page() const {
+    QList<QQuickItem*> items{window()->contentItem()};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      if (item->property("entry").value<QObject*>() == router->top() &&
+          item->property("clicks").isValid())
+        return item;
+      items += item->childItems();
+    }
+    return nullptr;
+  }
+  QQuickItem* item(QQuickItem* page, const QString& name) const {
+    return itemNamed(page, name, true);
+  }
+  void type(const QString& text, bool enter = false) const {
+    for (QChar c : text) QTest::keyClick(window(), c.toLatin1());
+    if (enter) QTest::keyClick(window(), Qt::Key_Return);
+  }
+  void click(QQuickItem* target) const {
+    const QPoint centre =
+        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre);
+  }
+  // The page once it has come up with the keys in its scan field, or null.
+  QQuickItem* cameUp() const {
+    QQuickItem* shown = nullptr;
+    (void)QTest::qWaitFor([&] {
+      shown = page();
+      QQuickItem* home = shown ? item(shown, QStringLiteral("home")) : nullptr;
+      return home && home->hasActiveFocus();
+    });
+    return shown && item(shown, QStringLiteral("home"))->hasActiveFocus() ? shown : nullptr;
+  }
+  // A few turns of the event loop: the window settles its keys once the changes of a turn are
+  // through.
+  static void turns() { QTest::qWait(50); }
+
+  ScopedTestRegistry registry;
+  SnackBarQueue snackBars;
+  PageBindings bindings;
+  std::unique_ptr<AppRouter> router;
+  std::unique_ptr<MainWindow> main;
+  QStringList warnings;
+};
+
+}  // namespace
+
+// Where the keys go in a window of pages, in the cases that the application's pages never make
+// (they are the rules' own guard): a control that takes the focus on a click, a page under
+// another whose field reaches for the keys, an answer that lands in the middle of a scan, and a
+// question that a page declares itself.
+class TestPageKeys : public QObject {
+  Q_OBJECT
+
+  QmlPageFiles files_;
+
+ private Q_SLOTS:
+  // A page under another never takes the keys: its field that reaches for them (a late answer
+  // of its own, a stray call) gives them straight back, and the next scan goes to the page on
+  // top.
+  void aPageUnderAnotherNeverTakesTheKeys() {
+    Keys k(files_.page("Page.qml", kPage));
+    QVERIFY(k.window());
+    QQuickItem* under = k.cameUp();
+    QVERIFY(under);
+    QQuickItem* underHome = k.item(under, QStringLiteral("home"));
+
+    (void)k.router->push(QStringLiteral("/scan"));
+    QTRY_VERIFY(k.page() && k.page() != under);
+    QQuickItem* topHome = k.item(k.page(), QStringLiteral("home"));
+    QTRY_VERIFY(topHome->hasActiveFocus());
+
+    // Kept alive under the page on top and shown anyway (as in a slide, or behind a page that
+    // does not cover it all).
+    for (QQuickItem* up = under; up; up = up->parentItem()) up->setVisible(true);
+    underHome->forceActiveFocus();
+    QMetaObject::invokeMethod(underHome, "takeFocus");
+    k.turns();
+    QCOMPARE(k.focused(), topHome);
+    k.type(QStringLiteral("B1"), true);
+    QCOMPARE(topHome->property("submittedCode").toString(), QStringLiteral("B1"));
+    QCOMPARE(underHome->property("text").toString(), QString());
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // A button that a click gave the keys to, and that neither switches off nor opens anything,
+  // does not keep them: the home field has them back with its code selected, so the next scan
+  // replaces the code and its Enter presses no button.
+  void aClickedButtonDoesNotKeepTheKeys() {
+    Keys k(files_.page("Page.qml", kPage));
+    QVERIFY(k.window());
+    QQuickItem* page = k.cameUp();
+    QVERIFY(page);
+    QQuickItem* home = k.item(page, QStringLiteral("home"));
+    k.type(QStringLiteral("A1"), true);
+
+    k.click(k.item(page, QStringLiteral("plain")));
+    QCOMPARE(page->property("clicks").toInt(), 1);
+    QTRY_COMPARE(k.focused(), home);
+    QCOMPARE(home->property("selectedText").toString(), QStringLiteral("A1"));
+    k.type(QStringLiteral("A2"), true);
+    QCOMPARE(home->property("submittedCode").toString(), QStringLiteral("A2"));
+    QCOMPARE(page->property("clicks").toInt(), 1);
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // An answer of the page's work (its holder's message) that arrives while the next code is
+  // being typed leaves the text alone: selecting it then would swallow what was typed.
+  void anAnswerMidScanLeavesTheTextAlone() {
+    Keys k(files_.page("Page.qml", kPage));
+    QVERIFY(k.window());
+    QVERIFY(k.cameUp());
+    QQuickItem* home = k.item(k.page(), QStringLiteral("home"));
+    k.type(QStringLiteral("A1"), true);
+
+    k.type(QStringLiteral("B"));
+    Q_EMIT k.router->top()->messageRaised(QStringLiteral("A1 found"),
+                                          StateHolder::MessageKind::Plain, false);
+    k.turns();
+    k.type(QStringLiteral("2"), true);
+    QCOMPARE(home->property("submittedCode").toString(), QStringLiteral("B2"));
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // A question a page declares itself opens with the keys on the choice that changes nothing;
+  // a scan made while it shows answers nothing (the worker is told), and Esc closes it.
+  void aPagesOwnQuestionTakesNoScan() {
+    Keys k(files_.page("Page.qml", kPage));
+    QVERIFY(k.window());
+    QQuickItem* page = k.cameUp();
+    QVERIFY(page);
+    k.click(k.item(page, QStringLiteral("ask")));
+    QQuickItem* no = nullptr;
+    QTRY_VERIFY((no = itemNamed(k.window()->contentItem(), QStringLiteral("questionNo"), true)));
+    QTRY_COMPARE(k.focused(), no);
+
+    k.type(QStringLiteral("SKU-1"), true);
+    k.turns();
+    QCOMPARE(page->property("confirmed").toInt(), 0);
+    QVERIFY(no->isVisible());
+    QCOMPARE(k.snackBars.text(), S::of().scanNotUsed());
+    QCOMPARE(k.focused(), no);
+
+    QTest::keyClick(k.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!no->isVisible());
+    QTRY_COMPARE(k.focused(), k.item(page, QStringLiteral("home")));
+    QCOMPARE(page->property("confirmed").toInt(), 0);
+    QCOMPARE(k.warnings, QStringList());
+  }
+};
+
+QTEST_MAIN(TestPageKeys)
+#include "tst_page_keys.moc"
