@@ -580,10 +580,12 @@ QCoro::Task<bool> OutboxService::drain() {
     error = std::current_exception();
   }
   if (!guard) co_return false;
-  busy_ = false;
-  // A drain never leaves removals behind it uncommitted (one cut short by a throw included).
+  // A drain never leaves removals behind it uncommitted (one cut short by a throw included), and
+  // it has not ended before they are: a drain asked for meanwhile is refused as busy, and the
+  // one that asked drains again after this one.
   const bool committed = co_await _commitRemovals();
   if (!guard) co_return false;
+  busy_ = false;
   if (error) std::rethrow_exception(error);
   co_return through&& committed;
 }

@@ -43,13 +43,18 @@ class TestOutboxReplayer : public QObject {
   void startDrainsAtOnceAndRetriesWhileOnline() {
     ReplayerFixture f;
     f.replayer->start(&f.flags);
-    QTRY_COMPARE(f.replayed.size(), 1);  // before any flag arrived
-    QTRY_VERIFY(f.replayer->retryArmed());
+    // At once, before any flag arrived, then again on the pace (20 ms) while it fails: how many
+    // times by now depends on the machine's speed.
+    QTRY_VERIFY(!f.replayed.isEmpty());
+    QTRY_VERIFY(f.replayed.size() >= 2);
     f.reachable = true;
-    QTRY_COMPARE(f.replayed.size(), 2);
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
     QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
+    // Once through, nothing more goes.
+    const qsizetype sent = f.replayed.size();
+    QTest::qWait(60);
+    QCOMPARE(f.replayed.size(), sent);
   }
 
   void retryWhileOfflineWaitsForTheNextTrueFlag() {
