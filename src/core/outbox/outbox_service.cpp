@@ -399,8 +399,9 @@ QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QSt
 OutboxPosting::OutboxPosting(OutboxService& outbox, CoGuard owner, QString key)
     : outbox_(&outbox), owner_(std::move(owner)), key_(std::move(key)) {}
 
-void OutboxPosting::step(const QJsonObject& payload) const {
-  if (!interrupted()) outbox_->postingStep(key_, payload);
+QCoro::Task<void> OutboxPosting::step(QJsonObject payload) const {
+  if (interrupted()) return []() -> QCoro::Task<void> { co_return; }();
+  return outbox_->postingStep(key_, std::move(payload));
 }
 
 void OutboxPosting::end(PostingEnd how) const {
@@ -495,28 +496,21 @@ QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord>
   if (queued) requestDrain();
 }
 
-void OutboxService::postingStep(const QString& key, const QJsonObject& payload) {
+QCoro::Task<void> OutboxService::postingStep(QString key, QJsonObject payload) {
   std::optional<qint64> seq;
   if (const auto running = postings_.find(key); running != postings_.end())
     seq = running->second.seq;
   else if (replaying_ && replaying_->first == key)
     seq = replaying_->second;
-  if (!seq) return;
+  if (!seq) co_return;
   const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-  detached(
-      [](OutboxService* self, qint64 place, QString stored, QString which) -> QCoro::Task<void> {
-        try {
-          const auto job = [place, stored](StoreSide& side) {
-            side.store.setPayload(place, stored);
-          };
-          co_await self->_inStore(job);
-        } catch (const OutboxStoreError& e) {
-          printLine(QStringLiteral("outbox: the progress of ") + which +
-                    QStringLiteral(" not stored (") + QString::fromUtf8(e.what()) +
-                    QStringLiteral("); its replay repeats the step"));
-        }
-      }(this, *seq, text, key),
-      QStringLiteral("outbox step"));
+  try {
+    const auto job = [place = *seq, text](StoreSide& side) { side.store.setPayload(place, text); };
+    co_await _inStore(job);
+  } catch (const OutboxStoreError& e) {
+    printLine(QStringLiteral("outbox: the progress of ") + key + QStringLiteral(" not stored (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("); its replay repeats the step"));
+  }
 }
 
 QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
@@ -965,7 +959,7 @@ QCoro::Task<void> OutboxService::_syncPendingCount() {
 }
 
 QList<std::pair<OutboxOp, QJsonObject>> OutboxService::_readWaiting(StoreSide& side,
-                                                                   const OutboxSession& session) {
+                                                                    const OutboxSession& session) {
   QList<std::pair<OutboxOp, QJsonObject>> rows;
   for (const StoreSide::Removal& one : side.delivered)
     if (belongsTo(one.settled.op, session)) rows.append({one.settled.op, one.settled.payload});

@@ -78,8 +78,9 @@ class OutboxPosting {
   // The queue or the owner went away while the posting ran: the caller must touch neither and
   // only pass its failure on.
   bool interrupted() const { return !outbox_ || (owner_ && !*owner_); }
-  // The posting came a step further (OutboxService::postingStep).
-  void step(const QJsonObject& payload) const;
+  // The posting came a step further (OutboxService::postingStep); completes once the step is
+  // stored (or could not be), so that the next step goes out after it.
+  QCoro::Task<void> step(QJsonObject payload) const;
   // The posting has ended (OutboxService::endPosting); nothing when it was interrupted. Completes
   // once its record was changed. One that went through (`done`) with its record has what follows
   // it sent next by the queue; one without a record sends what follows it now, online, each part
@@ -198,9 +199,10 @@ class OutboxService : public QObject {
   QCoro::Task<OutboxPosting> beginPosting(QList<OutboxRecord> records, QString key,
                                           std::optional<CoGuard> owner = std::nullopt);
   // The posting under `key` (one that runs, or the record a drain replays) came a step further:
-  // its stored payload becomes `payload`, in the background. A store failure is reported on the
-  // console only: the replay then repeats a step, with that step's key.
-  void postingStep(const QString& key, const QJsonObject& payload);
+  // its stored payload becomes `payload`; completes once it is written, so that the posting's
+  // next call goes out only after the step it follows was stored. A store failure is reported on
+  // the console only: the replay then repeats a step, with that step's key.
+  QCoro::Task<void> postingStep(QString key, QJsonObject payload);
   // The posting under `key` that `beginPosting` recorded has ended; its record changes in the
   // background. A store failure is reported on the console only (the record then waits, and its
   // replay repeats its steps with their keys). Ended `queued`, it and its followers count as
@@ -313,7 +315,7 @@ class OutboxService : public QObject {
   // not committed first (they were first in the queue), then the stored ones; read on the
   // store's thread, payloads decoded there.
   static QList<std::pair<OutboxOp, QJsonObject>> _readWaiting(StoreSide& side,
-                                                               const OutboxSession& session);
+                                                              const OutboxSession& session);
   // Makes the index of what waits (and the pending count) anew from what `_readWaiting` read.
   void _takeWaiting(const OutboxSession& session,
                     const QList<std::pair<OutboxOp, QJsonObject>>& rows);

@@ -13,7 +13,9 @@
 // With "damage" the campaign also harms the files between two runs: the journal (or log) or the
 // database cut short or a byte of it flipped, another program opening the file after a kill
 // (which finishes or undoes what the killed writer left), or holding the write lock or a read
-// transaction while a writer ends cleanly and letting go after.
+// transaction while a writer ends cleanly and letting go after; and what SQLite's own checks
+// pass: the user index made to miss one user's rows, a byte of the queue table's definition
+// changed.
 //
 // Every outcome goes into a ledger file the moment it happens, so a kill loses none of it (see
 // support/outbox/ledger_reader.h). Prints, with the machine's load: acknowledged, delivered
@@ -280,7 +282,7 @@ struct Faults {
   int runs = 0;
   int sigkill = 0, beforeWrite = 0, betweenWrites = 0, insideWrite = 0, cleanEnds = 0;
   int journalCut = 0, journalFlipped = 0, mainCut = 0, mainFlipped = 0, openedAfterKill = 0,
-      heldWhileClosing = 0;
+      heldWhileClosing = 0, indexMissesRows = 0, definitionChanged = 0;
   int kills() const { return sigkill + beforeWrite + betweenWrites + insideWrite; }
 };
 
@@ -303,6 +305,12 @@ class OtherProgram {
     if (hold == Hold::writeLock) sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (hold == Hold::readTransaction)
       sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM ops", nullptr, nullptr, nullptr);
+  }
+  // Runs `statements` through this connection; false when one fails.
+  bool exec(std::initializer_list<const char*> statements) {
+    for (const char* sql : statements)
+      if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return true;
   }
   ~OtherProgram() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -394,7 +402,7 @@ class Campaign {
   }
 
   void harm() {
-    switch (random_.bounded(8)) {  // 0-2: nothing
+    switch (random_.bounded(10)) {  // 0-2: nothing
       case 3:
         faults_.journalCut += damageFile(journalOf(db_), true, random_);
         break;
@@ -410,6 +418,27 @@ class Campaign {
       case 7:
         OtherProgram{db_};
         ++faults_.openedAfterKill;
+        break;
+      case 8:
+        // What SQLite's quick check passes: the user index misses one user's rows (as after a
+        // lost page write), with a definition that says it holds them all.
+        faults_.indexMissesRows += OtherProgram{db_}.exec(
+            {"DROP INDEX ops_by_user",
+             random_.bounded(2) == 0
+                 ? "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 7"
+                 : "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 8",
+             "PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = 'CREATE INDEX ops_by_user ON ops (user_id)'"
+             " WHERE name = 'ops_by_user'",
+             "PRAGMA writable_schema = OFF"});
+        break;
+      case 9:
+        // A byte of the queue table's definition changed: both of SQLite's checks pass.
+        faults_.definitionChanged += OtherProgram{db_}.exec(
+            {"PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = replace(sql, 'attempts', 'attemptz')"
+             " WHERE name = 'ops'",
+             "PRAGMA writable_schema = OFF"});
         break;
     }
   }
@@ -470,7 +499,9 @@ int main(int argc, char** argv) {
     out << "damage: journal cut " << f.journalCut << ", journal byte flipped " << f.journalFlipped
         << ", database cut " << f.mainCut << ", database byte flipped " << f.mainFlipped
         << ", opened by another program after a kill " << f.openedAfterKill
-        << ", held by another program while a writer closed " << f.heldWhileClosing << "\n";
+        << ", held by another program while a writer closed " << f.heldWhileClosing
+        << ", index missing a user's rows " << f.indexMissesRows << ", table definition changed "
+        << f.definitionChanged << "\n";
   out << "operations acknowledged              " << o.acknowledged << "\n"
       << "delivered once                       " << o.deliveredOnce << "\n"
       << "delivered again before removal       " << o.againBeforeRemoval << " (same key)\n"

@@ -750,7 +750,8 @@ class TestOutboxService : public QObject {
       keys << key;
       if (n == "b") {
         // The replay's own step commits the removal of "a" gathered before it.
-        outbox->postingStep(key, {{"n", "b"}, {"step", 1}});
+        QCoro::Task<void> stepped = outbox->postingStep(key, {{"n", "b"}, {"step", 1}});
+        co_await std::move(stepped);
         f.probe().exec(
             "CREATE TRIGGER probe_no_removal BEFORE DELETE ON ops BEGIN"
             " SELECT RAISE(ABORT, 'injected write failure'); END");
@@ -1173,7 +1174,7 @@ class TestOutboxService : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
     QCOMPARE(awaitTask(outbox->drain()), false);
     QVERIFY(f.replayed.isEmpty());
-    outbox->postingStep("k1", obj({{"step", 1}}));
+    awaitTask(outbox->postingStep("k1", obj({{"step", 1}})));
     QTRY_COMPARE(f.probe().ops().value(0).payload, J("{'step':1}"));
     const QString image = f.crashImage();
 
@@ -1210,12 +1211,13 @@ class TestOutboxService : public QObject {
     auto outbox = f.makeService();
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
     auto owner = std::make_unique<QObject>();
-    const OutboxPosting posting = awaitTask(outbox->beginPosting(group, "k1", CoGuard(owner.get())));
+    const OutboxPosting posting =
+        awaitTask(outbox->beginPosting(group, "k1", CoGuard(owner.get())));
     QVERIFY(posting.recorded());
-    posting.step(obj({{"step", 1}}));
+    awaitTask(posting.step(obj({{"step", 1}})));
     owner.reset();
     QVERIFY(posting.interrupted());
-    posting.step(obj({{"step", 2}}));
+    awaitTask(posting.step(obj({{"step", 2}})));
     posting.end(PostingEnd::refused);
     QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
     outbox.reset();

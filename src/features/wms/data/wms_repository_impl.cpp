@@ -177,10 +177,13 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   }
   // Each step reached is stored in the record (the posting's own, or the one being replayed).
   WmsRemoteDataSource::StepDone stepDone = [running, payload](const PostingProgress& reached) {
-    running.step(payload(reached));
+    return running.step(payload(reached));
   };
   std::exception_ptr failure;
   bool unresolved = false;
+  // What cannot go on, now or later: its record is ended before the failure is told, so that the
+  // page's next look at the queue no longer finds it.
+  bool refused = false;
   try {
     QCoro::Task<void> call = posting(key, progress, std::move(stepDone));
     co_await std::move(call);
@@ -191,9 +194,12 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   } catch (const ApiException&) {
     failure = std::current_exception();
   } catch (...) {
+    // A malformed reply, a created picking without id.
     failure = std::current_exception();
-    // A malformed reply, a created picking without id: it cannot go on, now or later.
-    running.end(PostingEnd::refused);
+    refused = true;
+  }
+  if (refused) {
+    co_await running.finish(PostingEnd::refused);
     std::rethrow_exception(failure);
   }
   // Without both receiving locations there is nothing to post, now or later.
@@ -211,8 +217,12 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     if (replay.isReplay()) throw;
     failure = std::current_exception();
   } catch (...) {
-    running.end(PostingEnd::refused);
-    throw;
+    failure = std::current_exception();
+    refused = true;
+  }
+  if (refused) {
+    co_await running.finish(PostingEnd::refused);
+    std::rethrow_exception(failure);
   }
   if (running.recorded()) {
     // Already stored, as far as it came: the queue finishes it.
