@@ -23,7 +23,7 @@ int hostMain(int argc, char* argv[], ProjectSettings::EntryPoint entryPoint) {
 
   QGuiApplication application(argc, argv);
   // Asked to end by the system (SIGTERM, SIGINT): the same end as a closed window, so that the
-  // application's stores are closed (the offline queue's log written into its file).
+  // application's stores are closed (the offline queue's last removals committed).
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, &application,
                    [] { QCoreApplication::exit(0); });

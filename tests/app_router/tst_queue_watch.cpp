@@ -36,9 +36,9 @@ QJsonObject record(qint64 id) {
 }
 
 // Saves without letting the event loop run: several changes in one turn.
+// Stored once the queue's file took it (on the queue's own thread).
 void save(OutboxService& outbox, qint64 id) {
-  QCoro::Task<void> saved = outbox.enqueue(QStringLiteral("a"), record(id));
-  Q_UNUSED(saved);
+  awaitTask(outbox.enqueue(QStringLiteral("a"), record(id)));
 }
 
 void runPosted() {
@@ -86,11 +86,16 @@ class TestQueueWatch : public QObject {
     f.router->go(QStringLiteral("/wms/wave"));
     FollowingHolder* list = f.holderOfTop();
     QVERIFY(list);
-    runPosted();
-    const int before = list->asked;
     save(*f.outbox, 1);
     save(*f.outbox, 2);
     save(*f.outbox, 3);
+    runPosted();
+    QCOMPARE(list->waiting.size(), 3);
+    // The queue tells three changes in one turn (answers of its thread that arrived together).
+    const int before = list->asked;
+    Q_EMIT f.outbox->waitingChanged();
+    Q_EMIT f.outbox->waitingChanged();
+    Q_EMIT f.outbox->waitingChanged();
     QCOMPARE(list->asked, before);
     runPosted();
     QCOMPARE(list->asked, before + 1);

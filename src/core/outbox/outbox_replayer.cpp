@@ -29,7 +29,14 @@ void OutboxReplayer::start(OnlineFlags* onlineFlags) {
 
 void OutboxReplayer::signedIn() {
   resetPace();
-  if (outbox_.online()) drainDetached();
+  if (!outbox_.online()) return;
+  // A drain that runs may have read the queue for nobody (or for the user before): the user's
+  // work goes right after it rather than at the next retry, whatever their count says yet.
+  if (draining_ || outbox_.isBusy()) {
+    signedInMeanwhile_ = true;
+    return;
+  }
+  drainDetached();
 }
 
 void OutboxReplayer::serverAnswered() {
@@ -91,6 +98,10 @@ QCoro::Task<void> OutboxReplayer::_drainWithRetry() {
   }
   if (!guard) co_return;
   draining_ = false;
+  if (std::exchange(signedInMeanwhile_, false) && outbox_.online()) {
+    drainDetached();
+    co_return;
+  }
   if (drained) {
     resetPace();
     earlyDrain_ = false;

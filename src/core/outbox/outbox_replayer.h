@@ -64,4 +64,6 @@ class OutboxReplayer : public QObject {
   bool earlyDrain_ = false;
   // Work was asked to go while a drain ran.
   bool drainAgain_ = false;
+  // Someone signed in while a drain ran, which may have read the queue for nobody.
+  bool signedInMeanwhile_ = false;
 };

@@ -7,9 +7,13 @@
 #include <QSet>
 #include <QTimer>
 #include <chrono>
+#include <coroutine>
+#include <type_traits>
 
 #include "core/async/co_guard.h"
+#include "core/async/detached.h"
 #include "core/outbox/outbox_store.h"
+#include "core/outbox/outbox_store_thread.h"
 #include "core/outbox/replay_failure.h"
 #include "core/preference/preference_store.h"
 #include "core/registry/service_registry.h"
@@ -40,6 +44,10 @@ bool belongsTo(const OutboxOp& op, const OutboxSession& session) {
   return !op.userId || (session.userId && *op.userId == *session.userId);
 }
 
+QJsonObject payloadOf(const OutboxOp& op) {
+  return QJsonDocument::fromJson(op.payload.toUtf8()).object();
+}
+
 // Lets the event loop run (input, painting, timers) before the caller goes on.
 QCoro::Task<void> nextEventLoopTurn() {
   QTimer timer;
@@ -48,7 +56,233 @@ QCoro::Task<void> nextEventLoopTurn() {
   co_await timer;
 }
 
+// Resumes the awaiting coroutine on the window's thread once `job` ran on the store's thread.
+struct StoreAwaiter {
+  OutboxStoreThread* thread;
+  std::function<void()> job;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    thread->post(std::move(job), [waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+};
+
 }  // namespace
+
+struct OutboxService::StoreSide {
+  StoreSide(const QString& path, std::chrono::milliseconds busyTimeout)
+      : store(path, busyTimeout) {}
+  // A delivered operation whose removal was asked for.
+  struct Removal {
+    qint64 seq = 0;
+    Settled settled;
+  };
+  OutboxStore store;
+  // Removed in the store's open batch, not committed yet.
+  QList<Removal> delivered;
+  // Removals rolled back: removed again before anything more is sent, so that a delivered
+  // operation is not sent again only because its outcome could not be written.
+  QList<Removal> toRetry;
+};
+
+struct OutboxService::OpenArgs {
+  QDateTime now;
+  // An earlier version's queue, while it was not looked at.
+  std::optional<QString> earlierText;
+};
+
+struct OutboxService::StoreReport {
+  bool opened = false;
+  QString keptAs;
+  QList<OutboxStore::SetAside> asides;
+  qint64 highestIdMicros = 0;
+  enum class Earlier { none, moved, unreadable, failed };
+  Earlier earlier = Earlier::none;
+  QString earlierError;
+  // Delivered operations whose removal was committed in the job.
+  QList<Settled> settled;
+  // Gathered removals were rolled back in the job.
+  bool removalsLost = false;
+};
+
+namespace {
+
+template <class Side, class Args, class Report>
+void openIfNeeded(Side& side, const Args& args, Report& report) {
+  if (side.store.usable()) return;
+  report.keptAs = side.store.open(args.now);
+  report.opened = true;
+  report.asides = side.store.takeSetAside();
+  report.highestIdMicros = side.store.highestIdMicros();
+  if (!args.earlierText) return;
+  const QString& text = *args.earlierText;
+  const std::optional<QList<OutboxOp>> ops =
+      text.isEmpty() ? QList<OutboxOp>() : OutboxOp::listFromJson(text);
+  if (!ops) {
+    report.earlier = Report::Earlier::unreadable;
+    return;
+  }
+  try {
+    if (!ops->isEmpty()) {
+      // The text's digest commits with its operations: a run that stops before the key is
+      // removed finds it next time and does not add them again.
+      const QString digest = QString::fromLatin1(
+          QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+      if (side.store.fact(OutboxService::kMovedFact) != digest)
+        side.store.appendAll(*ops, OutboxService::kMovedFact, digest);
+      report.highestIdMicros = side.store.highestIdMicros();
+    }
+    report.earlier = Report::Earlier::moved;
+  } catch (const OutboxStoreError& e) {
+    report.earlier = Report::Earlier::failed;
+    report.earlierError = QString::fromUtf8(e.what());
+  }
+}
+
+// What the job's changes did to the removals gathered: committed ones are settled, rolled back
+// ones are to be removed again.
+template <class Side, class Report>
+void takeRemovals(Side& side, Report& report) {
+  const QList<qint64> committed = side.store.takeCommittedRemovals();
+  const QList<qint64> lost = side.store.takeLostRemovals();
+  for (auto it = side.delivered.begin(); it != side.delivered.end();) {
+    if (committed.contains(it->seq)) {
+      report.settled << it->settled;
+      it = side.delivered.erase(it);
+    } else if (lost.contains(it->seq)) {
+      side.toRetry << *it;
+      it = side.delivered.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  report.removalsLost = !lost.isEmpty();
+}
+
+}  // namespace
+
+template <class Job>
+auto OutboxService::_inStore(const Job& job)
+    -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))> {
+  using Answer = decltype(job(std::declval<StoreSide&>()));
+  std::conditional_t<std::is_void_v<Answer>, bool, std::optional<Answer>> answer{};
+  std::exception_ptr error;
+  StoreReport report;
+  StoreSide* side = side_.get();
+  const OpenArgs args = _openArgs();
+  // Everything the job touches lives in this frame or on the store's thread; the frame stays
+  // until the job has run.
+  StoreAwaiter run{storeThread_.get(), [&] {
+                     try {
+                       openIfNeeded(*side, args, report);
+                       if constexpr (std::is_void_v<Answer>)
+                         job(*side);
+                       else
+                         answer = job(*side);
+                     } catch (...) {
+                       error = std::current_exception();
+                     }
+                     takeRemovals(*side, report);
+                   }};
+  co_await run;
+  _afterStore(report);
+  if (error) std::rethrow_exception(error);
+  if constexpr (!std::is_void_v<Answer>) co_return std::move(*answer);
+}
+
+template <class Job>
+auto OutboxService::_storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>())) {
+  using Answer = decltype(job(std::declval<StoreSide&>()));
+  std::conditional_t<std::is_void_v<Answer>, bool, std::optional<Answer>> answer{};
+  std::exception_ptr error;
+  StoreReport report;
+  StoreSide* side = side_.get();
+  const OpenArgs args = _openArgs();
+  storeThread_->runNow([&] {
+    try {
+      openIfNeeded(*side, args, report);
+      if constexpr (std::is_void_v<Answer>)
+        job(*side);
+      else
+        answer = job(*side);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    takeRemovals(*side, report);
+  });
+  _afterStore(report);
+  if (error) std::rethrow_exception(error);
+  if constexpr (!std::is_void_v<Answer>) return std::move(*answer);
+}
+
+OutboxService::OpenArgs OutboxService::_openArgs() {
+  OpenArgs args{QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())), std::nullopt};
+  if (earlierQueueChecked_ || !ServiceRegistry::current().isRegistered<PreferenceStore>())
+    return args;
+  try {
+    args.earlierText = locate<PreferenceStore>().getString(kStoreKey);
+  } catch (const std::runtime_error& e) {
+    printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("), kept under ") + kStoreKey);
+  }
+  return args;
+}
+
+void OutboxService::_afterStore(const StoreReport& report) {
+  if (report.opened) {
+    opened_ = true;
+    // A new file after a damaged one: the count is read anew.
+    if (!report.keptAs.isEmpty()) countedFor_.reset();
+    for (const OutboxStore::SetAside& aside : report.asides) {
+      countedFor_.reset();
+      untold_ << aside.keptAs;
+      _raise({OutboxStoreNotice::Kind::setAside, aside.operations});
+    }
+    lastIdMicros_ = std::max(lastIdMicros_, report.highestIdMicros);
+    _finishEarlierMove(report);
+  }
+  if (!report.settled.isEmpty()) _settle(report.settled);
+  if (report.removalsLost)
+    _removalsLost(QStringLiteral("the removal of delivered operations could not be stored"));
+}
+
+void OutboxService::_finishEarlierMove(const StoreReport& report) {
+  if (earlierQueueChecked_ || !ServiceRegistry::current().isRegistered<PreferenceStore>()) return;
+  earlierQueueChecked_ = true;
+  PreferenceStore& prefs = locate<PreferenceStore>();
+  try {
+    switch (report.earlier) {
+      case StoreReport::Earlier::none:
+        return;
+      case StoreReport::Earlier::unreadable:
+        if (const std::optional<QString> text = prefs.getString(kStoreKey))
+          prefs.setString(kUnreadableKey, *text);
+        printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
+        break;
+      case StoreReport::Earlier::failed:
+        // The stored queue stays where it is, whole, and the next start moves it.
+        printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
+                  report.earlierError + QStringLiteral("), kept under ") + kStoreKey);
+        return;
+      case StoreReport::Earlier::moved:
+        break;
+    }
+    prefs.remove(kStoreKey);
+  } catch (const std::runtime_error& e) {
+    printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
+              QString::fromUtf8(e.what()) + QStringLiteral("), kept under ") + kStoreKey);
+  }
+}
+
+void OutboxService::_settle(const QList<Settled>& gone) {
+  if (gone.isEmpty()) return;
+  QList<OutboxOp> ops;
+  for (const Settled& one : gone) ops << one.op;
+  // Counted out and told settled in the same turn, so that a page reads its record again before
+  // it counts what waits without it.
+  _countChanges(ops, -1);
+  for (const Settled& one : gone) Q_EMIT operationSettled(one.op.kind, one.payload);
+}
 
 OutboxService::OutboxService(OutboxOptions options, SessionSource session, MicrosClock clock,
                              QObject* parent)
@@ -59,23 +293,35 @@ OutboxService::OutboxService(OutboxOptions options, SessionSource session, Micro
   if (!clock_) clock_ = systemMicros;
   if (!session_) session_ = [] { return OutboxSession{}; };
   if (options_.databasePath.isEmpty()) options_.databasePath = OutboxStore::defaultPath();
+  side_ = std::make_unique<StoreSide>(options_.databasePath, options_.busyTimeout);
+  storeThread_ = std::make_unique<OutboxStoreThread>();
   removalTimer_ = new QTimer(this);
   removalTimer_->setSingleShot(true);
   removalTimer_->setInterval(kRemovalWait);
-  connect(removalTimer_, &QTimer::timeout, this, &OutboxService::_commitRemovals);
+  connect(removalTimer_, &QTimer::timeout, this, [this] {
+    detached(
+        [](OutboxService* self) -> QCoro::Task<void> { co_await self->_commitRemovals(); }(this),
+        QStringLiteral("outbox removals"));
+  });
 }
 
-OutboxService::~OutboxService() = default;
+OutboxService::~OutboxService() {
+  // The store closes on its thread (committing the removals gathered), after the jobs before.
+  storeThread_->runNow([this] { side_.reset(); });
+  storeThread_.reset();
+}
 
 QCoro::Task<void> OutboxService::init() {
+  CoGuard guard(this);
   try {
-    _store();
-    _syncPendingCount();
+    const auto job = [](StoreSide&) {};
+    co_await _inStore(job);
+    if (!guard) co_return;
+    co_await _syncPendingCount();
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: queue database unavailable (") + QString::fromUtf8(e.what()) +
               QStringLiteral("), tried again at the next use"));
   }
-  co_return;
 }
 
 void OutboxService::registerHandler(const QString& kind, Handler handler) {
@@ -83,31 +329,38 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
 }
 
 QString OutboxService::issueKey() {
-  try {
-    _store();  // the stored ids first: a new key is never below them
-  } catch (const OutboxStoreError&) {
-    // A queue that cannot be read now does not stop the call: the key is still above every id
-    // issued by this run, and storing the operation reports the queue's failure if it comes to it.
+  // The stored ids first: a new key is never below them. They are known once the store was
+  // opened (at start-up, in the background).
+  if (!opened_) {
+    try {
+      _storeNow([](StoreSide&) {});
+    } catch (const OutboxStoreError&) {
+      // A queue that cannot be read now does not stop the call: the key is still above every id
+      // issued by this run, and storing the operation reports the queue's failure if it comes to
+      // it.
+    }
   }
   return nextId(clock_());
 }
 
 QCoro::Task<void> OutboxService::enqueue(QString kind, QJsonObject payload, QString key) {
-  _appendGroup({OutboxRecord{std::move(kind), std::move(payload)}}, std::move(key));
-  co_return;
+  QList<OutboxRecord> records{OutboxRecord{std::move(kind), std::move(payload)}};
+  co_await _appendGroup(std::move(records), std::move(key));
 }
 
 QCoro::Task<void> OutboxService::enqueueGroup(QList<OutboxRecord> records, QString key) {
-  _appendGroup(records, std::move(key));
-  co_return;
+  co_await _appendGroup(std::move(records), std::move(key));
 }
 
-qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString key,
-                                   QList<OutboxOp>* stored) {
+QCoro::Task<qint64> OutboxService::_appendGroup(QList<OutboxRecord> records, QString key,
+                                                QList<OutboxOp>* stored) {
   const OutboxSession session = session_();
   if (!session.signedIn || !session.userId) throw OutboxNoOwnerError();
-  if (records.isEmpty()) return 0;
-  _store();  // the stored ids first: a new id is never below them
+  if (records.isEmpty()) co_return 0;
+  CoGuard guard(this);
+  const auto open = [](StoreSide&) {};
+  if (!opened_) co_await _inStore(open);  // the stored ids first
+  if (!guard) throw OutboxStoreError("the queue closed");
   const qint64 micros = clock_();
   QList<OutboxOp> ops;
   for (const OutboxRecord& record : records) {
@@ -120,46 +373,68 @@ qint64 OutboxService::_appendGroup(const QList<OutboxRecord>& records, QString k
     op.userId = session.userId;
     ops << op;
   }
-  // A failure here is told by the stall; the append then reports its own.
-  _commitRemovals();
-  const qint64 seq = _store().appendGroup(ops);
-  if (stored)
+  removalTimer_->stop();
+  const auto job = [ops](StoreSide& side) {
+    // The removals gathered go first, on their own: when they fail, the stall tells it and the
+    // append is tried all the same.
+    try {
+      side.store.commitRemovals();
+    } catch (const OutboxStoreError&) {
+    }
+    return side.store.appendGroup(ops);
+  };
+  const qint64 seq = co_await _inStore(job);
+  if (!guard) co_return seq;
+  if (stored) {
     *stored = ops;
-  else
+  } else if (countedFor_ == CountBasis{session.signedIn, session.userId}) {
     _countChanges(ops, +1);
-  return seq;
+  } else {
+    // Not counted for this user yet: read, so that "saved" is told with the count that holds it.
+    co_await _syncPendingCount();
+  }
+  co_return seq;
 }
 
 OutboxPosting::OutboxPosting(OutboxService& outbox, CoGuard owner, QString key)
     : outbox_(&outbox), owner_(std::move(owner)), key_(std::move(key)) {}
 
-void OutboxPosting::step(const QJsonObject& payload) const {
-  if (!interrupted()) outbox_->postingStep(key_, payload);
+QCoro::Task<void> OutboxPosting::step(QJsonObject payload) const {
+  if (interrupted()) return []() -> QCoro::Task<void> { co_return; }();
+  return outbox_->postingStep(key_, std::move(payload));
 }
 
 void OutboxPosting::end(PostingEnd how) const {
-  if (interrupted()) return;
-  if (recorded_)
-    outbox_->endPosting(key_, how);
-  else if (how == PostingEnd::done && !followers_.isEmpty())
-    outbox_->_queueFollowers(key_, followers_);
+  if (!interrupted() && recorded_)
+    detached(outbox_->endPosting(key_, how), QStringLiteral("outbox posting end"));
 }
 
-OutboxPosting OutboxService::beginPosting(const QList<OutboxRecord>& records, const QString& key,
-                                          std::optional<CoGuard> owner) {
+QCoro::Task<void> OutboxPosting::finish(PostingEnd how) const {
+  if (interrupted()) co_return;
+  if (recorded_)
+    co_await outbox_->endPosting(key_, how);
+  else if (how == PostingEnd::done && !followers_.isEmpty())
+    co_await outbox_->_sendFollowers(key_, followers_);
+}
+
+QCoro::Task<OutboxPosting> OutboxService::beginPosting(QList<OutboxRecord> records, QString key,
+                                                       std::optional<CoGuard> owner) {
   OutboxPosting posting;
   posting.outbox_ = this;
   posting.owner_ = std::move(owner);
   posting.key_ = key;
+  CoGuard guard(this);
   try {
     RunningPosting running;
-    running.seq = _appendGroup(records, key, &running.ops);
+    running.seq = co_await _appendGroup(records, key, &running.ops);
+    if (!guard) co_return posting;
     postings_[key] = std::move(running);
     posting.recorded_ = true;
   } catch (const OutboxNoOwnerError&) {
     // Nobody to own the record: the posting is only sent.
-    return posting;
+    co_return posting;
   } catch (const OutboxStoreError& e) {
+    if (!guard) co_return posting;
     // The server may well take it: it goes out unrecorded, and the stall says why it could not
     // be kept. The drain that the stall asks for clears it once the file takes writes again.
     _stall(QStringLiteral("the record of ") + key + QStringLiteral(" could not be stored (") +
@@ -167,71 +442,110 @@ OutboxPosting OutboxService::beginPosting(const QList<OutboxRecord>& records, co
     requestDrain();
     posting.followers_ = records.mid(1);
   }
-  return posting;
+  co_return posting;
 }
 
-void OutboxService::_queueFollowers(const QString& key, const QList<OutboxRecord>& followers) {
+QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord> followers) {
+  CoGuard guard(this);
+  bool queueTheRest = false;
   bool queued = false;
   for (const OutboxRecord& follower : followers) {
+    const QString number = outboxRecordNumber(follower.payload);
+    const auto found = handlers_.find(follower.kind);
+    if (!queueTheRest && found != handlers_.end()) {
+      // As the queue's replay would send it, under a key of its own.
+      const Handler handler = found->second;
+      const QString followerKey = nextId(clock_());
+      std::exception_ptr error;
+      try {
+        QCoro::Task<void> call = handler(follower.payload, followerKey);
+        co_await std::move(call);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      if (!guard) co_return;
+      if (!error) continue;
+      const ReplayFailure failure = classifyReplayFailure(error);
+      if (failure.rejection) {
+        printLine(QStringLiteral("outbox: ") + follower.kind + QStringLiteral(" that followed ") +
+                  key + QStringLiteral(" rejected (") + failure.text + QLatin1Char(')'));
+        Q_EMIT operationDropped({follower.kind, true, failure.reason, number, failure.warning});
+        continue;
+      }
+      // It did not get through: it and what comes after it wait in the queue, in order.
+      queueTheRest = true;
+    }
     try {
-      _appendGroup({follower}, {});
+      QList<OutboxRecord> alone{follower};
+      co_await _appendGroup(std::move(alone), QString());
+      if (!guard) co_return;
       queued = true;
       continue;
     } catch (const OutboxNoOwnerError&) {
       printLine(QStringLiteral("outbox: nobody is signed in, ") + follower.kind +
                 QStringLiteral(" that followed ") + key + QStringLiteral(" not queued"));
     } catch (const OutboxStoreError& e) {
+      if (!guard) co_return;
       _stall(follower.kind + QStringLiteral(" that followed ") + key +
              QStringLiteral(" could not be queued (") + QString::fromUtf8(e.what()) +
              QLatin1Char(')'));
     }
-    Q_EMIT operationDropped({follower.kind, false, {}, outboxRecordNumber(follower.payload)});
+    if (!guard) co_return;
+    Q_EMIT operationDropped({follower.kind, false, {}, number});
   }
   if (queued) requestDrain();
 }
 
-void OutboxService::postingStep(const QString& key, const QJsonObject& payload) {
+QCoro::Task<void> OutboxService::postingStep(QString key, QJsonObject payload) {
   std::optional<qint64> seq;
   if (const auto running = postings_.find(key); running != postings_.end())
     seq = running->second.seq;
   else if (replaying_ && replaying_->first == key)
     seq = replaying_->second;
-  if (!seq) return;
+  if (!seq) co_return;
+  const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
   try {
-    _store().setPayload(*seq,
-                        QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+    const auto job = [place = *seq, text](StoreSide& side) { side.store.setPayload(place, text); };
+    co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: the progress of ") + key + QStringLiteral(" not stored (") +
               QString::fromUtf8(e.what()) + QStringLiteral("); its replay repeats the step"));
   }
 }
 
-void OutboxService::endPosting(const QString& key, PostingEnd end) {
+QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
   const auto running = postings_.find(key);
-  if (running == postings_.end()) return;
+  if (running == postings_.end()) co_return;
   const RunningPosting posting = running->second;
   postings_.erase(running);
   if (end == PostingEnd::queued) {
     // In the queue's hands from now on: it waits, with what follows it (waitingChanged).
     _countChanges(posting.ops, +1);
-    return;
+    co_return;
   }
+  CoGuard guard(this);
   try {
-    if (end == PostingEnd::done)
-      _store().remove(posting.seq);
-    else
-      _store().removeGroup(posting.seq);
+    const auto job = [seq = posting.seq, end](StoreSide& side) {
+      if (end == PostingEnd::done)
+        side.store.remove(seq);
+      else
+        side.store.removeGroup(seq);
+    };
+    co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: the end of ") + key + QStringLiteral(" not stored (") +
               QString::fromUtf8(e.what()) + QStringLiteral("); it is sent again with its keys"));
   }
+  if (!guard) co_return;
   // Its followers, or the record whose end was not stored, wait from now on.
   try {
-    _syncPendingCount();
+    co_await _syncPendingCount();
+    if (!guard) co_return;
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
               QLatin1Char(')'));
   }
+  if (!guard) co_return;
   // What waits behind it, or followed it, goes now rather than at the next retry.
   if (pendingCount_ > 0) requestDrain();
 }
@@ -248,39 +562,45 @@ QList<QueuedOperation> OutboxService::waitingOf(const QStringList& kinds,
   return _waitingIndex().waiting(kinds, records);
 }
 
-const WaitingIndex& OutboxService::_waitingIndex() {
-  const OutboxSession session = session_();
-  if (!countedFor_ || !(*countedFor_ == CountBasis{session.signedIn, session.userId}))
-    _syncPendingCount();
-  return waiting_;
-}
-
 QCoro::Task<bool> OutboxService::drain() {
   if (busy_) co_return false;
   busy_ = true;
   CoGuard guard(this);
-  // Cleared on every way out, a thrown store failure included, unless the service is gone.
-  struct BusyReset {
-    OutboxService* self;
-    CoGuard& guard;
-    ~BusyReset() {
-      if (!guard) return;
-      self->busy_ = false;
-      // A drain never leaves removals behind it uncommitted (one cut short by a throw included).
-      self->_commitRemovals();
-    }
-  } reset{this, guard};
+  std::exception_ptr error;
+  bool through = false;
+  try {
+    through = co_await _drainQueue();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard) co_return false;
+  // A drain never leaves removals behind it uncommitted (one cut short by a throw included), and
+  // it has not ended before they are: a drain asked for meanwhile is refused as busy, and the
+  // one that asked drains again after this one.
+  const bool committed = co_await _commitRemovals();
+  if (!guard) co_return false;
+  busy_ = false;
+  if (error) std::rethrow_exception(error);
+  co_return through&& committed;
+}
 
-  // After a replay whose outcome was lost, nothing goes out until the file takes writes again.
-  if (stalled_ && !_writableAgain()) co_return false;
+QCoro::Task<bool> OutboxService::_drainQueue() {
+  CoGuard guard(this);
+  // After a replay whose outcome was lost, nothing goes out until that outcome is written, or at
+  // least a write went through.
+  if ((stalled_ || outcomeLost_) && !co_await _recordLostOutcomes()) co_return false;
+  if (!guard) co_return false;
 
   // Operations queued while this drain runs wait for the next one, after those kept now.
-  const qint64 upTo = _store().lastSeq();
+  const auto last = [](StoreSide& side) { return side.store.lastSeq(); };
+  const qint64 upTo = co_await _inStore(last);
+  if (!guard) co_return false;
   if (upTo == 0) co_return true;
   // Nothing is sent before what becomes of it can be stored: a file that SQLite opened
   // read-only, or that another program holds, would otherwise see the first replay go out and
-  // then lose its removal, so that it goes out once more after the stall.
-  if (!_canRecord()) co_return false;
+  // then lose its removal.
+  if (!co_await _canRecord()) co_return false;
+  if (!guard) co_return false;
 
   DrainPass pass;
   QElapsedTimer slice;
@@ -289,8 +609,12 @@ QCoro::Task<bool> OutboxService::drain() {
   while (step == DrainStep::next) {
     const OutboxSession reader = session_();
     if (!reader.signedIn) break;
-    const QList<StoredOutboxOp> batch =
-        _store().readAfter(pass.after, upTo, reader.userId, kDrainBatch);
+    const qint64 after = pass.after;
+    const auto read = [after, upTo, reader](StoreSide& side) {
+      return side.store.readAfter(after, upTo, reader.userId, kDrainBatch);
+    };
+    const QList<StoredOutboxOp> batch = co_await _inStore(read);
+    if (!guard) co_return false;
     if (batch.isEmpty()) break;
     for (const StoredOutboxOp& row : batch) {
       step = _mayReplay(row, reader, pass);
@@ -308,8 +632,10 @@ QCoro::Task<bool> OutboxService::drain() {
     }
     if (step == DrainStep::skip || step == DrainStep::readAgain) step = DrainStep::next;
   }
-  if (!_commitRemovals()) co_return false;
-  _syncPendingCount();
+  if (!co_await _commitRemovals()) co_return false;
+  if (!guard) co_return false;
+  co_await _syncPendingCount();
+  if (!guard) co_return false;
   co_return step != DrainStep::stop;
 }
 
@@ -342,7 +668,7 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
     printLine(QStringLiteral("outbox: no handler for ") + row.op.kind +
               QStringLiteral(", dropped"));
     const OutboxDropNotice unsendable{row.op.kind, false, {}, number};
-    co_return _dropRecorded(row.seq, row.op, unsendable, pass);
+    co_return co_await _dropRecorded(row.seq, row.op, unsendable, pass);
   }
 
   OutboxOp op = row.op;
@@ -352,7 +678,7 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
     printLine(QStringLiteral("outbox: replay ") + op.kind +
               QStringLiteral(" rejected (payload is not a JSON object), dropped"));
     const OutboxDropNotice unreadable{op.kind, false, {}, number};
-    co_return _dropRecorded(row.seq, op, unreadable, pass);
+    co_return co_await _dropRecorded(row.seq, op, unreadable, pass);
   }
 
   // A copy lives in this frame for the whole replay: a lambda coroutine reads its captures from
@@ -370,136 +696,211 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_replay(StoredOutboxOp row,
   if (!guard) co_return DrainStep::stop;
   replaying_.reset();
 
-  if (!error)
-    co_return _removeDelivered({row.seq, op}, payload.object()) ? DrainStep::next : DrainStep::stop;
+  if (!error) {
+    const StoredOutboxOp delivered{row.seq, op};
+    const QJsonObject sent = payload.object();
+    const bool removed = co_await _removeDelivered(delivered, sent);
+    co_return removed ? DrainStep::next : DrainStep::stop;
+  }
   const ReplayFailure failure = classifyReplayFailure(error);
   if (!failure.rejection) {
     printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" failed (") +
               failure.text + QStringLiteral("), kept"));
-    _record(op, [&] { _store().setAttempts(row.seq, op.attempts); });
+    const qint64 seq = row.seq;
+    const qint64 attempts = op.attempts;
+    const std::function<void(StoreSide&)> change = [seq, attempts](StoreSide& side) {
+      side.store.setAttempts(seq, attempts);
+    };
+    co_await _record(op, change);
     co_return DrainStep::stop;
   }
   printLine(QStringLiteral("outbox: replay ") + op.kind + QStringLiteral(" rejected (") +
             failure.text + QStringLiteral("), dropped"));
   const OutboxDropNotice refused{op.kind, true, failure.reason, number, failure.warning};
-  co_return _dropRecorded(row.seq, op, refused, pass);
+  co_return co_await _dropRecorded(row.seq, op, refused, pass);
 }
 
-OutboxService::DrainStep OutboxService::_dropRecorded(qint64 seq, const OutboxOp& op,
-                                                      const OutboxDropNotice& notice,
-                                                      DrainPass& pass) {
+QCoro::Task<OutboxService::DrainStep> OutboxService::_dropRecorded(qint64 seq, OutboxOp op,
+                                                                   OutboxDropNotice notice,
+                                                                   DrainPass& pass) {
+  CoGuard guard(this);
   // What was delivered before it is told settled before it.
-  if (!_commitRemovals()) return DrainStep::stop;
-  const bool recorded = _record(op, [&] {
-    for (qint64 place : _drop(seq, op, notice)) pass.droppedWith.insert(place);
-  });
-  return recorded ? DrainStep::next : DrainStep::stop;
+  if (!co_await _commitRemovals()) co_return DrainStep::stop;
+  if (!guard) co_return DrainStep::stop;
+  const LostDrop drop{seq, op, notice, floorMillis(clock_())};
+  std::optional<QList<qint64>> places = co_await _recordDrop(drop);
+  if (!guard) co_return DrainStep::stop;
+  if (!places) {
+    // Written before anything more is sent: the server is not asked again for what it refused.
+    lostDrops_ << drop;
+    co_return DrainStep::stop;
+  }
+  for (qint64 place : *places) pass.droppedWith.insert(place);
+  co_return DrainStep::next;
 }
 
-QList<qint64> OutboxService::_drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice) {
-  const QList<StoredOutboxOp> followers = _store().moveToDropped(
-      seq, {op, floorMillis(clock_()), notice.refusedByServer, notice.reason});
-  QList<OutboxOp> gone{op};
+QCoro::Task<std::optional<QList<qint64>>> OutboxService::_recordDrop(LostDrop drop) {
+  CoGuard guard(this);
+  QList<StoredOutboxOp> followers;
+  const std::function<void(StoreSide&)> change = [&followers, drop](StoreSide& side) {
+    followers = side.store.moveToDropped(
+        drop.seq, {drop.op, drop.droppedAtMs, drop.notice.refusedByServer, drop.notice.reason});
+  };
+  const bool recorded = co_await _record(drop.op, change);
+  if (!guard || !recorded) co_return std::nullopt;
+  OutboxDropNotice notice = drop.notice;
+  QList<Settled> gone{{drop.op, payloadOf(drop.op)}};
   QList<qint64> places;
   for (const StoredOutboxOp& follower : followers) {
-    gone << follower.op;
+    gone << Settled{follower.op, payloadOf(follower.op)};
     places << follower.seq;
-    const QJsonObject payload = QJsonDocument::fromJson(follower.op.payload.toUtf8()).object();
     QString name = outboxOperationName(follower.op.kind);
-    if (const QString number = outboxRecordNumber(payload); !number.isEmpty())
+    if (const QString number = outboxRecordNumber(gone.last().payload); !number.isEmpty())
       name += QLatin1Char(' ') + number;
     notice.followers << name;
   }
-  _countChanges(gone, -1);
   if (!followers.isEmpty())
     printLine(QStringLiteral("outbox: %1 operation(s) that followed %2 %3 dropped with it")
                   .arg(followers.size())
-                  .arg(op.kind, op.id));
+                  .arg(drop.op.kind, drop.op.id));
   Q_EMIT operationDropped(notice);
-  Q_EMIT operationSettled(op.kind, QJsonDocument::fromJson(op.payload.toUtf8()).object());
-  for (const StoredOutboxOp& follower : followers)
-    Q_EMIT operationSettled(follower.op.kind,
-                            QJsonDocument::fromJson(follower.op.payload.toUtf8()).object());
-  return places;
+  _settle(gone);
+  co_return places;
 }
 
-bool OutboxService::_record(const OutboxOp& op, const std::function<void()>& change) {
+QCoro::Task<bool> OutboxService::_record(OutboxOp op,
+                                         const std::function<void(StoreSide&)>& change) {
+  CoGuard guard(this);
   try {
-    change();
+    const auto job = [&change](StoreSide& side) { change(side); };
+    co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
-    _stall(QStringLiteral("the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
-           QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
-           QStringLiteral(")"));
-    return false;
+    if (guard)
+      _outcomeLost(QStringLiteral("the outcome of ") + op.kind + QStringLiteral(" ") + op.id +
+                   QStringLiteral(" could not be stored (") + QString::fromUtf8(e.what()) +
+                   QStringLiteral(")"));
+    co_return false;
   }
-  _setStalled(false);
-  return true;
+  if (guard) _setStalled(false);
+  co_return true;
 }
 
-bool OutboxService::_removeDelivered(const StoredOutboxOp& row, const QJsonObject& payload) {
+QCoro::Task<bool> OutboxService::_removeDelivered(StoredOutboxOp row, QJsonObject payload) {
+  CoGuard guard(this);
+  int gathered = 0;
   try {
-    _store().removeSoon(row.seq);
+    const auto job = [row, payload](StoreSide& side) {
+      const StoreSide::Removal removal{row.seq, {row.op, payload}};
+      try {
+        side.store.removeSoon(row.seq);
+      } catch (const OutboxStoreError&) {
+        // Removed before anything more is sent.
+        side.toRetry << removal;
+        throw;
+      }
+      // It still waits, for the count and for the pages, until its removal is committed: a
+      // crash before that sends it again, and a page told it settled would not show it waiting
+      // then.
+      side.delivered << removal;
+      return side.store.removalsToCommit();
+    };
+    gathered = co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
-    _removalsLost(QStringLiteral("the outcome of ") + row.op.kind + QStringLiteral(" ") +
-                  row.op.id + QStringLiteral(" could not be stored (") +
-                  QString::fromUtf8(e.what()) + QStringLiteral(")"));
-    return false;
+    if (guard)
+      _outcomeLost(QStringLiteral("the outcome of ") + row.op.kind + QStringLiteral(" ") +
+                   row.op.id + QStringLiteral(" could not be stored (") +
+                   QString::fromUtf8(e.what()) + QStringLiteral(")"));
+    co_return false;
   }
+  if (!guard) co_return false;
   _setStalled(false);
-  // It still waits, for the count and for the pages, until its removal is committed: a crash
-  // before that sends it again, and a page told it settled would not show it waiting then.
-  delivered_.append({row.op, payload});
-  if (store_->removalsToCommit() >= kRemovalBatch) return _commitRemovals();
+  if (gathered >= kRemovalBatch) co_return co_await _commitRemovals();
   if (!removalTimer_->isActive()) removalTimer_->start();
-  return true;
+  co_return true;
 }
 
-bool OutboxService::_commitRemovals() {
+QCoro::Task<bool> OutboxService::_commitRemovals() {
   removalTimer_->stop();
-  if (!store_) return true;
+  CoGuard guard(this);
   try {
-    store_->commitRemovals();
-  } catch (const OutboxStoreError& e) {
-    _removalsLost(QStringLiteral("the removal of delivered operations could not be stored (") +
-                  QString::fromUtf8(e.what()) + QLatin1Char(')'));
-    return false;
+    // What it commits is told settled as the job comes back (_afterStore).
+    const auto job = [](StoreSide& side) { side.store.commitRemovals(); };
+    co_await _inStore(job);
+  } catch (const OutboxStoreError&) {
+    // Told by the report: the removals are lost.
+    co_return false;
   }
+  if (!guard) co_return false;
   // Another change commits them first, and may have failed to.
-  if (store_->takeRemovalsLost()) {
-    _removalsLost(QStringLiteral("the removal of delivered operations could not be stored"));
-    return false;
-  }
-  // Gone for good now: counted out and told settled in the same turn, so that a page reads its
-  // record again before it counts what waits without them.
-  const QList<Delivered> done = std::exchange(delivered_, {});
-  if (done.isEmpty()) return true;
-  QList<OutboxOp> ops;
-  for (const Delivered& one : done) ops << one.op;
-  _countChanges(ops, -1);
-  for (const Delivered& one : done) Q_EMIT operationSettled(one.op.kind, one.payload);
-  return true;
+  co_return !outcomeLost_;
 }
 
 void OutboxService::_removalsLost(const QString& why) {
-  store_->takeRemovalsLost();
-  delivered_.clear();  // back in the queue
-  _stall(why);
-  // They are queued again, and sent again with their keys.
-  try {
-    _syncPendingCount();
-  } catch (const OutboxStoreError&) {
-    countedFor_.reset();  // counted at the next change that can be read
-  }
+  _outcomeLost(why);
+  // They are back in the file (and removed again before anything more is sent).
+  _recountLater();
 }
 
-bool OutboxService::_canRecord() {
+void OutboxService::_outcomeLost(const QString& why) {
+  outcomeLost_ = true;
+  _stall(why);
+}
+
+QCoro::Task<bool> OutboxService::_recordLostOutcomes() {
+  CoGuard guard(this);
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
   try {
-    _store().checkCanWrite();
-    return true;
+    // The delivered operations whose removal was rolled back are removed first: they were
+    // delivered, and are not sent again only because their outcome could not be written.
+    const auto job = [now](StoreSide& side) {
+      QList<StoreSide::Removal> retry = std::exchange(side.toRetry, {});
+      while (!retry.isEmpty()) {
+        try {
+          side.store.removeSoon(retry.first().seq);
+        } catch (const OutboxStoreError&) {
+          side.toRetry << retry;
+          throw;
+        }
+        side.delivered << retry.takeFirst();
+      }
+      side.store.commitRemovals();
+      try {
+        side.store.checkWritable(now);
+      } catch (const OutboxStoreError&) {
+        if (side.store.usable()) throw;
+        // Opened read-only by a read while the file could not be written: SQLite keeps such a
+        // connection so, so the file is opened again before it counts as unwritable.
+        side.store.open(now);
+        side.store.checkWritable(now);
+      }
+    };
+    co_await _inStore(job);
+  } catch (const OutboxStoreError&) {
+    co_return false;
+  }
+  if (!guard) co_return false;
+  // Dropped operations whose move to the dropped table could not be written.
+  while (!lostDrops_.isEmpty()) {
+    const std::optional<QList<qint64>> places = co_await _recordDrop(lostDrops_.first());
+    if (!guard || !places) co_return false;
+    lostDrops_.removeFirst();
+  }
+  outcomeLost_ = false;
+  _setStalled(false);
+  co_return true;
+}
+
+QCoro::Task<bool> OutboxService::_canRecord() {
+  CoGuard guard(this);
+  try {
+    const auto job = [](StoreSide& side) { side.store.checkCanWrite(); };
+    co_await _inStore(job);
+    co_return true;
   } catch (const OutboxStoreError& e) {
-    _stall(QStringLiteral("the queue cannot be written (") + QString::fromUtf8(e.what()) +
-           QStringLiteral(")"));
-    return false;
+    if (guard)
+      _stall(QStringLiteral("the queue cannot be written (") + QString::fromUtf8(e.what()) +
+             QStringLiteral(")"));
+    co_return false;
   }
 }
 
@@ -511,16 +912,6 @@ void OutboxService::_stall(const QString& why) {
   _raise({OutboxStoreNotice::Kind::stalled, -1});
 }
 
-bool OutboxService::_writableAgain() {
-  try {
-    _store().checkWritable(QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())));
-    _setStalled(false);
-    return true;
-  } catch (const OutboxStoreError&) {
-    return false;
-  }
-}
-
 void OutboxService::_setStalled(bool stalled) {
   if (stalled == stalled_) return;
   stalled_ = stalled;
@@ -528,7 +919,13 @@ void OutboxService::_setStalled(bool stalled) {
 }
 
 QList<OutboxStoreNotice> OutboxService::takeStoreNotices() {
-  for (const QString& keptAs : std::exchange(untold_, {})) store_->markTold(keptAs);
+  const QStringList told = std::exchange(untold_, {});
+  if (!told.isEmpty())
+    storeThread_->post(
+        [told] {
+          for (const QString& keptAs : told) OutboxStore::markTold(keptAs);
+        },
+        [] {});
   return std::exchange(notices_, {});
 }
 
@@ -538,111 +935,108 @@ void OutboxService::_raise(const OutboxStoreNotice& notice) {
 }
 
 void OutboxService::sessionChanged() {
-  // Called from a signal: a store failure ends here.
-  try {
-    _syncPendingCount();
-  } catch (const OutboxStoreError& e) {
-    printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
-              QLatin1Char(')'));
-  }
+  _recountLater();
 }
 
-OutboxStore& OutboxService::_store() {
-  if (store_ && store_->usable()) return *store_;
-  if (!store_) store_ = std::make_unique<OutboxStore>(options_.databasePath, options_.busyTimeout);
-  const QDateTime now = QDateTime::fromMSecsSinceEpoch(floorMillis(clock_()));
-  // A new file after a damaged one: the count is read anew.
-  if (!store_->open(now).isEmpty()) countedFor_.reset();
-  for (const OutboxStore::SetAside& aside : store_->takeSetAside()) {
-    countedFor_.reset();
-    untold_ << aside.keptAs;
-    _raise({OutboxStoreNotice::Kind::setAside, aside.operations});
-  }
-  if (!earlierQueueChecked_) {
-    earlierQueueChecked_ = true;
-    _moveEarlierQueue(*store_);
-  }
-  lastIdMicros_ = std::max(lastIdMicros_, store_->highestIdMicros());
-  return *store_;
-}
-
-void OutboxService::_moveEarlierQueue(OutboxStore& store) {
-  if (!ServiceRegistry::current().isRegistered<PreferenceStore>()) return;
-  PreferenceStore& prefs = locate<PreferenceStore>();
-  try {
-    const std::optional<QString> text = prefs.getString(kStoreKey);
-    if (!text) return;
-    const std::optional<QList<OutboxOp>> ops =
-        text->isEmpty() ? QList<OutboxOp>() : OutboxOp::listFromJson(*text);
-    if (!ops) {
-      prefs.setString(kUnreadableKey, *text);
-      printLine(QStringLiteral("outbox: stored queue unreadable, copied to ") + kUnreadableKey);
-    } else if (!ops->isEmpty()) {
-      // The text's digest commits with its operations: a run that stops before the key is
-      // removed finds it next time and does not add them again.
-      const QString digest = QString::fromLatin1(
-          QCryptographicHash::hash(text->toUtf8(), QCryptographicHash::Sha256).toHex());
-      if (store.fact(kMovedFact) != digest) store.appendAll(*ops, kMovedFact, digest);
-    }
-    prefs.remove(kStoreKey);
-  } catch (const std::runtime_error& e) {
-    // PreferenceStoreError or OutboxStoreError: the stored queue stays where it is, whole, and
-    // the next start moves it.
-    printLine(QStringLiteral("outbox: stored queue not moved to the database (") +
-              QString::fromUtf8(e.what()) + QStringLiteral("), kept under ") + kStoreKey);
-  }
-}
-
-void OutboxService::_syncPendingCount() {
+QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
-  int count = 0;
-  // Not current until it is made whole again (a read that throws leaves it to the next ask).
-  countedFor_.reset();
-  waiting_.clear();
+  CoGuard guard(this);
+  QList<std::pair<OutboxOp, QJsonObject>> rows;
   if (session.signedIn) {
-    // Removed in the open batch, they wait until it commits; they were first in the queue.
-    for (const Delivered& one : delivered_)
-      if (belongsTo(one.op, session)) waiting_.add(one.op, one.payload);
-    // Running postings are not the queue's yet.
-    QSet<QString> running;
-    for (const auto& [key, posting] : postings_)
-      for (const OutboxOp& op : posting.ops) running.insert(op.id);
-    OutboxStore& store = _store();
-    const qint64 upTo = store.lastSeq();
-    qint64 after = 0;
-    while (after < upTo) {
-      const QList<StoredOutboxOp> batch = store.readAfter(after, upTo, session.userId, kDrainBatch);
-      if (batch.isEmpty()) break;
-      for (const StoredOutboxOp& row : batch)
-        if (!running.contains(row.op.id)) waiting_.add(row.op);
-      after = batch.last().seq;
+    // Read in turn with the changes posted before it, and taken once theirs were: the index it
+    // makes holds exactly what the window's thread has seen of them.
+    const auto job = [session](StoreSide& side) { return _readWaiting(side, session); };
+    try {
+      rows = co_await _inStore(job);
+    } catch (const OutboxStoreError&) {
+      // Not current until it is made whole again: the next ask reads it.
+      if (guard) countedFor_.reset();
+      throw;
     }
-    // The count is what the index holds: one read of the file makes both.
-    count = waiting_.size();
+    if (!guard) co_return;
   }
+  _takeWaiting(session, rows);
+}
+
+QList<std::pair<OutboxOp, QJsonObject>> OutboxService::_readWaiting(StoreSide& side,
+                                                                    const OutboxSession& session) {
+  QList<std::pair<OutboxOp, QJsonObject>> rows;
+  for (const StoreSide::Removal& one : side.delivered)
+    if (belongsTo(one.settled.op, session)) rows.append({one.settled.op, one.settled.payload});
+  const qint64 upTo = side.store.lastSeq();
+  qint64 after = 0;
+  while (after < upTo) {
+    const QList<StoredOutboxOp> batch =
+        side.store.readAfter(after, upTo, session.userId, kDrainBatch);
+    if (batch.isEmpty()) break;
+    for (const StoredOutboxOp& row : batch) {
+      const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
+      rows.append({row.op, doc.isObject() ? doc.object() : QJsonObject()});
+    }
+    after = batch.last().seq;
+  }
+  return rows;
+}
+
+void OutboxService::_takeWaiting(const OutboxSession& session,
+                                 const QList<std::pair<OutboxOp, QJsonObject>>& rows) {
+  // Running postings are not the queue's yet.
+  QSet<QString> running;
+  for (const auto& [key, posting] : postings_)
+    for (const OutboxOp& op : posting.ops) running.insert(op.id);
+  waiting_.clear();
+  for (const auto& [op, payload] : rows)
+    if (!running.contains(op.id)) waiting_.add(op, payload);
   countedFor_ = CountBasis{session.signedIn, session.userId};
-  setPendingCount(count);
+  // The count is what the index holds: one read of the file makes both.
+  setPendingCount(waiting_.size());
   Q_EMIT waitingChanged();
+}
+
+const WaitingIndex& OutboxService::_waitingIndex() {
+  const OutboxSession session = session_();
+  if (!countedFor_ || !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
+    QList<std::pair<OutboxOp, QJsonObject>> rows;
+    if (session.signedIn)
+      rows = _storeNow([&](StoreSide& side) { return _readWaiting(side, session); });
+    _takeWaiting(session, rows);
+  }
+  return waiting_;
+}
+
+void OutboxService::_recountLater() {
+  detached(
+      [](OutboxService* self) -> QCoro::Task<void> {
+        try {
+          co_await self->_syncPendingCount();
+        } catch (const OutboxStoreError& e) {
+          printLine(QStringLiteral("outbox: pending count not read (") +
+                    QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        }
+      }(this),
+      QStringLiteral("outbox count"));
 }
 
 void OutboxService::_countChanges(const QList<OutboxOp>& ops, int delta) {
   const OutboxSession session = session_();
   if (!session.signedIn || !countedFor_ ||
       !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
-    _syncPendingCount();
+    _recountLater();
     return;
   }
-  int change = 0;
+  bool changed = false;
   for (const OutboxOp& op : ops) {
     if (!belongsTo(op, session)) continue;
-    change += delta;
+    changed = true;
     if (delta > 0)
       waiting_.add(op);
     else
       waiting_.remove(op.id);
   }
-  setPendingCount(pendingCount_ + change);
-  if (change != 0) Q_EMIT waitingChanged();
+  // The count is what the index holds: a change told twice (a read made at once may already
+  // hold what a job's answer tells after it) counts once.
+  setPendingCount(waiting_.size());
+  if (changed) Q_EMIT waitingChanged();
 }
 
 QString OutboxService::nextId(qint64 now) {

@@ -26,6 +26,7 @@
 
 class OutboxService;
 class OutboxStore;
+class OutboxStoreThread;
 struct StoredOutboxOp;
 
 // Who is signed in, as far as the offline queue needs to know.
@@ -77,11 +78,17 @@ class OutboxPosting {
   // The queue or the owner went away while the posting ran: the caller must touch neither and
   // only pass its failure on.
   bool interrupted() const { return !outbox_ || (owner_ && !*owner_); }
-  // The posting came a step further (OutboxService::postingStep).
-  void step(const QJsonObject& payload) const;
-  // The posting has ended (OutboxService::endPosting); nothing when it was interrupted. One that
-  // went through without a record hands what follows it to the queue now (it would have followed
-  // from the record); what the queue cannot take is announced as not applied.
+  // The posting came a step further (OutboxService::postingStep); completes once the step is
+  // stored (or could not be), so that the next step goes out after it.
+  QCoro::Task<void> step(QJsonObject payload) const;
+  // The posting has ended (OutboxService::endPosting); nothing when it was interrupted. Completes
+  // once its record was changed. One that went through (`done`) with its record has what follows
+  // it sent next by the queue; one without a record sends what follows it now, online, each part
+  // under a key of its own, since no record can carry them: what does not get through is queued,
+  // what the server refuses is announced as not applied (as the queue's replay would), and what
+  // can be neither sent nor queued is announced as not applied.
+  QCoro::Task<void> finish(PostingEnd how) const;
+  // As `finish`, in the background: for a caller that cannot wait (a failure being handled).
   void end(PostingEnd how) const;
 
  private:
@@ -188,16 +195,19 @@ class OutboxService : public QObject {
   // file read-only, locked by another program, the disk full) the queue stalls, which the banner
   // tells, and only this posting's resume after a crash is lost. `owner` goes with the caller
   // (see OutboxPosting); none: the posting lives as long as the queue.
-  OutboxPosting beginPosting(const QList<OutboxRecord>& records, const QString& key,
-                             std::optional<CoGuard> owner = std::nullopt);
+  // Completes once the record is stored, or could not be.
+  QCoro::Task<OutboxPosting> beginPosting(QList<OutboxRecord> records, QString key,
+                                          std::optional<CoGuard> owner = std::nullopt);
   // The posting under `key` (one that runs, or the record a drain replays) came a step further:
-  // its stored payload becomes `payload`. A store failure is reported on the console only: the
-  // replay then repeats a step, with that step's key.
-  void postingStep(const QString& key, const QJsonObject& payload);
-  // The posting under `key` that `beginPosting` recorded has ended. A store failure is reported
-  // on the console only (the record then waits, and its replay repeats its steps with their keys).
-  // Ended `queued`, it and its followers count as waiting from now on (waitingChanged).
-  void endPosting(const QString& key, PostingEnd end);
+  // its stored payload becomes `payload`; completes once it is written, so that the posting's
+  // next call goes out only after the step it follows was stored. A store failure is reported on
+  // the console only: the replay then repeats a step, with that step's key.
+  QCoro::Task<void> postingStep(QString key, QJsonObject payload);
+  // The posting under `key` that `beginPosting` recorded has ended; its record changes in the
+  // background. A store failure is reported on the console only (the record then waits, and its
+  // replay repeats its steps with their keys). Ended `queued`, it and its followers count as
+  // waiting from now on (waitingChanged).
+  QCoro::Task<void> endPosting(QString key, PostingEnd end);
   // Replays the queue as it stood when the drain began. True when it went through to the end
   // without a replay that may succeed later; false when such a replay failed (it and everything
   // after it stay queued) or another drain was running. A store failure in reading is thrown.
@@ -269,13 +279,52 @@ class OutboxService : public QObject {
     bool operator==(const CountBasis&) const = default;
   };
 
-  // The open store; opens it (and moves an earlier version's queue in) at the first use.
-  OutboxStore& _store();
-  void _moveEarlierQueue(OutboxStore& store);
-  // Counts what waits anew from the store (and makes the index of it anew).
-  void _syncPendingCount();
-  // The index of what waits, made anew first when it was made for someone else (or never).
+  // An operation that left the queue: what `operationSettled` tells.
+  struct Settled {
+    OutboxOp op;
+    QJsonObject payload;
+  };
+  // What lives on the store's thread (the store, and the removals of its open batch); defined
+  // with the service.
+  struct StoreSide;
+  // What a job on the store's thread found beside its own answer.
+  struct StoreReport;
+  // What a job needs to open the store first, taken on the window's thread.
+  struct OpenArgs;
+
+  // Runs `job` on the store's thread (opening the store first when it is not) and completes with
+  // its answer once it returned; the window's thread goes on meanwhile. What the job's commits
+  // settled is told before the caller resumes.
+  template <class Job>
+  auto _inStore(const Job& job) -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))>;
+  // As `_inStore`, waiting for the answer: for the reads that must answer at once.
+  template <class Job>
+  auto _storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>()));
+  OpenArgs _openArgs();
+  // Takes on the window's thread what a job on the store's thread found: the store opened (with
+  // what it set aside and the earlier queue moved in), removals committed or rolled back.
+  void _afterStore(const StoreReport& report);
+  void _finishEarlierMove(const StoreReport& report);
+  // Operations whose leaving (removal or drop) was committed: counted out and told settled, in
+  // the turn the commit returned. Every such path goes through here.
+  void _settle(const QList<Settled>& gone);
+  // Reads what waits anew (the index of it, and the pending count: waitingChanged), in turn
+  // with the jobs posted to the store before it.
+  QCoro::Task<void> _syncPendingCount();
+  // What waits for `session` as the store holds it: the delivered operations whose removal is
+  // not committed first (they were first in the queue), then the stored ones; read on the
+  // store's thread, payloads decoded there.
+  static QList<std::pair<OutboxOp, QJsonObject>> _readWaiting(StoreSide& side,
+                                                              const OutboxSession& session);
+  // Makes the index of what waits (and the pending count) anew from what `_readWaiting` read.
+  void _takeWaiting(const OutboxSession& session,
+                    const QList<std::pair<OutboxOp, QJsonObject>>& rows);
+  // The index of what waits, made anew first (read at once) when it was made for someone else
+  // (or never).
   const WaitingIndex& _waitingIndex();
+  // `_syncPendingCount` in the background, for a caller that cannot wait; a store failure is
+  // said on the console.
+  void _recountLater();
   // `ops` were stored (+1) or removed (-1) together.
   void _countChanges(const QList<OutboxOp>& ops, int delta);
   // Where a drain stands after one operation.
@@ -301,35 +350,50 @@ class OutboxService : public QObject {
   QCoro::Task<DrainStep> _replay(StoredOutboxOp row, DrainPass& pass);
   // Drops the operation at `seq` with those that follow it and records that; `stop` when the
   // store would not take it.
-  DrainStep _dropRecorded(qint64 seq, const OutboxOp& op, const OutboxDropNotice& notice,
-                          DrainPass& pass);
-  // Drops the operation at `seq` with those that follow it; answers their places.
-  QList<qint64> _drop(qint64 seq, const OutboxOp& op, OutboxDropNotice notice);
+  QCoro::Task<DrainStep> _dropRecorded(qint64 seq, OutboxOp op, OutboxDropNotice notice,
+                                       DrainPass& pass);
+  // A drop to be written: the operation at `seq` and those that follow it go to the dropped
+  // table.
+  struct LostDrop {
+    qint64 seq = 0;
+    OutboxOp op;
+    OutboxDropNotice notice;
+    qint64 droppedAtMs = 0;
+  };
+  // Writes `drop`, then announces it and tells it settled; answers the followers' places, none
+  // when the store would not take it (the queue then stalls).
+  QCoro::Task<std::optional<QList<qint64>>> _recordDrop(LostDrop drop);
+  // The body of `drain`.
+  QCoro::Task<bool> _drainQueue();
   // Stores `records` as one group (owner: the signed-in user); answers the leader's place. When
   // `stored` is given the operations are not counted as waiting but handed back there.
-  qint64 _appendGroup(const QList<OutboxRecord>& records, QString key,
-                      QList<OutboxOp>* stored = nullptr);
-  // Queues, each on its own, what was to follow a posting that went through without a record;
-  // announces those it cannot store as dropped.
-  void _queueFollowers(const QString& key, const QList<OutboxRecord>& followers);
-  // Runs `change`, which records what became of a replay; false (the drain then stops) when the
-  // store would not take it.
-  bool _record(const OutboxOp& op, const std::function<void()>& change);
+  QCoro::Task<qint64> _appendGroup(QList<OutboxRecord> records, QString key,
+                                   QList<OutboxOp>* stored = nullptr);
+  // Sends, each under a key of its own, what was to follow a posting that went through without a
+  // record; queues what does not get through and announces what can be neither sent nor queued.
+  QCoro::Task<void> _sendFollowers(QString key, QList<OutboxRecord> followers);
+  // Runs `change` on the store's thread, which records what became of a replay; false (the
+  // drain then stops) when the store would not take it.
+  QCoro::Task<bool> _record(OutboxOp op, const std::function<void(StoreSide&)>& change);
   // A delivered operation's removal joins the batch, which is committed when it is full; false
   // (the drain then stops) when the store would not take it.
-  bool _removeDelivered(const StoredOutboxOp& row, const QJsonObject& payload);
-  // Commits the removals of delivered operations gathered so far and tells them settled; false
-  // when they could not be committed: they are queued again.
-  bool _commitRemovals();
+  QCoro::Task<bool> _removeDelivered(StoredOutboxOp row, QJsonObject payload);
+  // Commits the removals of delivered operations gathered so far (told settled as they commit);
+  // false when they could not be committed: they are queued again.
+  QCoro::Task<bool> _commitRemovals();
   // The gathered removals were rolled back: the queue stalls and counts anew.
   void _removalsLost(const QString& why);
+  // The outcome of a send could not be written: the queue stalls, and the next drain writes it
+  // (or at least a write goes through) before it sends anything.
+  void _outcomeLost(const QString& why);
+  // Writes the outcomes that could not be written (removals, drops), then a fact of its own;
+  // false when the store would not take them yet.
+  QCoro::Task<bool> _recordLostOutcomes();
   // Whether a replay's outcome could be stored now; stalls the queue when not.
-  bool _canRecord();
+  QCoro::Task<bool> _canRecord();
   // Nothing more is sent until the queue takes a write again: said on the console, and told
   // once per stall.
   void _stall(const QString& why);
-  // Whether the store takes a write again after a stall.
-  bool _writableAgain();
   void _raise(const OutboxStoreNotice& notice);
   void _setStalled(bool stalled);
 
@@ -339,7 +403,11 @@ class OutboxService : public QObject {
   OutboxOptions options_;
   SessionSource session_;
   MicrosClock clock_;
-  std::unique_ptr<OutboxStore> store_;
+  // Touched only on the store's thread, by the jobs posted there.
+  std::unique_ptr<StoreSide> side_;
+  std::unique_ptr<OutboxStoreThread> storeThread_;
+  // The store was opened once: the ids it holds are known.
+  bool opened_ = false;
   bool earlierQueueChecked_ = false;
   std::map<QString, Handler> handlers_;
   bool busy_ = false;
@@ -355,12 +423,11 @@ class OutboxService : public QObject {
   bool stalled_ = false;
   // Commits the gathered removals kRemovalWait after the first of them.
   QTimer* removalTimer_ = nullptr;
-  // The delivered operations whose removal waits in the open batch.
-  struct Delivered {
-    OutboxOp op;
-    QJsonObject payload;
-  };
-  QList<Delivered> delivered_;
+  // A drain stops when the outcome of a replay could not be stored, and the next one sends
+  // nothing before a write went through again: set while that is to be checked.
+  bool outcomeLost_ = false;
+  // Drops whose move to the dropped table could not be written, in order.
+  QList<LostDrop> lostDrops_;
   // The highest id issued here or stored in the database, in microseconds.
   qint64 lastIdMicros_ = 0;
   // A posting that runs in this process: its record's place and what was stored for it.

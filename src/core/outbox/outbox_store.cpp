@@ -18,6 +18,7 @@
 namespace {
 
 // SQLite's result codes for a file that is not, or no longer, a sound database.
+constexpr int kSqliteError = 1;
 constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
@@ -26,7 +27,7 @@ constexpr int kSqliteNotADatabase = 26;
 const QString kLastIdFact = QStringLiteral("last_id");
 // Beside a copy set aside until the user was told about it.
 const QLatin1String kUntoldSuffix("-untold");
-// How a commit is made durable: see openConnection.
+// How a commit is made durable: see takeOver.
 const QLatin1String kJournalMode("truncate");
 // The files SQLite keeps beside the database: its journal, and the write-ahead log with its
 // index that the versions before the journal used. They belong to the database they lie beside.
@@ -81,6 +82,14 @@ OutboxOp opFrom(const QSqlQuery& q, int first) {
   return op;
 }
 
+// SQLite says a table or column that a statement names is not there. It has no code of its own
+// for that (only the generic error), hence its words: SQLite has kept them for many years.
+bool namesMissingPart(const QString& text) {
+  return text.startsWith(QLatin1String("no such table")) ||
+         text.startsWith(QLatin1String("no such column")) ||
+         text.contains(QLatin1String(" has no column named "));
+}
+
 }  // namespace
 
 enum class OutboxStore::Statement {
@@ -95,14 +104,12 @@ enum class OutboxStore::Statement {
   remove,
   setAttempts,
   insertDropped,
-  countFor,
-  countOwnerless,
   fact,
   setFact,
   insertFollower,
   followersOf,
   unlink,
-  setPayload,
+  setPayload,  // the last: checkShape prepares them all
 };
 
 const char* OutboxStore::sqlOf(Statement statement) {
@@ -136,10 +143,6 @@ const char* OutboxStore::sqlOf(Statement statement) {
     case Statement::insertDropped:
       return "INSERT INTO dropped (id, kind, payload, created_at, attempts, user_id, dropped_at,"
              " refused, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    case Statement::countFor:
-      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL OR user_id = ?";
-    case Statement::countOwnerless:
-      return "SELECT COUNT(*) FROM ops WHERE user_id IS NULL";
     case Statement::fact:
       return "SELECT value FROM facts WHERE key = ?";
     case Statement::setFact:
@@ -210,6 +213,11 @@ void OutboxStore::openConnection() {
 }
 
 void OutboxStore::takeOver() {
+  // Tables of a later version may mean what this one cannot tell: nothing is written to such a
+  // file, its log included, so its version is read before anything else touches it.
+  if (const std::optional<int> version = versionUntouched(); version && *version > kSchemaVersion)
+    throw OutboxStoreError("the queue database " + path_.toStdString() +
+                           " was written by a later version of the program");
   QSqlQuery q(QSqlDatabase::database(connectionName_, false));
   // The rollback journal: a commit writes the pages it changes to the journal, syncs it, writes
   // them to the file and syncs that (FULL), so a commit that returned is in the file itself, and
@@ -227,17 +235,14 @@ void OutboxStore::takeOver() {
                            " could not leave its write-ahead log: another program has it open");
   q.finish();
   execText(QStringLiteral("PRAGMA synchronous = FULL"));
-  if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) fail(q.lastError(), true);
-  if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-    damaged_ = true;
-    damage_ = q.value(0).toString();
-    throw OutboxStoreError("the queue database is damaged: " + damage_.toStdString());
-  }
+  // The full check, not the quick one: only it compares every index with its table, and a row
+  // that the owner's index misses would never be counted or sent.
+  if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)"))) fail(q.lastError(), true);
+  if (!q.next() || q.value(0).toString() != QLatin1String("ok")) damagedBy(q.value(0).toString());
   q.finish();
   if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) fail(q.lastError(), true);
   const int version = q.value(0).toInt();
   q.finish();
-  // Tables of a later version may mean what this one cannot tell: they are left as they are.
   if (version > kSchemaVersion)
     throw OutboxStoreError("the queue database " + path_.toStdString() +
                            " was written by a later version of the program");
@@ -248,7 +253,54 @@ void OutboxStore::takeOver() {
       execText(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     });
   }
+  checkShape();
   QFile::remove(path_ + kOldLogMarkSuffix);
+}
+
+std::optional<int> OutboxStore::versionUntouched() const {
+  if (!QFileInfo::exists(path_)) return std::nullopt;
+  const QString name = connectionName_ + QStringLiteral("-version");
+  std::optional<int> version;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_.count()));
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) version = q.value(0).toInt();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  // Unknown (a journal to roll back, a file that is no database): the open that follows finds
+  // out what it is.
+  return version;
+}
+
+void OutboxStore::checkShape() {
+  // SQLite checks pages and indexes, not whether the tables are still those this program made:
+  // a changed byte in a table's definition leaves a sound file on which every statement fails.
+  // Each statement is prepared once here, so that a missing table or column is found now.
+  constexpr int kStatements = static_cast<int>(Statement::setPayload) + 1;
+  for (int statement = 0; statement < kStatements; ++statement) {
+    auto made = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
+    made->setForwardOnly(true);
+    if (!made->prepare(QString::fromLatin1(sqlOf(static_cast<Statement>(statement))))) {
+      const QSqlError error = made->lastError();
+      bool ok = false;
+      if ((error.nativeErrorCode().toInt(&ok) & 0xff) == kSqliteError && ok)
+        damagedBy(error.databaseText());
+      fail(error, false);
+    }
+    statements_[statement] = std::move(made);
+  }
+}
+
+void OutboxStore::damagedBy(const QString& finding) {
+  damaged_ = true;
+  damage_ = finding;
+  throw OutboxStoreError("the queue database is damaged: " + finding.toStdString());
 }
 
 void OutboxStore::closeConnection() {
@@ -259,8 +311,7 @@ void OutboxStore::closeConnection() {
       // Rolled back: those operations are sent again, with their keys.
     }
   }
-  removalsLost_ = removalsLost_ || removalsToCommit_ > 0;
-  removalsToCommit_ = 0;
+  lost_ << std::exchange(removing_, {});
   statements_.clear();
   if (!open_) return;
   {
@@ -336,7 +387,8 @@ int OutboxStore::countOpsIn(const QString& path) const {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (db.open()) {
       QSqlQuery q(db);
-      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ops")) && q.next())
+      // Through the table itself: a damaged index may miss rows.
+      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ops NOT INDEXED")) && q.next())
         count = q.value(0).toInt();
     }
     db.close();
@@ -375,7 +427,8 @@ void OutboxStore::fail(const QSqlError& error, bool damageIfCantOpen) {
   const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
   if (ok && code == kSqliteReadOnly) readOnly_ = true;
   if (ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase ||
-             (code == kSqliteCantOpen && damageIfCantOpen))) {
+             (code == kSqliteCantOpen && damageIfCantOpen) ||
+             (code == kSqliteError && namesMissingPart(error.databaseText())))) {
     damaged_ = true;
     damage_ = error.text();
   }
@@ -530,30 +583,30 @@ void OutboxStore::remove(qint64 seq) {
 }
 
 void OutboxStore::removeSoon(qint64 seq) {
-  if (removalsToCommit_ == 0) exec(prepared(Statement::begin));
+  if (removing_.isEmpty()) exec(prepared(Statement::begin));
   try {
     removeRow(seq);
     unlink(seq);
   } catch (...) {
     // What this transaction removed before goes back into the queue with it.
-    removalsLost_ = removalsToCommit_ > 0;
-    removalsToCommit_ = 0;
+    lost_ << std::exchange(removing_, {});
     if (open_ && !damaged_) rollback();
     throw;
   }
-  ++removalsToCommit_;
+  removing_ << seq;
 }
 
 void OutboxStore::commitRemovals() {
-  if (removalsToCommit_ == 0) return;
-  removalsToCommit_ = 0;
+  if (removing_.isEmpty()) return;
+  const QList<qint64> batch = std::exchange(removing_, {});
   try {
     commit();
   } catch (...) {
-    removalsLost_ = true;
+    lost_ << batch;
     if (open_ && !damaged_) rollback();
     throw;
   }
+  committed_ << batch;
 }
 
 void OutboxStore::removeGroup(qint64 seq) {
@@ -622,15 +675,6 @@ QList<StoredOutboxOp> OutboxStore::moveToDropped(qint64 seq, const DroppedOutbox
     unlink(seq);
   });
   return followers;
-}
-
-int OutboxStore::countFor(std::optional<qint64> owner) {
-  QSqlQuery& q = prepared(owner ? Statement::countFor : Statement::countOwnerless);
-  if (owner) q.bindValue(0, *owner);
-  exec(q);
-  const int count = q.next() ? q.value(0).toInt() : 0;
-  q.finish();
-  return count;
 }
 
 std::optional<QString> OutboxStore::fact(const QString& key) {

@@ -48,7 +48,7 @@ struct DroppedOutboxOp {
 // done. The one exception is asked for by name: `removeSoon` gathers the removals of delivered
 // operations into one transaction that `commitRemovals` ends. A file that is not a readable
 // database of the queue is kept aside, never deleted. Single-threaded: use it on the thread that
-// made it.
+// opened it (the queue's own thread, OutboxStoreThread).
 class OutboxStore {
  public:
   // `busyTimeout`: how long a statement waits for a lock that another program holds on the file
@@ -65,9 +65,6 @@ class OutboxStore {
   // did not record it.
   static constexpr int kSchemaVersion = 1;
 
-  bool isOpen() const { return open_; }
-  // A statement found the file damaged; the next `open` keeps it aside and starts anew.
-  bool damaged() const { return damaged_; }
   // Open, sound, and not refused a write as read-only. SQLite opens a file it may not write
   // read-only and keeps it so even once the file can be written: after such a refusal the next
   // `open` opens it again.
@@ -83,18 +80,19 @@ class OutboxStore {
   // Opens the database unless it is `usable`, bringing its tables up to this version's (see
   // `kSchemaVersion`). A file that an earlier version kept with a write-ahead log is taken over
   // as it stands: SQLite applies the log as it opens the file, and the file then moves to the
-  // rollback journal. A file that cannot be read as a database, or that a statement found
+  // rollback journal. A file that cannot be read as a database, whose indexes disagree with their
+  // tables, whose tables or columns are not those this program made, or that a statement found
   // damaged, is renamed to "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its journal) and a
   // new database is started; answers that name then, else an empty text. Throws
   // OutboxStoreError when no database can be opened (the file locked by another program, no
-  // space, no folder, written by a later version).
+  // space, no folder, written by a later version: such a file is not written to at all).
   QString open(const QDateTime& now);
   // What was set aside and not yet told (`markTold`), oldest first, also by earlier runs: one
   // that stopped before the user was told tells at the next start. Each is answered once per
   // store.
   QList<SetAside> takeSetAside();
   // The user was told about the copy kept as `keptAs`.
-  void markTold(const QString& keptAs);
+  static void markTold(const QString& keptAs);
 
   // Writes and commits a fact of its own, to learn whether the file takes writes now; throws
   // OutboxStoreError when it does not (read-only, locked by another program, disk full).
@@ -129,10 +127,13 @@ class OutboxStore {
   // are queued again) and OutboxStoreError is thrown.
   void commitRemovals();
   // The removals gathered and not committed yet.
-  int removalsToCommit() const { return removalsToCommit_; }
-  // Whether gathered removals were rolled back since the last call (also when another change,
-  // which commits them first, failed to).
-  bool takeRemovalsLost() { return std::exchange(removalsLost_, false); }
+  int removalsToCommit() const { return int(removing_.size()); }
+  // The places of gathered removals committed since the last call, whoever committed them (any
+  // other change commits them first).
+  QList<qint64> takeCommittedRemovals() { return std::exchange(committed_, {}); }
+  // The places of gathered removals rolled back since the last call (also when another change,
+  // which commits them first, failed to): they are queued again.
+  QList<qint64> takeLostRemovals() { return std::exchange(lost_, {}); }
   // Removes the operation at `seq` and those that follow it, in one transaction.
   void removeGroup(qint64 seq);
   void setAttempts(qint64 seq, qint64 attempts);
@@ -141,8 +142,6 @@ class OutboxStore {
   // Moves the operation at `seq` and those that follow it into the dropped table, in one
   // transaction; answers the followers as they were stored.
   QList<StoredOutboxOp> moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
-  // The number of stored operations owned by `owner` or by nobody.
-  int countFor(std::optional<qint64> owner);
 
   // The highest id time in microseconds ever stored here; 0 when none.
   qint64 highestIdMicros();
@@ -161,8 +160,16 @@ class OutboxStore {
   QString keepAside(const QDateTime& now);
   // The name a copy set aside now is kept under (free of earlier ones).
   QString asideName(const QDateTime& now) const;
-  // Moves the file to the rollback journal and its tables to this version's.
+  // Moves the file to the rollback journal and its tables to this version's, after checking what
+  // SQLite does not check by itself.
   void takeOver();
+  // The file's version as read through a read-only connection, which writes nothing (a log
+  // included); absent when it cannot be read so.
+  std::optional<int> versionUntouched() const;
+  // Prepares every statement, finding a table or column of this program's that is missing.
+  void checkShape();
+  // Marks the file damaged by `finding` and throws.
+  [[noreturn]] void damagedBy(const QString& finding);
   // The operations a database set aside at `path` holds; negative when it cannot be read.
   int countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
@@ -193,9 +200,10 @@ class OutboxStore {
   std::map<int, std::unique_ptr<QSqlQuery>> statements_;
   bool damaged_ = false;
   bool readOnly_ = false;
-  // The removals in the transaction that `removeSoon` keeps open.
-  int removalsToCommit_ = 0;
-  bool removalsLost_ = false;
+  // The places removed in the transaction that `removeSoon` keeps open.
+  QList<qint64> removing_;
+  QList<qint64> committed_;
+  QList<qint64> lost_;
   // What was found wrong with the file, for the console line.
   QString damage_;
   // The copies set aside that `takeSetAside` answered.

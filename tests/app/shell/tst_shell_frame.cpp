@@ -222,14 +222,14 @@ class TestShellFrame : public QObject {
                                       {"asn.serials", {{"asnId", 1}, {"number", "SN-1"}}}};
     QSignalSpy waiting(outbox, &OutboxService::waitingChanged);
 
-    outbox->beginPosting(receipt, "k1");
+    awaitTask(outbox->beginPosting(receipt, "k1"));
     QCOMPARE(outbox->pendingCount(), 0);
     QVERIFY(!outbox->hasPending("asn.receive", anyReceipt));
     QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
     QVERIFY(!banner->isVisible());
-    outbox->endPosting("k1", PostingEnd::queued);
-    QVERIFY(!waiting.isEmpty());
-    QCOMPARE(outbox->pendingCount(), 2);
+    awaitTask(outbox->endPosting("k1", PostingEnd::queued));
+    QTRY_VERIFY(!waiting.isEmpty());
+    QTRY_COMPARE(outbox->pendingCount(), 2);
     QVERIFY(outbox->hasPending("asn.receive", anyReceipt));
     QTRY_COMPARE(bannerText(), S::of().outboxPendingBanner(2));
 
@@ -239,7 +239,7 @@ class TestShellFrame : public QObject {
     QTRY_VERIFY(!banner->isVisible());
 
     f.probe().failWrites(true);
-    outbox->beginPosting(receipt, "k2");
+    awaitTask(outbox->beginPosting(receipt, "k2"));
     QVERIFY(outbox->stalled());
     QTRY_COMPARE(bannerText(), S::of().outboxStoreStalled());
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));

@@ -35,6 +35,7 @@
 #include "core/transport/http/api_exception.h"
 #include "support/outbox/file_damage.h"
 #include "support/outbox/ledger.h"
+#include "support/outbox/ledger_reader.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
@@ -69,7 +70,8 @@ int runClient(const QString& db, const QString& ledgerPath, int round, int count
   OutboxService outbox(options, [] { return OutboxSession{true, 7}; });
   const auto takeNotices = [&] {
     for (const OutboxStoreNotice& notice : outbox.takeStoreNotices())
-      if (notice.kind == OutboxStoreNotice::Kind::setAside) ledger.line(QStringLiteral("told"));
+      if (notice.kind == OutboxStoreNotice::Kind::setAside)
+        ledger.line(QStringLiteral("told ") + QString::number(notice.operations));
   };
   QObject::connect(&outbox, &OutboxService::storeNoticeRaised, takeNotices);
   QObject::connect(&outbox, &OutboxService::operationSettled,
@@ -77,10 +79,11 @@ int runClient(const QString& db, const QString& ledgerPath, int round, int count
                      ledger.line(QStringLiteral("settled ") + payload.value("n").toString());
                    });
   QRandomGenerator random(quint32(round * 7919 + 1));
-  outbox.registerHandler("x", [&](QJsonObject payload, QString) -> QCoro::Task<void> {
+  outbox.registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
     if (flaky && random.bounded(4) == 0)
       throw ApiException(std::nullopt, "network down", ApiExceptionCategory::network);
-    ledger.line(QStringLiteral("deliver ") + payload.value("n").toString());
+    ledger.line(QStringLiteral("deliver ") + payload.value("n").toString() + QLatin1Char(' ') +
+                key);
     co_return;
   });
   awaitTask(outbox.init());
@@ -96,8 +99,9 @@ int runClient(const QString& db, const QString& ledgerPath, int round, int count
   for (int i = 0; i < count; ++i) {
     const QString name = QStringLiteral("%1-%2").arg(round).arg(i);
     try {
-      awaitTask(outbox.enqueue("x", {{"n", name}}));
-      ledger.line(QStringLiteral("ack ") + name);
+      const QString key = outbox.issueKey();
+      awaitTask(outbox.enqueue("x", {{"n", name}}, key));
+      ledger.line(QStringLiteral("ack ") + name + QLatin1Char(' ') + key);
     } catch (const OutboxStoreError&) {
       // Not stored: the feature tells the user, who still has the work in hand.
     }
@@ -217,66 +221,6 @@ bool runRound(const QString& self, const QString& db, const QString& ledger, int
   return damaged;
 }
 
-struct Outcome {
-  int acknowledged = 0, deliveredOnce = 0, againBeforeRemoval = 0, lostAndTold = 0,
-      lostSilently = 0, againAfterRemoval = 0;
-  // Deliveries after removal by the damage done last before them.
-  QMap<QString, int> againAfterRemovalBy;
-};
-
-Outcome readLedger(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  struct Op {
-    bool acked = false;
-    int delivered = 0;
-    bool settled = false;
-    bool againAfterRemoval = false;
-    int toldBefore = 0;  // "told" lines before its ack
-  };
-  QHash<QString, Op> ops;
-  int told = 0;
-  QString lastFault = QStringLiteral("none");
-  QMap<QString, int> againBy;
-  while (!file.atEnd()) {
-    const QString line = QString::fromUtf8(file.readLine()).trimmed();
-    const QString verb = line.section(' ', 0, 0);
-    const QString name = line.section(' ', 1);
-    if (verb == QLatin1String("told")) {
-      ++told;
-      continue;
-    }
-    if (verb == QLatin1String("fault")) {
-      lastFault = name;
-      continue;
-    }
-    Op& op = ops[name];
-    if (verb == QLatin1String("ack")) {
-      op.acked = true;
-      op.toldBefore = told;
-    } else if (verb == QLatin1String("deliver")) {
-      if (op.settled) {
-        op.againAfterRemoval = true;
-        ++againBy[lastFault];
-      }
-      ++op.delivered;
-    } else if (verb == QLatin1String("settled")) {
-      op.settled = true;
-    }
-  }
-  Outcome outcome;
-  outcome.againAfterRemovalBy = againBy;
-  for (const Op& op : std::as_const(ops)) {
-    if (op.againAfterRemoval) ++outcome.againAfterRemoval;
-    if (!op.acked) continue;
-    ++outcome.acknowledged;
-    if (op.delivered == 1) ++outcome.deliveredOnce;
-    if (op.delivered > 1 && !op.againAfterRemoval) ++outcome.againBeforeRemoval;
-    if (op.delivered == 0) ++(told > op.toldBefore ? outcome.lostAndTold : outcome.lostSilently);
-  }
-  return outcome;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,7 +243,7 @@ int main(int argc, char** argv) {
     damaged =
         runRound(app.applicationFilePath(), db, ledger, round, false, damaged, random, faults);
   runRound(app.applicationFilePath(), db, ledger, rounds + 1, true, damaged, random, faults);
-  const Outcome o = readLedger(ledger);
+  const LedgerOutcome o = readLedger(ledger, db);
 
   QTextStream out(stdout);
   out << "rounds " << faults.rounds << " (seed " << seed << ")\n"
@@ -312,10 +256,17 @@ int main(int argc, char** argv) {
       << "operations acknowledged            " << o.acknowledged << "\n"
       << "delivered once                     " << o.deliveredOnce << "\n"
       << "delivered again before removal     " << o.againBeforeRemoval << " (same key)\n"
-      << "lost and told                      " << o.lostAndTold << "\n"
-      << "lost silently (must be 0)          " << o.lostSilently << "\n"
+      << "applied twice (another key, 0)     " << o.appliedTwice << "\n"
+      << "set aside                          " << o.setAside << " copies, " << o.untold
+      << " never told (must be 0)\n"
+      << "lost and told (in a told copy)     " << o.lostAndTold << "\n"
+      << "lost, a told copy unreadable       " << o.lostToldUnread << "\n"
+      << "lost silently (must be 0)          " << o.lostSilently << " (" << o.leftInFile
+      << " left in the file)\n"
       << "delivered again after removal (0)  " << o.againAfterRemoval << "\n";
   for (auto it = o.againAfterRemovalBy.cbegin(); it != o.againAfterRemovalBy.cend(); ++it)
     out << "  after the damage " << it.key() << ": " << it.value() << "\n";
-  return o.lostSilently == 0 && o.againAfterRemoval == 0 ? 0 : 1;
+  return o.lostSilently == 0 && o.againAfterRemoval == 0 && o.appliedTwice == 0 && o.untold == 0
+             ? 0
+             : 1;
 }

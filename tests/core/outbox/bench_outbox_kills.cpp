@@ -6,22 +6,24 @@
 // (one replay in five fails for want of the network and is kept), and so removes what went out.
 // The campaign kills them at random moments with SIGKILL and starts them again; many runs also
 // carry a file layer under SQLite that ends the process in the middle of its writes to the file:
-// just before a write, just after it (between two writes of one commit), or after only part of
-// it reached the file. The last run of each user drains what is left, unharmed.
+// just before a write, a sync or a truncation (the journal cut at a commit's end), just after one
+// (between two of one commit), or after only part of a write reached the file. The last run of
+// each user drains what is left, unharmed.
 //
 // With "damage" the campaign also harms the files between two runs: the journal (or log) or the
 // database cut short or a byte of it flipped, another program opening the file after a kill
-// (which finishes or undoes what the killed writer left), or holding it open while a writer ends
-// cleanly and closing it after.
+// (which finishes or undoes what the killed writer left), or holding the write lock or a read
+// transaction while a writer ends cleanly and letting go after; and what SQLite's own checks
+// pass: the user index made to miss one user's rows, a byte of the queue table's definition
+// changed.
 //
-// Every outcome goes into a ledger file the moment it happens, so a kill loses none of it: "ack"
-// once `enqueue` returned, "deliver" when the handler performed it, "settled" once its removal
-// was stored, "told" when a writer told that queued operations were set aside, "dropped" when one
-// was dropped (a payload that cannot be read). Prints, with the machine's load: acknowledged,
-// delivered once, delivered again before its removal was stored (the same key: a server that
-// honours it does nothing twice), set aside, lost and told, lost silently, delivered again after
-// removal, and those a flipped byte changed inside a stored record, where SQLite's own checks
-// cannot see (counted apart, with what their replay did).
+// Every outcome goes into a ledger file the moment it happens, so a kill loses none of it (see
+// support/outbox/ledger_reader.h). Prints, with the machine's load: acknowledged, delivered
+// once, delivered again before its removal was stored under the same key (a server that honours
+// it does nothing twice), applied twice (under another key), set aside, lost and told (held by a
+// copy set aside that the user was told about), lost silently (gone, or still in the file after
+// the last drain), delivered again after removal, and those a flipped byte changed inside a
+// stored record, where SQLite's own checks cannot see (counted apart, with what their replay did).
 //
 // bench_outbox_kills [kills=1000] [crash|damage] [seed=1]
 #include <sqlite3.h>
@@ -49,6 +51,7 @@
 #include "core/transport/http/api_exception.h"
 #include "support/outbox/file_damage.h"
 #include "support/outbox/ledger.h"
+#include "support/outbox/ledger_reader.h"
 #include "support/outbox/outbox_fixture.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
@@ -88,9 +91,29 @@ sqlite3_file* realOf(sqlite3_file* file) {
   return reinterpret_cast<LayerFile*>(file)->real;
 }
 
+// Syncs and truncations (the journal cut to nothing at a commit's end) count as writes: the
+// process ends before one or after it (one cannot be done in part).
+bool killHere() {
+  return gKill.at > 0 && ++gWrites == gKill.at;
+}
+
+int layerSync(sqlite3_file* file, int flags) {
+  sqlite3_file* real = realOf(file);
+  if (!killHere()) return real->pMethods->xSync(real, flags);
+  if (gKill.point == WriteKill::Point::after) real->pMethods->xSync(real, flags);
+  ::_exit(kLayerExit);
+}
+
+int layerTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  sqlite3_file* real = realOf(file);
+  if (!killHere()) return real->pMethods->xTruncate(real, size);
+  if (gKill.point == WriteKill::Point::after) real->pMethods->xTruncate(real, size);
+  ::_exit(kLayerExit);
+}
+
 int layerWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   sqlite3_file* real = realOf(file);
-  if (gKill.at > 0 && ++gWrites == gKill.at) {
+  if (killHere()) {
     int part = 0;
     if (gKill.point == WriteKill::Point::after) part = amount;
     if (gKill.point == WriteKill::Point::inside && amount > 1)
@@ -115,8 +138,6 @@ int layerClose(sqlite3_file* file) {
   }
 FORWARD(Read, (sqlite3_file * file, void* data, int amount, sqlite3_int64 offset),
         (realOf(file), data, amount, offset))
-FORWARD(Truncate, (sqlite3_file * file, sqlite3_int64 size), (realOf(file), size))
-FORWARD(Sync, (sqlite3_file * file, int flags), (realOf(file), flags))
 FORWARD(FileSize, (sqlite3_file * file, sqlite3_int64* size), (realOf(file), size))
 FORWARD(Lock, (sqlite3_file * file, int lock), (realOf(file), lock))
 FORWARD(Unlock, (sqlite3_file * file, int lock), (realOf(file), lock))
@@ -261,7 +282,7 @@ struct Faults {
   int runs = 0;
   int sigkill = 0, beforeWrite = 0, betweenWrites = 0, insideWrite = 0, cleanEnds = 0;
   int journalCut = 0, journalFlipped = 0, mainCut = 0, mainFlipped = 0, openedAfterKill = 0,
-      heldWhileClosing = 0;
+      heldWhileClosing = 0, indexMissesRows = 0, definitionChanged = 0;
   int kills() const { return sigkill + beforeWrite + betweenWrites + insideWrite; }
 };
 
@@ -273,14 +294,28 @@ QString journalOf(const QString& db) {
 }
 
 // Another program that opens the file: the way SQLite opens it, through a connection of its own.
+// `hold`: it keeps a lock until it goes, the write lock or a read transaction.
 class OtherProgram {
  public:
-  explicit OtherProgram(const QString& db) {
+  enum class Hold { nothing, writeLock, readTransaction };
+  explicit OtherProgram(const QString& db, Hold hold = Hold::nothing) {
     sqlite3_open_v2(QFile::encodeName(db).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (hold == Hold::writeLock) sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (hold == Hold::readTransaction)
+      sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM ops", nullptr, nullptr, nullptr);
   }
-  ~OtherProgram() { sqlite3_close_v2(db_); }
+  // Runs `statements` through this connection; false when one fails.
+  bool exec(std::initializer_list<const char*> statements) {
+    for (const char* sql : statements)
+      if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return true;
+  }
+  ~OtherProgram() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
 
  private:
   sqlite3* db_ = nullptr;
@@ -343,7 +378,10 @@ class Campaign {
       QProcess& writer = writers[i];
       pause(std::chrono::milliseconds(20 + random_.bounded(400)));
       const bool clean = holdWhileClosing && i == first;
-      if (clean) holder = std::make_unique<OtherProgram>(db_);
+      if (clean)
+        holder = std::make_unique<OtherProgram>(db_, random_.bounded(2) == 0
+                                                         ? OtherProgram::Hold::writeLock
+                                                         : OtherProgram::Hold::readTransaction);
       if (writer.state() == QProcess::Running)
         ::kill(pid_t(writer.processId()), clean ? SIGTERM : SIGKILL);
       writer.waitForFinished(60000);
@@ -364,7 +402,7 @@ class Campaign {
   }
 
   void harm() {
-    switch (random_.bounded(8)) {  // 0-2: nothing
+    switch (random_.bounded(10)) {  // 0-2: nothing
       case 3:
         faults_.journalCut += damageFile(journalOf(db_), true, random_);
         break;
@@ -381,6 +419,27 @@ class Campaign {
         OtherProgram{db_};
         ++faults_.openedAfterKill;
         break;
+      case 8:
+        // What SQLite's quick check passes: the user index misses one user's rows (as after a
+        // lost page write), with a definition that says it holds them all.
+        faults_.indexMissesRows += OtherProgram{db_}.exec(
+            {"DROP INDEX ops_by_user",
+             random_.bounded(2) == 0
+                 ? "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 7"
+                 : "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 8",
+             "PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = 'CREATE INDEX ops_by_user ON ops (user_id)'"
+             " WHERE name = 'ops_by_user'",
+             "PRAGMA writable_schema = OFF"});
+        break;
+      case 9:
+        // A byte of the queue table's definition changed: both of SQLite's checks pass.
+        faults_.definitionChanged += OtherProgram{db_}.exec(
+            {"PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = replace(sql, 'attempts', 'attemptz')"
+             " WHERE name = 'ops'",
+             "PRAGMA writable_schema = OFF"});
+        break;
     }
   }
 
@@ -391,79 +450,6 @@ class Campaign {
   QRandomGenerator random_;
   Faults faults_;
 };
-
-struct Outcome {
-  int acknowledged = 0, deliveredOnce = 0, againBeforeRemoval = 0, lostAndTold = 0,
-      lostSilently = 0, againAfterRemoval = 0, told = 0, toldOperations = 0, dropped = 0;
-  // Changed inside a stored record by a flipped byte: delivered under another name or key, or
-  // still in the file after the last drain (an owner that no user has).
-  int changedDelivered = 0, changedLeft = 0;
-};
-
-Outcome readLedger(const QString& path, const QList<OutboxOp>& left) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  struct Op {
-    QString key;
-    bool acked = false;
-    int delivered = 0;
-    bool settled = false;
-    bool againAfterRemoval = false;
-    int toldBefore = 0;  // "told" lines before its ack
-  };
-  QHash<QString, Op> ops;
-  QHash<QString, QString> nameOfKey;
-  QSet<QString> deliveredKeys, deliveredNames;
-  Outcome outcome;
-  while (!file.atEnd()) {
-    const QStringList words = QString::fromUtf8(file.readLine()).trimmed().split(' ');
-    const QString verb = words.value(0);
-    if (verb == QLatin1String("told")) {
-      ++outcome.told;
-      outcome.toldOperations += std::max(0, words.value(1).toInt());
-      continue;
-    }
-    if (verb == QLatin1String("dropped")) {
-      ++outcome.dropped;
-      continue;
-    }
-    Op& op = ops[words.value(1)];
-    if (verb == QLatin1String("ack")) {
-      op.acked = true;
-      op.key = words.value(2);
-      op.toldBefore = outcome.told;
-      nameOfKey.insert(op.key, words.value(1));
-    } else if (verb == QLatin1String("deliver")) {
-      deliveredKeys.insert(words.value(2));
-      deliveredNames.insert(words.value(1));
-      if (op.settled) op.againAfterRemoval = true;
-      ++op.delivered;
-    } else if (verb == QLatin1String("settled")) {
-      op.settled = true;
-    }
-  }
-  QSet<QString> leftKeys, leftNames;
-  for (const OutboxOp& op : left) {
-    leftKeys.insert(op.id);
-    leftNames.insert(QJsonDocument::fromJson(op.payload.toUtf8()).object().value("n").toString());
-  }
-  for (auto it = ops.cbegin(); it != ops.cend(); ++it) {
-    const Op& op = it.value();
-    if (op.againAfterRemoval) ++outcome.againAfterRemoval;
-    if (!op.acked) continue;
-    ++outcome.acknowledged;
-    if (op.delivered == 1) ++outcome.deliveredOnce;
-    if (op.delivered > 1 && !op.againAfterRemoval) ++outcome.againBeforeRemoval;
-    if (op.delivered > 0) continue;
-    if (deliveredKeys.contains(op.key) || deliveredNames.contains(it.key()))
-      ++outcome.changedDelivered;
-    else if (leftKeys.contains(op.key) || leftNames.contains(it.key()))
-      ++outcome.changedLeft;
-    else
-      ++(outcome.told > op.toldBefore ? outcome.lostAndTold : outcome.lostSilently);
-  }
-  return outcome;
-}
 
 QString loadAverage() {
   QFile file(QStringLiteral("/proc/loadavg"));
@@ -500,18 +486,7 @@ int main(int argc, char** argv) {
   campaign.run(kills);
   const QString loadAfter = loadAverage();
 
-  QList<OutboxOp> left;
-  // A copy set aside is the database and whatever files lay beside it, all under one name.
-  QSet<QString> asideFiles, untold;
-  const QRegularExpression aside(QStringLiteral("^(.*\\.unreadable-[0-9-]+?)(-[a-z]+)?$"));
-  for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-    if (const QRegularExpressionMatch found = aside.match(name); found.hasMatch()) {
-      asideFiles.insert(found.captured(1));
-      // The mark of a copy the user has not been told about yet.
-      if (found.captured(2) == QLatin1String("-untold")) untold.insert(found.captured(1));
-    }
-  if (QFile::exists(campaign.db())) left = OutboxDatabaseProbe(campaign.db()).ops();
-  const Outcome o = readLedger(campaign.ledger(), left);
+  const LedgerOutcome o = readLedger(campaign.ledger(), campaign.db());
   const Faults& f = campaign.faults();
 
   out << "mode " << (damaging ? "damage" : "crash") << ", seed " << seed << ", " << f.runs
@@ -524,22 +499,27 @@ int main(int argc, char** argv) {
     out << "damage: journal cut " << f.journalCut << ", journal byte flipped " << f.journalFlipped
         << ", database cut " << f.mainCut << ", database byte flipped " << f.mainFlipped
         << ", opened by another program after a kill " << f.openedAfterKill
-        << ", held by another program while a writer closed " << f.heldWhileClosing << "\n";
+        << ", held by another program while a writer closed " << f.heldWhileClosing
+        << ", index missing a user's rows " << f.indexMissesRows << ", table definition changed "
+        << f.definitionChanged << "\n";
   out << "operations acknowledged              " << o.acknowledged << "\n"
       << "delivered once                       " << o.deliveredOnce << "\n"
       << "delivered again before removal       " << o.againBeforeRemoval << " (same key)\n"
-      << "set aside                            " << asideFiles.size() << " copies"
-      << (damaging ? "" : " (must be 0)") << ", " << untold.size()
+      << "applied twice (another key, 0)       " << o.appliedTwice << "\n"
+      << "set aside                            " << o.setAside << " copies"
+      << (damaging ? "" : " (must be 0)") << ", " << o.untold
       << " never told (must be 0); notices told " << o.told << ", naming " << o.toldOperations
       << " operations (a copy with a damaged log names none)\n"
-      << "lost and told                        " << o.lostAndTold << "\n"
-      << "lost silently (must be 0)            " << o.lostSilently << "\n"
+      << "lost and told (in a told copy)       " << o.lostAndTold << "\n"
+      << "lost, a told copy unreadable         " << o.lostToldUnread << "\n"
+      << "lost silently (must be 0)            " << o.lostSilently << " (" << o.leftInFile
+      << " left in the file after the last drain)\n"
       << "delivered again after removal (0)    " << o.againAfterRemoval << "\n";
   if (damaging)
     out << "changed inside a record by a flip: delivered under another name or key "
         << o.changedDelivered << ", left in the file under another owner " << o.changedLeft
         << ", dropped as unreadable " << o.dropped << "\n";
-  const bool ok = o.lostSilently == 0 && o.againAfterRemoval == 0 && untold.isEmpty() &&
-                  (damaging || asideFiles.isEmpty());
+  const bool ok = o.lostSilently == 0 && o.againAfterRemoval == 0 && o.appliedTwice == 0 &&
+                  o.untold == 0 && (damaging || o.setAside == 0);
   return ok ? 0 : 1;
 }

@@ -43,12 +43,18 @@ class TestOutboxReplayer : public QObject {
   void startDrainsAtOnceAndRetriesWhileOnline() {
     ReplayerFixture f;
     f.replayer->start(&f.flags);
-    QCOMPARE(f.replayed.size(), 1);  // before any flag arrived
-    QVERIFY(f.replayer->retryArmed());
+    // At once, before any flag arrived, then again on the pace (20 ms) while it fails: how many
+    // times by now depends on the machine's speed.
+    QTRY_VERIFY(!f.replayed.isEmpty());
+    QTRY_VERIFY(f.replayed.size() >= 2);
     f.reachable = true;
-    QTRY_COMPARE(f.replayed.size(), 2);
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
+    // Once through, nothing more goes.
+    const qsizetype sent = f.replayed.size();
+    QTest::qWait(60);
+    QCOMPARE(f.replayed.size(), sent);
   }
 
   void retryWhileOfflineWaitsForTheNextTrueFlag() {
@@ -57,12 +63,12 @@ class TestOutboxReplayer : public QObject {
     f.flags.push(false);
     QVERIFY(!f.outbox->online());
     QTRY_VERIFY(!f.replayer->retryArmed());  // the retry fired, offline: no drain
-    QCOMPARE(f.replayed.size(), 1);
-    QVERIFY(!f.replayer->retryArmed());
+    QTRY_COMPARE(f.replayed.size(), 1);
+    QTRY_VERIFY(!f.replayer->retryArmed());
     f.reachable = true;
     f.flags.push(true);
-    QCOMPARE(f.replayed.size(), 2);
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.replayed.size(), 2);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
   }
 
   void drainFoundBusyArmsARetry() {
@@ -71,7 +77,8 @@ class TestOutboxReplayer : public QObject {
     f.outbox->registerHandler("x", f.gated("x", &gate));
     auto running = f.outbox->drain();
     f.replayer->start(&f.flags);
-    QVERIFY(f.replayer->retryArmed());
+    QTRY_VERIFY(f.replayer->retryArmed());
+    QTRY_COMPARE(f.replayed.size(), 1);  // held at the gate
     gate.open();
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
   }
@@ -88,7 +95,7 @@ class TestOutboxReplayer : public QObject {
     QFETCH(QString, event);
     ReplayerFixture f({1h, 3h});
     f.replayer->start(&f.flags);
-    QVERIFY(f.replayer->retryArmed());
+    QTRY_VERIFY(f.replayer->retryArmed());
     QVERIFY(f.replayer->nextRetryDelay() == 2h);
     awaitTask(f.replayer->_drainWithRetry());
     QVERIFY(f.replayer->nextRetryDelay() == 3h);
@@ -102,6 +109,7 @@ class TestOutboxReplayer : public QObject {
     } else {
       f.reachable = true;
       awaitTask(f.replayer->_drainWithRetry());
+      QTRY_VERIFY(!f.outbox->isBusy());
       QVERIFY(!f.replayer->retryArmed());
       QVERIFY(f.replayer->nextRetryDelay() == 1h);
       f.reachable = false;
@@ -110,7 +118,7 @@ class TestOutboxReplayer : public QObject {
     QTRY_VERIFY(!f.outbox->isBusy());
     // The drain that the event started (or the operation stored after the success) armed the
     // first step again.
-    QVERIFY(f.replayer->retryArmed());
+    QTRY_VERIFY(f.replayer->retryArmed());
     QVERIFY(f.replayer->nextRetryDelay() == 2h);
   }
 
@@ -120,14 +128,16 @@ class TestOutboxReplayer : public QObject {
     ReplayerFixture f;
     f.reachable = true;
     f.replayer->start(&f.flags);
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
     f.reachable = false;
     awaitTask(f.outbox->enqueue("x", {}));
-    QVERIFY(f.replayer->retryArmed());
+    QTRY_VERIFY(f.replayer->retryArmed());
     QTRY_VERIFY(f.replayed.size() >= 2);  // a paced retry, still failing
     f.reachable = true;
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
   }
 
@@ -136,24 +146,26 @@ class TestOutboxReplayer : public QObject {
   void anotherCallAnsweredDrainsAtOnce() {
     ReplayerFixture f({1h, 1h});
     f.replayer->start(&f.flags);
-    QCOMPARE(f.replayed.size(), 1);
+    QTRY_COMPARE(f.replayed.size(), 1);
+    QTRY_VERIFY(!f.outbox->isBusy());
     f.replayer->serverAnswered();
-    QCOMPARE(f.replayed.size(), 2);
+    QTRY_COMPARE(f.replayed.size(), 2);
+    QTRY_VERIFY(!f.outbox->isBusy());
     f.replayer->serverAnswered();
-    QCOMPARE(f.replayed.size(), 2);
-    QVERIFY(f.replayer->retryArmed());
+    QTRY_COMPARE(f.replayed.size(), 2);
+    QTRY_VERIFY(f.replayer->retryArmed());
 
     f.reachable = true;
     f.flags.push(true);  // a paced or connectivity drain lets the answers in again
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
     f.reachable = false;
     awaitTask(f.outbox->enqueue("x", {}));
     f.reachable = true;
     f.replayer->serverAnswered();
-    QCOMPARE(f.replayed.size(), 4);
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.replayed.size(), 4);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
     f.replayer->serverAnswered();  // nothing waits: nothing to send
-    QCOMPARE(f.replayed.size(), 4);
+    QTRY_COMPARE(f.replayed.size(), 4);
   }
 
   // Work asked to go now drains at once while online; asked while a drain runs (which read the
@@ -169,24 +181,26 @@ class TestOutboxReplayer : public QObject {
     Gate gate;
     f.outbox->registerHandler("x", f.gated("x", &gate));
     f.outbox->requestDrain();
-    QCOMPARE(f.replayed.size(), 1);  // held at the gate
+    QTRY_COMPARE(f.replayed.size(), 1);  // held at the gate
     f.outbox->registerHandler("y", f.recorder("y", [] {}));
     awaitTask(f.outbox->enqueue("y", {}));
     f.outbox->requestDrain();
     gate.open();
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
-    QCOMPARE(f.replayed, (QStringList{"x", "y {}"}));
+    QTRY_COMPARE(f.replayed, (QStringList{"x", "y {}"}));
   }
 
   void storeFailureArmsNoRetry() {
     ReplayerFixture f;
     LogCapture log;
-    f.probe().failReads(true);
+    // Another program holds the file: not even a read goes through.
+    f.probe().exec("BEGIN EXCLUSIVE");
     f.replayer->start(&f.flags);
-    QTest::qWait(10);
+    QTRY_VERIFY(!f.outbox->isBusy());
+    QTRY_VERIFY(!f.outbox->isBusy());
     QVERIFY(!f.replayer->retryArmed());
     QVERIFY(f.replayed.isEmpty());
-    QVERIFY(!f.outbox->isBusy());
+    f.probe().exec("ROLLBACK");
   }
 
   void signingInDrainsOnlyWhileOnline() {
@@ -200,20 +214,22 @@ class TestOutboxReplayer : public QObject {
     f.replayer->signedIn();
     QVERIFY(f.replayed.isEmpty());
     f.flags.push(true);
-    QCOMPARE(f.replayed.size(), 1);
-    QCOMPARE(f.outbox->pendingCount(), 0);
+    QTRY_COMPARE(f.replayed.size(), 1);
+    QTRY_COMPARE(f.outbox->pendingCount(), 0);
   }
 
   void startAgainReplacesTheSubscription() {
     ReplayerFixture f({30s, 30s});
     OnlineFlags other;
     f.replayer->start(&other);
-    f.replayer->start(&f.flags);
-    QCOMPARE(f.replayed.size(), 2);
+    f.replayer->start(&f.flags);  // the first start's drain still runs: this one finds it busy
+    QTRY_COMPARE(f.replayed.size(), 1);
+    QTRY_VERIFY(!f.outbox->isBusy());
     other.push(true);
-    QCOMPARE(f.replayed.size(), 2);
+    QTest::qWait(20);
+    QCOMPARE(f.replayed.size(), 1);
     f.flags.push(true);
-    QCOMPARE(f.replayed.size(), 3);
+    QTRY_COMPARE(f.replayed.size(), 2);
   }
 
   void startUpReplaysForTheUserWhoSignsIn() {
@@ -243,7 +259,7 @@ class TestOutboxReplayer : public QObject {
     UserAuthCache& auth = f.registry->get<UserAuthCache>();
     awaitTask(auth.saveAuthInfo(makeTestJwt({{"uid", 5}}), QStringLiteral("refresh")));
     QTRY_COMPARE(f.replayed, QStringList{"op {\"n\":1}"});
-    QCOMPARE(outbox->pendingCount(), 0);
+    QTRY_COMPARE(outbox->pendingCount(), 0);
     // The sign-in showed the user's operation as pending before the replay sent it.
     QCOMPARE(pending.size(), 2);
     QCOMPARE(pending[0][0].toInt(), 1);
@@ -270,8 +286,9 @@ class TestOutboxReplayer : public QObject {
     ConnectivityBloc connectivity(std::move(monitor));
     OutboxReplayer replayer(*outbox, {30s, 30s});  // no retry fires here
     replayer.start(OnlineFlags::fromConnectivity(&connectivity, &replayer));
-    QCOMPARE(f.replayed, QStringList{"op {\"n\":1}"});
+    QTRY_COMPARE(f.replayed, QStringList{"op {\"n\":1}"});
     QTRY_VERIFY(!outbox->online());
+    QTRY_VERIFY(!outbox->isBusy());
 
     reachable = true;
     network->goOnline();

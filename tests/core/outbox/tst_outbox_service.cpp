@@ -191,7 +191,7 @@ class TestOutboxService : public QObject {
     const qint64 mark = f.probe().changeMark();
     QCOMPARE(awaitTask(outbox->drain()), false);
     QCOMPARE(f.probe().changeMark(), mark);
-    QCOMPARE(f.replayed.size(), 1);
+    QTRY_COMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(firstDone);
     QCOMPARE(firstResult, true);
@@ -214,6 +214,7 @@ class TestOutboxService : public QObject {
     auto task = drain();
     awaitTask(outbox->enqueue("late", {}));
     QCOMPARE(outbox->pendingCount(), 3);
+    QTRY_COMPARE(f.replayed.size(), 1);
     gate.open();
     QTRY_VERIFY(done);
     QCOMPARE(f.storedKinds(), (QStringList{"slow", "next", "late"}));
@@ -233,7 +234,7 @@ class TestOutboxService : public QObject {
     awaitTask(first->enqueue("b", {}));
     awaitTask(first->enqueue("c", {}));
     auto task = first->drain();
-    QCOMPARE(f.replayed, (QStringList{"a {}", "b"}));
+    QTRY_COMPARE(f.replayed, (QStringList{"a {}", "b"}));
     QTRY_COMPARE(f.storedKinds(), (QStringList{"b", "c"}));
     first.reset();
 
@@ -287,8 +288,8 @@ class TestOutboxService : public QObject {
     awaitTask(outbox->enqueue("a", {}));
     awaitTask(outbox->enqueue("a", {}));
     f.signIn(2);
-    outbox->sessionChanged();
-    QCOMPARE(outbox->pendingCount(), 0);
+    outbox->sessionChanged();  // read in the background
+    QTRY_COMPARE(outbox->pendingCount(), 0);
     awaitTask(outbox->enqueue("b", {}));
     QCOMPARE(outbox->pendingCount(), 1);
     // A record from before records named their owner is replayed by whoever is signed in.
@@ -302,7 +303,7 @@ class TestOutboxService : public QObject {
       else
         f.signOut();
       outbox->sessionChanged();
-      QCOMPARE(outbox->pendingCount(), count);
+      QTRY_COMPARE(outbox->pendingCount(), count);
     }
     QCOMPARE(changes.last().at(0).toInt(), 0);
 
@@ -639,10 +640,188 @@ class TestOutboxService : public QObject {
     QCOMPARE(f.console.lines.size(), 1);  // said once
   }
 
+  // What SQLite does not check by itself is damage all the same: an index that misses rows of
+  // its table (a page write lost), a table whose definition no longer names the columns the
+  // queue uses, a table gone while the file is in use. The file is set aside and the user told,
+  // with the operations it holds counted through the table itself, and a new queue starts.
+  void damageSQLiteDoesNotCheckIsSetAsideAndTold_data() {
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<int>("told");
+    QTest::newRow("index misses rows")
+        << QStringList{"DROP INDEX ops_by_user",
+                       "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 7",
+                       "PRAGMA writable_schema = ON",
+                       "UPDATE sqlite_master SET sql = 'CREATE INDEX ops_by_user ON ops (user_id)'"
+                       " WHERE name = 'ops_by_user'",
+                       "PRAGMA writable_schema = OFF"}
+        << false << 4;
+    QTest::newRow("a byte of the table's definition changed")
+        << QStringList{"PRAGMA writable_schema = ON",
+                       "UPDATE sqlite_master SET sql = replace(sql, 'attempts', 'attemptz')"
+                       " WHERE name = 'ops'",
+                       "PRAGMA writable_schema = OFF"}
+        << false << 4;
+    QTest::newRow("table gone while in use")
+        << QStringList{"ALTER TABLE ops RENAME TO ops_away"} << true << -1;
+  }
+  void damageSQLiteDoesNotCheckIsSetAsideAndTold() {
+    QFETCH(QStringList, damage);
+    QFETCH(bool, whileOpen);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    for (int n = 0; n < 4; ++n) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    if (!whileOpen) outbox.reset();
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+      db.setDatabaseName(f.databasePath);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      for (const QString& sql : damage) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("damage");
+    if (whileOpen) {
+      outbox->registerHandler("x", f.recorder("x"));
+      QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->drain()));
+      QVERIFY(f.replayed.isEmpty());
+    } else {
+      outbox = f.makeService();
+    }
+    awaitTask(outbox->init());
+    QFETCH(int, told);
+    QCOMPARE(outbox->takeStoreNotices(),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, told}}));
+    // One copy (its mark, once told, goes in the background).
+    QCOMPARE(QDir(f.dir.path()).entryList({"*.unreadable-*[0-9]"}, QDir::Files).size(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);
+    awaitTask(outbox->enqueue("x", {}));
+    QCOMPARE(outbox->pendingCount(), 1);
+  }
+
+  // A file of a later version is not written to, its log included: its version is read before
+  // anything else touches it, and the queue reports itself unavailable.
+  void laterVersionsFileIsLeftAsItIs() {
+    OutboxFixture f;
+    const QString written = f.dir.filePath("written.sqlite");
+    const QString left = f.dir.filePath("left.sqlite");
+    {
+      QSqlDatabase later = QSqlDatabase::addDatabase("QSQLITE", "later-version");
+      later.setDatabaseName(written);
+      QVERIFY(later.open());
+      QSqlQuery q(later);
+      for (const char* sql :
+           {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+            "CREATE TABLE ops (seq INTEGER PRIMARY KEY, what TEXT)",
+            "INSERT INTO ops (what) VALUES ('of a later version')", "PRAGMA user_version = 99"})
+        QVERIFY2(q.exec(sql), sql);
+      // As a run of the later version leaves it when it stops: the version is in the log only.
+      for (const char* suffix : {"", "-wal"}) QVERIFY(QFile::copy(written + suffix, left + suffix));
+    }
+    QSqlDatabase::removeDatabase("later-version");
+    const auto bytes = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(left);
+    const QByteArray log = bytes(left + "-wal");
+    QVERIFY(!log.isEmpty());
+
+    auto outbox = f.makeService(left);
+    awaitTask(outbox->init());
+    QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->enqueue("x", {})));
+    QCOMPARE(outbox->pendingCount(), 0);
+    outbox.reset();
+    QCOMPARE(bytes(left), file);
+    QCOMPARE(bytes(left + "-wal"), log);
+    QCOMPARE(QDir(f.dir.path()).entryList({"*.unreadable-*"}, QDir::Files), QStringList{});
+  }
+
+  // Every removal that is committed is told settled once, in the turn it was committed, also when
+  // a change of its own (a posting's step) committed it; a batch that fails afterwards takes back
+  // only what it held. A delivered operation whose removal could not be written is removed before
+  // anything more is sent, and not sent again.
+  void committedRemovalsAreToldSettledOnce() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    QStringList keys;
+    outbox->registerHandler("x", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      const QString n = payload.value("n").toString();
+      f.replayed << n;
+      keys << key;
+      if (n == "b") {
+        // The replay's own step commits the removal of "a" gathered before it.
+        QCoro::Task<void> stepped = outbox->postingStep(key, {{"n", "b"}, {"step", 1}});
+        co_await std::move(stepped);
+        f.probe().exec(
+            "CREATE TRIGGER probe_no_removal BEFORE DELETE ON ops BEGIN"
+            " SELECT RAISE(ABORT, 'injected write failure'); END");
+      }
+      co_return;
+    });
+    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    QStringList settled;
+    connect(outbox.get(), &OutboxService::operationSettled,
+            [&](const QString&, const QJsonObject& payload) {
+              settled << payload.value("n").toString();
+            });
+
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed, (QStringList{"a", "b"}));
+    QCOMPARE(settled, QStringList{"a"});
+    QCOMPARE(outbox->pendingCount(), 2);
+    QVERIFY(outbox->stalled());
+
+    QCOMPARE(awaitTask(outbox->drain()), false);  // still refused: nothing is sent
+    QCOMPARE(f.replayed, (QStringList{"a", "b"}));
+    f.probe().exec("DROP TRIGGER probe_no_removal");
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{"a", "b", "c"}));
+    QCOMPARE(settled, (QStringList{"a", "b", "c"}));
+    QCOMPARE(outbox->pendingCount(), 0);
+    QVERIFY(!outbox->stalled());
+    QCOMPARE(f.storedKinds(), QStringList{});
+  }
+
+  // A file that takes a small write but not the outcome of a send (a nearly full disk): the
+  // operation goes out once, and no drain sends anything more until its outcome is written.
+  void outcomeNotWrittenSendsOncePerStall_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("table");  // whose writes fail
+    QTest::newRow("delivered") << false << "ops";
+    QTest::newRow("refused") << true << "dropped";
+  }
+  void outcomeNotWrittenSendsOncePerStall() {
+    QFETCH(bool, refused);
+    QFETCH(QString, table);
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x", [&] {
+      if (refused && f.replayed.size() == 1) throwKind(Thrown::business);
+    }));
+    for (const char* n : {"a", "b"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    const QString change = refused ? "INSERT" : "DELETE";
+    f.probe().exec(QStringLiteral("CREATE TRIGGER probe_full BEFORE %1 ON %2 BEGIN"
+                                  " SELECT RAISE(ABORT, 'database or disk is full'); END")
+                       .arg(change, table));
+    QSignalSpy dropped(outbox.get(), &OutboxService::operationDropped);
+    for (int drain = 0; drain < 5; ++drain) QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed.size(), 1);
+    QVERIFY(outbox->stalled());
+    QCOMPARE(dropped.size(), 0);
+
+    f.probe().exec("DROP TRIGGER probe_full");
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{J("x {'n':'a'}"), J("x {'n':'b'}")}));
+    QCOMPARE(dropped.size(), refused ? 1 : 0);
+    QCOMPARE(f.droppedRecords().size(), refused ? 1 : 0);
+    QCOMPARE(outbox->pendingCount(), 0);
+    QVERIFY(!outbox->stalled());
+  }
+
   // When a replay's outcome cannot be written (the file made read-only or another program
   // taking the lock while the replay was on its way), the drain stops before it sends anything
   // further and later drains send nothing; the user is told once. Once the file takes writes the
-  // queue goes on: only the operation whose outcome was lost goes out again, with its key.
+  // queue writes the lost outcome first and goes on: nothing goes out twice.
   void unwritableStoreStopsTheDrain_data() {
     QTest::addColumn<bool>("locked");
     QTest::newRow("read-only") << false;
@@ -681,8 +860,7 @@ class TestOutboxService : public QObject {
 
     fault(false);
     QCOMPARE(awaitTask(outbox->drain()), true);
-    QCOMPARE(f.replayed, (QStringList{"a", "a", "b", "c"}));
-    QCOMPARE(keys[0], keys[1]);
+    QCOMPARE(f.replayed, (QStringList{"a", "b", "c"}));
     QVERIFY(!outbox->stalled());
     QCOMPARE(outbox->pendingCount(), 0);
     QCOMPARE(notices.size(), 1);
@@ -886,8 +1064,8 @@ class TestOutboxService : public QObject {
     QCOMPARE(counted, (QList<int>{3, 1, 3}));
     QCOMPARE(settledBeforeCommit, QList<int>{});
     // Committed while the last send is still on its way, and only then told settled.
-    QTRY_COMPARE(f.storedKinds().size(), 1);
-    QCOMPARE(settled, (QList<int>{0, 1}));
+    QTRY_COMPARE(settled, (QList<int>{0, 1}));
+    QCOMPARE(f.storedKinds().size(), 1);
     QCOMPARE(outbox->pendingCount(), 1);
     const QString afterCommit = f.crashImage();
     slow.open();
@@ -992,27 +1170,28 @@ class TestOutboxService : public QObject {
     outbox->registerHandler("post", f.recorder("post"));
     outbox->registerHandler("follow", f.recorder("follow"));
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
-    outbox->beginPosting(group, "k1");
+    awaitTask(outbox->beginPosting(group, "k1"));
     QCOMPARE(outbox->pendingCount(), 0);
     QCOMPARE(awaitTask(outbox->drain()), false);
     QVERIFY(f.replayed.isEmpty());
-    outbox->postingStep("k1", obj({{"step", 1}}));
+    awaitTask(outbox->postingStep("k1", obj({{"step", 1}})));
+    QTRY_COMPARE(f.probe().ops().value(0).payload, J("{'step':1}"));
     const QString image = f.crashImage();
 
-    outbox->endPosting("k1", PostingEnd::done);
+    awaitTask(outbox->endPosting("k1", PostingEnd::done));
     QCOMPARE(f.storedKinds(), QStringList{"follow"});
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(f.replayed, QStringList{J("follow {'n':1}")});
 
-    outbox->beginPosting(group, "k2");
+    awaitTask(outbox->beginPosting(group, "k2"));
     QSignalSpy waiting(outbox.get(), &OutboxService::waitingChanged);
-    outbox->endPosting("k2", PostingEnd::queued);
+    awaitTask(outbox->endPosting("k2", PostingEnd::queued));
     QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
     QCOMPARE(outbox->pendingCount(), 2);
     QCOMPARE(waiting.size(), 1);
     awaitTask(outbox->drain());
-    outbox->beginPosting(group, "k3");
-    outbox->endPosting("k3", PostingEnd::refused);
+    awaitTask(outbox->beginPosting(group, "k3"));
+    awaitTask(outbox->endPosting("k3", PostingEnd::refused));
     QCOMPARE(f.storedKinds(), QStringList{});
     QCOMPARE(outbox->pendingCount(), 0);
 
@@ -1032,12 +1211,13 @@ class TestOutboxService : public QObject {
     auto outbox = f.makeService();
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})}, {"follow", obj({{"n", 1}})}};
     auto owner = std::make_unique<QObject>();
-    const OutboxPosting posting = outbox->beginPosting(group, "k1", CoGuard(owner.get()));
+    const OutboxPosting posting =
+        awaitTask(outbox->beginPosting(group, "k1", CoGuard(owner.get())));
     QVERIFY(posting.recorded());
-    posting.step(obj({{"step", 1}}));
+    awaitTask(posting.step(obj({{"step", 1}})));
     owner.reset();
     QVERIFY(posting.interrupted());
-    posting.step(obj({{"step", 2}}));
+    awaitTask(posting.step(obj({{"step", 2}})));
     posting.end(PostingEnd::refused);
     QCOMPARE(f.storedKinds(), (QStringList{"post", "follow"}));
     outbox.reset();
@@ -1053,24 +1233,40 @@ class TestOutboxService : public QObject {
   }
 
   // A posting whose record could not be written goes out all the same and stalls the queue;
-  // once it went through, what was to follow it from its record is queued on its own, or, when
-  // the queue still cannot take it, announced as not applied.
-  void followersOfAnUnrecordedPostingAreQueuedAfterIt_data() {
+  // once it went through, what was to follow it from its record is sent at once, online, each
+  // part under a key of its own. What does not get through then is queued on its own or, when the
+  // queue still cannot take it, announced as not applied; what the server refuses is announced.
+  void followersOfAnUnrecordedPostingAreSentAfterIt_data() {
+    QTest::addColumn<QString>("follower");  // "sent", "unreachable", "refused"
     QTest::addColumn<bool>("writableAgain");
-    QTest::newRow("the file takes writes again") << true;
-    QTest::newRow("the file still refuses writes") << false;
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("sent") << "sent" << false << QStringList{} << 0;
+    QTest::newRow("refused") << "refused" << false << QStringList{} << 2;
+    QTest::newRow("unreachable, queued")
+        << "unreachable" << true << QStringList{"follow", "follow"} << 0;
+    QTest::newRow("unreachable, not queued") << "unreachable" << false << QStringList{} << 2;
   }
-  void followersOfAnUnrecordedPostingAreQueuedAfterIt() {
+  void followersOfAnUnrecordedPostingAreSentAfterIt() {
+    QFETCH(QString, follower);
     QFETCH(bool, writableAgain);
     OutboxFixture f;
     auto outbox = f.makeService();
     awaitTask(outbox->init());
+    QStringList keys;
+    outbox->registerHandler("follow", [&](QJsonObject payload, QString key) -> QCoro::Task<void> {
+      keys << key;
+      f.replayed << payload.value("number").toString();
+      if (follower == "unreachable") throwKind(Thrown::network);
+      if (follower == "refused") throwKind(Thrown::business);
+      co_return;
+    });
     const QList<OutboxRecord> group{{"post", obj({{"step", 0}})},
                                     {"follow", obj({{"number", "SN-1"}})},
                                     {"follow", obj({{"number", "SN-2"}})}};
     QSignalSpy drops(outbox.get(), &OutboxService::operationDropped);
     f.probe().failWrites(true);
-    const OutboxPosting posting = outbox->beginPosting(group, "k1");
+    const OutboxPosting posting = awaitTask(outbox->beginPosting(group, "k1"));
     QVERIFY(!posting.recorded());
     QVERIFY(!posting.interrupted());
     QVERIFY(outbox->stalled());
@@ -1078,13 +1274,20 @@ class TestOutboxService : public QObject {
              (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::stalled, -1}}));
 
     f.probe().failWrites(!writableAgain);
-    posting.end(PostingEnd::done);
-    QCOMPARE(f.storedKinds(), writableAgain ? (QStringList{"follow", "follow"}) : QStringList{});
-    QCOMPARE(outbox->pendingCount(), writableAgain ? 2 : 0);
-    QCOMPARE(drops.size(), writableAgain ? 0 : 2);
-    if (!writableAgain) {
+    awaitTask(posting.finish(PostingEnd::done));
+    // Each part went out once, under its own key; what did not get through waits after it.
+    QCOMPARE(f.replayed,
+             follower == "unreachable" ? QStringList{"SN-1"} : (QStringList{"SN-1", "SN-2"}));
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    QVERIFY(!keys.contains("k1"));
+    QTEST(f.storedKinds(), "stored");
+    QCOMPARE(outbox->pendingCount(), f.storedKinds().size());
+    QTEST(int(drops.size()), "dropped");
+    if (drops.size() == 2) {
       S::load(QStringLiteral("en_US"));
-      QVERIFY(outboxDropWarning(drops[1][0].value<OutboxDropNotice>()).endsWith("SN-2"));
+      const auto notice = drops[1][0].value<OutboxDropNotice>();
+      QCOMPARE(notice.refusedByServer, follower == "refused");
+      QVERIFY(outboxDropWarning(notice).contains("SN-2"));
     }
   }
 
@@ -1098,11 +1301,12 @@ class TestOutboxService : public QObject {
     QCOMPARE(f.storedKinds(), QStringList{"x"});
 
     f.probe().failWrites(false);
-    f.probe().failReads(true);
+    // Another program holds the file: not even a read goes through.
+    f.probe().exec("BEGIN EXCLUSIVE");
     outbox->registerHandler("x", f.recorder("x"));
     QVERIFY_THROWS_EXCEPTION(OutboxStoreError, awaitTask(outbox->drain()));
     QVERIFY(!outbox->isBusy());
-    f.probe().failReads(false);
+    f.probe().exec("ROLLBACK");
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(outbox->pendingCount(), 0);
   }

@@ -73,11 +73,12 @@ class TestOutboxWaiting : public QObject {
 
     // A posting that runs is not the queue's until it is handed over.
     const QString key = outbox->issueKey();
-    OutboxPosting posting = outbox->beginPosting({{"a", record(7)}, {"b", record(8)}}, key);
+    const OutboxPosting posting =
+        awaitTask(outbox->beginPosting({{"a", record(7)}, {"b", record(8)}}, key));
     QVERIFY(posting.recorded());
     QCOMPARE(outbox->waitingOf(kinds).size(), 5);
     QVERIFY(!outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; }));
-    posting.end(PostingEnd::queued);
+    awaitTask(posting.finish(PostingEnd::queued));
     QCOMPARE(shown(outbox->waitingOf(kinds)).size(), 7);
     QVERIFY(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; }));
     QCOMPARE(outbox->pendingCount(), 7);
@@ -112,8 +113,8 @@ class TestOutboxWaiting : public QObject {
   }
 
   // Once what waits is known, the pages' questions are answered from memory: a file that cannot
-  // be read at the moment (its table taken away by another program) changes no answer, and the
-  // next change of the queue keeps it.
+  // be read at the moment (another program holds its lock) changes no answer, and the next change
+  // of the queue keeps it.
   void answersWithoutReadingTheFile() {
     OutboxFixture f;
     auto outbox = f.makeService();

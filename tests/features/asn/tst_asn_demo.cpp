@@ -150,8 +150,8 @@ class TestAsnDemo : public QObject {
   }
 
   // A receipt with serial numbers whose record the queue file cannot take (locked by another
-  // program) goes out all the same; the queue says that it is stalled, and the serial numbers,
-  // which could not be queued after it either, are announced as not registered.
+  // program) goes out all the same, its serial numbers right after it: the worker did it online,
+  // nothing is announced as not applied. The queue says that it is stalled.
   void receiptGoesOutWhenTheQueueCannotBeWritten() {
     const auto [asn, line] = announced();
     QVERIFY(asn.id > 0);
@@ -163,8 +163,9 @@ class TestAsnDemo : public QObject {
     other.exec("ROLLBACK");
     QVERIFY(outbox->stalled());
     QCOMPARE(awaitTask(repository->getById(asn.id)).lines[0].receivedQty, line.receivedQty + 2);
-    QCOMPARE(drops.size(), 1);
-    QCOMPARE(drops[0][0].value<OutboxDropNotice>().number, QStringLiteral("SN-LOCK-1, SN-LOCK-2"));
+    QCOMPARE(drops.size(), 0);
+    QVERIFY(serialKnown(QStringLiteral("SN-LOCK-1")));
+    QVERIFY(serialKnown(QStringLiteral("SN-LOCK-2")));
     QVERIFY(other.ops().isEmpty());
   }
 

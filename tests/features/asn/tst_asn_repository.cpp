@@ -626,22 +626,31 @@ class TestAsnRepository : public QObject {
 
   // A receipt is stored with its serial numbers or not at all: a store that fails after the
   // receipt's row keeps nothing half. The receipt still goes out (the queue stalls and says so);
-  // offline it then cannot be kept and says nothing was saved; online it goes through, its
-  // serial numbers follow it into the queue as far as the queue takes them, and those it cannot
-  // take are told as not applied.
+  // offline it then cannot be kept and says nothing was saved; online it goes through, and its
+  // serial numbers right after it, in the same posting: nothing done online is called offline.
   void receiptAndSerialsAreStoredTogether_data() {
     QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("fault");  // "inserts": the second row fails; "read-only"
     QTest::addColumn<QString>("outcome");
-    QTest::addColumn<QStringList>("kept");
-    QTest::addColumn<int>("dropped");
-    QTest::newRow("offline") << false << QStringLiteral("not stored") << QStringList{} << 0;
-    QTest::newRow("online") << true << QStringLiteral("none") << QStringList{"asn.serials"} << 1;
+    QTest::addColumn<QStringList>("sent");
+    const QString receive = QStringLiteral("POST /app/v1/asns/5/receive");
+    const QString serials = QStringLiteral("POST /app/v1/serials:register");
+    QTest::newRow("offline") << false << "inserts" << QStringLiteral("not stored")
+                             << QStringList{receive};
+    QTest::newRow("online") << true << "inserts" << QStringLiteral("none")
+                            << QStringList{receive, serials, serials};
+    QTest::newRow("online, read-only")
+        << true << "read-only" << QStringLiteral("none") << QStringList{receive, serials, serials};
   }
   void receiptAndSerialsAreStoredTogether() {
     QFETCH(bool, reachable);
+    QFETCH(QString, fault);
     Rig rig;
     if (!reachable) rig.transport.failure = kTimeout;
-    rig.fixture.probe().failInsertsFrom(1);
+    if (fault == "inserts")
+      rig.fixture.probe().failInsertsFrom(1);
+    else
+      rig.fixture.probe().failWrites(true);
     QSignalSpy dropped(rig.outbox.get(), &OutboxService::operationDropped);
     QString outcome = QStringLiteral("none");
     try {
@@ -654,10 +663,11 @@ class TestAsnRepository : public QObject {
       outcome = QStringLiteral("not stored");
     }
     QTEST(outcome, "outcome");
-    QTEST(rig.storedKinds(), "kept");
-    QCOMPARE(rig.outbox->pendingCount(), rig.storedKinds().size());
-    QCOMPARE(rig.transport.lines(), QStringList{"POST /app/v1/asns/5/receive"});
-    QTEST(int(dropped.size()), "dropped");
+    QCOMPARE(rig.storedKinds(), QStringList{});
+    QCOMPARE(rig.outbox->pendingCount(), 0);
+    QTEST(rig.transport.lines(), "sent");
+    QCOMPARE(dropped.size(), 0);
+    QVERIFY(rig.outbox->stalled());
   }
 
   // A receipt the server refuses at its replay takes its serial numbers with it, unsent, and the

@@ -121,8 +121,7 @@ void OutboxDatabaseProbe::failWrites(bool fail) {
 }
 
 void OutboxDatabaseProbe::failReads(bool fail) {
-  exec(fail ? QStringLiteral("ALTER TABLE ops RENAME TO ops_away")
-            : QStringLiteral("ALTER TABLE ops_away RENAME TO ops"));
+  exec(fail ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("ROLLBACK"));
 }
 
 void OutboxDatabaseProbe::failInsertsFrom(int rows) {

@@ -44,7 +44,8 @@ class OutboxDatabaseProbe {
 
   // While set, every insert, update and delete is refused, as in a file opened read-only.
   void failWrites(bool fail);
-  // While set, the queue's table is not there, so reads fail too.
+  // While set, this connection holds the file's exclusive lock, so reads fail too (once the
+  // store's wait for a lock is over).
   void failReads(bool fail);
   // Refuses inserts once the queue holds `rows` operations (negative: never), as a process that
   // dies in the middle of a long transaction.

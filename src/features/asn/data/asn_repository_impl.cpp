@@ -163,12 +163,13 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   QList<OutboxRecord> group;
   for (const auto& [kind, payload] : stored) group << OutboxRecord{kind, payload};
   const CoGuard guard(lifetime_);
-  const OutboxPosting posting = group.size() > 1 ? outbox_.beginPosting(group, key, guard)
-                                                 : OutboxPosting(outbox_, guard, key);
+  OutboxPosting posting(outbox_, guard, key);
+  if (group.size() > 1) posting = co_await outbox_.beginPosting(group, key, guard);
   std::exception_ptr failure;
   try {
     const qint64 picking = co_await send(key);
-    posting.end(PostingEnd::done);
+    // The serial numbers follow the receipt at once, from its record or, without one, online.
+    co_await posting.finish(PostingEnd::done);
     co_return picking;
   } catch (...) {
     failure = std::current_exception();
@@ -178,10 +179,10 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   if (!guard || posting.interrupted()) std::rethrow_exception(failure);
   const bool unreachable = failedWith<AsnNetworkFailure>(failure);
   if (posting.recorded()) {
-    posting.end(unreachable ? PostingEnd::queued : PostingEnd::refused);
+    co_await posting.finish(unreachable ? PostingEnd::queued : PostingEnd::refused);
     if (unreachable) throw AsnQueuedOfflineFailure();
   }
-  if (!queueOnOffline || !unreachable) std::rethrow_exception(failure);
+  if (!guard || !queueOnOffline || !unreachable) std::rethrow_exception(failure);
   co_await queue(stored, failure, key);
   co_return 0;
 }

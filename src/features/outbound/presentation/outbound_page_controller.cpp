@@ -250,11 +250,6 @@ void OutboundPageController::act(Action action) {
   detached(cubit_->act(*which), QStringLiteral("outbound action"));
 }
 
-void OutboundPageController::cancelPicking() {
-  if (locked()) return;
-  detached(cubit_->cancel(), QStringLiteral("outbound cancel"));
-}
-
 void OutboundPageController::refresh() {
   detached(cubit_->refreshRecent(), QStringLiteral("outbound refresh"));
 }

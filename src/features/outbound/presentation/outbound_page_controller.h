@@ -120,7 +120,6 @@ class OutboundPageController : public StateHolder, public QueueFollower {
   Q_INVOKABLE void verify(const QString& scanned);
   // "confirm", "pick", "validate".
   Q_INVOKABLE void act(OutboundPageController::Action action);
-  Q_INVOKABLE void cancelPicking();
   Q_INVOKABLE void refresh();
 
  Q_SIGNALS:

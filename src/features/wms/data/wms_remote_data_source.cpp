@@ -140,7 +140,10 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     const std::optional<qint64> id = createdId(reply);
     if (!id) throw std::logic_error("created picking missing id");
     *progress = PostingProgress{Step::created, *id};
-    if (stepDone) stepDone(*progress);
+    if (stepDone) {
+      QCoro::Task<void> stored = stepDone(*progress);
+      co_await std::move(stored);
+    }
     if (!guard) throw ApiException::closed();
   }
   if (progress->reached == Step::created) {
@@ -149,7 +152,10 @@ QCoro::Task<void> WmsRemoteDataSource::post(InventoryServiceV1StockPicking picki
     const CallOptions options{stepKey(key, "confirm")};
     co_await api_.stockPickingService().confirm(confirm, options);
     progress->reached = Step::confirmed;
-    if (stepDone) stepDone(*progress);
+    if (stepDone) {
+      QCoro::Task<void> stored = stepDone(*progress);
+      co_await std::move(stored);
+    }
     if (!guard) throw ApiException::closed();
   }
   InventoryServiceV1ValidateStockPickingRequest validate;

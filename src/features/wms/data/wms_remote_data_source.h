@@ -56,8 +56,9 @@ class WmsRemoteDataSource {
   // key derived from `key` (":create", ":confirm", ":validate"), so a server that honours keys
   // applies a repeated step once. `progress` starts where an earlier attempt stopped and is
   // moved on as each step is done, so a caller sees how far a failed posting came; `stepDone`
-  // is told each time it moved (the picking made, then confirmed), before the next step is sent.
-  using StepDone = std::function<void(const PostingProgress&)>;
+  // is told each time it moved (the picking made, then confirmed), and the next step is sent once
+  // what it answers completed (the step stored).
+  using StepDone = std::function<QCoro::Task<void>(const PostingProgress&)>;
   QCoro::Task<void> submitStocktake(StocktakeDraft draft, QString key,
                                     std::shared_ptr<PostingProgress> progress,
                                     StepDone stepDone = {});

@@ -170,33 +170,41 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   // from: a run that stops between two steps leaves it to the next drain, not half done. One
   // that could not be recorded (nobody signed in, the queue file not writable) is only sent.
   const CoGuard guard(lifetime_);
-  const OutboxPosting running =
-      replay.isReplay() ? OutboxPosting(outbox_, guard, key)
-                        : outbox_.beginPosting({{kind, payload(*progress)}}, key, guard);
+  OutboxPosting running(outbox_, guard, key);
+  if (!replay.isReplay()) {
+    QList<OutboxRecord> records{{kind, payload(*progress)}};
+    running = co_await outbox_.beginPosting(std::move(records), key, guard);
+  }
   // Each step reached is stored in the record (the posting's own, or the one being replayed).
   WmsRemoteDataSource::StepDone stepDone = [running, payload](const PostingProgress& reached) {
-    running.step(payload(reached));
+    return running.step(payload(reached));
   };
   std::exception_ptr failure;
   bool unresolved = false;
+  // What cannot go on, now or later: its record is ended before the failure is told, so that the
+  // page's next look at the queue no longer finds it.
+  bool refused = false;
   try {
     QCoro::Task<void> call = posting(key, progress, std::move(stepDone));
     co_await std::move(call);
-    running.end(PostingEnd::done);
+    co_await running.finish(PostingEnd::done);
     co_return;
   } catch (const UnresolvedLocationError&) {
     unresolved = true;
   } catch (const ApiException&) {
     failure = std::current_exception();
   } catch (...) {
+    // A malformed reply, a created picking without id.
     failure = std::current_exception();
-    // A malformed reply, a created picking without id: it cannot go on, now or later.
-    running.end(PostingEnd::refused);
+    refused = true;
+  }
+  if (refused) {
+    co_await running.finish(PostingEnd::refused);
     std::rethrow_exception(failure);
   }
   // Without both receiving locations there is nothing to post, now or later.
   if (unresolved) {
-    running.end(PostingEnd::refused);
+    co_await running.finish(PostingEnd::refused);
     throw WmsInvalidInputFailure();
   }
   // The application ended under the call: the repository and the queue may be gone, and the
@@ -209,12 +217,16 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     if (replay.isReplay()) throw;
     failure = std::current_exception();
   } catch (...) {
-    running.end(PostingEnd::refused);
-    throw;
+    failure = std::current_exception();
+    refused = true;
+  }
+  if (refused) {
+    co_await running.finish(PostingEnd::refused);
+    std::rethrow_exception(failure);
   }
   if (running.recorded()) {
     // Already stored, as far as it came: the queue finishes it.
-    running.end(PostingEnd::queued);
+    co_await running.finish(PostingEnd::queued);
     throw WmsQueuedOfflineFailure();
   }
   try {
