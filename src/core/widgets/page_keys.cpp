@@ -293,7 +293,7 @@ void PageKeys::settle() {
   if (why == Settle::Clicked && (!focus || focus != clicked_ || !top->isAncestorOf(focus))) return;
   if (!field && !held) {
     // The control of the page that had the keys went away with its action (a one-way action
-    // whose button hides, or stays off once its work ended): the work goes on at the page's
+    // whose button is hidden or still off once its work ended): the work goes on at the page's
     // next control, not at the window's first one. One that is on again once its work ended
     // takes them back: the worker goes on where they were.
     QQuickItem* onTo = nextAfterGone(top, why);
@@ -342,11 +342,11 @@ void PageKeys::settle() {
 }
 
 QQuickItem* PageKeys::nextAfterGone(QQuickItem* top, Settle why) const {
+  // Only once the work ended: a control may hide or switch off while its action runs, and come
+  // back when it ends (Qt gives a control switched off the keys again once it is on).
   QQuickItem* gone = lastControl_;
-  if (!gone || !top->isAncestorOf(gone)) return nullptr;
-  // Still there: on (it takes the keys back), or off while its action runs (Qt gives them back
-  // once it is on again).
-  if (gone->isVisible() && (gone->isEnabled() || why != Settle::WorkEnded)) return nullptr;
+  if (why != Settle::WorkEnded || !gone || !top->isAncestorOf(gone)) return nullptr;
+  if (gone->isVisible() && gone->isEnabled()) return nullptr;
   QQuickItem* overlay = overlayOf(window_);
   QQuickItem* item = gone;
   // The chain runs through the whole window; a round of it ends the search.

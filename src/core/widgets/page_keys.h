@@ -67,9 +67,9 @@ class PageKeysAttached : public QObject {
 //   whatever the button's own focus policy.
 // - On a page with no home field, a control switched off while its action runs keeps its place:
 //   Qt gives it the keys again once it is switched on, and the page does not take them meanwhile.
-//   A control that goes away with its action (hidden, or still off once the page's work ended:
-//   a one-way action such as running a wave) hands them to the page's next control in Tab
-//   order, so the work goes on there and not at the window's first control.
+//   A control that is hidden or still off once the page's work ended (a one-way action such as
+//   cancelling a wave) hands them to the page's next control in Tab order, so the work goes on
+//   there and not at the window's first control.
 // - A dialog or sheet that opens with no input focused gives the focus to its first input; a
 //   question (a dialog without one) gives it to the choice that changes nothing, its first
 //   outlined button, so that a deliberate Enter never answers yes.
@@ -134,9 +134,8 @@ class PageKeys : public QObject {
   void settle();
   // The focus went where it may not be: back to the open dialog, or to the page on top.
   void giveBack();
-  // On `top` without a home field: the control after the one that had the keys last, in Tab
-  // order, when that one went away for good (hidden, or still off once its work ended); null
-  // otherwise.
+  // On `top` without a home field, once the page's work ended: the control after the one that
+  // had the keys last, in Tab order, when that one is hidden or off; null otherwise.
   QQuickItem* nextAfterGone(QQuickItem* top, Settle why) const;
   // The first input of the modal popup that holds `item`, when the popup holds the focus on no
   // control yet.

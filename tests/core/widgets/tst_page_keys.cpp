@@ -255,13 +255,13 @@ class TestPageKeys : public QObject {
     QCOMPARE(k.warnings, QStringList());
   }
 
-  // A button pressed by keys that goes away with its action (hidden, switched off for good once
-  // the page's work ended, hidden by the answer to its question) hands the keys to the page's
+  // A button pressed by keys that went away with its action once the page's work ended (hidden,
+  // switched off for good, hidden by the answer to its question) hands the keys to the page's
   // next control: the next Tab goes on from there, not from the window's first control.
   void aOneWayActionLeavesTheKeysOnTheNextControl_data() {
     QTest::addColumn<QString>("oneWay");
     QTest::newRow("the button hides") << "hides";
-    QTest::newRow("the button stays off once its work ended") << "switches off";
+    QTest::newRow("the button stays off") << "switches off";
     QTest::newRow("the answer to its question hides the button") << "asks";
   }
   void aOneWayActionLeavesTheKeysOnTheNextControl() {
@@ -287,10 +287,10 @@ class TestPageKeys : public QObject {
       QTest::keyClick(k.window(), Qt::Key_Space);
       QTRY_VERIFY(!yes->isVisible());
     }
+    // The page's work ends with its message.
     k.turns();
-    if (oneWay == QLatin1String("switches off"))
-      Q_EMIT k.router->top()->messageRaised(QStringLiteral("done"), StateHolder::MessageKind::Plain,
-                                            false);
+    Q_EMIT k.router->top()->messageRaised(QStringLiteral("done"), StateHolder::MessageKind::Plain,
+                                          false);
     QQuickItem* next = k.item(page, QStringLiteral("next"));
     QTRY_COMPARE(k.focused(), next);
     QTest::keyClick(k.window(), Qt::Key_Tab);
