@@ -2,12 +2,14 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "app_router/app_router.h"
 #include "l10n/s.h"
 #include "support/app/keyboard_window.h"
 #include "support/app/route_windows.h"
+#include "support/fake_server/fake_totp.h"
 
 namespace {
 
@@ -537,27 +539,47 @@ class TestScannerWalk : public QObject {
     QTest::addColumn<QString>("opener");
     // The key that asks once Tab has reached the control; 0 for a click.
     QTest::addColumn<int>("key");
+    // What comes before the question: nothing, an enrolment in multi-factor sign-in ("enrolled"),
+    // or the pack sheet with a gross weight far from what its goods weigh ("pack sheet").
+    QTest::addColumn<QString>("before");
+    // The question's choice that changes nothing, and the one that acts.
+    QTest::addColumn<QString>("keep");
+    QTest::addColumn<QString>("act");
     const struct {
       const char* name;
       const char* location;
       const char* record;
       const char* opener;
+      const char* before;
+      const char* keep;
+      const char* act;
     } questions[] = {
-        {"cancel a picking", "/wms/outbound", "OUT-20261214-003", "outboundCancelButton"},
-        {"run a wave", "/wms/wave/detail/%wave", "", "waveRunWide"},
-        {"cancel a wave", "/wms/wave/detail/%wave", "", "waveCancelWide"},
-        {"mark a loading list loaded", "/wms/loading/detail/3301", "", "loadingMarkLoadedButton"},
-        {"sign out", "/profile", "", "logoutRow"},
+        {"cancel a picking", "/wms/outbound", "OUT-20261214-003", "outboundCancelButton", "",
+         "confirmCancel", "confirmAccept"},
+        {"run a wave", "/wms/wave/detail/%wave", "", "waveRunWide", "", "confirmCancel",
+         "confirmAccept"},
+        {"cancel a wave", "/wms/wave/detail/%wave", "", "waveCancelWide", "", "confirmCancel",
+         "confirmAccept"},
+        {"mark a loading list loaded", "/wms/loading/detail/3301", "", "loadingMarkLoadedButton",
+         "", "confirmCancel", "confirmAccept"},
+        {"sign out", "/profile", "", "logoutRow", "", "confirmCancel", "confirmAccept"},
+        {"disable multi-factor sign-in", "/profile/mfa", "", "mfaDisableButton", "enrolled",
+         "confirmCancel", "confirmAccept"},
+        {"pack a weight out of tolerance", "/wms/outbound", "OUT-20261214-005", "packConfirm",
+         "pack sheet", "packWeightCancel", "packWeightConfirm"},
     };
     for (const auto& q : questions) {
-      QTest::addRow("%s, by a click", q.name) << 1280 << q.location << q.record << q.opener << 0;
-      QTest::addRow("%s, by keys", q.name)
-          << 1280 << q.location << q.record << q.opener << int(Qt::Key_Return);
+      QTest::addRow("%s, by a click", q.name)
+          << 1280 << q.location << q.record << q.opener << 0 << q.before << q.keep << q.act;
+      QTest::addRow("%s, by keys", q.name) << 1280 << q.location << q.record << q.opener
+                                           << int(Qt::Key_Return) << q.before << q.keep << q.act;
     }
     // A long press on a card asks it; its key is the menu key.
     QTest::addRow("cancel an approval, by keys") << 420 << "/approval"
                                                  << ""
-                                                 << "approvalCard*" << int(Qt::Key_Menu);
+                                                 << "approvalCard*" << int(Qt::Key_Menu) << ""
+                                                 << "confirmCancel"
+                                                 << "confirmAccept";
   }
   void questionsTakeNoScan() {
     QFETCH(int, width);
@@ -565,6 +587,9 @@ class TestScannerWalk : public QObject {
     QFETCH(QString, record);
     QFETCH(QString, opener);
     QFETCH(int, key);
+    QFETCH(QString, before);
+    QFETCH(QString, keep);
+    QFETCH(QString, act);
     ScannerScreen s(width);
     QVERIFY(s.window);
     const QJsonArray waves = s.server().store().all(QStringLiteral("waves"));
@@ -576,6 +601,23 @@ class TestScannerWalk : public QObject {
       s.typeKeys(record, true);
       s.rest();
     }
+    if (before == QLatin1String("enrolled")) {
+      // Enrolled with the code of the address the page shows, as an authenticator app would.
+      QVERIFY(s.clickShown(QStringLiteral("mfaStartEnroll"), true));
+      QQuickItem* address = nullptr;
+      QTRY_VERIFY((address = s.shown(QStringLiteral("mfaOtpAuthUrl"))));
+      const QByteArray secret = fake_totp::fromBase32(
+          QUrlQuery(QUrl(address->property("text").toString())).queryItemValue("secret"));
+      QVERIFY(s.typeInto(QStringLiteral("mfaCodeField"),
+                         fake_totp::code(secret, QDateTime::currentSecsSinceEpoch()), true));
+      QTRY_VERIFY(s.shown(QStringLiteral("mfaDisableButton")));
+      s.rest();
+    } else if (before == QLatin1String("pack sheet")) {
+      QVERIFY(s.clickShown(QStringLiteral("outboundPackButton"), true));
+      QTRY_VERIFY(s.present(QStringLiteral("packWeight")));
+      s.rest();
+      QVERIFY(s.typeInto(QStringLiteral("packWeight"), QStringLiteral("99999")));
+    }
     if (key == 0) {
       QVERIFY(s.clickShown(opener, true));
     } else {
@@ -583,7 +625,7 @@ class TestScannerWalk : public QObject {
       s.key(Qt::Key(key));
     }
     QQuickItem* cancel = nullptr;
-    QTRY_VERIFY((cancel = s.shown(QStringLiteral("confirmCancel"))));
+    QTRY_VERIFY((cancel = s.shown(keep)));
     s.rest();
     const QObject* page = s.router()->top();
     QTRY_COMPARE(s.focused(), cancel);
@@ -592,12 +634,12 @@ class TestScannerWalk : public QObject {
     s.server().clearCallLog();
     s.typeKeys(QStringLiteral("SKU-3001"), true);
     s.rest();
-    QVERIFY2(s.shown(QStringLiteral("confirmAccept")), "the scan answered the question");
+    QVERIFY2(s.shown(act), "the scan answered the question");
     QCOMPARE(s.app->snackBars()->text(), S::of().scanNotUsed());
     QCOMPARE(s.focused(), cancel);
 
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!s.present(QStringLiteral("confirmAccept")));
+    QTRY_VERIFY(!s.present(act));
     s.rest();
     QCOMPARE(s.router()->top(), page);
     QCOMPARE(s.otherCalls(), QStringList());
