@@ -322,20 +322,12 @@ class TestKeyboardWalk : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // A one-way action by keys, answered yes (a wave cancelled, a loading list marked loaded):
-  // once it went through, its button is gone or off, the keys are on the page's next control,
-  // and Tab goes on through the page rather than from the rail.
-  void aOneWayActionLeavesTheKeysOnThePage_data() {
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("action");
-    QTest::newRow("cancel a wave") << "/wms/wave/detail/%wave"
-                                   << "waveCancelWide";
-    QTest::newRow("mark a loading list loaded") << "/wms/loading/detail/3301"
-                                                << "loadingMarkLoadedButton";
-  }
+  // A one-way action by keys, answered yes (a wave cancelled): once it went through, its button
+  // is off, the keys are on the page's next control, and Tab goes on from there rather than
+  // from the rail. (A loading list's operations have a test of their own.)
   void aOneWayActionLeavesTheKeysOnThePage() {
-    QFETCH(QString, location);
-    QFETCH(QString, action);
+    QString location = QStringLiteral("/wms/wave/detail/%wave");
+    const QString action = QStringLiteral("waveCancelWide");
     KeyboardWindow screen(1280, Brightness::Light);
     QVERIFY(screen.window);
     AppRouter* router = screen.app->router();

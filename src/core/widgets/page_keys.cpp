@@ -123,6 +123,14 @@ void PageKeysAttached::setHome(bool home) {
   Q_EMIT homeChanged();
 }
 
+void PageKeysAttached::setPosting(bool posting) {
+  if (posting == posting_) return;
+  posting_ = posting;
+  Q_EMIT postingChanged();
+  // The page's work ended once its last posting is through (the reading after it too).
+  if (!posting_) workEnded();
+}
+
 bool PageKeysAttached::mayTakeKeys() const {
   QQuickItem* it = item();
   if (!it || !it->window() || !it->isVisible() || !it->isEnabled()) return false;
@@ -346,6 +354,7 @@ QQuickItem* PageKeys::nextAfterGone(QQuickItem* top, Settle why) const {
   // back when it ends (Qt gives a control switched off the keys again once it is on).
   QQuickItem* gone = lastControl_;
   if (why != Settle::WorkEnded || !gone || !top->isAncestorOf(gone)) return nullptr;
+  if (const PageKeysAttached* page = attachedTo(top); page && page->posting()) return nullptr;
   if (gone->isVisible() && gone->isEnabled()) return nullptr;
   QQuickItem* overlay = overlayOf(window_);
   QQuickItem* item = gone;

@@ -17,6 +17,8 @@ class PageKeysAttached : public QObject {
   QML_ANONYMOUS
   Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
   Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
+  // On the item that hosts a page: a posting of the page is on its way.
+  Q_PROPERTY(bool posting READ posting WRITE setPosting NOTIFY postingChanged)
 
  public:
   explicit PageKeysAttached(QObject* parent);
@@ -28,6 +30,8 @@ class PageKeysAttached : public QObject {
   void setOnTop(bool onTop);
   bool home() const { return home_; }
   void setHome(bool home);
+  bool posting() const { return posting_; }
+  void setPosting(bool posting);
 
   // Whether the item may take the keys now: it shows, and it lies on the page on top (or in a
   // dialog or sheet) and not behind an open dialog or sheet.
@@ -46,11 +50,13 @@ class PageKeysAttached : public QObject {
  Q_SIGNALS:
   void topChanged();
   void homeChanged();
+  void postingChanged();
 
  private:
   bool page_ = false;
   bool onTop_ = false;
   bool home_ = false;
+  bool posting_ = false;
 };
 
 // Where the keys go in a window of pages: a scanner types into whatever holds the keyboard focus,
@@ -134,8 +140,9 @@ class PageKeys : public QObject {
   void settle();
   // The focus went where it may not be: back to the open dialog, or to the page on top.
   void giveBack();
-  // On `top` without a home field, once the page's work ended: the control after the one that
-  // had the keys last, in Tab order, when that one is hidden or off; null otherwise.
+  // On `top` without a home field, once the page's work ended (and no posting of it is on its
+  // way): the control after the one that had the keys last, in Tab order, when that one is
+  // hidden or off; null otherwise.
   QQuickItem* nextAfterGone(QQuickItem* top, Settle why) const;
   // The first input of the modal popup that holds `item`, when the popup holds the focus on no
   // control yet.
