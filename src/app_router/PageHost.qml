@@ -16,6 +16,7 @@ FocusScope {
     property string failure: ""
 
     PageKeys.top: host.entry !== null && host.entry.onTop
+    PageKeys.posting: host.entry !== null && host.entry.posting
 
     function build() {
         const component = Qt.createComponent(host.entry.page);

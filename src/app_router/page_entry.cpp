@@ -19,6 +19,8 @@ PageEntry::PageEntry(AppRouter* router, Params params)
     connect(this, &PageEntry::messageRaised, router, &AppRouter::messageRaised);
     connect(router, &AppRouter::topChanged, this, &PageEntry::onTopChanged);
   }
+  connect(&PostingNotice::instance(), &PostingNotice::began, this, &PageEntry::postingBegan);
+  connect(&PostingNotice::instance(), &PostingNotice::ended, this, &PageEntry::postingEnded);
 }
 
 PageEntry::~PageEntry() {
@@ -135,7 +137,6 @@ QObject* PageEntry::holder() {
       sharedHolder_ = p_.binding->sharedHolder();
     if (auto* shared = qobject_cast<StateHolder*>(sharedHolder_.data())) {
       connect(shared, &StateHolder::messageRaised, this, &PageEntry::messageRaised);
-      followHolder(shared);
     }
     return sharedHolder_.data();
   }
@@ -167,20 +168,18 @@ bool PageEntry::makeHolder() {
   connect(ownedHolder_.get(), &StateHolder::messageRaised, this, &PageEntry::messageRaised);
   // A holder that follows the offline queue counts what waits only while its page is shown.
   for (QueueWatch* watch : ownedHolder_->findChildren<QueueWatch*>()) watch->countWhileShown(*this);
-  followHolder(ownedHolder_.get());
   return true;
 }
 
-void PageEntry::followHolder(StateHolder* holder) {
-  const auto follow = [this, holder = QPointer<StateHolder>(holder)] {
-    const bool posting = holder && !closed_ && holder->posting();
-    if (posting == posting_) return;
-    posting_ = posting;
-    Q_EMIT postingChanged();
-  };
-  connect(holder, &StateHolder::stateChanged, this, follow);
-  connect(holder, &StateHolder::postingSent, this, &PageEntry::postingSent);
-  follow();
+void PageEntry::postingBegan(quint64 id) {
+  if (closed_ || !router_ || router_->top() != this) return;
+  postings_.insert(id);
+  if (postings_.size() == 1) Q_EMIT postingChanged();
+  Q_EMIT postingSent();
+}
+
+void PageEntry::postingEnded(quint64 id) {
+  if (postings_.remove(id) && postings_.isEmpty()) Q_EMIT postingChanged();
 }
 
 void PageEntry::setLocation(const QString& location) {
@@ -196,7 +195,10 @@ void PageEntry::close(const QVariant& result) {
   if (ownedHolder_) ownedHolder_->close();
   if (sharedHolder_) disconnect(sharedHolder_, nullptr, this, nullptr);
   sharedHolder_.clear();
-  if (std::exchange(posting_, false)) Q_EMIT postingChanged();
+  if (!postings_.isEmpty()) {
+    postings_.clear();
+    Q_EMIT postingChanged();
+  }
   Q_EMIT closedChanged();
   Q_EMIT finished(result);
   deleteWhenUnused();

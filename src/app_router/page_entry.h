@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -43,7 +44,7 @@ class PageEntry : public PageHandle {
   // Whether the page is the one shown on top (or the shell around it): only such a page may hold
   // the keyboard focus.
   Q_PROPERTY(bool onTop READ onTop NOTIFY onTopChanged)
-  // A posting of the page's holder is on its way (StateHolder::posting).
+  // A posting that the worker started on the page is on its way (see Posting).
   Q_PROPERTY(bool posting READ posting NOTIFY postingChanged)
 
  public:
@@ -102,7 +103,7 @@ class PageEntry : public PageHandle {
 
   bool isClosed() const override { return closed_; }
   bool onTop() const;
-  bool posting() const { return posting_; }
+  bool posting() const { return !postings_.isEmpty(); }
   // Leaves the page with `result` when it is the router's top page.
   bool finish(const QVariant& result) override;
 
@@ -125,7 +126,7 @@ class PageEntry : public PageHandle {
   void postingChanged();
   // The page has left its stack, with the result it was popped with (null when none).
   void finished(const QVariant& result);
-  // A posting of the page's holder was handed over (StateHolder::postingSent).
+  // A posting was handed over from the page (sent now, or set to follow the one on its way).
   void postingSent();
   // A message of the page's holder (StateHolder::messageRaised), passed on to the router.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
@@ -134,8 +135,10 @@ class PageEntry : public PageHandle {
   void deleteWhenUnused();
   // Makes the binding's holder; false when it made none or threw (reported).
   bool makeHolder();
-  // Follows what the holder says of its postings and passes on their hand-overs.
-  void followHolder(StateHolder* holder);
+  // A posting started (`id`): the page's when it is the router's top page, where the worker
+  // acted (whichever holder sends it).
+  void postingBegan(quint64 id);
+  void postingEnded(quint64 id);
 
   Params p_;
   qint64 id_ = 0;
@@ -143,6 +146,6 @@ class PageEntry : public PageHandle {
   std::unique_ptr<StateHolder> ownedHolder_;
   QPointer<QObject> sharedHolder_;
   bool closed_ = false;
-  bool posting_ = false;
+  QSet<quint64> postings_;
   int views_ = 0;
 };

@@ -321,6 +321,49 @@ class TestKeyboardWalk : public QObject {
     QVERIFY(screen.settled({}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
+
+  // A one-way action by keys, answered yes (a wave cancelled): once it went through, its button
+  // is off, the keys are on the page's next control, and Tab goes on from there rather than
+  // from the rail. (A loading list's operations have a test of their own.)
+  void aOneWayActionLeavesTheKeysOnThePage() {
+    QString location = QStringLiteral("/wms/wave/detail/%wave");
+    const QString action = QStringLiteral("waveCancelWide");
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    AppRouter* router = screen.app->router();
+    router->go(demoLocation(screen, location));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    location = router->location();
+    QVERIFY(tabToOpener(screen, action));
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(screen.shown(QStringLiteral("confirmAccept")));
+    QVERIFY(screen.idle());
+    QVERIFY(tabToOpener(screen, QStringLiteral("confirmAccept")));
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(!screen.shown(QStringLiteral("confirmAccept")));
+    QTRY_VERIFY(!screen.present(action) || !screen.present(action)->isEnabled());
+    QVERIFY(screen.settled({}));
+    QList<QQuickItem*> pages;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+      if (item->inherits("QQuickFocusScope") &&
+          item->property("entry").value<QObject*>() == router->top())
+        pages << item;
+      for (QQuickItem* child : item->childItems()) find(child);
+    };
+    find(screen.window->contentItem());
+    QVERIFY(!pages.isEmpty());
+    QQuickItem* focused = screen.focused();
+    QVERIFY2(focused && focused->activeFocusOnTab() && inside(focused, pages.last()),
+             qPrintable(describe(focused)));
+    QCOMPARE(ringFault(screen, focused), QString());
+    // The next Tab goes on from there.
+    QQuickItem* after = focused->nextItemInFocusChain(true);
+    screen.key(Qt::Key_Tab);
+    QCOMPARE(screen.focused(), after);
+    QCOMPARE(router->location(), location);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
 };
 
 QTEST_MAIN(TestKeyboardWalk)

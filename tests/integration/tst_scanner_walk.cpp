@@ -2,12 +2,14 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "app_router/app_router.h"
 #include "l10n/s.h"
 #include "support/app/keyboard_window.h"
 #include "support/app/route_windows.h"
+#include "support/fake_server/fake_totp.h"
 
 namespace {
 
@@ -537,27 +539,47 @@ class TestScannerWalk : public QObject {
     QTest::addColumn<QString>("opener");
     // The key that asks once Tab has reached the control; 0 for a click.
     QTest::addColumn<int>("key");
+    // What comes before the question: nothing, an enrolment in multi-factor sign-in ("enrolled"),
+    // or the pack sheet with a gross weight far from what its goods weigh ("pack sheet").
+    QTest::addColumn<QString>("before");
+    // The question's choice that changes nothing, and the one that acts.
+    QTest::addColumn<QString>("keep");
+    QTest::addColumn<QString>("act");
     const struct {
       const char* name;
       const char* location;
       const char* record;
       const char* opener;
+      const char* before;
+      const char* keep;
+      const char* act;
     } questions[] = {
-        {"cancel a picking", "/wms/outbound", "OUT-20261214-003", "outboundCancelButton"},
-        {"run a wave", "/wms/wave/detail/%wave", "", "waveRunWide"},
-        {"cancel a wave", "/wms/wave/detail/%wave", "", "waveCancelWide"},
-        {"mark a loading list loaded", "/wms/loading/detail/3301", "", "loadingMarkLoadedButton"},
-        {"sign out", "/profile", "", "logoutRow"},
+        {"cancel a picking", "/wms/outbound", "OUT-20261214-003", "outboundCancelButton", "",
+         "confirmCancel", "confirmAccept"},
+        {"run a wave", "/wms/wave/detail/%wave", "", "waveRunWide", "", "confirmCancel",
+         "confirmAccept"},
+        {"cancel a wave", "/wms/wave/detail/%wave", "", "waveCancelWide", "", "confirmCancel",
+         "confirmAccept"},
+        {"mark a loading list loaded", "/wms/loading/detail/3301", "", "loadingMarkLoadedButton",
+         "", "confirmCancel", "confirmAccept"},
+        {"sign out", "/profile", "", "logoutRow", "", "confirmCancel", "confirmAccept"},
+        {"disable multi-factor sign-in", "/profile/mfa", "", "mfaDisableButton", "enrolled",
+         "confirmCancel", "confirmAccept"},
+        {"pack a weight out of tolerance", "/wms/outbound", "OUT-20261214-005", "packConfirm",
+         "pack sheet", "packWeightCancel", "packWeightConfirm"},
     };
     for (const auto& q : questions) {
-      QTest::addRow("%s, by a click", q.name) << 1280 << q.location << q.record << q.opener << 0;
-      QTest::addRow("%s, by keys", q.name)
-          << 1280 << q.location << q.record << q.opener << int(Qt::Key_Return);
+      QTest::addRow("%s, by a click", q.name)
+          << 1280 << q.location << q.record << q.opener << 0 << q.before << q.keep << q.act;
+      QTest::addRow("%s, by keys", q.name) << 1280 << q.location << q.record << q.opener
+                                           << int(Qt::Key_Return) << q.before << q.keep << q.act;
     }
     // A long press on a card asks it; its key is the menu key.
     QTest::addRow("cancel an approval, by keys") << 420 << "/approval"
                                                  << ""
-                                                 << "approvalCard*" << int(Qt::Key_Menu);
+                                                 << "approvalCard*" << int(Qt::Key_Menu) << ""
+                                                 << "confirmCancel"
+                                                 << "confirmAccept";
   }
   void questionsTakeNoScan() {
     QFETCH(int, width);
@@ -565,6 +587,9 @@ class TestScannerWalk : public QObject {
     QFETCH(QString, record);
     QFETCH(QString, opener);
     QFETCH(int, key);
+    QFETCH(QString, before);
+    QFETCH(QString, keep);
+    QFETCH(QString, act);
     ScannerScreen s(width);
     QVERIFY(s.window);
     const QJsonArray waves = s.server().store().all(QStringLiteral("waves"));
@@ -576,6 +601,23 @@ class TestScannerWalk : public QObject {
       s.typeKeys(record, true);
       s.rest();
     }
+    if (before == QLatin1String("enrolled")) {
+      // Enrolled with the code of the address the page shows, as an authenticator app would.
+      QVERIFY(s.clickShown(QStringLiteral("mfaStartEnroll"), true));
+      QQuickItem* address = nullptr;
+      QTRY_VERIFY((address = s.shown(QStringLiteral("mfaOtpAuthUrl"))));
+      const QByteArray secret = fake_totp::fromBase32(
+          QUrlQuery(QUrl(address->property("text").toString())).queryItemValue("secret"));
+      QVERIFY(s.typeInto(QStringLiteral("mfaCodeField"),
+                         fake_totp::code(secret, QDateTime::currentSecsSinceEpoch()), true));
+      QTRY_VERIFY(s.shown(QStringLiteral("mfaDisableButton")));
+      s.rest();
+    } else if (before == QLatin1String("pack sheet")) {
+      QVERIFY(s.clickShown(QStringLiteral("outboundPackButton"), true));
+      QTRY_VERIFY(s.present(QStringLiteral("packWeight")));
+      s.rest();
+      QVERIFY(s.typeInto(QStringLiteral("packWeight"), QStringLiteral("99999")));
+    }
     if (key == 0) {
       QVERIFY(s.clickShown(opener, true));
     } else {
@@ -583,7 +625,7 @@ class TestScannerWalk : public QObject {
       s.key(Qt::Key(key));
     }
     QQuickItem* cancel = nullptr;
-    QTRY_VERIFY((cancel = s.shown(QStringLiteral("confirmCancel"))));
+    QTRY_VERIFY((cancel = s.shown(keep)));
     s.rest();
     const QObject* page = s.router()->top();
     QTRY_COMPARE(s.focused(), cancel);
@@ -592,12 +634,12 @@ class TestScannerWalk : public QObject {
     s.server().clearCallLog();
     s.typeKeys(QStringLiteral("SKU-3001"), true);
     s.rest();
-    QVERIFY2(s.shown(QStringLiteral("confirmAccept")), "the scan answered the question");
+    QVERIFY2(s.shown(act), "the scan answered the question");
     QCOMPARE(s.app->snackBars()->text(), S::of().scanNotUsed());
     QCOMPARE(s.focused(), cancel);
 
     s.key(Qt::Key_Return);
-    QTRY_VERIFY(!s.present(QStringLiteral("confirmAccept")));
+    QTRY_VERIFY(!s.present(act));
     s.rest();
     QCOMPARE(s.router()->top(), page);
     QCOMPARE(s.otherCalls(), QStringList());
@@ -729,38 +771,144 @@ class TestScannerWalk : public QObject {
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
   }
 
-  // A count sent to a server that holds its answer back: the page shows that it is on its way,
-  // and the keys are back in the scan field as soon as it was sent, so the next scan is the
-  // page's look-up, not glued onto the count; nothing else reaches the server.
-  void scanWhileACountIsOnItsWay() {
+  // A posting sent by keys to a server that holds its answer back, on every kind of page that
+  // posts: the page shows that it is on its way, and the keys are back in its scan field as soon
+  // as it was sent, so the next scan is the page's look-up (not glued onto a number, not lost on
+  // the button that was pressed); a page without a scan field takes the scan nowhere. Nothing
+  // else reaches the server.
+  void scanWhileAPostingIsOnItsWay_data() {
+    QTest::addColumn<QString>("location");
+    // Scanned first: the record the posting is about.
+    QTest::addColumn<QString>("record");
+    // The control pressed by keys (Tab, then Enter); empty where the record's scan moves the
+    // keys on to a number, which is typed and entered.
+    QTest::addColumn<QString>("opener");
+    // Whether the control asks first, and the worker answers yes by keys.
+    QTest::addColumn<bool>("asks");
+    // The calls held back (a path's start) and the posting's call.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("posted");
+    // The scan made meanwhile, the page's scan field (empty for none) and its look-up.
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("lookup");
+    QTest::newRow("a count") << "/wms/count"
+                             << "SKU-1001"
+                             << "" << false << "/app/v1/cycle-count-tasks"
+                             << "POST /app/v1/cycle-count-tasks/9201:submit-count"
+                             << "SKU-1002"
+                             << "countScanWide"
+                             << "";
+    QTest::newRow("a picking step")
+        << "/wms/outbound"
+        << "OUT-20261214-002"
+        << "outboundPickButton" << false << "/app/v1/stock-pickings/3002:"
+        << "POST /app/v1/stock-pickings/3002:pick"
+        << "OUT-20261214-003"
+        << "outboundScanFieldWide"
+        << "^GET /app/v1/stock-pickings/by-number/OUT-20261214-003$";
+    QTest::newRow("a freeze") << "/wms"
+                              << "SKU-3001"
+                              << "wmsFreezeWide" << false << "/app/v1/stock-quants/"
+                              << "POST /app/v1/stock-quants/%quant:freeze"
+                              << "SKU-3002"
+                              << "wmsScanWide"
+                              << "^GET /app/v1/stock-quants\\?.*\"productCode\":\"SKU-3002\"";
+    QTest::newRow("a wave run") << "/wms/wave/detail/%wave"
+                                << ""
+                                << "waveRunWide" << true << "/app/v1/waves/%wave:"
+                                << "POST /app/v1/waves/%wave:run"
+                                << "SKU-3001"
+                                << ""
+                                << "";
+  }
+  void scanWhileAPostingIsOnItsWay() {
+    QFETCH(QString, location);
+    QFETCH(QString, record);
+    QFETCH(QString, opener);
+    QFETCH(bool, asks);
+    QFETCH(QString, held);
+    QFETCH(QString, posted);
+    QFETCH(QString, next);
+    QFETCH(QString, field);
+    QFETCH(QString, lookup);
     ScannerScreen s;
     QVERIFY(s.window);
-    QQuickItem* field = s.openCounts();
-    QVERIFY(field);
-    s.holdAnswers(QStringLiteral("/app/v1/cycle-count-tasks"), 20000);
-    s.typeKeys(QStringLiteral("SKU-1001"), true);
+    const QJsonArray waves = s.server().store().all(QStringLiteral("waves"));
+    if (!waves.isEmpty()) {
+      const QString wave = waves.first().toObject().value("id").toString();
+      location.replace(QStringLiteral("%wave"), wave);
+      held.replace(QStringLiteral("%wave"), wave);
+      posted.replace(QStringLiteral("%wave"), wave);
+    }
+    s.router()->go(location);
+    s.rest();
+    QQuickItem* scanField = field.isEmpty() ? nullptr : s.shown(field);
+    if (!field.isEmpty()) QTRY_VERIFY((scanField = s.shown(field)) && scanField->hasActiveFocus());
+    if (!record.isEmpty()) {
+      s.typeKeys(record, true);
+      s.rest();
+    }
+    s.holdAnswers(held, 20000);
+    s.server().clearCallLog();
     QQuickItem* quantity = nullptr;
-    QTRY_VERIFY((quantity = s.shown(QStringLiteral("countPanelQty"))) &&
-                quantity->hasActiveFocus());
-    s.typeKeys(QStringLiteral("41"), true);
-    QTRY_COMPARE(
-        s.server().callCount(QStringLiteral("POST"),
-                             QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
-        1);
-    QTRY_VERIFY2(s.shown(QStringLiteral("pagePosting")), "nothing shows that the count is sent");
-    QTRY_VERIFY2(field->hasActiveFocus(), "the keys stayed in the counted quantity");
-    QCOMPARE(field->property("selectedText").toString(), QStringLiteral("SKU-1001"));
+    if (opener.isEmpty()) {
+      QTRY_VERIFY((quantity = s.focused()) && quantity != scanField);
+      s.typeKeys(QStringLiteral("41"), true);
+    } else {
+      QVERIFY2(s.tabToOpener(opener), qPrintable(opener));
+      s.key(Qt::Key_Return);
+      if (asks) {
+        QTRY_VERIFY(s.shown(QStringLiteral("confirmCancel")));
+        s.rest();
+        QVERIFY(s.tabToOpener(QStringLiteral("confirmAccept")));
+        s.key(Qt::Key_Return);
+      }
+    }
+    // "%quant" stands for the id of the stock that the record shows.
+    QStringList parts = posted.split(QStringLiteral("%quant"));
+    for (QString& part : parts) part = QRegularExpression::escape(part);
+    const QRegularExpression postedCall(QLatin1Char('^') + parts.join(QLatin1String("\\d+")) +
+                                        QLatin1Char('$'));
+    const auto postings = [&] {
+      const QStringList made = s.calls();
+      return std::count_if(made.cbegin(), made.cend(),
+                           [&](const QString& call) { return postedCall.match(call).hasMatch(); });
+    };
+    QTRY_COMPARE(postings(), 1);
+    QTRY_VERIFY2(s.shown(QStringLiteral("pagePosting")), "nothing shows that the posting is sent");
+    if (scanField) {
+      QTRY_VERIFY2(scanField->hasActiveFocus(),
+                   qPrintable(QStringLiteral("the keys stayed on ") + describe(s.focused())));
+      // Whatever it shows is selected, so the next scan replaces it.
+      QCOMPARE(scanField->property("selectedText").toString(),
+               scanField->property("text").toString());
+    }
 
     s.server().clearCallLog();
-    s.typeKeys(QStringLiteral("SKU-1002"), true);
-    QTRY_COMPARE(field->property("submittedCode").toString(), QStringLiteral("SKU-1002"));
-    QVERIFY2(s.shown(QStringLiteral("pagePosting")), "the count was no longer on its way");
-    QVERIFY(!quantity->property("text").toString().contains(QLatin1String("SKU")));
+    s.app->snackBars()->clear();
+    s.typeKeys(next, true);
+    if (scanField) QTRY_COMPARE(scanField->property("submittedCode").toString(), next);
+    if (!lookup.isEmpty()) {
+      const QRegularExpression lookedUp(lookup);
+      const auto looksUp = [&] {
+        const QStringList made = s.calls();
+        return std::any_of(made.cbegin(), made.cend(),
+                           [&](const QString& call) { return lookedUp.match(call).hasMatch(); });
+      };
+      QTRY_VERIFY2(looksUp(), qPrintable(s.calls().join(QLatin1Char('\n'))));
+    }
     QTest::qWait(200);
-    QCOMPARE(s.otherCalls(), QStringList());
-    QCOMPARE(s.server().callCount(QStringLiteral("POST"),
-                                  QStringLiteral("/app/v1/cycle-count-tasks/9201:submit-count")),
-             1);
+    QVERIFY2(s.shown(QStringLiteral("pagePosting")), "the posting was no longer on its way");
+    if (quantity) QVERIFY(!quantity->property("text").toString().contains(next));
+    QVERIFY2(!s.question(), "the scan opened a question");
+    QCOMPARE(s.otherCalls(lookup.isEmpty() ? QRegularExpression() : QRegularExpression(lookup),
+                          {QStringLiteral("^GET /app/v1/stock-pickings/\\d+"),
+                           QStringLiteral("^GET /app/v1/outbound-photos"),
+                           QStringLiteral("^GET /app/v1/warehouses\\?"),
+                           QStringLiteral("^GET /app/v1/stock-lots\\?"),
+                           QStringLiteral("^GET /app/v1/stock-pickings\\?")}),
+             QStringList());
     s.server().clearFaults();
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
   }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <utility>
 
+#include "core/state/posting.h"
+
 // The base of every state holder: one `stateChanged()` for whatever the holder publishes and one
 // closed flag. The state itself lives in a StateCell member; QML reads flattened properties whose
 // NOTIFY is `stateChanged`. A one-shot message for the user goes out through `messageRaised`:
@@ -40,20 +42,12 @@ class StateHolder : public QObject {
   // failure.
   virtual bool showsLoadFailure() const { return false; }
 
-  // Whether a posting of the holder (a change sent to the server) is on its way; it changes
-  // with `stateChanged`. The page host shows that it is.
-  virtual bool posting() const { return false; }
-
  Q_SIGNALS:
   void stateChanged();
   // A message in the current language, shown in place of the one on screen: for the snack
   // bars' default time, or for their shorter toast time when `toast`. An empty text only takes
   // the one on screen away.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
-  // A posting was handed over from the page (sent now, or set to follow the one on its way):
-  // the page's scan field takes the keys back at once, so that a scan made while it is on its
-  // way is the page's next look-up, not glued onto the number just entered.
-  void postingSent();
 
  protected:
   explicit StateHolder(QObject* parent = nullptr) : QObject(parent) {}
@@ -63,9 +57,12 @@ class StateHolder : public QObject {
                     bool toast = false) {
     if (!closed_ && !text.isEmpty()) Q_EMIT messageRaised(text, kind, toast);
   }
-  void announcePostingSent() {
-    if (!closed_) Q_EMIT postingSent();
-  }
+  // A change handed over to the server (sent now, or set to follow the one on its way), once
+  // the input was checked: kept until its answer is in. Every posting of a holder starts here,
+  // so that the page the worker acted on shows it is on its way and its scan field has the keys
+  // back at once: a scan made meanwhile is the page's next look-up, not glued onto the number
+  // just entered (see Posting). Nothing once the holder is closed.
+  Posting startPosting() const { return closed_ ? Posting() : Posting::begin(); }
   // Takes the message on screen away unless the holder is closed.
   void dismissMessage() {
     if (!closed_) Q_EMIT messageRaised(QString(), MessageKind::Plain, false);

@@ -123,6 +123,14 @@ void PageKeysAttached::setHome(bool home) {
   Q_EMIT homeChanged();
 }
 
+void PageKeysAttached::setPosting(bool posting) {
+  if (posting == posting_) return;
+  posting_ = posting;
+  Q_EMIT postingChanged();
+  // The page's work ended once its last posting is through (the reading after it too).
+  if (!posting_) workEnded();
+}
+
 bool PageKeysAttached::mayTakeKeys() const {
   QQuickItem* it = item();
   if (!it || !it->window() || !it->isVisible() || !it->isEnabled()) return false;
@@ -225,7 +233,9 @@ void PageKeys::settleWindowOf(QQuickItem* item, Settle why) {
 void PageKeys::track(QQuickItem* now) {
   if (last_) disconnect(last_, nullptr, this, nullptr);
   last_ = now;
-  lastInModal_ = ModalPopups::inModal(overlayOf(window_), now);
+  QQuickItem* overlay = overlayOf(window_);
+  lastInModal_ = ModalPopups::inModal(overlay, now);
+  if (heldByControl(overlay, now) && !inOverlay(overlay, now)) lastControl_ = now;
   // The control that holds the keys goes away or is switched off: the page takes them back.
   if (now) {
     connect(now, &QQuickItem::visibleChanged, this, [this] { settleSoon(Settle::Fallen); });
@@ -289,6 +299,24 @@ void PageKeys::settle() {
   // The click's control let the keys go already (to a field the click revealed, a page it
   // opened): that stays.
   if (why == Settle::Clicked && (!focus || focus != clicked_ || !top->isAncestorOf(focus))) return;
+  if (!field && !held) {
+    // The control of the page that had the keys went away with its action (a one-way action
+    // whose button is hidden or still off once its work ended): the work goes on at the page's
+    // next control, not at the window's first one. One that is on again once its work ended
+    // takes them back: the worker goes on where they were.
+    QQuickItem* onTo = nextAfterGone(top, why);
+    if (!onTo && why == Settle::WorkEnded && lastControl_ && top->isAncestorOf(lastControl_) &&
+        heldByControl(overlay, lastControl_))
+      onTo = lastControl_;
+    if (onTo) {
+      switchedOff_.clear();
+      moving_ = true;
+      giveKeys(onTo, false);
+      moving_ = false;
+      track(window_->activeFocusItem());
+      return;
+    }
+  }
   if (why == Settle::WorkEnded) {
     if (!field || (held && focus != field && editsText(focus))) return;
     // Work that ends while the next code is already being typed into the home field (an answer
@@ -319,6 +347,25 @@ void PageKeys::settle() {
   }
   moving_ = false;
   track(window_->activeFocusItem());
+}
+
+QQuickItem* PageKeys::nextAfterGone(QQuickItem* top, Settle why) const {
+  // Only once the work ended: a control may hide or switch off while its action runs, and come
+  // back when it ends (Qt gives a control switched off the keys again once it is on).
+  QQuickItem* gone = lastControl_;
+  if (why != Settle::WorkEnded || !gone || !top->isAncestorOf(gone)) return nullptr;
+  if (const PageKeysAttached* page = attachedTo(top); page && page->posting()) return nullptr;
+  if (gone->isVisible() && gone->isEnabled()) return nullptr;
+  QQuickItem* overlay = overlayOf(window_);
+  QQuickItem* item = gone;
+  // The chain runs through the whole window; a round of it ends the search.
+  for (int step = 0; step < 1000; ++step) {
+    QQuickItem* next = item->nextItemInFocusChain(true);
+    if (!next || next == item || next == gone) return nullptr;
+    item = next;
+    if (top->isAncestorOf(item) && heldByControl(overlay, item)) return item;
+  }
+  return nullptr;
 }
 
 void PageKeys::giveBack() {

@@ -17,6 +17,8 @@ class PageKeysAttached : public QObject {
   QML_ANONYMOUS
   Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
   Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
+  // On the item that hosts a page: a posting of the page is on its way.
+  Q_PROPERTY(bool posting READ posting WRITE setPosting NOTIFY postingChanged)
 
  public:
   explicit PageKeysAttached(QObject* parent);
@@ -28,6 +30,8 @@ class PageKeysAttached : public QObject {
   void setOnTop(bool onTop);
   bool home() const { return home_; }
   void setHome(bool home);
+  bool posting() const { return posting_; }
+  void setPosting(bool posting);
 
   // Whether the item may take the keys now: it shows, and it lies on the page on top (or in a
   // dialog or sheet) and not behind an open dialog or sheet.
@@ -46,11 +50,13 @@ class PageKeysAttached : public QObject {
  Q_SIGNALS:
   void topChanged();
   void homeChanged();
+  void postingChanged();
 
  private:
   bool page_ = false;
   bool onTop_ = false;
   bool home_ = false;
+  bool posting_ = false;
 };
 
 // Where the keys go in a window of pages: a scanner types into whatever holds the keyboard focus,
@@ -67,6 +73,9 @@ class PageKeysAttached : public QObject {
 //   whatever the button's own focus policy.
 // - On a page with no home field, a control switched off while its action runs keeps its place:
 //   Qt gives it the keys again once it is switched on, and the page does not take them meanwhile.
+//   A control that is hidden or still off once the page's work ended (a one-way action such as
+//   cancelling a wave) hands them to the page's next control in Tab order, so the work goes on
+//   there and not at the window's first control.
 // - A dialog or sheet that opens with no input focused gives the focus to its first input; a
 //   question (a dialog without one) gives it to the choice that changes nothing, its first
 //   outlined button, so that a deliberate Enter never answers yes.
@@ -131,6 +140,10 @@ class PageKeys : public QObject {
   void settle();
   // The focus went where it may not be: back to the open dialog, or to the page on top.
   void giveBack();
+  // On `top` without a home field, once the page's work ended (and no posting of it is on its
+  // way): the control after the one that had the keys last, in Tab order, when that one is
+  // hidden or off; null otherwise.
+  QQuickItem* nextAfterGone(QQuickItem* top, Settle why) const;
   // The first input of the modal popup that holds `item`, when the popup holds the focus on no
   // control yet.
   void focusFirstInput();
@@ -143,6 +156,8 @@ class PageKeys : public QObject {
   bool leftModal_ = false;
   // The control that held the keys and was switched off (a button while its action runs).
   QPointer<QQuickItem> switchedOff_;
+  // The control of a page that held the keys last (not one in a dialog or sheet).
+  QPointer<QQuickItem> lastControl_;
   // The control that a click gave the keys to.
   QPointer<QQuickItem> clicked_;
   QTimer settleTimer_;

@@ -65,6 +65,47 @@ Item {
 }
 )";
 
+// A page without a scan field, whose first button acts one way: as `oneWay` says, it hides
+// itself, switches itself off for good, or asks first and hides once the answer is yes.
+const QByteArray kActionsPage = R"(import QtQuick
+import QtQuick.Controls
+import Tarvolt
+Item {
+    property PageEntry entry
+    property int clicks: 0
+    property string oneWay: ""
+    Column {
+        Button {
+            id: once
+            objectName: "once"
+            text: "once"
+            onClicked: {
+                clicks += 1;
+                if (oneWay === "hides") once.visible = false;
+                else if (oneWay === "switches off") once.enabled = false;
+                else ask.open();
+            }
+        }
+        Button { objectName: "next"; text: "next" }
+        Button { objectName: "last"; text: "last" }
+    }
+    Dialog {
+        id: ask
+        title: "Run it?"
+        closesOnPressOutside: false
+        footer: DialogButtonBox {
+            Button { flat: true; text: "No"; onClicked: ask.close() }
+            Button {
+                objectName: "askYes"
+                highlighted: true
+                text: "Yes"
+                onClicked: { ask.close(); once.visible = false; }
+            }
+        }
+    }
+}
+)";
+
 // The window over a router without sign-in rules: the page above at "/login", and a second copy
 // of it that is pushed above the first at "/scan".
 struct Keys {
@@ -211,6 +252,49 @@ class TestPageKeys : public QObject {
     k.turns();
     k.type(QStringLiteral("2"), true);
     QCOMPARE(home->property("submittedCode").toString(), QStringLiteral("B2"));
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // A button pressed by keys that went away with its action once the page's work ended (hidden,
+  // switched off for good, hidden by the answer to its question) hands the keys to the page's
+  // next control: the next Tab goes on from there, not from the window's first control.
+  void aOneWayActionLeavesTheKeysOnTheNextControl_data() {
+    QTest::addColumn<QString>("oneWay");
+    QTest::newRow("the button hides") << "hides";
+    QTest::newRow("the button stays off") << "switches off";
+    QTest::newRow("the answer to its question hides the button") << "asks";
+  }
+  void aOneWayActionLeavesTheKeysOnTheNextControl() {
+    QFETCH(QString, oneWay);
+    Keys k(files_.page("Page.qml", kActionsPage));
+    QVERIFY(k.window());
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = k.page()));
+    page->setProperty("oneWay", oneWay);
+    QQuickItem* once = k.item(page, QStringLiteral("once"));
+    QVERIFY(once);
+    for (int i = 0; i < 10 && k.focused() != once; ++i) QTest::keyClick(k.window(), Qt::Key_Tab);
+    QCOMPARE(k.focused(), once);
+
+    QTest::keyClick(k.window(), Qt::Key_Space);
+    QCOMPARE(page->property("clicks").toInt(), 1);
+    if (oneWay == QLatin1String("asks")) {
+      QQuickItem* yes = nullptr;
+      QTRY_VERIFY((yes = itemNamed(k.window()->contentItem(), QStringLiteral("askYes"), true)));
+      k.turns();
+      QTest::keyClick(k.window(), Qt::Key_Tab);
+      QTRY_COMPARE(k.focused(), yes);
+      QTest::keyClick(k.window(), Qt::Key_Space);
+      QTRY_VERIFY(!yes->isVisible());
+    }
+    // The page's work ends with its message.
+    k.turns();
+    Q_EMIT k.router->top()->messageRaised(QStringLiteral("done"), StateHolder::MessageKind::Plain,
+                                          false);
+    QQuickItem* next = k.item(page, QStringLiteral("next"));
+    QTRY_COMPARE(k.focused(), next);
+    QTest::keyClick(k.window(), Qt::Key_Tab);
+    QCOMPARE(k.focused(), k.item(page, QStringLiteral("last")));
     QCOMPARE(k.warnings, QStringList());
   }
 

@@ -89,6 +89,7 @@ QCoro::Task<void> ApprovalCubit::act(std::function<QCoro::Task<void>()> action,
   if (!shown) co_return;
   std::optional<InFlight::Scope> busy = decisions_.tryBegin();
   if (!busy) co_return;
+  const Posting posting = startPosting();
   CoGuard guard(this);
   state_.publish(shown->copyWith(std::nullopt, true));
   QCoro::Task<void> call = action();

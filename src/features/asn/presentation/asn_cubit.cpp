@@ -285,6 +285,7 @@ QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_pt
 QCoro::Task<bool> AsnCubit::receive(qint64 asnId, QList<ReceiveLineDraft> lines) {
   const std::optional<AsnDetailReady> start = beginAction();
   if (!start) co_return false;
+  const Posting posting = startPosting();
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
   const auto sent =
@@ -296,6 +297,7 @@ QCoro::Task<bool> AsnCubit::receive(qint64 asnId, QList<ReceiveLineDraft> lines)
 QCoro::Task<bool> AsnCubit::putaway(qint64 asnId, QList<PutawayLineDraft> lines) {
   const std::optional<AsnDetailReady> start = beginAction();
   if (!start) co_return false;
+  const Posting posting = startPosting();
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
   const auto sent = co_await outcomeOf(repository_.putaway(asnId, std::move(lines)));
@@ -306,6 +308,7 @@ QCoro::Task<bool> AsnCubit::putaway(qint64 asnId, QList<PutawayLineDraft> lines)
 QCoro::Task<void> AsnCubit::confirmDeclareNames(qint64 asnId, QList<DeclareNameLine> lines) {
   const std::optional<AsnDetailReady> start = beginAction();
   if (!start) co_return;
+  const Posting posting = startPosting();
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
   const auto sent = co_await outcomeOf(repository_.confirmDeclareNames(asnId, std::move(lines)));

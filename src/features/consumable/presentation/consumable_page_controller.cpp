@@ -88,6 +88,7 @@ QCoro::Task<void> ConsumablePageController::adjustTask(qint64 id, bool stockIn,
   if (input.quantity <= 0) co_return;
   auto busy = inFlight_.tryBegin(QString::number(id));
   if (!busy) co_return;
+  const Posting posting = startPosting();
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = adjustments_.begin();
   const Outcome<void> adjusted = co_await outcomeOf(repository_.adjust(

@@ -53,8 +53,8 @@ void CycleCountPageController::holderChanged() {
   if (isClosed()) return;
   rebuild();
   if (deferred_ && !busy()) {
-    const DeferredCount next = *std::exchange(deferred_, std::nullopt);
-    submitOrDefer(next.task, next.counted, next.remark);
+    DeferredCount next = *std::exchange(deferred_, std::nullopt);
+    submitOrDefer(next.task, next.counted, next.remark, std::move(next.posting));
   }
   const CycleCountReady* r = ready();
   if (r && r->message) {
@@ -346,24 +346,24 @@ bool CycleCountPageController::submitPanel() {
 }
 
 bool CycleCountPageController::submitOrDefer(const CountTaskInfo& task, qint64 counted,
-                                             QString remark) {
+                                             QString remark, Posting posting) {
   if (sending_ == task.id || (deferred_ && deferred_->task.id == task.id)) return false;
   // Counted meanwhile and queued (the panel still held the task): a second count is not taken.
   if (countWaits(task.id, true)) return false;
   if (busy() || deferred_) {
     // One count waits at a time: a third typed meanwhile is not taken, as before.
     if (deferred_) return false;
-    deferred_ = DeferredCount{task, counted, std::move(remark)};
-    announcePostingSent();
+    deferred_ = DeferredCount{task, counted, std::move(remark), startPosting()};
     return true;
   }
-  detached(submitTask(task, counted, std::move(remark)), QStringLiteral("cycle count submission"));
-  announcePostingSent();
+  detached(submitTask(task, counted, std::move(remark), std::move(posting)),
+           QStringLiteral("cycle count submission"));
   return true;
 }
 
 QCoro::Task<void> CycleCountPageController::submitTask(CountTaskInfo task, qint64 counted,
-                                                       QString remark) {
+                                                       QString remark, Posting posting) {
+  if (!posting.isRunning()) posting = startPosting();
   auto guard = CoGuard(this);
   sending_ = task.id;
   const bool taken = co_await cubit_->submitCount(task, counted, std::move(remark));

@@ -130,13 +130,14 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   // count was taken (sent or queued); a refused count keeps what was typed.
   Q_INVOKABLE bool submitPanel();
 
-  QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark);
+  // Sends the count, as the posting `posting` (one of its own when that is not running).
+  QCoro::Task<void> submitTask(CountTaskInfo task, qint64 counted, QString remark,
+                               Posting posting = {});
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
-  bool posting() const override { return busy(); }
   QCoro::Task<void> rereadQuietly() override;
 
   void close() override;
@@ -151,7 +152,8 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   // Sends a count now, or once the page is no longer busy (the reading after the last count):
   // a scanner user types the next count before that reading has landed. False when the same
   // task's count is already being sent.
-  bool submitOrDefer(const CountTaskInfo& task, qint64 counted, QString remark);
+  bool submitOrDefer(const CountTaskInfo& task, qint64 counted, QString remark,
+                     Posting posting = {});
   const CycleCountReady* ready() const;
   QList<CountPlanInfo> activePlans() const;
   // Whether a count of the task waits in the offline queue; said to the user when `tell`.
@@ -171,6 +173,8 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
     CountTaskInfo task;
     qint64 counted = 0;
     QString remark;
+    // Handed over when the count was typed: on its way from then on.
+    Posting posting;
   };
   std::optional<DeferredCount> deferred_;
   // The task whose count is being sent.

@@ -45,6 +45,7 @@ QCoro::Task<void> LoadingCreateController::submitTask(LoadingCreateForm form) {
   }
   auto guard = CoGuard(this);
   setCreating(true);
+  const Posting posting = startPosting();
   std::optional<LoadingListInfo> made;
   QString failure;
   try {

@@ -147,6 +147,7 @@ QCoro::Task<bool> LoadingDetailController::confirm(QString title, QString text) 
 QCoro::Task<void> LoadingDetailController::runStatusAction(StatusCall action, QString success) {
   auto guard = CoGuard(this);
   setBusy(true);
+  const Posting posting = startPosting();
   auto done = qScopeGuard([&] {
     if (guard) setBusy(false);
   });
@@ -169,6 +170,7 @@ QCoro::Task<void> LoadingDetailController::runStatusAction(StatusCall action, QS
 QCoro::Task<void> LoadingDetailController::runLinesAction(LinesCall action, QString success) {
   auto guard = CoGuard(this);
   setBusy(true);
+  const Posting posting = startPosting();
   auto done = qScopeGuard([&] {
     if (guard) setBusy(false);
   });

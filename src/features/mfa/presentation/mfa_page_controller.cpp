@@ -123,6 +123,7 @@ QCoro::Task<void> MfaPageController::startEnrollTask() {
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
+  const Posting posting = startPosting();
   std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
     const MfaEnrollStart started = co_await repository().startEnroll();
     co_return [started](MfaPageState& s) { s.pending = started; };
@@ -134,6 +135,7 @@ QCoro::Task<void> MfaPageController::confirmEnrollTask(QString code) {
   if (!shown() || !state().pending) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
+  const Posting posting = startPosting();
   CoGuard guard(this);
   const QString operationId = state().pending->operationId;
   // Codes follow the confirmation at once. The enrolment stands once the server took the code,
@@ -163,6 +165,7 @@ QCoro::Task<void> MfaPageController::generateBackupCodesTask() {
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
+  const Posting posting = startPosting();
   std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
     const MfaBackupCodes codes = co_await repository().generateBackupCodes();
     co_return [codes](MfaPageState& s) { s.backupCodes = codes; };
@@ -188,6 +191,7 @@ QCoro::Task<void> MfaPageController::disableTask() {
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("The disable question"));
   }
   if (!guard || !shown() || !confirmed) co_return;
+  const Posting posting = startPosting();
   std::function<QCoro::Task<Change>()> call = [this]() -> QCoro::Task<Change> {
     co_await repository().disable();
     co_return [](MfaPageState& s) {

@@ -121,6 +121,7 @@ QCoro::Task<void> InboxCubit::markRead(qint64 id) {
   InboxState marking = state();
   marking.busy = true;
   state_.publish(std::move(marking));
+  const Posting posting = startPosting();
 
   // Named, not braced in the awaited call: GCC 12 mishandles such temporaries in coroutines.
   QList<qint64> ids;
@@ -150,6 +151,7 @@ QCoro::Task<void> InboxCubit::markAllRead() {
   InboxState marking = start;
   marking.busy = true;
   state_.publish(std::move(marking));
+  const Posting posting = startPosting();
 
   QList<qint64> all;
   QCoro::Task<void> call = repository_.markAsRead(std::move(all));

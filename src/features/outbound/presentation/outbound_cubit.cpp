@@ -102,6 +102,7 @@ QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, Q
   if (!working) co_return;
   std::optional<InFlight::Scope> busy = actions_.tryBegin();
   if (!busy) co_return;
+  const Posting posting = startPosting();
   runningAction_ = name;
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
@@ -197,6 +198,7 @@ QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath,
   if (!working) co_return;
   std::optional<InFlight::Scope> busy = photos_.tryBegin();
   if (!busy) co_return;
+  const Posting posting = startPosting();
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
   QString key = QStringLiteral("outboundPhotoSaved");

@@ -2,6 +2,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/state/posting.h"
 #include "features/profile/domain/profile_repository.h"
 #include "features/profile/presentation/profile_rules.h"
 #include "l10n/s.h"
@@ -49,6 +50,7 @@ QCoro::Task<void> ContactBindingForm::sendCodeTask() {
   if (closed_ || contact.isEmpty() || !canSend()) co_return;
   CoGuard guard(this);
   setSubmitting(true);
+  const Posting posting = Posting::begin();
   QString failed;
   try {
     co_await repository_.sendContactVerification(contact, phone_);
@@ -70,6 +72,7 @@ QCoro::Task<void> ContactBindingForm::submitTask() {
   if (closed_ || submitting_ || contact.isEmpty() || code.isEmpty()) co_return;
   CoGuard guard(this);
   setSubmitting(true);
+  const Posting posting = Posting::begin();
   QString failed;
   try {
     co_await repository_.bindContact(code, contact, phone_);

@@ -171,6 +171,7 @@ QCoro::Task<void> ProfilePageController::runAction(std::function<QCoro::Task<voi
   if (!shown()) co_return;
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
+  const Posting posting = startPosting();
   CoGuard guard(this);
   QString failed;
   try {
@@ -314,6 +315,7 @@ QCoro::Task<void> ProfilePageController::signOutTask() {
   // the row cannot start a second sign-out.
   auto running = inFlight_.tryBegin();
   if (!running) co_return;
+  const Posting posting = startPosting();
   update([](ProfilePageState& s) { s.signingOut = true; });
   AuthRepository& auth = parts_.auth;
   try {

@@ -84,6 +84,7 @@ QCoro::Task<void> RmaCubit::openByNumber(QString number) {
 
 QCoro::Task<void> RmaCubit::act(qint64 rmaId, std::function<QCoro::Task<void>()> send,
                                 QString successKey) {
+  const Posting posting = startPosting();
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = sessions_.begin();
   // Only a plain detail comes back after a failed action; a success not yet cleared does not.

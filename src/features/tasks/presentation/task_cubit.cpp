@@ -99,6 +99,7 @@ QCoro::Task<void> TaskCubit::runAction(TaskAction action, qint64 taskId) {
   // task's new status.
   auto running = busy_.tryBegin(QString::number(taskId));
   if (!running) co_return;
+  const Posting posting = startPosting();
   CoGuard guard(this);
   // A list still loading is older than this step: the reload after it, or its failure, decides.
   const RequestGenerations::Ticket ticket = loads_.begin();

@@ -198,6 +198,7 @@ void WaveCubit::failAction(const WaveDetailReady& start, std::optional<WaveInfo>
 QCoro::Task<void> WaveCubit::run(qint64 id) {
   const std::optional<WaveDetailReady> start = beginAction();
   if (!start) co_return;
+  const Posting posting = startPosting();
   // An older read still on its way must not cover what this run shows.
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
@@ -217,6 +218,7 @@ QCoro::Task<void> WaveCubit::run(qint64 id) {
 QCoro::Task<void> WaveCubit::cancel(qint64 id) {
   const std::optional<WaveDetailReady> start = beginAction();
   if (!start) co_return;
+  const Posting posting = startPosting();
   const RequestGenerations::Ticket ticket = details_.begin();
   CoGuard guard(this);
   QString number = start->wave.id == id ? start->wave.number : QString();

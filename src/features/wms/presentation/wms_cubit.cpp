@@ -219,6 +219,7 @@ QCoro::Task<void> WmsCubit::toggleFreeze() {
   const InventoryInfo stock = *r->inventory;
   const WmsPostingTarget target{r->selectedWarehouseCode.value_or(QString()), r->currentSku, stock};
   update({.submitting = true});
+  const Posting posting = startPosting();
   // Named, not a conditional inside co_await: GCC 12 destroys such a temporary task twice.
   QCoro::Task<void> toggle = stock.frozen ? repository_.unfreezeQuant(stock.quantId)
                                           : repository_.freezeQuant(stock.quantId);
@@ -249,6 +250,7 @@ QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff, WmsPostingTarget target
   }
   const StocktakeDraft draft{target.warehouseCode, target.stock.productCode, diff};
   update({.submitting = true});
+  const Posting posting = startPosting();
   const WmsRepository::ReplayKey firstAttempt;
   const PostingProgress fromStart;
   const Outcome<void> posted =
@@ -283,6 +285,7 @@ QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWa
   const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode, target.stock.productCode,
                                     quantity};
   update({.submitting = true});
+  const Posting posting = startPosting();
   const WmsRepository::ReplayKey firstAttempt;
   const PostingProgress fromStart;
   const Outcome<void> posted =

@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/camera/captured_file.h"
+#include "core/state/posting.h"
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/outbound/presentation/outbound_messages.h"
 
@@ -83,6 +84,7 @@ QCoro::Task<void> CartonPhotoSheetModel::takePhotoTask(int row) {
     co_return;
   }
   setBusyCarton(cartonId);
+  const Posting posting = Posting::begin();
   // Copied out: the sheet may go while the upload runs.
   OutboundRepository& repository = *parts_.repository;
   const std::function<void(const QString&)> toast = parts_.toast;

@@ -4,6 +4,7 @@
 #include "core/async/detached.h"
 #include "core/errors/describe_failure.h"
 #include "core/input/serial_numbers.h"
+#include "core/state/posting.h"
 #include "core/widgets/ui_steps.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "features/serial/domain/serial_repository.h"
@@ -58,6 +59,7 @@ QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
   if (serials.isEmpty() || !repository || pickingId_ == 0) co_return;
   auto running = captures_.tryBegin();
   if (!running) co_return;
+  const Posting posting = Posting::begin();
   auto guard = CoGuard(this);
   // The page may go while the call runs; then nobody is told.
   QPointer<OutboundPageController> page = controller_;
