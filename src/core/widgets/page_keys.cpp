@@ -358,14 +358,23 @@ QQuickItem* PageKeys::nextAfterGone(QQuickItem* top, Settle why) const {
   if (gone->isVisible() && gone->isEnabled()) return nullptr;
   QQuickItem* overlay = overlayOf(window_);
   QQuickItem* item = gone;
+  QQuickItem* first = nullptr;
+  const QString name = gone->objectName();
   // The chain runs through the whole window; a round of it ends the search.
   for (int step = 0; step < 1000; ++step) {
     QQuickItem* next = item->nextItemInFocusChain(true);
-    if (!next || next == item || next == gone) return nullptr;
+    if (!next || next == item || next == gone || next == first) break;
     item = next;
-    if (top->isAncestorOf(item) && heldByControl(overlay, item)) return item;
+    if (!top->isAncestorOf(item) || !heldByControl(overlay, item)) continue;
+    // The same control of the next row or card (approve after approve): the worker goes on with
+    // the next one rather than with the card itself.
+    if (!name.isEmpty() && item->objectName() == name) return item;
+    if (!first) {
+      first = item;
+      if (name.isEmpty()) return first;
+    }
   }
-  return nullptr;
+  return first;
 }
 
 void PageKeys::giveBack() {
