@@ -229,6 +229,8 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     co_await running.finish(PostingEnd::queued);
     throw WmsQueuedOfflineFailure();
   }
+  // The application ended while a record was changed: the queue may be gone.
+  if (!guard) std::rethrow_exception(failure);
   try {
     const QJsonObject stored = payload(*progress);
     co_await outbox_.enqueue(kind, stored, key);
