@@ -257,7 +257,9 @@ class TestKeyboardControls : public QObject {
     // The older look-up, by keys: the record shown is that number's again.
     QVERIFY(screen.tabTo("serialHistoryRow1"));
     screen.key(Qt::Key_Return);
-    QTRY_VERIFY(!screen.shown("serialPickingLink"));
+    // The record shown goes as the look-up starts: the older number's record, with its receipt
+    // link and no picking link, is there only once the answer is.
+    QTRY_VERIFY(screen.shown("serialAsnLink") && !screen.shown("serialPickingLink"));
 
     QVERIFY(screen.tabTo("serialAsnLink"));
     screen.key(Qt::Key_Return);

@@ -187,6 +187,9 @@ class TestOutboundPageDialogs : public QObject {
         QTRY_VERIFY(!screen.present(inside));
       }
       QTRY_VERIFY(screen.scanField()->hasActiveFocus());
+      // The page hands its scan field the keys in a turn of its own, selecting the old text: a
+      // scan typed before that turn loses what the selection then covers.
+      QVERIFY(screen.idle());
       screen.app->snackBars()->clear();
       QVERIFY(screen.scan(QStringLiteral("OUT-20261214-007")));
       QVERIFY(screen.scan(number));

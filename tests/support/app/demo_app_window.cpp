@@ -197,8 +197,8 @@ bool DemoAppWindow::settled(const QStringList& busy) {
     return true;
   });
   if (!quiet || !idle()) return false;
-  QTest::qWait(150);
-  return true;
+  // Every answer on its way has arrived, so that none arrives after the window has gone.
+  return QTest::qWaitFor([this] { return client.callsInFlight() == 0; });
 }
 
 QString DemoAppWindow::snack() const {

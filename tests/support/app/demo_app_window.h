@@ -117,8 +117,8 @@ struct DemoAppWindow {
   // --- Waiting
   // Waits until no page slides and no popup is in its entrance or exit.
   bool idle() const { return waitForStackIdle(window); }
-  // Waits until none of the named busy indicators shows and the window is at rest, then a short
-  // turn for answers already on their way, so that none arrives after the window has gone.
+  // Waits until none of the named busy indicators shows, the window is at rest and every API call
+  // on its way is answered, so that no answer arrives after the window has gone.
   bool settled(const QStringList& busy);
 
   // --- The demo server and the toasts

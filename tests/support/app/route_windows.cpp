@@ -153,8 +153,14 @@ bool waitForRest(const DemoAppWindow& screen, int quietMs, int timeoutMs) {
   const QMetaObject::Connection frames = QObject::connect(
       screen.window, &QQuickWindow::frameSwapped, screen.window,
       [&] { lastFrame = clock.elapsed(); }, Qt::DirectConnection);
-  const bool rested =
-      QTest::qWaitFor([&] { return clock.elapsed() - lastFrame >= quietMs; }, timeoutMs);
+  // A read still on its way is not rest, however long the screen has been still: on a busy
+  // machine an answer can take longer than the quiet spell, and the page changes once it is there.
+  const bool rested = QTest::qWaitFor(
+      [&] {
+        if (screen.client.callsInFlight() > 0) lastFrame = clock.elapsed();
+        return clock.elapsed() - lastFrame >= quietMs;
+      },
+      timeoutMs);
   QObject::disconnect(frames);
   return rested;
 }

@@ -55,9 +55,9 @@ QStringList runSideBySide(const char* function, const QList<Share>& shares, int 
 QStringList visitEach(DemoAppWindow& screen, const Share& share,
                       const std::function<QStringList(const QString& location)>& visit);
 
-// Waits until the window has presented no frame for `quietMs` (a page that has slid in, loaded
-// and drawn its answer rests; a busy machine only makes it later), for `timeoutMs` at most. False
-// when it never rests that long.
+// Waits until no API call is on its way and the window has presented no frame for `quietMs` since
+// (a page that has slid in, loaded and drawn its answer rests; a busy machine only makes it later),
+// for `timeoutMs` at most. False when it never rests that long.
 bool waitForRest(const DemoAppWindow& screen, int quietMs, int timeoutMs);
 
 }  // namespace route_windows

@@ -10,6 +10,7 @@
 #include "core/transport/http/http_client_transport.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "support/session/await_task.h"
+#include "support/session/counting_transport.h"
 
 const QByteArray DemoClient::kAesKey = "TarvoltDemoKey16";
 
@@ -45,7 +46,8 @@ DemoClient::DemoClient() {
   r.registerSingleton(std::move(cache));
   awaitTask(tokens_->init());
   r.registerSingleton(createHttpClient(r));
-  transport_ = std::make_unique<HttpClientTransport>(r.get<HttpClient>());
+  transport_ = std::make_unique<CountingTransport>(
+      std::make_unique<HttpClientTransport>(r.get<HttpClient>()));
   r.registerSingleton(std::make_unique<ApiClient>(*transport_));
   r.registerLazySingleton<AuthRepository>([&r] { return createAuthRepositoryImpl(r); });
 }
@@ -56,6 +58,10 @@ DemoClient::~DemoClient() {
   registry_.reset();
   transport_.reset();
   server_.reset();
+}
+
+int DemoClient::callsInFlight() const {
+  return transport_->callsInFlight();
 }
 
 ApiClient& DemoClient::api() {

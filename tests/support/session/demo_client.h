@@ -8,7 +8,7 @@
 #include "support/test_registry.h"
 
 class ApiClient;
-class HttpClientTransport;
+class CountingTransport;
 class UserAuthCache;
 
 // A signed-out client against a fresh local demo server: the configuration points at the server,
@@ -33,6 +33,8 @@ class DemoClient {
   ServiceRegistry& registry() { return **registry_; }
   UserAuthCache& tokens() { return *tokens_; }
   ApiClient& api();
+  // The API calls sent and not yet answered.
+  int callsInFlight() const;
 
   MemoryPreferenceStore prefs;
   MemorySecretStore secrets;
@@ -40,6 +42,6 @@ class DemoClient {
  private:
   std::unique_ptr<FakeWmsServer> server_;
   std::unique_ptr<ScopedTestRegistry> registry_;
-  std::unique_ptr<HttpClientTransport> transport_;
+  std::unique_ptr<CountingTransport> transport_;
   UserAuthCache* tokens_ = nullptr;
 };
