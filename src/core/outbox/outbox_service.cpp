@@ -159,6 +159,23 @@ void takeRemovals(Side& side, Report& report) {
   report.removalsLost = !lost.isEmpty();
 }
 
+// Runs `job` on the store's thread (opening the store first), keeping its answer or what it
+// threw, and what its commits did to the removals gathered.
+template <class Side, class Args, class Report, class Job, class Answer>
+void runJob(Side& side, const Args& args, Report& report, const Job& job, Answer& answer,
+            std::exception_ptr& error) {
+  try {
+    openIfNeeded(side, args, report);
+    if constexpr (std::is_void_v<decltype(job(side))>)
+      job(side);
+    else
+      answer = job(side);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  takeRemovals(side, report);
+}
+
 }  // namespace
 
 template <class Job>
@@ -172,18 +189,7 @@ auto OutboxService::_inStore(const Job& job)
   const OpenArgs args = _openArgs();
   // Everything the job touches lives in this frame or on the store's thread; the frame stays
   // until the job has run.
-  StoreAwaiter run{storeThread_.get(), [&] {
-                     try {
-                       openIfNeeded(*side, args, report);
-                       if constexpr (std::is_void_v<Answer>)
-                         job(*side);
-                       else
-                         answer = job(*side);
-                     } catch (...) {
-                       error = std::current_exception();
-                     }
-                     takeRemovals(*side, report);
-                   }};
+  StoreAwaiter run{storeThread_.get(), [&] { runJob(*side, args, report, job, answer, error); }};
   co_await run;
   _afterStore(report);
   if (error) std::rethrow_exception(error);
@@ -198,18 +204,7 @@ auto OutboxService::_storeNow(const Job& job) -> decltype(job(std::declval<Store
   StoreReport report;
   StoreSide* side = side_.get();
   const OpenArgs args = _openArgs();
-  storeThread_->runNow([&] {
-    try {
-      openIfNeeded(*side, args, report);
-      if constexpr (std::is_void_v<Answer>)
-        job(*side);
-      else
-        answer = job(*side);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    takeRemovals(*side, report);
-  });
+  storeThread_->runNow([&] { runJob(*side, args, report, job, answer, error); });
   _afterStore(report);
   if (error) std::rethrow_exception(error);
   if constexpr (!std::is_void_v<Answer>) return std::move(*answer);
