@@ -125,7 +125,10 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
   QStringList faults = longPressesWithoutKey(screen.root(), screen);
   QQuickItem* start = nullptr;
   QSet<QQuickItem*> seen;
+  // Where the Tab came from, told with a fault: a stop that lost the keys names its cause there.
+  QString from;
   for (int i = 0; i < 120; ++i) {
+    from = describe(screen.focused());
     screen.key(Qt::Key_Tab);
     QQuickItem* item = screen.focused();
     if (item && item == start) break;
@@ -140,7 +143,9 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
       qWarning("%s: %s", qPrintable(fault), qPrintable(describe(item)));
       continue;
     }
-    if (!fault.isEmpty()) faults << fault + QStringLiteral(": ") + describe(item);
+    if (!fault.isEmpty())
+      faults << fault + QStringLiteral(": ") + describe(item) + QStringLiteral(" (Tab from ") +
+                    from + QLatin1Char(')');
   }
   if (!faults.isEmpty()) return faults;
   if (scanning) {
