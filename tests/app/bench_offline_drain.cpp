@@ -7,6 +7,10 @@
 // the notice list and a notice, the wave list and a wave, the cycle counts and the outbound page
 // stacked above it, then home shown again), which follow every change the drain makes.
 //
+// bench_offline_drain [rounds=3] drains in the window that many times each way, in turn (only "/"
+// open, then the pages open), and prints each pair and the median of each: one pair alone swings
+// with the disk's syncs by more than the pages cost.
+//
 // bench_offline_drain --against <another build's bench_offline_drain> [rounds=3] runs this
 // program and the other one in turn, each as a process of its own, round after round, and prints
 // their figures side by side with the load average at the start of each run: two builds of the
@@ -166,7 +170,7 @@ RunFigures runOnce(const QString& program) {
   figures.load = loadAverage();
   QProcess run;
   run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  run.start(program, {});
+  run.start(program, {QStringLiteral("1")});
   if (!run.waitForFinished(30 * 60 * 1000)) return figures;
   const QString text = QString::fromUtf8(run.readAllStandardOutput());
   const auto figure = [&text](const QString& label) {
@@ -251,24 +255,45 @@ int main(int argc, char** argv) {
       Qt::BlockingQueuedConnection);
   const QString baseUrl = server->baseUrl();
 
+  const int rounds = std::max(1, args.isEmpty() ? 3 : args[0].toInt());
   const double loadBefore = loadAverage();
   const double queue = queueDrain(dir.filePath(QStringLiteral("queue.sqlite")));
-  const RealFigures real = realDrain(dir.filePath(QStringLiteral("real.sqlite")), baseUrl);
-  const RealFigures paged =
-      realDrain(dir.filePath(QStringLiteral("paged.sqlite")), baseUrl, /*pagesOpen=*/true);
+  out << "10,000 queued operations, " << rounds << " round(s) of the window's drains\n";
+  QList<double> plain, paged, ratios;
+  RealFigures firstPlain, firstPaged;
+  for (int round = 0; round < rounds; ++round) {
+    const double load = loadAverage();
+    const RealFigures one =
+        realDrain(dir.filePath(QStringLiteral("real-%1.sqlite").arg(round)), baseUrl);
+    const RealFigures open = realDrain(dir.filePath(QStringLiteral("paged-%1.sqlite").arg(round)),
+                                       baseUrl, /*pagesOpen=*/true);
+    if (round == 0) {
+      firstPlain = one;
+      firstPaged = open;
+    }
+    plain << one.drainS;
+    paged << open.drainS;
+    ratios << open.drainS / one.drainS;
+    out << "  round " << round + 1 << " (load average " << QString::number(load, 'f', 2)
+        << "): only \"/\" open " << QString::number(one.drainS, 'f', 2) << " s, pages open "
+        << QString::number(open.drainS, 'f', 2) << " s ("
+        << QString::number(open.drainS / one.drainS, 'f', 2) << "x)\n";
+    out.flush();
+  }
+  const double realS = median(plain);
 
   out << "10,000 queued operations (load average " << QString::number(loadBefore, 'f', 2)
       << " before, " << QString::number(loadAverage(), 'f', 2) << " after)\n";
   out << "  queue alone, handlers that finish at once: " << QString::number(queue, 'f', 2)
       << " s\n";
-  out << "  window + HTTP to a server answering at once: " << QString::number(real.drainS, 'f', 2)
-      << " s (" << real.sent << " sent, " << real.frames << " frames presented; "
-      << real.framesAtRest << " in the second before it)\n";
-  out << "  ratio: " << QString::number(real.drainS / queue, 'f', 2) << "x\n";
-  out << "  window + HTTP, the queue's pages open: " << QString::number(paged.drainS, 'f', 2)
-      << " s (" << paged.sent << " sent, " << paged.frames << " frames presented); "
-      << QString::number(paged.drainS / real.drainS, 'f', 2)
-      << "x the drain with only \"/\" open\n";
+  out << "  window + HTTP to a server answering at once: " << QString::number(realS, 'f', 2)
+      << " s, median (first round: " << firstPlain.sent << " sent, " << firstPlain.frames
+      << " frames presented; " << firstPlain.framesAtRest << " in the second before it)\n";
+  out << "  ratio: " << QString::number(realS / queue, 'f', 2) << "x\n";
+  out << "  window + HTTP, the queue's pages open: " << QString::number(median(paged), 'f', 2)
+      << " s, median (first round: " << firstPaged.sent << " sent, " << firstPaged.frames
+      << " frames presented); median of the rounds' ratios "
+      << QString::number(median(ratios), 'f', 2) << "x the drain with only \"/\" open\n";
   out.flush();
 
   QMetaObject::invokeMethod(

@@ -1,11 +1,36 @@
 #include "core/widgets/focus_reveal.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 // Room kept between the control and the edge of the view it is scrolled into.
 constexpr qreal kRoom = 8;
+// How often, and how long apart, a control in a row its list has not placed yet is looked at
+// again: a list makes a row in the background over a few frames, longer on a busy machine.
+constexpr int kPlaceTries = 150;
+constexpr int kPlaceWaitMs = 20;
+
+// Whether `item` lies in a row or card that the list or grid `view` has not placed yet. Such a
+// view makes the rows beyond its fold in the background and puts each in its content (so in the
+// Tab order) before its bindings are made and before it has its place: until then it lies where
+// the view will not show it, and scrolling there would take the view away from the row, which
+// the view then drops with the keys in it.
+bool unplacedIn(QQuickItem* view, QQuickItem* item) {
+  if (!view->inherits("QQuickItemView")) return false;
+  auto* content = view->property("contentItem").value<QQuickItem*>();
+  QQuickItem* row = item;
+  while (row && row->parentItem() != content) row = row->parentItem();
+  if (!row || row == view->property("headerItem").value<QQuickItem*>() ||
+      row == view->property("footerItem").value<QQuickItem*>())
+    return false;
+  QQuickItem* placed = nullptr;
+  QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, placed),
+                            Q_ARG(qreal, row->x() + row->width() / 2),
+                            Q_ARG(qreal, row->y() + row->height() / 2));
+  return placed != row;
+}
 
 // The position along one axis that shows the span [start, end) (in the view's own coordinates)
 // inside a view of `size`, from the position `at`, kept within [least, most].
@@ -36,7 +61,20 @@ void scroll(QQuickItem* view, const QRectF& box) {
 }  // namespace
 
 void FocusReveal::reveal(QQuickItem* item) {
+  revealWhenPlaced(item, kPlaceTries);
+}
+
+void FocusReveal::revealWhenPlaced(QQuickItem* item, int tries) {
   if (!item) return;
+  for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+    if (!unplacedIn(up, item)) continue;
+    // Scrolled once the row has its place, if it still has the keys then.
+    if (tries > 0)
+      QTimer::singleShot(kPlaceWaitMs, item, [item, tries] {
+        if (item->hasActiveFocus()) revealWhenPlaced(item, tries - 1);
+      });
+    return;
+  }
   for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
     if (!up->inherits("QQuickFlickable")) continue;
     // Mapped anew for each view: an inner one that scrolled has moved the control in the outer.

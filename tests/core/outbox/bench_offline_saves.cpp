@@ -9,6 +9,9 @@
 // (as the queue made it before), on the disk as it is and with every sync slowed on purpose (a
 // file layer under SQLite that sleeps that long per sync, standing for a slow disk).
 //
+// Beside the queue's rows, the window's thread waiting with nothing to do for as long as each save
+// took ("nothing"): the gaps the machine makes by itself over that span, the floor of any figure.
+//
 // bench_offline_saves [saves=200] [slowSyncMs=50]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,6 +89,8 @@ QJsonObject countPayload(int n) {
 
 struct Figures {
   std::vector<double> gapsMs;
+  // How long each save took, from its start to "saved".
+  std::vector<qint64> spansNs;
   double syncsPerSave = 0;
 };
 
@@ -105,6 +110,8 @@ Figures measureQueue(const QString& path, int saves, Ticker& ticker) {
   const long syncsBefore = slow_sync::syncs;
   for (int n = 0; n < saves; ++n) {
     ticker.restart();
+    QElapsedTimer span;
+    span.start();
     std::function<QCoro::Task<void>(QString)> call = [](QString) -> QCoro::Task<void> {
       throw Unreachable();
       co_return;
@@ -117,6 +124,7 @@ Figures measureQueue(const QString& path, int saves, Ticker& ticker) {
                 std::chrono::minutes(1));
     } catch (const Queued&) {
     }
+    figures.spansNs.push_back(span.nsecsElapsed());
     figures.gapsMs.push_back(ticker.longestAfterNextTick());
   }
   figures.syncsPerSave = double(slow_sync::syncs - syncsBefore) / saves;
@@ -144,6 +152,25 @@ Figures measureOnWindowThread(const QString& path, int saves, Ticker& ticker) {
   return figures;
 }
 
+// The window's thread doing nothing but wait, for the spans the saves took: the gaps the machine
+// itself makes (its scheduler, the timer's own slack) over as long a wait, which no save can
+// undercut.
+Figures measureIdle(const std::vector<qint64>& spansNs, Ticker& ticker) {
+  Figures figures;
+  for (const qint64 span : spansNs) {
+    ticker.restart();
+    QEventLoop loop;
+    QTimer end;
+    end.setTimerType(Qt::PreciseTimer);
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(int(std::max<qint64>(1, span / 1000000)));
+    loop.exec();
+    figures.gapsMs.push_back(ticker.longestAfterNextTick());
+  }
+  return figures;
+}
+
 QString loadAverage() {
   QFile file(QStringLiteral("/proc/loadavg"));
   if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
@@ -164,23 +191,25 @@ int main(int argc, char** argv) {
   out << "offline saves: " << saves << ", load average " << loadAverage() << "\n";
   out << "sync        commit on           gap p50   gap p99   gap max   syncs/save\n";
   int run = 0;
+  const auto line = [&out](const QString& sync, const char* what, const Figures& f) {
+    out << qSetFieldWidth(12) << Qt::left << sync << qSetFieldWidth(20) << what << qSetFieldWidth(7)
+        << Qt::right << QString::number(percentile(f.gapsMs, 0.5), 'f', 1) << qSetFieldWidth(0)
+        << " ms" << qSetFieldWidth(7) << QString::number(percentile(f.gapsMs, 0.99), 'f', 1)
+        << qSetFieldWidth(0) << " ms" << qSetFieldWidth(7)
+        << QString::number(percentile(f.gapsMs, 1.0), 'f', 1) << qSetFieldWidth(0) << " ms"
+        << qSetFieldWidth(11) << QString::number(f.syncsPerSave, 'f', 1) << qSetFieldWidth(0)
+        << "\n";
+    out.flush();
+  };
   for (const int delay : {0, slowMs}) {
     slow_sync::delayMs = delay;
+    const QString sync = delay == 0 ? QStringLiteral("disk") : QStringLiteral("+%1 ms").arg(delay);
     for (const bool windowThread : {true, false}) {
       const QString path = dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++run));
       const Figures f = windowThread ? measureOnWindowThread(path, saves, ticker)
                                      : measureQueue(path, saves, ticker);
-      const QString sync =
-          delay == 0 ? QStringLiteral("disk") : QStringLiteral("+%1 ms").arg(delay);
-      out << qSetFieldWidth(12) << Qt::left << sync
-          << (windowThread ? "window thread" : "store thread") << qSetFieldWidth(0) << "   "
-          << qSetFieldWidth(7) << Qt::right << QString::number(percentile(f.gapsMs, 0.5), 'f', 1)
-          << qSetFieldWidth(0) << " ms" << qSetFieldWidth(7)
-          << QString::number(percentile(f.gapsMs, 0.99), 'f', 1) << qSetFieldWidth(0) << " ms"
-          << qSetFieldWidth(7) << QString::number(percentile(f.gapsMs, 1.0), 'f', 1)
-          << qSetFieldWidth(0) << " ms" << qSetFieldWidth(11)
-          << QString::number(f.syncsPerSave, 'f', 1) << qSetFieldWidth(0) << "\n";
-      out.flush();
+      line(sync, windowThread ? "window thread" : "store thread", f);
+      if (!windowThread) line(sync, "nothing (as long)", measureIdle(f.spansNs, ticker));
     }
   }
   out << "load average after: " << loadAverage() << "\n";

@@ -1,6 +1,8 @@
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <atomic>
 
 #include "app_router/app_router.h"
 #include "core/widgets/snack_bar_queue.h"
@@ -105,6 +107,38 @@ Item {
     }
 }
 )";
+
+// A page of cards in a list that makes the cards beyond its fold ahead of time, in the background
+// (its cache), each with a button that Tab reaches.
+const QByteArray kCardsPage = R"(import QtQuick
+import QtQuick.Controls
+import Tarvolt
+Item {
+    property PageEntry entry
+    property int clicks: 0
+    ListView {
+        objectName: "cards"
+        width: 300
+        height: 400
+        clip: true
+        cacheBuffer: 200
+        model: 40
+        delegate: Item {
+            required property int index
+            width: ListView.view.width
+            height: 100
+            Button {
+                y: 50
+                text: "card " + parent.index
+                focusPolicy: Qt.TabFocus
+            }
+        }
+    }
+}
+)";
+
+// Makes the objects that a view asks for in the background only when the test says so.
+struct HeldIncubation : QQmlIncubationController {};
 
 // The window over a router without sign-in rules: the page above at "/login", and a second copy
 // of it that is pushed above the first at "/scan".
@@ -295,6 +329,73 @@ class TestPageKeys : public QObject {
     QTRY_COMPARE(k.focused(), next);
     QTest::keyClick(k.window(), Qt::Key_Tab);
     QCOMPARE(k.focused(), k.item(page, QStringLiteral("last")));
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // Tab that reaches a card the list is still making in the background (its control is in the
+  // Tab order before the list has placed it) leaves the list where it is: the card is scrolled
+  // into sight once placed, and it keeps the keys. Scrolled to where the unplaced card seemed to
+  // lie (the list's top), the list threw that card away with the keys, which fell to the page.
+  void tabToACardStillBeingMadeWaitsForItsPlace() {
+    Keys k(files_.page("Page.qml", kCardsPage));
+    QVERIFY(k.window());
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = k.page()));
+    QQuickItem* list = k.item(page, QStringLiteral("cards"));
+    QVERIFY(list);
+    QQmlEngine* engine = qmlEngine(page);
+    QTRY_COMPARE(engine->incubationController()->incubatingObjectCount(), 0);
+    k.turns();
+    QQmlIncubationController* windowsOwn = engine->incubationController();
+    HeldIncubation held;
+    engine->setIncubationController(&held);
+    const auto restore = qScopeGuard([&] { engine->setIncubationController(windowsOwn); });
+    const auto text = [](QQuickItem* item) {
+      return item ? item->property("text").toString() : QString();
+    };
+
+    // Down the cards by Tab to the last one the list has made, once the scroll asked for more.
+    int lastNumber = -1;
+    for (int i = 0; i < 40; ++i) {
+      QQuickItem* next = k.focused() ? k.focused()->nextItemInFocusChain(true) : nullptr;
+      const bool lastMade =
+          lastNumber >= 0 && text(next) != QStringLiteral("card %1").arg(lastNumber + 1);
+      if (lastMade && held.incubatingObjectCount() > 0) break;
+      QTest::keyClick(k.window(), Qt::Key_Tab);
+      const QString shown = text(k.focused());
+      if (shown.startsWith(QStringLiteral("card "))) lastNumber = shown.mid(5).toInt();
+    }
+    QVERIFY(lastNumber > 0);
+    QVERIFY(held.incubatingObjectCount() > 0);
+    const qreal scrolled = list->property("contentY").toReal();
+    QVERIFY(scrolled > 0);
+
+    // The next card is put in the list, its bindings not yet made, when Tab reaches it.
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    std::atomic<bool> making{true};
+    const QMetaObject::Connection put = QObject::connect(content, &QQuickItem::childrenChanged,
+                                                         page, [&making] { making = false; });
+    held.incubateWhile(&making);
+    QObject::disconnect(put);
+    QVERIFY(!making);
+    QTest::keyClick(k.window(), Qt::Key_Tab);
+    QQuickItem* unplaced = k.focused();
+    QVERIFY(unplaced && list->isAncestorOf(unplaced));
+    QVERIFY2(text(unplaced).isEmpty(), qPrintable(text(unplaced)));
+    QVERIFY(list->property("contentY").toReal() >= scrolled);
+
+    // Made and placed: the card is in sight, below the one before it, and has the keys.
+    held.incubateFor(2000);
+    QTRY_COMPARE(held.incubatingObjectCount(), 0);
+    QTRY_COMPARE(text(k.focused()), QStringLiteral("card %1").arg(lastNumber + 1));
+    QQuickItem* card = k.focused();
+    const auto inSight = [&] {
+      const QRectF box = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+      return box.top() >= 0 && box.bottom() <= list->height();
+    };
+    QTRY_VERIFY(inSight());
+    k.turns();
+    QCOMPARE(k.focused(), card);
     QCOMPARE(k.warnings, QStringList());
   }
 
