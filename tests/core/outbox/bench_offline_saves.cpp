@@ -10,7 +10,8 @@
 // file layer under SQLite that sleeps that long per sync, standing for a slow disk).
 //
 // Beside the queue's rows, the window's thread waiting with nothing to do for as long as each save
-// took ("nothing"): the gaps the machine makes by itself over that span, the floor of any figure.
+// took, right after it ("nothing"): the gaps the machine makes by itself over that span, the
+// floor of any figure.
 //
 // bench_offline_saves [saves=200] [slowSyncMs=50]
 #include <QCoreApplication>
@@ -89,8 +90,6 @@ QJsonObject countPayload(int n) {
 
 struct Figures {
   std::vector<double> gapsMs;
-  // How long each save took, from its start to "saved".
-  std::vector<qint64> spansNs;
   double syncsPerSave = 0;
 };
 
@@ -100,8 +99,24 @@ double percentile(std::vector<double> values, double p) {
   return values[at];
 }
 
-// The queue as it is: the save goes through the staged call to the service.
-Figures measureQueue(const QString& path, int saves, Ticker& ticker) {
+// The window's thread doing nothing but wait for `spanNs`, the time a save took: the longest gap
+// the machine itself makes (its scheduler, the timer's own slack) over as long a wait.
+double idleGap(qint64 spanNs, Ticker& ticker) {
+  ticker.restart();
+  QEventLoop loop;
+  QTimer end;
+  end.setTimerType(Qt::PreciseTimer);
+  end.setSingleShot(true);
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+  end.start(int(std::max<qint64>(1, spanNs / 1000000)));
+  loop.exec();
+  return ticker.longestAfterNextTick();
+}
+
+// The queue as it is: the save goes through the staged call to the service. After each save, the
+// window's thread waits as long with nothing to do (`idle`): a busy spell of the machine then
+// shows in both.
+Figures measureQueue(const QString& path, int saves, Ticker& ticker, Figures& idle) {
   ScopedTestRegistry registry;
   registry->registerSingleton<PreferenceStore>(std::make_unique<MemoryPreferenceStore>());
   OutboxService outbox({path}, [] { return OutboxSession{true, 7}; });
@@ -124,8 +139,9 @@ Figures measureQueue(const QString& path, int saves, Ticker& ticker) {
                 std::chrono::minutes(1));
     } catch (const Queued&) {
     }
-    figures.spansNs.push_back(span.nsecsElapsed());
+    const qint64 spanNs = span.nsecsElapsed();
     figures.gapsMs.push_back(ticker.longestAfterNextTick());
+    idle.gapsMs.push_back(idleGap(spanNs, ticker));
   }
   figures.syncsPerSave = double(slow_sync::syncs - syncsBefore) / saves;
   return figures;
@@ -149,25 +165,6 @@ Figures measureOnWindowThread(const QString& path, int saves, Ticker& ticker) {
     figures.gapsMs.push_back(ticker.longestAfterNextTick());
   }
   figures.syncsPerSave = double(slow_sync::syncs - syncsBefore) / saves;
-  return figures;
-}
-
-// The window's thread doing nothing but wait, for the spans the saves took: the gaps the machine
-// itself makes (its scheduler, the timer's own slack) over as long a wait, which no save can
-// undercut.
-Figures measureIdle(const std::vector<qint64>& spansNs, Ticker& ticker) {
-  Figures figures;
-  for (const qint64 span : spansNs) {
-    ticker.restart();
-    QEventLoop loop;
-    QTimer end;
-    end.setTimerType(Qt::PreciseTimer);
-    end.setSingleShot(true);
-    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-    end.start(int(std::max<qint64>(1, span / 1000000)));
-    loop.exec();
-    figures.gapsMs.push_back(ticker.longestAfterNextTick());
-  }
   return figures;
 }
 
@@ -206,10 +203,11 @@ int main(int argc, char** argv) {
     const QString sync = delay == 0 ? QStringLiteral("disk") : QStringLiteral("+%1 ms").arg(delay);
     for (const bool windowThread : {true, false}) {
       const QString path = dir.filePath(QStringLiteral("outbox-%1.sqlite").arg(++run));
+      Figures idle;
       const Figures f = windowThread ? measureOnWindowThread(path, saves, ticker)
-                                     : measureQueue(path, saves, ticker);
+                                     : measureQueue(path, saves, ticker, idle);
       line(sync, windowThread ? "window thread" : "store thread", f);
-      if (!windowThread) line(sync, "nothing (as long)", measureIdle(f.spansNs, ticker));
+      if (!windowThread) line(sync, "nothing (as long)", idle);
     }
   }
   out << "load average after: " << loadAverage() << "\n";
