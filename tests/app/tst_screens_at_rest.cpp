@@ -107,6 +107,10 @@ class TestScreensAtRest : public QObject {
     QVERIFY(screen.window);
     screen.app->router()->go(location);
     QTRY_VERIFY(screen.present(content));
+    // Half a second for the last answer's drawing, counted from when every answer is in and the
+    // page has slid into place: on a busy machine the rows can show before the page's other
+    // reads (its badge, its counts) are answered, whose drawing is no restlessness.
+    QVERIFY(screen.settled({}));
     QTest::qWait(500);
     int presented = 0;
     const QString seen = framesInASecond(screen, presented);

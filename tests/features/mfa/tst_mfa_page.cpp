@@ -9,6 +9,7 @@
 #include "app/erp_app.h"
 #include "app_router/page_entry.h"
 #include "core/repositories/user_auth_cache.h"
+#include "core/state/posting.h"
 #include "core/themes/app_theme_cubit.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/mfa/presentation/mfa_page_controller.h"
@@ -18,6 +19,7 @@
 #include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/fake_server/fake_totp.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
@@ -28,9 +30,16 @@ namespace {
 struct PageFixture {
   DemoClient client;
   ERPApp* app = nullptr;
+  // Postings of the page on their way.
+  QObject guard;
+  int postings = 0;
   std::unique_ptr<MainWindow> main;
 
   PageFixture() {
+    QObject::connect(&PostingNotice::instance(), &PostingNotice::began, &guard,
+                     [this] { ++postings; });
+    QObject::connect(&PostingNotice::instance(), &PostingNotice::ended, &guard,
+                     [this] { --postings; });
     ServiceRegistry& r = client.registry();
     // The profile page lies under this one.
     r.registerLazySingleton<ProfileRepository>([&r] { return createProfileRepository(r); });
@@ -73,6 +82,13 @@ struct PageFixture {
   void click(const QString& name) {
     QTRY_VERIFY(shown(name) && shown(name)->isEnabled());
     clickItem(shown(name));
+  }
+
+  // The page's postings are answered and the window has had its turn after them, in which the
+  // page's home field takes the keys with its text selected: typed before, the first characters
+  // would be lost to that selection.
+  bool workEnded() {
+    return QTest::qWaitFor([this] { return postings == 0; }) && waitForStackIdle(main->window);
   }
 
   void typeText(const QString& text) {
@@ -133,7 +149,8 @@ class TestMfaPage : public QObject {
     const QString wrong = QString::number((code.toInt() + 500000) % 1000000).rightJustified(6, '0');
     QQuickItem* field = f.shown("mfaCodeField");
     QVERIFY(field);
-    field->forceActiveFocus();
+    QVERIFY(f.workEnded());
+    QTRY_VERIFY(field->hasActiveFocus());
     f.typeText(wrong + "9");  // the seventh character is refused
     QCOMPARE(field->property("text").toString(), wrong);
     QTest::keyClick(f.main->window, Qt::Key_Return);
@@ -143,7 +160,8 @@ class TestMfaPage : public QObject {
     QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), QString());
 
     // Pasted with blanks around it, the code stays whole and Enter sends it.
-    f.shown("mfaCodeField")->forceActiveFocus();
+    QVERIFY(f.workEnded());
+    QTRY_VERIFY(f.shown("mfaCodeField")->hasActiveFocus());
     QGuiApplication::clipboard()->setText(" " + code + " ");
     QTest::keyClick(f.main->window, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), code);
