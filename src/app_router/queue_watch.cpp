@@ -99,15 +99,22 @@ void QueueWatch::rereadIfOwed() {
 QCoro::Task<void> QueueWatch::reread() {
   CoGuard guard(this);
   rereading_ = true;
+  bool read = true;
   try {
-    co_await follower_.rereadQuietly();
+    read = co_await follower_.rereadQuietly();
   } catch (...) {
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Read after the queue"));
   }
   if (!guard) co_return;
   rereading_ = false;
-  // What was read is shown: what waits now goes with it.
-  count();
+  if (read)
+    // What was read is shown: what waits now goes with it.
+    count();
+  else
+    // The read failed and the page keeps the server's figures of before: the operation stays
+    // shown as waiting beside them. What waits is counted at its next change, when the page
+    // shows other records or when it is shown again.
+    stale_ = true;
   rereadIfOwed();
 }
 

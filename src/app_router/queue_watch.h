@@ -25,8 +25,9 @@ class StateHolder;
 //
 // From the moment such an operation has left the queue until the read it calls for is shown, what
 // waits is not counted again: the page keeps showing the operation as waiting beside the
-// server's figures of before, instead of those figures alone. Several that leave meanwhile are
-// read once more after the read on its way. A child of the holder: it goes with it.
+// server's figures of before, instead of those figures alone; a read that fails (the holder
+// keeps what it shows and tells the failure) leaves it so. Several that leave meanwhile are read
+// once more after the read on its way. A child of the holder: it goes with it.
 class QueueWatch : public QObject {
   Q_OBJECT
  public:

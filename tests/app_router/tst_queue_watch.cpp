@@ -18,7 +18,7 @@ class FollowingHolder : public StateHolder, public QueueFollower {
     ++asked;
     return records;
   }
-  QCoro::Task<void> rereadQuietly() override { co_return; }
+  QCoro::Task<bool> rereadQuietly() override { co_return true; }
   // Shows other records: publishes its new state.
   void show(const QSet<QString>& ids) {
     records = WaitingRecords{QStringLiteral("id"), ids};
