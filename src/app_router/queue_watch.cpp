@@ -78,6 +78,9 @@ void QueueWatch::count() {
     return;
   }
   askedFor_ = records;
+  // Nothing changed since a read after the queue failed: the operation that left stays shown.
+  if (kept_ && kept_->records == records && kept_->waiting == waiting) return;
+  kept_.reset();
   if (shown_ == waiting) return;
   shown_ = waiting;
   follower_.showWaiting(waiting);
@@ -111,11 +114,23 @@ QCoro::Task<void> QueueWatch::reread() {
     // What was read is shown: what waits now goes with it.
     count();
   else
-    // The read failed and the page keeps the server's figures of before: the operation stays
-    // shown as waiting beside them. What waits is counted at its next change, when the page
-    // shows other records or when it is shown again.
-    stale_ = true;
+    keepShown();
   rereadIfOwed();
+}
+
+void QueueWatch::keepShown() {
+  // The page keeps the server's figures of before: the operation that left stays shown as
+  // waiting beside them until what waits for the page's records differs from what it is now (a
+  // change told twice is no change), or the page shows other records.
+  stale_ = true;
+  kept_.reset();
+  if (!outbox_ || holder_.isClosed()) return;
+  const std::optional<WaitingRecords> records = follower_.waitingRecords();
+  try {
+    kept_ = Kept{records, outbox_->waitingOf(kinds_, records)};
+  } catch (...) {
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Counting what waits"));
+  }
 }
 
 QueueWatch* followQueue(StateHolder& holder, QueueFollower& follower, QStringList kinds) {
