@@ -78,6 +78,9 @@ void QueueWatch::count() {
     return;
   }
   askedFor_ = records;
+  // Nothing changed since a read after the queue failed: the operation that left stays shown.
+  if (kept_ && kept_->records == records && kept_->waiting == waiting) return;
+  kept_.reset();
   if (shown_ == waiting) return;
   shown_ = waiting;
   follower_.showWaiting(waiting);
@@ -99,16 +102,35 @@ void QueueWatch::rereadIfOwed() {
 QCoro::Task<void> QueueWatch::reread() {
   CoGuard guard(this);
   rereading_ = true;
+  bool read = true;
   try {
-    co_await follower_.rereadQuietly();
+    read = co_await follower_.rereadQuietly();
   } catch (...) {
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Read after the queue"));
   }
   if (!guard) co_return;
   rereading_ = false;
-  // What was read is shown: what waits now goes with it.
-  count();
+  if (read)
+    // What was read is shown: what waits now goes with it.
+    count();
+  else
+    keepShown();
   rereadIfOwed();
+}
+
+void QueueWatch::keepShown() {
+  // The page keeps the server's figures of before: the operation that left stays shown as
+  // waiting beside them until what waits for the page's records differs from what it is now (a
+  // change told twice is no change), or the page shows other records.
+  stale_ = true;
+  kept_.reset();
+  if (!outbox_ || holder_.isClosed()) return;
+  const std::optional<WaitingRecords> records = follower_.waitingRecords();
+  try {
+    kept_ = Kept{records, outbox_->waitingOf(kinds_, records)};
+  } catch (...) {
+    reportUnexpectedFailure(std::current_exception(), QStringLiteral("Counting what waits"));
+  }
 }
 
 QueueWatch* followQueue(StateHolder& holder, QueueFollower& follower, QStringList kinds) {

@@ -25,7 +25,9 @@ class StateHolder;
 //
 // From the moment such an operation has left the queue until the read it calls for is shown, what
 // waits is not counted again: the page keeps showing the operation as waiting beside the
-// server's figures of before, instead of those figures alone. Several that leave meanwhile are
+// server's figures of before, instead of those figures alone. When that read fails (the holder
+// keeps what it shows and tells the failure), the operation stays shown until what waits for the
+// page's records changes again or the page shows other records. Several that leave meanwhile are
 // read once more after the read on its way. A child of the holder: it goes with it.
 class QueueWatch : public QObject {
   Q_OBJECT
@@ -50,6 +52,8 @@ class QueueWatch : public QObject {
   void settled(const QString& kind, const QJsonObject& payload);
   void rereadIfOwed();
   QCoro::Task<void> reread();
+  // The read after the queue failed: what is shown stays (see `kept_`).
+  void keepShown();
 
   QPointer<OutboxService> outbox_;
   StateHolder& holder_;
@@ -66,6 +70,13 @@ class QueueWatch : public QObject {
   bool countQueued_ = false;
   bool owed_ = false;
   bool rereading_ = false;
+  // What waits for which records when a read after the queue failed: a count that finds the
+  // same leaves what is shown.
+  struct Kept {
+    std::optional<WaitingRecords> records;
+    QList<QueuedOperation> waiting;
+  };
+  std::optional<Kept> kept_;
 };
 
 // Has `holder` follow the registry's offline queue for operations of `kinds` (nothing when the

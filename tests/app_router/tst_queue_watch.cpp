@@ -18,7 +18,10 @@ class FollowingHolder : public StateHolder, public QueueFollower {
     ++asked;
     return records;
   }
-  QCoro::Task<void> rereadQuietly() override { co_return; }
+  QCoro::Task<bool> rereadQuietly() override {
+    ++rereads;
+    co_return readShown;
+  }
   // Shows other records: publishes its new state.
   void show(const QSet<QString>& ids) {
     records = WaitingRecords{QStringLiteral("id"), ids};
@@ -27,6 +30,10 @@ class FollowingHolder : public StateHolder, public QueueFollower {
 
   QList<QueuedOperation> waiting;
   std::optional<WaitingRecords> records;
+  // What its reads after the queue answer: false, the read failed and the page keeps what it
+  // shows.
+  bool readShown = true;
+  int rereads = 0;
   // How often the watch asked which records are shown: once per count.
   mutable int asked = 0;
 };
@@ -136,6 +143,35 @@ class TestQueueWatch : public QObject {
     });
     list->show({QStringLiteral("6"), QStringLiteral("7")});
     QCOMPARE(seenByTheView, QStringList{"6"});
+  }
+
+  void sentOperationShownUntilRead_data() {
+    QTest::addColumn<bool>("readShown");
+    QTest::newRow("read shown") << true;
+    QTest::newRow("read failed") << false;
+  }
+  // Once an operation has left the queue, the page reads again. Its read shown, what waits is
+  // counted with it; its read failed, the page keeps the figures of before and the operation
+  // stays shown as waiting beside them, until what waits changes again.
+  void sentOperationShownUntilRead() {
+    QFETCH(bool, readShown);
+    Fixture f;
+    f.outbox->registerHandler(QStringLiteral("a"), f.queue.recorder(QStringLiteral("a")));
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    list->readShown = readShown;
+    save(*f.outbox, 1);
+    runPosted();
+    QCOMPARE(list->waiting.size(), 1);
+
+    QVERIFY(awaitTask(f.outbox->drain()));
+    runPosted();
+    QCOMPARE(list->rereads, 1);
+    QCOMPARE(list->waiting.size(), readShown ? 0 : 1);
+    save(*f.outbox, 2);
+    runPosted();
+    QCOMPARE(list->waiting.size(), 1);
+    QCOMPARE(list->waiting.first().payload, record(2));
   }
 };
 

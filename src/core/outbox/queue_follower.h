@@ -27,7 +27,8 @@ struct WaitingRecords {
 // queue (followQueue, src/app_router/queue_watch.h), which hands it what waits of the page's
 // kinds whenever that changes, and has it read its records again, without a loading state, once
 // such an operation has been delivered or dropped. Until that read is shown, the holder keeps
-// showing the operation as waiting: the server's old figures never show without it.
+// showing the operation as waiting: the server's old figures never show without it, also when
+// the read fails.
 class QueueFollower {
  public:
   // Everything of the page's kinds that waits for the signed-in user, in queue order. The holder
@@ -46,8 +47,12 @@ class QueueFollower {
   // Whether a read may start now. While an action of the page runs (it reads after itself), the
   // read waits for the holder's next published state.
   virtual bool mayReread() const { return true; }
-  // Reads what the page shows again, quietly; completes once what was read is shown.
-  virtual QCoro::Task<void> rereadQuietly() = 0;
+  // Reads what the page shows again, quietly; completes once what was read is shown, with true
+  // (also when there was nothing to read, or a newer read of the holder's own took its place).
+  // A read that fails completes with false: the page keeps everything it shows, and its holder
+  // has told the failure once, as its message, in the words it uses for that failure elsewhere
+  // (the server cannot be reached: the network error); it never shows a failure body for it.
+  virtual QCoro::Task<bool> rereadQuietly() = 0;
 
  protected:
   ~QueueFollower() = default;

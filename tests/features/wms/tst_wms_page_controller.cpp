@@ -11,19 +11,22 @@
 
 namespace {
 
-// The overview: 8 SKUs, 1200 pieces, two items low; fails while `failure` is
+// The overview (`info`): 8 SKUs, 1200 pieces, two items low; fails while `failure` is
 // set.
 class OverviewRepository : public DashboardRepository {
  public:
   std::exception_ptr failure;
   QList<std::optional<int>> limits;
+  InventoryOverviewInfo info = [] {
+    InventoryOverviewInfo overview;
+    overview.skuCount = 8;
+    overview.totalQuantity = 1200;
+    overview.lowStockItems = {{106, "SKU-2002", 8}, {106, "SKU-3002", 5}};
+    return overview;
+  }();
   QCoro::Task<InventoryOverviewInfo> fetchOverview(std::optional<int> limit) override {
     limits << limit;
     if (failure) std::rethrow_exception(failure);
-    InventoryOverviewInfo info;
-    info.skuCount = 8;
-    info.totalQuantity = 1200;
-    info.lowStockItems = {{106, "SKU-2002", 8}, {106, "SKU-3002", 5}};
     co_return info;
   }
   QCoro::Task<LocationNames> locationNameMap() override { co_return {}; }
@@ -126,6 +129,40 @@ class TestWmsPageController : public QObject {
     c.loadFigures();
     rig.settle();
     QCOMPARE(c.pendingInboundText(), QStringLiteral("50"));
+  }
+
+  void quietReadTellsOneFailure_data() {
+    QTest::addColumn<bool>("stockFails");
+    QTest::addColumn<bool>("figuresFail");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("both read") << false << false << QString();
+    QTest::newRow("the stock card fails") << true << false << S::of().lookupFailed();
+    QTest::newRow("the key figures fail") << false << true << S::of().loadFailed();
+    QTest::newRow("both fail") << true << true << S::of().lookupFailed();
+  }
+  // The read after the offline queue: what fails keeps what it showed (the stock card, the key
+  // figures) and one failure is told, as an error toast in the page's words for it.
+  void quietReadTellsOneFailure() {
+    QFETCH(bool, stockFails);
+    QFETCH(bool, figuresFail);
+    QFETCH(QString, told);
+    Rig rig;
+    WmsPageController& c = *rig.controller;
+    rig.lookUp("SKU-1");
+    QCOMPARE(c.quantityText(), QStringLiteral("3"));
+    rig.repository.stock["WH-A/SKU-1"].quantity = 1;
+    rig.dashboard.info.skuCount = 9;
+    rig.messages.clear();
+    rig.kinds.clear();
+    if (stockFails) rig.repository.findFailure = std::make_exception_ptr(WmsNetworkFailure());
+    if (figuresFail) rig.dashboard.failure = std::make_exception_ptr(WmsNetworkFailure());
+    QCOMPARE(awaitTask(c.rereadQuietly()), told.isEmpty());
+    rig.settle();
+    QCOMPARE(rig.messages, told.isEmpty() ? QStringList() : QStringList{told});
+    if (!told.isEmpty()) QCOMPARE(rig.kinds.first(), StateHolder::MessageKind::Error);
+    QCOMPARE(c.quantityText(), stockFails ? QStringLiteral("3") : QStringLiteral("1"));
+    QCOMPARE(c.figurePhase(), WmsPageController::FiguresLoaded);
+    QCOMPARE(c.skuCountText(), figuresFail ? QStringLiteral("8") : QStringLiteral("9"));
   }
 
   void lookups() {

@@ -106,10 +106,13 @@ QCoro::Task<void> AsnCubit::reloadList(bool keepShown) {
   publish(AsnListReady{items.take(), keyword, status, more, false, std::nullopt});
 }
 
-QCoro::Task<void> AsnCubit::rereadList() {
-  if (failed()) co_return co_await reloadList();
+QCoro::Task<bool> AsnCubit::rereadList() {
+  if (failed()) {
+    co_await reloadList();
+    co_return true;
+  }
   const auto* shown = std::get_if<AsnListReady>(&state());
-  if (!shown) co_return;
+  if (!shown) co_return true;
   CoGuard guard(this);
   // A newer list: a reload, filter, look-up or further page meanwhile drops what is read here.
   const RequestGenerations::Ticket ticket = lists_.begin();
@@ -120,9 +123,9 @@ QCoro::Task<void> AsnCubit::rereadList() {
       [&repository, keyword = shown->keyword, status = shown->status](int page) {
         return repository.listAsns(kPageSize, page, keyword, status);
       }));
-  if (!guard || !lists_.isNewest(ticket)) co_return;
+  if (!guard || !lists_.isNewest(ticket)) co_return true;
   const auto* current = std::get_if<AsnListReady>(&state());
-  if (!current) co_return;
+  if (!current) co_return true;
   AsnListReady next = *current;
   next.loadingMore = false;
   next.message.reset();
@@ -131,12 +134,13 @@ QCoro::Task<void> AsnCubit::rereadList() {
     // is asked for again.
     next.message = messageKeyOf(read.error());
     publish(std::move(next));
-    co_return;
+    co_return false;
   }
   page_ = read->pages;
   next.items = std::move(read->items);
   next.hasMore = read->more;
   publish(std::move(next));
+  co_return true;
 }
 
 QCoro::Task<void> AsnCubit::loadMore() {
@@ -236,19 +240,25 @@ QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
   publish(AsnDetailReady{asn.take(), false, std::nullopt});
 }
 
-QCoro::Task<void> AsnCubit::rereadDetail(qint64 id) {
-  if (busy()) co_return;
+QCoro::Task<bool> AsnCubit::rereadDetail(qint64 id) {
+  if (busy()) co_return true;
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(id));
-  if (asn.failed()) {
-    // What is shown stays; the next read (a reload, the next action) tries again. A failure
-    // outside the family is logged.
-    messageKeyOf(asn.error());
-    co_return;
+  // A failure outside the family is logged, also when the answer comes too late to be shown.
+  const std::optional<QString> failure =
+      asn.failed() ? std::optional(messageKeyOf(asn.error())) : std::nullopt;
+  if (!guard || !details_.isNewest(ticket) || busy()) co_return true;
+  if (failure) {
+    // The notice shown stays, and the failure is told as an action's is; the next read (a
+    // reload, the next action) tries again.
+    const auto* shown = std::get_if<AsnDetailReady>(&state());
+    if (!shown) co_return true;
+    publish(AsnDetailReady{shown->asn, false, *failure});
+    co_return false;
   }
-  if (!guard || !details_.isNewest(ticket) || busy()) co_return;
   publish(AsnDetailReady{asn.take(), false, std::nullopt});
+  co_return true;
 }
 
 std::optional<AsnDetailReady> AsnCubit::beginAction() {

@@ -59,8 +59,9 @@ class AsnCubit : public StateHolder {
   // Reads the pages of the list loaded so far again, with its keyword and filter, without a
   // loading state: the offline queue has sent or dropped a receipt or putaway. The list shown
   // stays until all of them are read; a reading that fails keeps it and is told. A list that failed
-  // to load is loaded again from its first page.
-  QCoro::Task<void> rereadList();
+  // to load is loaded again from its first page. False when the reading failed (see
+  // QueueFollower::rereadQuietly).
+  QCoro::Task<bool> rereadList();
   // Sets the status filter (none: all) and reads the first page again.
   QCoro::Task<void> filterByStatus(std::optional<QString> status);
   // True when a notice has exactly this number (it is then shown). Without one, the notices
@@ -69,8 +70,8 @@ class AsnCubit : public StateHolder {
   QCoro::Task<void> refreshDetail(qint64 id);
   // Reads the notice again with no loading state in between, so the notice stays on screen
   // until the new one replaces it; nothing while an action runs (it reads the notice itself). A
-  // read that fails leaves what is shown.
-  QCoro::Task<void> rereadDetail(qint64 id);
+  // read that fails leaves what is shown and is told; it answers false.
+  QCoro::Task<bool> rereadDetail(qint64 id);
   // True when the server took the receipt, also when reading the notice afterwards failed (that
   // failure is then shown): the serial numbers are to be registered and nothing received twice.
   // A receipt refused or stored offline gives false and shows the notice as it was with the

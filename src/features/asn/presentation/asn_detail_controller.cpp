@@ -77,8 +77,8 @@ bool AsnDetailController::mayReread() const {
   return !cubit_->busy();
 }
 
-QCoro::Task<void> AsnDetailController::rereadQuietly() {
-  co_await cubit_->rereadDetail(id_);
+QCoro::Task<bool> AsnDetailController::rereadQuietly() {
+  co_return co_await cubit_->rereadDetail(id_);
 }
 
 bool AsnDetailController::leftBeyondWaiting(bool putaway) const {

@@ -78,7 +78,7 @@ class AsnDetailController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override;
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
   AsnCubit* cubit() const { return cubit_.get(); }
   PagePhase::Kind body() const;

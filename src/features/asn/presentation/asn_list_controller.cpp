@@ -66,8 +66,8 @@ bool AsnListController::mayReread() const {
          !std::holds_alternative<AsnDetailReady>(cubit_->state());
 }
 
-QCoro::Task<void> AsnListController::rereadQuietly() {
-  co_await cubit_->rereadList();
+QCoro::Task<bool> AsnListController::rereadQuietly() {
+  co_return co_await cubit_->rereadList();
 }
 
 void AsnListController::rebuild() {

@@ -67,7 +67,7 @@ class AsnListController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   // A read, look-up or further page on its way reads after the operation.
   bool mayReread() const override;
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
  Q_SIGNALS:
   // A look-up found its notice: the field is emptied for the next scan.

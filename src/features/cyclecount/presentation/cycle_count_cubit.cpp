@@ -157,17 +157,23 @@ QCoro::Task<bool> CycleCountCubit::submitCount(CountTaskInfo task, qint64 counte
   co_return true;
 }
 
-QCoro::Task<void> CycleCountCubit::rereadQuietly() {
+QCoro::Task<bool> CycleCountCubit::rereadQuietly() {
   auto guard = CoGuard(this);
-  if (!std::holds_alternative<CycleCountReady>(state())) co_return;
+  if (!std::holds_alternative<CycleCountReady>(state())) co_return true;
   const std::optional<CountPlanInfo> selected = ready().selectedPlan;
   std::optional<TaskRead> read;
   if (selected) {
     read = co_await readTasks(selected->id);
-    if (!guard) co_return;
+    if (!guard) co_return true;
   }
   Outcome<QList<CountPlanInfo>> plans = co_await outcomeOf(repository_.listPlans());
-  if (!guard) co_return;
+  std::optional<QString> failure = read ? read->failureKey : std::nullopt;
+  if (plans.failed()) {
+    const QString key = messageKeyOf(plans.error(), QStringLiteral("Count plans"));
+    if (!failure) failure = key;
+  }
+  // A reload meanwhile shows what it reads itself.
+  if (!guard || !std::holds_alternative<CycleCountReady>(state())) co_return true;
   CycleCountReady next = ready();
   if (read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id)
     next.tasks = *read->tasks;
@@ -177,7 +183,10 @@ QCoro::Task<void> CycleCountCubit::rereadQuietly() {
       if (const auto fresh = count_rules::planById(next.plans, next.selectedPlan->id))
         next.selectedPlan = fresh;
   }
+  // What failed keeps what was shown of it; the failure is told once.
+  if (failure) next.message = failure;
   publishReady(std::move(next));
+  co_return !failure;
 }
 
 void CycleCountCubit::clearMessage() {

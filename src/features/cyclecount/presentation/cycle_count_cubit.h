@@ -47,10 +47,10 @@ class CycleCountCubit : public StateHolder {
   // Submits a count (0 or more). True when the count was taken: accepted by the server or kept
   // in the offline queue. Nothing while another count is being submitted.
   QCoro::Task<bool> submitCount(CountTaskInfo task, qint64 countedQty, QString remark);
-  // Reads the selected plan's tasks and the plans again, without a loading state and without a
-  // message: the offline queue has sent or dropped a count. A reading that fails keeps what is
-  // shown.
-  QCoro::Task<void> rereadQuietly();
+  // Reads the selected plan's tasks and the plans again, without a loading state: the offline
+  // queue has sent or dropped a count. A reading that fails keeps what is shown and has its
+  // failure as the message (one, the first, when both fail); it answers false.
+  QCoro::Task<bool> rereadQuietly();
   // Removes the one-shot message once the page has shown it.
   void clearMessage();
 

@@ -153,8 +153,8 @@ bool CycleCountPageController::concerns(const QueuedOperation&) const {
   return true;
 }
 
-QCoro::Task<void> CycleCountPageController::rereadQuietly() {
-  co_await cubit_->rereadQuietly();
+QCoro::Task<bool> CycleCountPageController::rereadQuietly() {
+  co_return co_await cubit_->rereadQuietly();
 }
 
 int CycleCountPageController::selectedPlanIndex() const {

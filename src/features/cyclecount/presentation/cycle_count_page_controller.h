@@ -138,7 +138,7 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
   void close() override;
 

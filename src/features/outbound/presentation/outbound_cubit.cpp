@@ -48,15 +48,21 @@ QCoro::Task<void> OutboundCubit::load() {
 }
 
 QCoro::Task<void> OutboundCubit::refreshRecent() {
+  co_await readRecent();
+}
+
+QCoro::Task<std::optional<QString>> OutboundCubit::readRecent() {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = recentLoads_.begin();
-  try {
-    QList<OutboundPicking> recent = co_await repository_.listOutbound();
-    if (!guard || !recentLoads_.isNewest(ticket)) co_return;
-    publish([&](OutboundReady& next) { next.recent = std::move(recent); });
-  } catch (...) {
-    if (guard) outbound_messages::failureKey(std::current_exception());
-  }
+  Outcome<QList<OutboundPicking>> recent = co_await outcomeOf(repository_.listOutbound());
+  if (!guard) co_return std::nullopt;
+  // Logs an unexpected error, also of a read that a newer one replaced.
+  const std::optional<QString> failure =
+      recent.failed() ? std::optional(outbound_messages::failureKey(recent.error())) : std::nullopt;
+  if (!recentLoads_.isNewest(ticket)) co_return std::nullopt;
+  if (failure) co_return failure;
+  publish([&](OutboundReady& next) { next.recent = recent.take(); });
+  co_return std::nullopt;
 }
 
 QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
@@ -219,19 +225,35 @@ QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath,
   publish([&](OutboundReady& next) { next.message = key; });
 }
 
-QCoro::Task<void> OutboundCubit::rereadWorking(qint64 id) {
+QCoro::Task<bool> OutboundCubit::rereadQuietly(std::optional<qint64> working) {
+  CoGuard guard(this);
+  // Both at once; the picking's read is what the page waits for, the list shows nothing waiting.
+  QCoro::Task<std::optional<QString>> recent = readRecent();
+  std::optional<QString> failure;
+  if (working) failure = co_await rereadWorking(*working);
+  const std::optional<QString> recentFailure = co_await std::move(recent);
+  if (!guard) co_return true;
+  if (!failure) failure = recentFailure;
+  if (!failure) co_return true;
+  // What is shown stays; the failure is told once, however many of the reads met it.
+  if (std::holds_alternative<OutboundReady>(state()))
+    publish([&](OutboundReady& next) { next.message = failure; });
+  co_return false;
+}
+
+QCoro::Task<std::optional<QString>> OutboundCubit::rereadWorking(qint64 id) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = rereads_.begin();
   const quint64 shown = workingShown_;
-  std::optional<OutboundPicking> reread;
-  try {
-    reread = co_await repository_.getById(id);
-  } catch (...) {
-    outbound_messages::failureKey(std::current_exception());  // logs an unexpected error
-  }
-  if (!guard || !reread || !rereads_.isNewest(ticket) || shown != workingShown_) co_return;
-  if (!ready().working || ready().working->id != id) co_return;
-  publish([&](OutboundReady& next) { next.working = std::move(reread); });
+  Outcome<OutboundPicking> reread = co_await outcomeOf(repository_.getById(id));
+  // Logs an unexpected error, also of an answer that comes too late to be shown.
+  const std::optional<QString> failure =
+      reread.failed() ? std::optional(outbound_messages::failureKey(reread.error())) : std::nullopt;
+  if (!guard || !rereads_.isNewest(ticket) || shown != workingShown_) co_return std::nullopt;
+  if (!ready().working || ready().working->id != id) co_return std::nullopt;
+  if (failure) co_return failure;
+  publish([&](OutboundReady& next) { next.working = reread.take(); });
+  co_return std::nullopt;
 }
 
 QCoro::Task<QList<PickingPhoto>> OutboundCubit::photosOf(OutboundPicking picking) {

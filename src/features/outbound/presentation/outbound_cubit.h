@@ -47,17 +47,23 @@ class OutboundCubit : public StateHolder {
   // picking working now when none is given.
   QCoro::Task<void> capturePhoto(QString filePath,
                                  std::optional<OutboundPicking> target = std::nullopt);
-  // Reads the working picking `id` again, quietly: the offline queue has sent or dropped an
-  // operation for it. The answer is shown only while that picking is still the working one and
-  // nothing newer about it was shown meanwhile (an action's own read, a look-up); a failure
-  // keeps what is shown.
-  QCoro::Task<void> rereadWorking(qint64 id);
+  // Reads the recent list and the working picking `working` again, quietly: the offline queue has
+  // sent or dropped an outbound operation. The picking's answer is shown only while it is still
+  // the working one and nothing newer about it was shown meanwhile (an action's own read, a
+  // look-up). A read that fails keeps what is shown; the failure is the message, once for both.
+  // False when one failed.
+  QCoro::Task<bool> rereadQuietly(std::optional<qint64> working);
   // The picking's photos; failures go to the caller.
   QCoro::Task<QList<PickingPhoto>> photosOf(OutboundPicking picking);
   Q_INVOKABLE void clearMessage();
 
  private:
   OutboundReady ready() const;
+  // The recent list again; the failure's key when it failed while it was the newest read.
+  QCoro::Task<std::optional<QString>> readRecent();
+  // The working picking `id` again (see rereadQuietly); the failure's key when it failed while
+  // its answer would have been shown.
+  QCoro::Task<std::optional<QString>> rereadWorking(qint64 id);
   // Publishes the current ready state changed by `edit`, with the busy flags as they stand.
   template <class Edit>
   void publish(Edit edit);

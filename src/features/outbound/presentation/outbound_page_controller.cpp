@@ -179,10 +179,9 @@ bool OutboundPageController::concerns(const QueuedOperation& settled) const {
   return settled.kind.startsWith(QLatin1String("outbound."));
 }
 
-QCoro::Task<void> OutboundPageController::rereadQuietly() {
-  // The list shows no waiting work: it is read beside the card, whose read this one waits for.
-  detached(cubit_->refreshRecent(), QStringLiteral("outbound refresh"));
-  if (const auto picking = working()) co_await cubit_->rereadWorking(picking->id);
+QCoro::Task<bool> OutboundPageController::rereadQuietly() {
+  const auto picking = working();
+  co_return co_await cubit_->rereadQuietly(picking ? std::optional(picking->id) : std::nullopt);
 }
 
 void OutboundPageController::setFilter(const QString& state) {

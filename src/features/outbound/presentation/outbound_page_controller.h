@@ -94,7 +94,7 @@ class OutboundPageController : public StateHolder, public QueueFollower {
   void showWaiting(const QList<QueuedOperation>& waiting) override;
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
   // The state filter; empty means all states.
   QString filter() const { return filter_.value_or(QString()); }
   void setFilter(const QString& state);

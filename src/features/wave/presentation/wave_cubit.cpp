@@ -103,9 +103,12 @@ QCoro::Task<void> WaveCubit::loadMore() {
   }
 }
 
-QCoro::Task<void> WaveCubit::rereadList() {
-  if (failed()) co_return co_await load();
-  if (!std::holds_alternative<WaveListReady>(state())) co_return;
+QCoro::Task<bool> WaveCubit::rereadList() {
+  if (failed()) {
+    co_await load();
+    co_return true;
+  }
+  if (!std::holds_alternative<WaveListReady>(state())) co_return true;
   CoGuard guard(this);
   // A newer list: a reload or a further page meanwhile drops the pages read here.
   const RequestGenerations::Ticket ticket = lists_.begin();
@@ -114,15 +117,16 @@ QCoro::Task<void> WaveCubit::rereadList() {
   Outcome<PagesReadAgain<WaveInfo>> read = co_await outcomeOf(
       readPagesAgain<WaveInfo>(guard, page_, WaveRepository::kPageSize,
                                [&repository](int page) { return repository.listWaves(page); }));
-  if (!guard || !lists_.isNewest(ticket)) co_return;
+  if (!guard || !lists_.isNewest(ticket)) co_return true;
   if (read.failed()) {
     // What is shown stays, and the failure is told; a further page that this reading made late
     // is asked for again.
     keepListTelling(messageKeyOf(read.error()));
-    co_return;
+    co_return false;
   }
   page_ = read->pages;
   publish(WaveListReady{std::move(read->items), read->more, false});
+  co_return true;
 }
 
 void WaveCubit::keepListTelling(const QString& key) {
@@ -152,16 +156,25 @@ QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
   publish(WaveDetailReady{wave.take(), std::nullopt, false, std::nullopt});
 }
 
-QCoro::Task<void> WaveCubit::rereadDetail(qint64 id) {
-  if (busy() || !std::holds_alternative<WaveDetailReady>(state())) co_return;
+QCoro::Task<bool> WaveCubit::rereadDetail(qint64 id) {
+  if (busy() || !std::holds_alternative<WaveDetailReady>(state())) co_return true;
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = details_.begin();
   Outcome<WaveInfo> wave = co_await outcomeOf(repository_.getById(id));
-  if (!guard || !details_.isNewest(ticket) || wave.failed()) co_return;
+  // A failure outside the family is logged, also when the answer comes too late to be shown.
+  const std::optional<QString> failure =
+      wave.failed() ? std::optional(messageKeyOf(wave.error())) : std::nullopt;
+  if (!guard || !details_.isNewest(ticket)) co_return true;
   const auto* shown = std::get_if<WaveDetailReady>(&state());
   // A run or cancel started meanwhile publishes what it reads itself.
-  if (!shown || shown->busy) co_return;
+  if (!shown || shown->busy) co_return true;
+  if (failure) {
+    // The wave shown stays, and the failure is told.
+    if (!isClosed()) Q_EMIT messageKeyRaised(*failure);
+    co_return false;
+  }
   publish(WaveDetailReady{wave.take(), shown->lastResult, false, std::nullopt});
+  co_return true;
 }
 
 std::optional<WaveDetailReady> WaveCubit::beginAction() {

@@ -50,13 +50,13 @@ class WaveCubit : public StateHolder {
   // Reads the pages of the list loaded so far again without a loading state: the offline queue
   // has sent or dropped a step of a wave. The list shown stays until all of them are read; a
   // reading that fails keeps it and is told. A list that failed to load is loaded from its first
-  // page.
-  QCoro::Task<void> rereadList();
+  // page. False when the reading failed (see QueueFollower::rereadQuietly).
+  QCoro::Task<bool> rereadList();
   QCoro::Task<void> refreshDetail(qint64 id);
   // Reads the wave shown again without a loading state: the offline queue has sent or dropped a
   // step of it. Nothing while a run or cancel is in flight (it reads after itself); a reading
-  // that fails keeps what is shown.
-  QCoro::Task<void> rereadDetail(qint64 id);
+  // that fails keeps what is shown and is told, and answers false.
+  QCoro::Task<bool> rereadDetail(qint64 id);
   QCoro::Task<void> run(qint64 id);
   QCoro::Task<void> cancel(qint64 id);
   // Removes the detail's one-shot message once the page has shown it.

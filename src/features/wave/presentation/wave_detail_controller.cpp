@@ -110,8 +110,8 @@ std::optional<WaitingRecords> WaveDetailController::waitingRecords() const {
   return WaitingRecords{QStringLiteral("id"), {QString::number(waveId_)}};
 }
 
-QCoro::Task<void> WaveDetailController::rereadQuietly() {
-  co_await cubit_->rereadDetail(waveId_);
+QCoro::Task<bool> WaveDetailController::rereadQuietly() {
+  co_return co_await cubit_->rereadDetail(waveId_);
 }
 
 void WaveDetailController::refresh() {

@@ -81,7 +81,7 @@ class WaveDetailController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override { return !cubit_->busy(); }
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
   // Closes the page's cubit with it.
   void close() override;

@@ -81,8 +81,8 @@ std::optional<WaitingRecords> WavePageController::waitingRecords() const {
   return records;
 }
 
-QCoro::Task<void> WavePageController::rereadQuietly() {
-  co_await cubit_->rereadList();
+QCoro::Task<bool> WavePageController::rereadQuietly() {
+  co_return co_await cubit_->rereadList();
 }
 
 void WavePageController::openWave(const QString& idText) {

@@ -79,7 +79,7 @@ class WavePageController : public StateHolder, public QueueFollower {
   std::optional<WaitingRecords> waitingRecords() const override;
   // A further page or a load on its way reads after the step.
   bool mayReread() const override { return !cubit_->loading() && !cubit_->loadingMore(); }
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
  Q_SIGNALS:
   void filtersChanged();

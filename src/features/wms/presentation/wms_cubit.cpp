@@ -175,33 +175,35 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
           .lookingUp = false});
 }
 
-QCoro::Task<void> WmsCubit::rereadStock() {
+QCoro::Task<bool> WmsCubit::rereadStock() {
   auto guard = CoGuard(this);
   const WmsReady* r = ready();
   if (!r || !r->selectedWarehouseCode || !r->inventory || r->currentSku.isEmpty() || r->lookingUp)
-    co_return;
+    co_return true;
   const QString warehouse = *r->selectedWarehouseCode;
   const QString code = r->currentSku;
   const RequestGenerations::Ticket ticket = lookups_.begin();
   Outcome<std::optional<InventoryInfo>> lookup =
       co_await outcomeOf(repository_.findInventory(warehouse, code));
-  if (!guard || !lookups_.isNewest(ticket)) co_return;
+  if (!guard || !lookups_.isNewest(ticket)) co_return true;
   if (lookup.failed()) {
     reportIfUnexpected(lookup.error(), "Stock read after the queue");
-    co_return;
+    // The stock shown stays; the failure is told as a look-up's.
+    update({.message = kLookupFailed});
+    co_return false;
   }
   const std::optional<InventoryInfo> found = lookup.take();
   Outcome<QList<PickingRecord>> pickings = co_await outcomeOf(repository_.listPickings());
-  if (!guard || !lookups_.isNewest(ticket)) co_return;
+  if (!guard || !lookups_.isNewest(ticket)) co_return true;
   // The lots too, as a look-up reads them: a stocktake or transfer moves their quantities.
   Outcome<QList<LotInfo>> lots{QList<LotInfo>()};
   if (found) {
     QCoro::Task<QList<LotInfo>> read = repository_.fetchLots(code);
     lots = co_await outcomeOf(std::move(read));
-    if (!guard || !lookups_.isNewest(ticket)) co_return;
+    if (!guard || !lookups_.isNewest(ticket)) co_return true;
   }
   const WmsReady* now = ready();
-  if (!now) co_return;
+  if (!now) co_return true;
   WmsReady::Changes changes{.lookupMiss = !found.has_value()};
   if (found)
     changes.inventory = found;
@@ -210,6 +212,7 @@ QCoro::Task<void> WmsCubit::rereadStock() {
   if (!pickings.failed()) changes.pickings = pickings.take();
   if (!lots.failed()) changes.lots = lots.take();
   update(std::move(changes));
+  co_return true;
 }
 
 QCoro::Task<void> WmsCubit::toggleFreeze() {

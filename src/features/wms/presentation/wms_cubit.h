@@ -61,8 +61,9 @@ class WmsCubit : public StateHolder {
   void clearMessage();
   // Reads what a look-up reads (the stock shown, its lots, the recent pickings) again, without the
   // look-up's busy state: the offline queue has sent or dropped a posting. A look-up started
-  // meanwhile wins; a reading that fails keeps what is shown.
-  QCoro::Task<void> rereadStock();
+  // meanwhile wins. A stock read that fails keeps what is shown and has "lookupFailed" as the
+  // message; it answers false.
+  QCoro::Task<bool> rereadStock();
 
  private:
   // Publishes a copy of the ready state current now; nothing when it is not ready.

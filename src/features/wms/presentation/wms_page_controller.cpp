@@ -88,12 +88,19 @@ bool WmsPageController::mayReread() const {
   return !ready() || (!ready()->submitting && !ready()->lookingUp);
 }
 
-QCoro::Task<void> WmsPageController::rereadQuietly() {
+QCoro::Task<bool> WmsPageController::rereadQuietly() {
+  auto guard = CoGuard(this);
   // What a stocktake or transfer made here reads after it: the stock card and the key figures.
-  QCoro::Task<void> figures = loadFiguresTask(/*quiet=*/true);
-  QCoro::Task<void> stock = cubit_->rereadStock();
-  co_await std::move(stock);
-  co_await std::move(figures);
+  QCoro::Task<bool> figures = readFigures(/*quiet=*/true);
+  QCoro::Task<bool> stock = cubit_->rereadStock();
+  const bool stockRead = co_await std::move(stock);
+  const bool figuresRead = co_await std::move(figures);
+  if (!guard) co_return true;
+  if (!stockRead) co_return false;
+  // One failure is told: the stock card's, which the holder tells as a look-up's, else the key
+  // figures' in the words their own failure shows.
+  if (!figuresRead) raiseMessage(S::of().loadFailed(), MessageKind::Error, true);
+  co_return figuresRead;
 }
 
 void WmsPageController::holderChanged() {
@@ -234,7 +241,11 @@ void WmsPageController::loadFigures() {
   detached(loadFiguresTask(), QStringLiteral("workbench key figures"));
 }
 
-QCoro::Task<void> WmsPageController::loadFiguresTask(bool quiet) {
+QCoro::Task<void> WmsPageController::loadFiguresTask() {
+  co_await readFigures(/*quiet=*/false);
+}
+
+QCoro::Task<bool> WmsPageController::readFigures(bool quiet) {
   auto guard = CoGuard(this);
   const RequestGenerations::Ticket ticket = figureLoads_.begin();
   if (figurePhase_ == FiguresFailed) {
@@ -268,9 +279,9 @@ QCoro::Task<void> WmsPageController::loadFiguresTask(bool quiet) {
     failed = true;
     reportIfUnexpected(std::current_exception(), QStringLiteral("Key figures: outbound"));
   }
-  if (!guard || isClosed() || !figureLoads_.isNewest(ticket)) co_return;
+  if (!guard || isClosed() || !figureLoads_.isNewest(ticket)) co_return true;
   // A quiet read keeps the figures shown when it fails.
-  if (failed && quiet && figurePhase_ == FiguresLoaded) co_return;
+  if (failed && quiet && figurePhase_ == FiguresLoaded) co_return false;
   if (failed) {
     figurePhase_ = FiguresFailed;
     skuCount_.reset();
@@ -280,7 +291,7 @@ QCoro::Task<void> WmsPageController::loadFiguresTask(bool quiet) {
     lowStockCount_.reset();
     lowStock_.setRows({});
     Q_EMIT stateChanged();
-    co_return;
+    co_return true;
   }
   figurePhase_ = FiguresLoaded;
   skuCount_ = overview.skuCount;
@@ -293,6 +304,7 @@ QCoro::Task<void> WmsPageController::loadFiguresTask(bool quiet) {
     if (p.state == QLatin1String("DRAFT")) ++drafts;
   pendingOutbound_ = drafts;
   Q_EMIT stateChanged();
+  co_return true;
 }
 
 void WmsPageController::lookup() {

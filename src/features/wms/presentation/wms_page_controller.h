@@ -167,18 +167,20 @@ class WmsPageController : public StateHolder, public QueueFollower {
   // The dialog closed: it lets go of its stock.
   Q_INVOKABLE void dialogClosed();
 
-  // `quiet`: the figures shown stay when the read fails.
-  QCoro::Task<void> loadFiguresTask(bool quiet = false);
+  QCoro::Task<void> loadFiguresTask();
 
   void showWaiting(const QList<QueuedOperation>& waiting) override;
   std::optional<WaitingRecords> waitingRecords() const override;
   bool concerns(const QueuedOperation& settled) const override;
   bool mayReread() const override;
-  QCoro::Task<void> rereadQuietly() override;
+  QCoro::Task<bool> rereadQuietly() override;
 
   void close() override;
 
  private:
+  // Reads the key figures. `quiet`: the figures shown stay when the read fails, which answers
+  // false.
+  QCoro::Task<bool> readFigures(bool quiet);
   void holderChanged();
   const WmsReady* ready() const { return cubit_->ready(); }
   QList<WarehouseInfo> destinations() const;
