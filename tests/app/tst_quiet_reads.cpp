@@ -299,6 +299,10 @@ class TestQuietReads : public QObject {
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), page.told());
     QCOMPARE(page.shows(screen), before);
+    screen.saveShot(
+        QStringLiteral("quiet_read_failed_%1.png")
+            .arg(
+                QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_')));
     for (const QString& body : page.failureBodies) QVERIFY2(!screen.shown(body), qPrintable(body));
     screen.client.server().clearFaults();
     screen.client.server().setReachable(true);

@@ -9,7 +9,6 @@
 #include "app/erp_app.h"
 #include "app_router/page_entry.h"
 #include "core/repositories/user_auth_cache.h"
-#include "core/state/posting.h"
 #include "core/themes/app_theme_cubit.h"
 #include "features/auth/domain/auth_repository.h"
 #include "features/mfa/presentation/mfa_page_controller.h"
@@ -30,16 +29,9 @@ namespace {
 struct PageFixture {
   DemoClient client;
   ERPApp* app = nullptr;
-  // Postings of the page on their way.
-  QObject guard;
-  int postings = 0;
   std::unique_ptr<MainWindow> main;
 
   PageFixture() {
-    QObject::connect(&PostingNotice::instance(), &PostingNotice::began, &guard,
-                     [this] { ++postings; });
-    QObject::connect(&PostingNotice::instance(), &PostingNotice::ended, &guard,
-                     [this] { --postings; });
     ServiceRegistry& r = client.registry();
     // The profile page lies under this one.
     r.registerLazySingleton<ProfileRepository>([&r] { return createProfileRepository(r); });
@@ -84,11 +76,12 @@ struct PageFixture {
     clickItem(shown(name));
   }
 
-  // The page's postings are answered and the window has had its turn after them, in which the
+  // Every call of the page is answered and the window has had its turn after them, in which the
   // page's home field takes the keys with its text selected: typed before, the first characters
   // would be lost to that selection.
   bool workEnded() {
-    return QTest::qWaitFor([this] { return postings == 0; }) && waitForStackIdle(main->window);
+    return QTest::qWaitFor([this] { return client.callsInFlight() == 0; }) &&
+           waitForStackIdle(main->window);
   }
 
   void typeText(const QString& text) {
