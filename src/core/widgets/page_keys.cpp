@@ -15,6 +15,11 @@ QList<PageKeysAttached*>& homes() {
   return list;
 }
 
+QList<PageKeysAttached*>& codeFields() {
+  static QList<PageKeysAttached*> list;
+  return list;
+}
+
 QList<PageKeysAttached*>& pages() {
   static QList<PageKeysAttached*> list;
   return list;
@@ -99,6 +104,7 @@ PageKeysAttached::PageKeysAttached(QObject* parent) : QObject(parent) {}
 
 PageKeysAttached::~PageKeysAttached() {
   homes().removeAll(this);
+  codeFields().removeAll(this);
   pages().removeAll(this);
 }
 
@@ -121,6 +127,16 @@ void PageKeysAttached::setHome(bool home) {
   else
     homes().removeAll(this);
   Q_EMIT homeChanged();
+}
+
+void PageKeysAttached::setCodes(bool codes) {
+  if (codes == codes_) return;
+  codes_ = codes;
+  if (codes_)
+    codeFields().append(this);
+  else
+    codeFields().removeAll(this);
+  Q_EMIT codesChanged();
 }
 
 void PageKeysAttached::setPosting(bool posting) {
@@ -165,6 +181,7 @@ PageKeys::PageKeys(QObject* parent) : QObject(parent) {
   firstInputTimer_.setInterval(0);
   connect(&firstInputTimer_, &QTimer::timeout, this, &PageKeys::focusFirstInput);
   connect(&popups_, &PopupKeys::scanNotUsed, this, &PageKeys::scanNotUsed);
+  connect(&scans_, &ScanKeys::scanNotUsed, this, &PageKeys::scanNotUsed);
 }
 
 PageKeys::~PageKeys() {
@@ -180,6 +197,7 @@ void PageKeys::setWindow(QQuickWindow* window) {
   if (window_) disconnect(window_, nullptr, this, nullptr);
   window_ = window;
   popups_.setWindow(window);
+  scans_.setWindow(window);
   if (window_) connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
   Q_EMIT windowChanged();
 }
@@ -223,6 +241,37 @@ QQuickItem* PageKeys::homeOf(QQuickItem* page) {
     if (own && own->item() == page) return item;
   }
   return nullptr;
+}
+
+bool PageKeys::holdsKeys(QQuickWindow* window) {
+  return std::any_of(windows().cbegin(), windows().cend(), [&](const PageKeys* k) {
+    return k->window_ == window && k->scans_.holding();
+  });
+}
+
+bool PageKeys::takesCodes(const QQuickItem* input) {
+  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
+  return attached && attached->codes();
+}
+
+QQuickItem* PageKeys::scanFieldOnTop(QQuickWindow* window) {
+  const auto keys = std::find_if(windows().cbegin(), windows().cend(),
+                                 [&](const PageKeys* k) { return k->window_ == window; });
+  if (keys == windows().cend() || (*keys)->popups_.heldOverPage()) return nullptr;
+  QQuickItem* top = topPage(window);
+  if (!top) return nullptr;
+  QQuickItem* home = homeOf(top);
+  if (home && takesCodes(home)) return home;
+  QQuickItem* only = nullptr;
+  for (PageKeysAttached* field : codeFields()) {
+    QQuickItem* item = field->item();
+    if (!item || !field->mayTakeKeys()) continue;
+    const PageKeysAttached* own = pageOf(item);
+    if (!own || own->item() != top) continue;
+    if (only) return nullptr;
+    only = item;
+  }
+  return only;
 }
 
 void PageKeys::settleWindowOf(QQuickItem* item, Settle why) {
@@ -404,7 +453,7 @@ void PageKeys::focusFirstInput() {
     return;
   }
   // A question: its default is the choice that changes nothing, so that an Enter meant for
-  // something else never answers it with yes (a scan's Enter presses nothing: PopupKeys).
+  // something else never answers it with yes (a scan's Enter presses nothing: ScanKeys).
   QObject* owner = ModalPopups::popupOf(popup);
   if (owner && owner->inherits("QQuickDialog"))
     if (QQuickItem* safe = firstOutlined(popup)) safe->forceActiveFocus(Qt::TabFocusReason);

@@ -8,15 +8,17 @@
 #include <QTimer>
 
 #include "core/widgets/popup_keys.h"
+#include "core/widgets/scan_keys.h"
 
 // What `PageKeys` attaches: on the item that hosts a page, whether the page is on top
 // (`PageKeys.top`, which makes the item a page); on an input, whether it is its page's home for
-// keys (`PageKeys.home`).
+// keys (`PageKeys.home`) and whether it takes codes (`PageKeys.codes`: a scan goes into it).
 class PageKeysAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
   Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
+  Q_PROPERTY(bool codes READ codes WRITE setCodes NOTIFY codesChanged)
   // On the item that hosts a page: a posting of the page is on its way.
   Q_PROPERTY(bool posting READ posting WRITE setPosting NOTIFY postingChanged)
 
@@ -30,6 +32,8 @@ class PageKeysAttached : public QObject {
   void setOnTop(bool onTop);
   bool home() const { return home_; }
   void setHome(bool home);
+  bool codes() const { return codes_; }
+  void setCodes(bool codes);
   bool posting() const { return posting_; }
   void setPosting(bool posting);
 
@@ -50,12 +54,14 @@ class PageKeysAttached : public QObject {
  Q_SIGNALS:
   void topChanged();
   void homeChanged();
+  void codesChanged();
   void postingChanged();
 
  private:
   bool page_ = false;
   bool onTop_ = false;
   bool home_ = false;
+  bool codes_ = false;
   bool posting_ = false;
 };
 
@@ -79,8 +85,8 @@ class PageKeysAttached : public QObject {
 // - A dialog or sheet that opens with no input focused gives the focus to its first input; a
 //   question (a dialog without one) gives it to the choice that changes nothing, its first
 //   outlined button, so that a deliberate Enter never answers yes.
-// - What opens over a page (lists, menus, dialogs and sheets) and a scan made while it is open:
-//   `PopupKeys`.
+// - What opens over a page (lists, menus, dialogs and sheets): `PopupKeys`.
+// - A scan, told from typing by its speed, and where it may go: `ScanKeys`.
 //
 // One per window (`window`); the pages and their home fields say what they are through the
 // attached properties.
@@ -107,6 +113,13 @@ class PageKeys : public QObject {
   static PageKeysAttached* pageOf(const QQuickItem* item);
   // The overlay of `window`, where its dialogs and sheets lie.
   static QQuickItem* overlayOf(QQuickWindow* window);
+  // Whether the window of the pages holds keys back now, not knowing yet whether they are a scan.
+  static bool holdsKeys(QQuickWindow* window);
+  // Whether the input takes codes (`PageKeys.codes`).
+  static bool takesCodes(const QQuickItem* input);
+  // The scan field of the page on top in `window`, with nothing open over the page: its home
+  // field when it takes codes, else its one code field that shows; null otherwise.
+  static QQuickItem* scanFieldOnTop(QQuickWindow* window);
 
   // Why the page on top is given the keys, weakest first.
   enum class Settle {
@@ -127,8 +140,8 @@ class PageKeys : public QObject {
 
  Q_SIGNALS:
   void windowChanged();
-  // A scan (typed text, then Enter) met something open over the page that holds the keys and
-  // takes no text: nothing took it (`PopupKeys`).
+  // A scan met nothing that takes codes (`ScanKeys`), or typed text and its Enter met something
+  // open over the page that takes no text (`PopupKeys`): nothing took it.
   void scanNotUsed();
 
  private:
@@ -149,6 +162,8 @@ class PageKeys : public QObject {
   void focusFirstInput();
 
   PopupKeys popups_;
+  // Made after `popups_`: its filter sees the window's keys first.
+  ScanKeys scans_;
   QPointer<QQuickWindow> window_;
   QPointer<QQuickItem> last_;
   bool lastInModal_ = false;

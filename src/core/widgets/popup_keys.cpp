@@ -149,6 +149,7 @@ void PopupKeys::giveListKeysBack() {
 }
 
 bool PopupKeys::heldOverPage() const {
+  if (!window_) return false;
   QQuickItem* focus = window_->activeFocusItem();
   return (focus && overlay_ && overlay_->isAncestorOf(focus)) || ModalPopups::anyOpen(overlay_) ||
          ModalPopups::topmostList(overlay_);

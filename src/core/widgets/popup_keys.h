@@ -37,6 +37,9 @@ class PopupKeys : public QObject {
   void followPages();
   // The control that holds the keys for the open list, or null.
   QQuickItem* listKeys() const { return listKeys_; }
+  // Whether something open over the page holds the keys: the focus lies in the overlay, or a
+  // modal popup, list or menu shows.
+  bool heldOverPage() const;
 
  Q_SIGNALS:
   // Text typed while something open over the page held the keys, then Enter: nothing took it.
@@ -50,9 +53,6 @@ class PopupKeys : public QObject {
   void popupsChanged();
   void takeListKeys(QObject* list, QQuickItem* item);
   void giveListKeysBack();
-  // Whether something open over the page holds the keys: the focus lies in the overlay, or a
-  // modal popup, list or menu shows.
-  bool heldOverPage() const;
   bool filterKey(QKeyEvent* key);
 
   struct Shown {

@@ -10,6 +10,7 @@
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/app/qml_page_files.h"
+#include "support/scan/wedge_scan.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -137,6 +138,49 @@ Item {
 }
 )";
 
+// A page with a scan field as its home and the controls a scan may find holding the keys: a
+// field for a note that confirms on Enter, a box of choices and a button. It counts what each
+// took.
+const QByteArray kFormPage = R"(import QtQuick
+import QtQuick.Controls
+import Tarvolt
+Item {
+    property PageEntry entry
+    property int clicks: 0
+    property int notes: 0
+    property var looked: []
+    ScanField {
+        objectName: "home"
+        width: 320
+        label: "code"
+        camera: false
+        focusOnShow: true
+        onSubmitted: code => looked = looked.concat([code])
+    }
+    TextField {
+        objectName: "note"
+        y: 60
+        width: 320
+        text: "first"
+        onAccepted: notes += 1
+    }
+    ComboBox {
+        objectName: "box"
+        y: 120
+        width: 320
+        model: ["A-01-01", "B-02-02", "STAGE-OUT", "SKU-BIN"]
+        currentIndex: 0
+    }
+    Button {
+        objectName: "act"
+        y: 180
+        text: "act"
+        focusPolicy: Qt.StrongFocus
+        onClicked: clicks += 1
+    }
+}
+)";
+
 // Makes the objects that a view asks for in the background only when the test says so.
 struct HeldIncubation : QQmlIncubationController {};
 
@@ -179,10 +223,9 @@ struct Keys {
   QQuickItem* item(QQuickItem* page, const QString& name) const {
     return itemNamed(page, name, true);
   }
-  void type(const QString& text, bool enter = false) const {
-    for (QChar c : text) QTest::keyClick(window(), c.toLatin1());
-    if (enter) QTest::keyClick(window(), Qt::Key_Return);
-  }
+  // Types as a person does.
+  void type(const QString& text, bool enter = false) const { typeAsPerson(window(), text, enter); }
+  void scan(const QString& code) const { wedgeScan(window(), code); }
   void click(QQuickItem* target) const {
     const QPoint centre =
         target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -222,6 +265,79 @@ class TestPageKeys : public QObject {
   QmlPageFiles files_;
 
  private Q_SLOTS:
+  // The window tells a scan from typing by the keys' own timestamps: keys at a scanner's pace (1,
+  // 15, 25 ms apart) ended by Enter or Tab are a scan, whatever holds the keys; a person's (60 ms
+  // apart and more) are typing, though the window handles them all at once as a busy window does.
+  // A scan goes to the page's scan field alone, replacing its text, and leaves the note, the box
+  // and the button as they were; typing reaches the control that holds the keys, Enter included.
+  void aScanIsKnownByItsSpeed_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("scan");
+    for (const char* holder : {"note", "box", "act", "home"}) {
+      for (int gap : {1, 15, 25})
+        QTest::addRow("%s, %d ms, Enter", holder, gap)
+            << QString::fromLatin1(holder) << gap << int(Qt::Key_Return) << true;
+      QTest::addRow("%s, 15 ms, Tab", holder)
+          << QString::fromLatin1(holder) << 15 << int(Qt::Key_Tab) << true;
+      for (int gap : {60, 120})
+        QTest::addRow("%s, %d ms, typed", holder, gap)
+            << QString::fromLatin1(holder) << gap << int(Qt::Key_Return) << false;
+    }
+  }
+  void aScanIsKnownByItsSpeed() {
+    QFETCH(QString, holder);
+    QFETCH(int, gapMs);
+    QFETCH(int, end);
+    QFETCH(bool, scan);
+    Keys k(files_.page("Page.qml", kFormPage));
+    QVERIFY(k.window());
+    QVERIFY(k.cameUp());
+    QQuickItem* page = k.page();
+    QQuickItem* home = k.item(page, QStringLiteral("home"));
+    QQuickItem* note = k.item(page, QStringLiteral("note"));
+    QQuickItem* box = k.item(page, QStringLiteral("box"));
+    // A code left in the field with the cursor after it: a scan replaces it, never glued on.
+    home->setProperty("text", QStringLiteral("OLD-1"));
+    QQuickItem* holds = k.item(page, holder);
+    holds->forceActiveFocus(Qt::TabFocusReason);
+    k.turns();
+    QVERIFY(holds->hasActiveFocus());
+    home->setProperty("cursorPosition", 5);
+    QCOMPARE(home->property("selectedText").toString(), QString());
+
+    const QString code = QStringLiteral("SKU-3001");
+    KeySpeed::type(k.window(), code, gapMs, end);
+    QVERIFY(KeySpeed::handedOn(k.window()));
+    k.turns();
+
+    const QStringList looked = page->property("looked").toStringList();
+    if (scan) {
+      QCOMPARE(looked, QStringList{code});
+      QCOMPARE(home->property("text").toString(), code);
+      QVERIFY(home->hasActiveFocus());
+      QCOMPARE(note->property("text").toString(), QStringLiteral("first"));
+      QCOMPARE(page->property("notes").toInt(), 0);
+      QCOMPARE(box->property("currentIndex").toInt(), 0);
+      QCOMPARE(page->property("clicks").toInt(), 0);
+      QCOMPARE(k.snackBars.text(), QString());
+    } else if (holder == QLatin1String("note")) {
+      QCOMPARE(note->property("text").toString(), QStringLiteral("first") + code);
+      QCOMPARE(page->property("notes").toInt(), 1);
+      QCOMPARE(looked, QStringList());
+    } else if (holder == QLatin1String("home")) {
+      QCOMPARE(looked, QStringList{QStringLiteral("OLD-1") + code});
+    } else if (holder == QLatin1String("box")) {
+      // Typed at a box, its first letter chose by it.
+      QCOMPARE(box->property("currentIndex").toInt(), 2);
+      QCOMPARE(looked, QStringList());
+    } else {
+      QCOMPARE(looked, QStringList());
+    }
+    QCOMPARE(k.warnings, QStringList());
+  }
+
   // A page under another never takes the keys: its field that reaches for them (a late answer
   // of its own, a stray call) gives them straight back, and the next scan goes to the page on
   // top.
@@ -411,7 +527,7 @@ class TestPageKeys : public QObject {
     QTRY_VERIFY((no = itemNamed(k.window()->contentItem(), QStringLiteral("questionNo"), true)));
     QTRY_COMPARE(k.focused(), no);
 
-    k.type(QStringLiteral("SKU-1"), true);
+    k.scan(QStringLiteral("SKU-1"));
     k.turns();
     QCOMPARE(page->property("confirmed").toInt(), 0);
     QVERIFY(no->isVisible());

@@ -8,6 +8,7 @@
 #include "support/app/main_window.h"
 #include "support/app/qml_page_files.h"
 #include "support/camera/fake_camera_facility.h"
+#include "support/scan/wedge_scan.h"
 #include "support/session/await_task.h"
 #include "support/test_registry.h"
 
@@ -130,7 +131,8 @@ class TestScanViews : public QObject {
     window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(window));
     field->forceActiveFocus();
-    for (char c : typed) QTest::keyClick(window, c);
+    // Typed by hand: a scan would replace the text whole.
+    typeAsPerson(window, QString::fromLatin1(typed));
     if (!viaCamera) {
       QTest::keyClick(window, Qt::Key_Return);
       QVERIFY(field->hasActiveFocus());

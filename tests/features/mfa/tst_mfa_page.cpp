@@ -20,6 +20,7 @@
 #include "support/app/main_window.h"
 #include "support/app/stack_idle.h"
 #include "support/fake_server/fake_totp.h"
+#include "support/scan/wedge_scan.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -84,9 +85,7 @@ struct PageFixture {
            waitForStackIdle(main->window);
   }
 
-  void typeText(const QString& text) {
-    for (const QChar c : text) QTest::keyClick(main->window, c.toLatin1());
-  }
+  void typeText(const QString& text) { typeAsPerson(main->window, text); }
 
   void saveShot(const QString& name) {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");

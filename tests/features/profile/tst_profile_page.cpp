@@ -20,6 +20,7 @@
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/camera/fake_camera_facility.h"
+#include "support/scan/wedge_scan.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -74,9 +75,7 @@ struct PageFixture {
     item->forceActiveFocus();
     typeText(text);
   }
-  void typeText(const QString& text) {
-    for (const QChar c : text) QTest::keyClick(main->window, c.toLatin1());
-  }
+  void typeText(const QString& text) { typeAsPerson(main->window, text); }
 
   void saveShot(const QString& name) {
     const QString dir = qEnvironmentVariable("TARVOLT_SCREENSHOT_DIR");

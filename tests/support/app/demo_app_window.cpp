@@ -6,6 +6,7 @@
 #include "core/outbox/outbox_setup.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "init.h"
+#include "support/scan/wedge_scan.h"
 
 namespace {
 
@@ -167,8 +168,11 @@ bool DemoAppWindow::clickShown(const QString& name, bool whole) {
 }
 
 void DemoAppWindow::typeKeys(const QString& text, bool enter) const {
-  for (const char key : text.toLatin1()) QTest::keyClick(window, key);
-  if (enter) QTest::keyClick(window, Qt::Key_Return);
+  typeAsPerson(window, text, enter);
+}
+
+void DemoAppWindow::scanKeys(const QString& code) const {
+  wedgeScan(window, code);
 }
 
 void DemoAppWindow::type(QQuickItem* field, const QString& text, bool enter) const {

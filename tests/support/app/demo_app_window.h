@@ -103,9 +103,12 @@ struct DemoAppWindow {
   // Waits until the item of that name shows enabled (with `whole`, wholly inside the window) and
   // the window is at rest, and clicks it; false when it never does.
   bool clickShown(const QString& name, bool whole = false);
-  // Types `text` key by key into whatever has the focus, as a keyboard-wedge scanner does (codes
-  // are Latin-1), with Enter after it when `enter`.
+  // Types `text` (Latin-1) key by key into whatever has the focus, as a person does, with Enter
+  // after it when `enter`, and waits until it has reached the focused control.
   void typeKeys(const QString& text, bool enter = false) const;
+  // Scans `code` into whatever has the focus, as a keyboard-wedge scanner does: its keys and
+  // Enter at a scanner's pace.
+  void scanKeys(const QString& code) const;
   // Focuses `field`, empties it and types `text` (and Enter).
   void type(QQuickItem* field, const QString& text, bool enter = false) const;
   // The same into the visible field of that name (typing goes by focus: it need not be scrolled

@@ -66,6 +66,8 @@ TextField {
     }
 
     PageKeys.home: field.focusOnShow
+    // A scan goes into it, replacing its text.
+    PageKeys.codes: true
     placeholderText: field.label
     leftPadding: 44
     rightPadding: field.camera ? 48 : Theme.input.contentPadding

@@ -82,6 +82,8 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             placeholderText: S.outboundBoxNo
+                            // A box label is scanned: the scan replaces the number suggested.
+                            PageKeys.codes: true
                             text: carton.boxNo
                             onTextEdited: content.model.setBoxNo(carton.index, boxField.text)
                         }
