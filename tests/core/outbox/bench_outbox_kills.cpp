@@ -224,8 +224,11 @@ int runWriter(const QString& db, const QString& ledgerPath, qint64 user, bool la
   });
   const auto takeNotices = [&] {
     for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
-      if (notice.kind == OutboxStoreNotice::Kind::setAside)
+      if (notice.kind == OutboxStoreNotice::Kind::setAside) {
         ledger.line(QStringLiteral("told ") + QString::number(notice.operations));
+        // As a signed-in worker closing its warning.
+        outbox->acknowledgeSetAside(notice.keptAs);
+      }
   };
   QObject::connect(outbox.get(), &OutboxService::storeNoticeRaised, takeNotices);
   QObject::connect(outbox.get(), &OutboxService::operationSettled,
