@@ -135,12 +135,12 @@ class TestERPApp : public QObject {
     }
     QSqlDatabase::removeDatabase("damage");
     f.signOut();
-    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
-    auto cleanup = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
     auto outbox = f.makeService();
     awaitTask(outbox->init());
     int routers = 0, resumes = 0;
     ERPApp app(plainParts(&routers, &resumes));
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    auto cleanup = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
     app.announceDroppedOperations(outbox.get());
     QVERIFY(!app.snackBars()->showing());
     QCOMPARE(app.outboxRefusals()->size(), 1);
