@@ -190,15 +190,14 @@ class TestOutboxReplayer : public QObject {
     QTRY_COMPARE(f.replayed, (QStringList{"x", "y {}"}));
   }
 
-  void storeFailureArmsNoRetry() {
-    ReplayerFixture f;
+  // A drain that meets a store failure (another program holds the file: not even a read goes
+  // through) is tried again on the pace, so that the queue goes on by itself once it can.
+  void storeFailureArmsTheRetry() {
+    ReplayerFixture f(OutboxRetryPace{std::chrono::minutes(1), std::chrono::minutes(1)});
     LogCapture log;
-    // Another program holds the file: not even a read goes through.
     f.probe().exec("BEGIN EXCLUSIVE");
     f.replayer->start(&f.flags);
-    QTRY_VERIFY(!f.outbox->isBusy());
-    QTRY_VERIFY(!f.outbox->isBusy());
-    QVERIFY(!f.replayer->retryArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(f.replayer->retryArmed(), 30000);
     QVERIFY(f.replayed.isEmpty());
     f.probe().exec("ROLLBACK");
   }
