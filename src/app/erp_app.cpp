@@ -78,15 +78,24 @@ void ERPApp::announceLiveNotifications(std::chrono::milliseconds duration) {
 void ERPApp::announceDroppedOperations(OutboxService* outbox) {
   if (!outbox) return;
   connect(outbox, &OutboxService::operationDropped, refusals_, &OutboxRefusals::add);
-  // What the queue's file went through, also before the window existed (a damaged file found at
-  // start-up).
-  const auto showStoreNotices = [this, outbox = QPointer(outbox)] {
+  // A copy of the queue set aside, also before the window existed (a damaged file found at
+  // start-up, before anyone signed in), is kept in the list until a signed-in worker closes it;
+  // only then is it not told again at the next start. A stall is the banner's to tell, for as
+  // long as it lasts.
+  const auto keepStoreNotices = [this, outbox = QPointer(outbox)] {
     if (!outbox) return;
     for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
-      snackBars_->showToast(outboxStoreWarning(notice), SnackBarQueue::Kind::Warning);
+      if (notice.kind == OutboxStoreNotice::Kind::setAside) refusals_->addSetAside(notice);
   };
-  connect(outbox, &OutboxService::storeNoticeRaised, this, showStoreNotices);
-  showStoreNotices();
+  connect(outbox, &OutboxService::storeNoticeRaised, this, keepStoreNotices);
+  connect(refusals_, &OutboxRefusals::setAsideAcknowledged, outbox,
+          &OutboxService::acknowledgeSetAside);
+  const auto followReader = [this, outbox = QPointer(outbox)] {
+    if (outbox) refusals_->setReader(outbox->signedInUser());
+  };
+  connect(outbox, &OutboxService::sessionSeen, this, followReader);
+  followReader();
+  keepStoreNotices();
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -70,9 +70,9 @@ class ERPApp : public QObject {
       std::chrono::milliseconds duration = LiveNotificationListener::kDefaultDuration);
   // Keeps a warning for each queued operation that a replay had to drop (the server refused it,
   // or it can no longer be sent) in `outboxRefusals` until the user closes it, so nobody believes
-  // offline work went through when it did not; and shows a warning toast for each notice about
-  // the queue's file (replays stalled because the file cannot be written, operations set aside
-  // from a damaged file), those raised before included.
+  // offline work went through when it did not; and one for each copy of the queue's file set
+  // aside as damaged (those found before included, at start-up before anyone signed in), until
+  // a signed-in worker closes it. A stall of the queue is told by the shell's banner.
   // Start-up calls it with the application's queue.
   void announceDroppedOperations(OutboxService* outbox);
   // Follows the platform's application state; exposed for tests.

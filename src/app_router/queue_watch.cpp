@@ -7,6 +7,7 @@
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/state/state_holder.h"
+#include "l10n/s.h"
 
 QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower& follower,
                        QStringList kinds)
@@ -16,6 +17,8 @@ QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower
       follower_(follower),
       kinds_(std::move(kinds)) {
   connect(&outbox, &OutboxService::waitingChanged, this, &QueueWatch::changed);
+  // A file that cannot be used is told as the stall begins, also to a page that counted before.
+  connect(&outbox, &OutboxService::stalledChanged, this, &QueueWatch::changed);
   connect(&outbox, &OutboxService::operationSettled, this, &QueueWatch::settled);
   // Direct: a list that shows new records has what waits for them before it is drawn.
   connect(&holder, &StateHolder::stateChanged, this, &QueueWatch::holderPublished);
@@ -67,16 +70,30 @@ void QueueWatch::holderPublished() {
 
 void QueueWatch::count() {
   if (!outbox_ || holder_.isClosed() || rereadPending()) return;
-  stale_ = false;
   const std::optional<WaitingRecords> records = follower_.waitingRecords();
   QList<QueuedOperation> waiting;
   try {
+    // Asked also when not known yet: the question has the queue read it.
     waiting = outbox_->waitingOf(kinds_, records);
   } catch (...) {
     // A queue that cannot be read now leaves what was shown; the next change counts again.
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Counting what waits"));
     return;
   }
+  if (!outbox_->waitingKnown()) {
+    // Not read yet: what the page shows stays, and it is counted once it was read
+    // (waitingChanged). While the queue's file cannot be used, the page says that what waits is
+    // not known, once until it is.
+    stale_ = true;
+    if (outbox_->stalled() && !toldUnknown_) {
+      toldUnknown_ = true;
+      Q_EMIT holder_.messageRaised(S::of().outboxWaitingUnknown(),
+                                   StateHolder::MessageKind::Warning, false);
+    }
+    return;
+  }
+  toldUnknown_ = false;
+  stale_ = false;
   askedFor_ = records;
   // Nothing changed since a read after the queue failed: the operation that left stays shown.
   if (kept_ && kept_->records == records && kept_->waiting == waiting) return;

@@ -28,7 +28,10 @@ class StateHolder;
 // server's figures of before, instead of those figures alone. When that read fails (the holder
 // keeps what it shows and tells the failure), the operation stays shown until what waits for the
 // page's records changes again or the page shows other records. Several that leave meanwhile are
-// read once more after the read on its way. A child of the holder: it goes with it.
+// read once more after the read on its way. Until the queue has read what waits
+// (OutboxService::waitingKnown) nothing is counted and the page keeps what it shows; while the
+// queue's file cannot be used (the queue is stalled) the page says, once, that what waits is not
+// known yet. A child of the holder: it goes with it.
 class QueueWatch : public QObject {
   Q_OBJECT
  public:
@@ -77,6 +80,8 @@ class QueueWatch : public QObject {
     QList<QueuedOperation> waiting;
   };
   std::optional<Kept> kept_;
+  // The page was told that what waits is not known (the queue's file cannot be used now).
+  bool toldUnknown_ = false;
 };
 
 // Has `holder` follow the registry's offline queue for operations of `kinds` (nothing when the

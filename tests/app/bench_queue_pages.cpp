@@ -4,8 +4,11 @@
 // a wave, the cycle counts and the outbound page stacked above it (only the top one shown, the
 // others kept alive beneath it). For 100, 1,000 and 5,000 operations waiting (of the pages' own
 // kinds, for records the pages do not show), 60 operations are saved one after the other; for
-// each, the time from the save's call until the window's thread has handled everything the
-// change posted to it (the pages' counts and what they redraw), the median and the longest.
+// each, the time from the moment the change reaches the window's thread (the queue tells that
+// what waits changed, once the save was stored on the queue's own thread) until that thread has
+// handled everything the change posted to it (the pages' counts and what they redraw), the
+// median and the longest; and the longest wait of the window's event loop for a turn from the
+// save's call until then.
 //
 // Each size is measured twice in the same window: as the pages count now, and with the previous
 // way of counting added (what each page's watch did before, kept here only: at every change,
@@ -15,6 +18,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,6 +27,7 @@
 #include "core/outbox/outbox_store.h"
 #include "init.h"
 #include "support/app/demo_app_window.h"
+#include "support/session/await_task.h"
 
 namespace {
 
@@ -128,12 +133,13 @@ class PreviousCount : public QObject {
 };
 
 struct Figures {
-  // The save's own call (its commit to the disk).
+  // The save, until stored (a synced commit on the queue's thread) and told to the window.
   double saveMedianMs = 0;
-  // After the save: what the change posted to the window's thread.
+  // From the change's arrival on the window's thread until that thread handled it.
   double medianMs = 0;
   double maxMs = 0;
-  // The whole, save included: the longest the window's thread was held by one change.
+  // The longest the window's event loop waited for a turn, from a save's call until the change
+  // was handled.
   double stallMs = 0;
 };
 
@@ -142,30 +148,48 @@ double median(QList<double> values) {
   return values.isEmpty() ? -1 : values[values.size() / 2];
 }
 
-// Saves kChanges operations one after the other; each is timed from the save's call until the
-// window's thread has handled what the change posted.
+// Saves kChanges operations one after the other; each is timed from the moment the change
+// reaches the window's thread until that thread has handled what the change posted.
 Figures measure(OutboxService& outbox, int round) {
   const QStringList kinds = allKinds();
-  QList<double> saves, after, totals;
+  QList<double> saves, after, gaps;
   for (int i = 0; i < kChanges; ++i) {
     QTest::qWait(5);  // the window at rest before each save, as between two scans
     const QString kind = kinds.at(i % kinds.size());
+    // The change arrives when the queue tells it (the pages follow that signal too, and are
+    // connected before this).
+    QElapsedTimer handling;
+    const QMetaObject::Connection arrived =
+        QObject::connect(&outbox, &OutboxService::waitingChanged, [&handling] {
+          if (!handling.isValid()) handling.start();
+        });
+    // A 0 ms timer ticks whenever the loop runs.
+    QElapsedTimer lastTurn;
+    double longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      longest = std::max(longest, lastTurn.nsecsElapsed() / 1e6);
+      lastTurn.restart();
+    });
     QElapsedTimer timer;
     timer.start();
-    {
-      QCoro::Task<void> save = outbox.enqueue(kind, payloadOf(kind, 900000 + round * 1000 + i));
-      Q_UNUSED(save);
-    }
+    lastTurn.start();
+    ticker.start(0);
+    QCoro::Task<void> save = outbox.enqueue(kind, payloadOf(kind, 900000 + round * 1000 + i));
+    awaitTask(std::move(save));
     const double saved = timer.nsecsElapsed() / 1e6;
+    // What the change posted: the pages' counts at the end of the turn, and what they redraw.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    const double total = timer.nsecsElapsed() / 1e6;
-    totals << total;
+    longest = std::max(longest, lastTurn.nsecsElapsed() / 1e6);
+    ticker.stop();
+    QObject::disconnect(arrived);
     saves << saved;
-    after << total - saved;
+    after << (handling.isValid() ? handling.nsecsElapsed() / 1e6 : 0.0);
+    gaps << longest;
   }
   return {median(saves), median(after), *std::max_element(after.cbegin(), after.cend()),
-          *std::max_element(totals.cbegin(), totals.cend())};
+          *std::max_element(gaps.cbegin(), gaps.cend())};
 }
 
 double loadAverage() {
@@ -242,8 +266,9 @@ int main(int argc, char** argv) {
   out << "One queue change (a save) with every page that follows the queue open; ms on the window's"
          " thread, "
       << kChanges << " saves per row\n";
-  out << "After the save: what the change posted to the window's thread (the pages' counts),"
-         " median and longest; stall: the longest change, save included\n";
+  out << "save: until stored and told; then from the change's arrival on the window's thread"
+         " until it handled what the change posted (the pages' counts), median and longest;"
+         " stall: the longest wait of the window's loop for a turn during a save\n";
   out << "waiting  save med   previous: median     max   stall        now: median     max   stall"
          "   load\n";
   out.flush();

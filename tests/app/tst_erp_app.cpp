@@ -1,3 +1,5 @@
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "app/erp_app.h"
@@ -107,38 +109,77 @@ class TestERPApp : public QObject {
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
   }
 
-  // What the queue's file went through shows as warning toasts: a damaged file found before the
-  // window existed, and replays stalled by a file that cannot be written (once, however many
-  // drains find it so).
-  void queueFileNoticesShowAsWarnings() {
+  // A copy of the queue set aside at start-up, before anyone signed in, is no toast on the
+  // sign-in page: it waits in the list for the next signed-in worker (whose operations it held,
+  // how many, not sent, where the copy is) and stays there until that worker closes it; only
+  // then is it not told again at the next start. A stall is the banner's to tell, not a toast.
+  void setAsideBeforeSignInReachesTheNextWorkerUntilAcknowledged() {
     OutboxFixture f;
     {
-      QFile damaged(f.databasePath);
-      QVERIFY(damaged.open(QIODevice::WriteOnly));
-      damaged.write("this is not an SQLite file");
+      auto before = f.makeService();
+      for (int n = 0; n < 3; ++n) awaitTask(before->enqueue("x", {{"n", n}}));
+      f.signIn(8);
+      for (int n = 0; n < 2; ++n) awaitTask(before->enqueue("x", {{"n", n}}));
     }
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+      db.setDatabaseName(f.databasePath);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      for (const char* sql :
+           {"PRAGMA writable_schema = ON",
+            "UPDATE sqlite_master SET sql = replace(sql, 'PRIMARY KEY', 'wRIMARY KEY')"
+            " WHERE name = 'ops'",
+            "PRAGMA writable_schema = OFF"})
+        QVERIFY2(q.exec(sql), sql);
+    }
+    QSqlDatabase::removeDatabase("damage");
+    f.signOut();
     auto outbox = f.makeService();
     awaitTask(outbox->init());
-    outbox->registerHandler("x", f.recorder("x"));
     int routers = 0, resumes = 0;
     ERPApp app(plainParts(&routers, &resumes));
     AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
+    auto cleanup = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
     app.announceDroppedOperations(outbox.get());
-    QCOMPARE(app.snackBars()->text(),
-             (outboxStoreWarning({OutboxStoreNotice::Kind::setAside, -1})));
-    QCOMPARE(app.snackBars()->kind(), SnackBarQueue::Kind::Warning);
-    app.snackBars()->hideCurrent();
+    QVERIFY(!app.snackBars()->showing());
+    QCOMPARE(app.outboxRefusals()->size(), 1);
+    const QString keptAs =
+        QDir(f.dir.path()).entryList({"*.unreadable-*[0-9]"}, QDir::Files).value(0);
+    QVERIFY(!keptAs.isEmpty());
+    // Nobody signed in: closing it tells nobody.
+    app.outboxRefusals()->dismiss(0);
+    QCOMPARE(app.outboxRefusals()->size(), 1);
 
+    f.signIn(7);
+    outbox->sessionChanged();
+    const QString warning = app.outboxRefusals()->warnings().value(0);
+    QVERIFY2(warning.contains("5 queued operations") && warning.contains("not sent") &&
+                 warning.contains("3 of them yours, 2 queued by other users") &&
+                 warning.contains(keptAs),
+             qPrintable(warning));
+    // Not closed yet: the next start tells it again.
+    {
+      auto again = f.makeService();
+      awaitTask(again->init());
+      QCOMPARE(again->takeStoreNotices().size(), 1);
+    }
+    app.outboxRefusals()->dismiss(0);
+    QCOMPARE(app.outboxRefusals()->size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QDir(f.dir.path()).entryList({"*.unreadable-*-untold"}, QDir::Files).isEmpty(), 30000);
+    auto next = f.makeService();
+    awaitTask(next->init());
+    QCOMPARE(next->takeStoreNotices(), QList<OutboxStoreNotice>{});
+
+    // The queue stalls: the banner says it, no toast.
     awaitTask(outbox->enqueue("x", {}));
+    outbox->registerHandler("x", f.recorder("x"));
     f.probe().failWrites(true);
     QCOMPARE(awaitTask(outbox->drain()), false);
-    QCOMPARE(awaitTask(outbox->drain()), false);
-    const QString stalled = outboxStoreWarning({OutboxStoreNotice::Kind::stalled, -1});
-    QVERIFY(stalled.contains(QStringLiteral("cannot be written")));
-    QCOMPARE(app.snackBars()->text(), stalled);
-    app.snackBars()->hideCurrent();
+    QVERIFY(outbox->stalled());
     QVERIFY(!app.snackBars()->showing());
-    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+    f.probe().failWrites(false);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "app_router/page_entry.h"
 #include "app_router/queue_watch.h"
 #include "core/outbox/outbox_service.h"
+#include "l10n/s.h"
 #include "support/app_router/fake_page_bindings.h"
 #include "support/outbox/outbox_fixture.h"
 
@@ -172,6 +173,34 @@ class TestQueueWatch : public QObject {
     runPosted();
     QCOMPARE(list->waiting.size(), 1);
     QCOMPARE(list->waiting.first().payload, record(2));
+  }
+
+  // While the queue's file cannot be used (another program holds it from before the queue
+  // opened it), a page does not say that nothing waits: it says, once, that what waits is not
+  // known yet, and shows what waits as soon as the file could be read.
+  void waitingNotKnownWhileTheFileCannotBeUsed() {
+    OutboxFixture queue;
+    {
+      auto first = queue.makeService();
+      save(*first, 1);
+    }
+    queue.probe().exec("BEGIN EXCLUSIVE");
+    auto unlock = qScopeGuard([&] { queue.probe().exec("ROLLBACK"); });
+    OutboxService* outbox = queue.registerService();
+    FollowingHolder holder;
+    QStringList messages;
+    connect(&holder, &StateHolder::messageRaised,
+            [&](const QString& text, StateHolder::MessageKind, bool) { messages << text; });
+    followQueue(holder, {QStringLiteral("a")});
+    QTRY_VERIFY_WITH_TIMEOUT(outbox->stalled(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{S::of().outboxWaitingUnknown()}, 30000);
+    QVERIFY(holder.waiting.isEmpty());
+
+    unlock.dismiss();
+    queue.probe().exec("ROLLBACK");
+    awaitTask(outbox->init());  // any use of the queue reads it
+    QTRY_COMPARE_WITH_TIMEOUT(holder.waiting.size(), 1, 30000);
+    QCOMPARE(messages.size(), 1);
   }
 };
 

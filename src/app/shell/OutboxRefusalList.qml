@@ -6,9 +6,10 @@ import TarvoltStyle
 import Tarvolt
 
 // Below the status strip: one warning per queued operation that was given up on (the server
-// refused it at replay, or it could not be sent), oldest first, each with the operation, its
-// document and the reason, in the error colour on a 12 % tint. Each stays until the user
-// dismisses it. It takes no room when there is none.
+// refused it at replay, or it could not be sent), each with the operation, its document and the
+// reason, and one per copy of the queue's file set aside as damaged (how many operations, whose,
+// not sent, where the copy is), oldest first, in the error colour on a 12 % tint. Each stays
+// until the user dismisses it. It takes no room when there is none.
 Rectangle {
     id: warningList
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/not_kept_failure.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/diagnostics.h"
 
@@ -49,6 +50,13 @@ QString failureTypeText(const std::exception_ptr& error) {
 QString describeFailure(const std::exception_ptr& error, const QString& what,
                         const QString& fallback, const KnownFailures& known) {
   if (!error) return fallback;
+  // The same words on every page: neither sent nor kept, to be done again.
+  try {
+    std::rethrow_exception(error);
+  } catch (const NotKeptFailure&) {
+    return NotKeptFailure::messageKey();
+  } catch (...) {
+  }
   if (known) {
     if (std::optional<QString> said = known(error)) return *said;
   }
@@ -57,6 +65,13 @@ QString describeFailure(const std::exception_ptr& error, const QString& what,
 }
 
 void reportUnexpectedFailure(const std::exception_ptr& error, const QString& what) {
+  // Expected wherever an operation may be queued: the page tells it (describeFailure).
+  try {
+    std::rethrow_exception(error);
+  } catch (const NotKeptFailure&) {
+    return;
+  } catch (...) {
+  }
   const QString line =
       QStringLiteral("%1 failed unexpectedly: %2").arg(what, failureTypeText(error));
   qCWarning(failureLog).noquote() << line;

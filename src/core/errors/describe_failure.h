@@ -23,10 +23,11 @@ std::optional<QString> failureMessageKey(const std::exception_ptr& error) {
   }
 }
 
-// What a page says of a failure. A failure `known` reads is answered as it says. Anything else
-// is unexpected: it is logged with its type and text at warning level under "tarvolt.failure"
-// (on in every build; `what` names the work that failed) and answered with `fallback`, a
-// catalog key or text in the caller's language.
+// What a page says of a failure. An operation neither sent nor kept (NotKeptFailure) is answered
+// with its own catalog key, on every page alike. A failure `known` reads is answered as it says.
+// Anything else is unexpected: it is logged with its type and text at warning level under
+// "tarvolt.failure" (on in every build; `what` names the work that failed) and answered with
+// `fallback`, a catalog key or text in the caller's language.
 QString describeFailure(const std::exception_ptr& error, const QString& what,
                         const QString& fallback, const KnownFailures& known = {});
 

@@ -8,6 +8,7 @@
 #include "core/async/detached.h"
 #include "core/outbox/online_flags.h"
 #include "core/outbox/outbox_service.h"
+#include "core/outbox/outbox_store.h"
 
 OutboxReplayer::OutboxReplayer(OutboxService& outbox, OutboxRetryPace pace, QObject* parent)
     : QObject(parent), outbox_(outbox), pace_(pace), nextDelay_(pace.first) {
@@ -92,6 +93,10 @@ QCoro::Task<void> OutboxReplayer::_drainWithRetry() {
   bool drained = false;
   try {
     drained = co_await outbox_.drain();
+  } catch (const OutboxStoreError&) {
+    // The file cannot be used now (locked by another program, no space): the stall says so, and
+    // the pace tries again, so that the queue goes on by itself once the file can be used.
+    drained = false;
   } catch (...) {
     if (guard) draining_ = false;
     throw;

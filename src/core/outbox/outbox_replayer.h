@@ -38,7 +38,8 @@ class OutboxReplayer : public QObject {
   // the pace of those calls.
   void serverAnswered();
 
-  // One drain with the retry rule. A store failure is thrown and arms no retry.
+  // One drain with the retry rule. A store failure (the file cannot be used now) counts as a
+  // drain that kept operations: the retry is armed on the pace.
   QCoro::Task<void> _drainWithRetry();
 
   bool retryArmed() const { return retry_.isActive(); }

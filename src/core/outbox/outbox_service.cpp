@@ -103,6 +103,8 @@ struct OutboxService::StoreReport {
   QList<Settled> settled;
   // Gathered removals were rolled back in the job.
   bool removalsLost = false;
+  // The store could not be opened for the job (locked by another program, no space): why.
+  QString openFailed;
 };
 
 namespace {
@@ -165,7 +167,14 @@ template <class Side, class Args, class Report, class Job, class Answer>
 void runJob(Side& side, const Args& args, Report& report, const Job& job, Answer& answer,
             std::exception_ptr& error) {
   try {
-    openIfNeeded(side, args, report);
+    try {
+      openIfNeeded(side, args, report);
+    } catch (const OutboxStoreLaterVersionError&) {
+      throw;  // not to be waited out: the queue is not this version's to use
+    } catch (const OutboxStoreError& e) {
+      report.openFailed = QString::fromUtf8(e.what());
+      throw;
+    }
     if constexpr (std::is_void_v<decltype(job(side))>)
       job(side);
     else
@@ -196,20 +205,6 @@ auto OutboxService::_inStore(const Job& job)
   if constexpr (!std::is_void_v<Answer>) co_return std::move(*answer);
 }
 
-template <class Job>
-auto OutboxService::_storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>())) {
-  using Answer = decltype(job(std::declval<StoreSide&>()));
-  std::conditional_t<std::is_void_v<Answer>, bool, std::optional<Answer>> answer{};
-  std::exception_ptr error;
-  StoreReport report;
-  StoreSide* side = side_.get();
-  const OpenArgs args = _openArgs();
-  storeThread_->runNow([&] { runJob(*side, args, report, job, answer, error); });
-  _afterStore(report);
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<Answer>) return std::move(*answer);
-}
-
 OutboxService::OpenArgs OutboxService::_openArgs() {
   OpenArgs args{QDateTime::fromMSecsSinceEpoch(floorMillis(clock_())), std::nullopt};
   if (earlierQueueChecked_ || !ServiceRegistry::current().isRegistered<PreferenceStore>())
@@ -224,17 +219,24 @@ OutboxService::OpenArgs OutboxService::_openArgs() {
 }
 
 void OutboxService::_afterStore(const StoreReport& report) {
+  // The file cannot be used now: the queue is held back, which the banner tells, until a drain
+  // (the retry pace, any use) finds it usable again.
+  if (!report.openFailed.isEmpty() && !stalled_)
+    _stall(QStringLiteral("the queue database cannot be opened (") + report.openFailed +
+           QLatin1Char(')'));
   if (report.opened) {
     opened_ = true;
     // A new file after a damaged one: the count is read anew.
     if (!report.keptAs.isEmpty()) countedFor_.reset();
     for (const OutboxStore::SetAside& aside : report.asides) {
       countedFor_.reset();
-      untold_ << aside.keptAs;
-      _raise({OutboxStoreNotice::Kind::setAside, aside.operations});
+      _raise({OutboxStoreNotice::Kind::setAside, aside.operations, aside.keptAs, aside.owners});
     }
     lastIdMicros_ = std::max(lastIdMicros_, report.highestIdMicros);
     _finishEarlierMove(report);
+    // What waits is read as soon as the file can be, with no other call to wait for: the pages
+    // learn it by waitingChanged.
+    if (!_waitingKnown() && syncing_ == 0) _recountLater();
   }
   if (!report.settled.isEmpty()) _settle(report.settled);
   if (report.removalsLost)
@@ -307,12 +309,13 @@ OutboxService::~OutboxService() {
 }
 
 QCoro::Task<void> OutboxService::init() {
-  CoGuard guard(this);
   try {
-    const auto job = [](StoreSide&) {};
-    co_await _inStore(job);
-    if (!guard) co_return;
-    co_await _syncPendingCount();
+    // Opened by the read (by itself when nobody is signed in, which reads nothing).
+    const auto open = [](StoreSide&) {};
+    if (session_().signedIn)
+      co_await _syncPendingCount();
+    else
+      co_await _inStore(open);
   } catch (const OutboxStoreError& e) {
     printLine(QStringLiteral("outbox: queue database unavailable (") + QString::fromUtf8(e.what()) +
               QStringLiteral("), tried again at the next use"));
@@ -324,17 +327,10 @@ void OutboxService::registerHandler(const QString& kind, Handler handler) {
 }
 
 QString OutboxService::issueKey() {
-  // The stored ids first: a new key is never below them. They are known once the store was
-  // opened (at start-up, in the background).
-  if (!opened_) {
-    try {
-      _storeNow([](StoreSide&) {});
-    } catch (const OutboxStoreError&) {
-      // A queue that cannot be read now does not stop the call: the key is still above every id
-      // issued by this run, and storing the operation reports the queue's failure if it comes to
-      // it.
-    }
-  }
+  // Never below the stored ids, which are known once the store was opened (at start-up, on the
+  // store's thread). The window's thread never waits for that: before it (or while the file
+  // cannot be opened) the key is still above every id issued by this run, and storing the
+  // operation opens the file or reports the queue's failure if it comes to it.
   return nextId(clock_());
 }
 
@@ -719,10 +715,15 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_dropRecorded(qint64 seq, O
                                                                    OutboxDropNotice notice,
                                                                    DrainPass& pass) {
   CoGuard guard(this);
-  // What was delivered before it is told settled before it.
-  if (!co_await _commitRemovals()) co_return DrainStep::stop;
-  if (!guard) co_return DrainStep::stop;
   const LostDrop drop{seq, op, notice, floorMillis(clock_())};
+  // What was delivered before it is told settled before it. When those removals cannot be
+  // committed, the drop is kept all the same, to be written (after them) before anything more is
+  // sent: the server is not asked again for what it refused.
+  if (!co_await _commitRemovals()) {
+    if (guard) lostDrops_ << drop;
+    co_return DrainStep::stop;
+  }
+  if (!guard) co_return DrainStep::stop;
   std::optional<QList<qint64>> places = co_await _recordDrop(drop);
   if (!guard) co_return DrainStep::stop;
   if (!places) {
@@ -914,14 +915,12 @@ void OutboxService::_setStalled(bool stalled) {
 }
 
 QList<OutboxStoreNotice> OutboxService::takeStoreNotices() {
-  const QStringList told = std::exchange(untold_, {});
-  if (!told.isEmpty())
-    storeThread_->post(
-        [told] {
-          for (const QString& keptAs : told) OutboxStore::markTold(keptAs);
-        },
-        [] {});
   return std::exchange(notices_, {});
+}
+
+void OutboxService::acknowledgeSetAside(const QString& keptAs) {
+  if (keptAs.isEmpty()) return;
+  storeThread_->post([keptAs] { OutboxStore::markTold(keptAs); }, [] {});
 }
 
 void OutboxService::_raise(const OutboxStoreNotice& notice) {
@@ -931,83 +930,121 @@ void OutboxService::_raise(const OutboxStoreNotice& notice) {
 
 void OutboxService::sessionChanged() {
   _recountLater();
+  // What waits for the new user is not known until it was read: the pages say so meanwhile.
+  Q_EMIT waitingChanged();
+  Q_EMIT sessionSeen();
+}
+
+bool OutboxService::waitingKnown() const {
+  return !session_().signedIn || _waitingKnown();
+}
+
+std::optional<qint64> OutboxService::signedInUser() const {
+  const OutboxSession session = session_();
+  return session.signedIn ? session.userId : std::nullopt;
 }
 
 QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
   CoGuard guard(this);
-  QList<std::pair<OutboxOp, QJsonObject>> rows;
+  auto made = std::make_shared<WaitingIndex>();
+  made->askBy(waiting_.askedBy());
   if (session.signedIn) {
     // Read in turn with the changes posted before it, and taken once theirs were: the index it
-    // makes holds exactly what the window's thread has seen of them.
-    const auto job = [session](StoreSide& side) { return _readWaiting(side, session); };
+    // makes holds exactly what the window's thread has seen of them. It is made there too, so
+    // that a long queue costs the window's thread nothing.
+    const auto job = [session, made](StoreSide& side) { _readWaiting(side, session, *made); };
+    ++syncing_;
     try {
-      rows = co_await _inStore(job);
+      co_await _inStore(job);
     } catch (const OutboxStoreError&) {
-      // Not current until it is made whole again: the next ask reads it.
-      if (guard) countedFor_.reset();
+      if (guard) {
+        --syncing_;
+        // Not current until it is made whole again: the next ask reads it.
+        countedFor_.reset();
+      }
       throw;
     }
     if (!guard) co_return;
+    --syncing_;
   }
-  _takeWaiting(session, rows);
+  _takeWaiting(session, std::move(*made));
 }
 
-QList<std::pair<OutboxOp, QJsonObject>> OutboxService::_readWaiting(StoreSide& side,
-                                                                    const OutboxSession& session) {
-  QList<std::pair<OutboxOp, QJsonObject>> rows;
+void OutboxService::_readWaiting(StoreSide& side, const OutboxSession& session,
+                                 WaitingIndex& into) {
   for (const StoreSide::Removal& one : side.delivered)
-    if (belongsTo(one.settled.op, session)) rows.append({one.settled.op, one.settled.payload});
+    if (belongsTo(one.settled.op, session)) into.add(one.settled.op, one.settled.payload);
+  // One pass through the table in queue order (readAfter reads by `seq`, never through the
+  // owner's index), a batch at a time.
   const qint64 upTo = side.store.lastSeq();
   qint64 after = 0;
   while (after < upTo) {
     const QList<StoredOutboxOp> batch =
         side.store.readAfter(after, upTo, session.userId, kDrainBatch);
     if (batch.isEmpty()) break;
-    for (const StoredOutboxOp& row : batch) {
-      const QJsonDocument doc = QJsonDocument::fromJson(row.op.payload.toUtf8());
-      rows.append({row.op, doc.isObject() ? doc.object() : QJsonObject()});
-    }
+    for (const StoredOutboxOp& row : batch) into.add(row.op);
     after = batch.last().seq;
   }
-  return rows;
 }
 
-void OutboxService::_takeWaiting(const OutboxSession& session,
-                                 const QList<std::pair<OutboxOp, QJsonObject>>& rows) {
-  // Running postings are not the queue's yet.
-  QSet<QString> running;
+void OutboxService::_takeWaiting(const OutboxSession& session, WaitingIndex made) {
+  // Running postings are not the queue's yet (those begun since the read was posted included).
   for (const auto& [key, posting] : postings_)
-    for (const OutboxOp& op : posting.ops) running.insert(op.id);
-  waiting_.clear();
-  for (const auto& [op, payload] : rows)
-    if (!running.contains(op.id)) waiting_.add(op, payload);
+    for (const OutboxOp& op : posting.ops) made.remove(op.id);
+  // The index it replaces is let go on the store's thread: freeing a long one costs as much as
+  // making it.
+  auto old = std::make_shared<WaitingIndex>(std::exchange(waiting_, std::move(made)));
+  storeThread_->post([old]() mutable { old.reset(); }, [] {});
   countedFor_ = CountBasis{session.signedIn, session.userId};
   // The count is what the index holds: one read of the file makes both.
   setPendingCount(waiting_.size());
   Q_EMIT waitingChanged();
 }
 
-const WaitingIndex& OutboxService::_waitingIndex() {
+bool OutboxService::_waitingKnown() const {
   const OutboxSession session = session_();
-  if (!countedFor_ || !(*countedFor_ == CountBasis{session.signedIn, session.userId})) {
-    QList<std::pair<OutboxOp, QJsonObject>> rows;
-    if (session.signedIn)
-      rows = _storeNow([&](StoreSide& side) { return _readWaiting(side, session); });
-    _takeWaiting(session, rows);
-  }
-  return waiting_;
+  return countedFor_ && *countedFor_ == CountBasis{session.signedIn, session.userId};
+}
+
+const WaitingIndex& OutboxService::_waitingIndex() {
+  static const WaitingIndex nothing;
+  if (!session_().signedIn) return nothing;
+  if (_waitingKnown()) return waiting_;
+  // Not known for this user yet (the file not opened yet, or not usable): it is read on the
+  // store's thread, never here, and the pages count again once it is taken (waitingChanged). A
+  // read on its way already is that read.
+  if (!recounting_) _recountLater();
+  return nothing;
 }
 
 void OutboxService::_recountLater() {
+  // One read at a time: a change told while one runs reads once more after it.
+  if (recounting_) {
+    recountAgain_ = true;
+    return;
+  }
+  recounting_ = true;
   detached(
       [](OutboxService* self) -> QCoro::Task<void> {
-        try {
-          co_await self->_syncPendingCount();
-        } catch (const OutboxStoreError& e) {
-          printLine(QStringLiteral("outbox: pending count not read (") +
-                    QString::fromUtf8(e.what()) + QLatin1Char(')'));
-        }
+        CoGuard guard(self);
+        bool read = false;
+        do {
+          self->recountAgain_ = false;
+          try {
+            co_await self->_syncPendingCount();
+            read = true;
+          } catch (const OutboxStoreError& e) {
+            if (!guard) co_return;
+            read = false;
+            printLine(QStringLiteral("outbox: pending count not read (") +
+                      QString::fromUtf8(e.what()) + QLatin1Char(')'));
+          }
+          if (!guard) co_return;
+          // A file that cannot be read now is tried again at the next use and on the retry pace.
+        } while (read && self->recountAgain_);
+        self->recounting_ = false;
+        self->recountAgain_ = false;
       }(this),
       QStringLiteral("outbox count"));
 }

@@ -244,9 +244,17 @@ class OutboxService : public QObject {
   void requestDrain() { Q_EMIT drainRequested(); }
 
   // The notices about the queue's file raised since the last call, in order; raised before
-  // anybody listened (a damaged file found at start-up) they wait here. A copy set aside counts
-  // as told once taken: until then every start tells it again.
+  // anybody listened (a damaged file found at start-up) they wait here. A copy set aside is told
+  // again at every start until `acknowledgeSetAside`.
   QList<OutboxStoreNotice> takeStoreNotices();
+  // A signed-in worker has seen the notice of the copy kept as `keptAs`: it is not told again.
+  void acknowledgeSetAside(const QString& keptAs);
+  // What waits for the signed-in user has been read since the file was opened or the user
+  // changed (true while nobody is signed in). Until then `waitingOf` and `hasPending` answer
+  // nothing and the pages say that what waits is not known yet.
+  bool waitingKnown() const;
+  // The signed-in user's id; absent while nobody is signed in.
+  std::optional<qint64> signedInUser() const;
   // Replay outcomes cannot be written at present.
   bool stalled() const { return stalled_; }
 
@@ -269,6 +277,8 @@ class OutboxService : public QObject {
   // A notice about the queue's file waits in takeStoreNotices().
   void storeNoticeRaised();
   void drainRequested();
+  // Someone signed in or out.
+  void sessionSeen();
 
  private:
   friend class OutboxPosting;
@@ -297,9 +307,6 @@ class OutboxService : public QObject {
   // settled is told before the caller resumes.
   template <class Job>
   auto _inStore(const Job& job) -> QCoro::Task<decltype(job(std::declval<StoreSide&>()))>;
-  // As `_inStore`, waiting for the answer: for the reads that must answer at once.
-  template <class Job>
-  auto _storeNow(const Job& job) -> decltype(job(std::declval<StoreSide&>()));
   OpenArgs _openArgs();
   // Takes on the window's thread what a job on the store's thread found: the store opened (with
   // what it set aside and the earlier queue moved in), removals committed or rolled back.
@@ -311,19 +318,19 @@ class OutboxService : public QObject {
   // Reads what waits anew (the index of it, and the pending count: waitingChanged), in turn
   // with the jobs posted to the store before it.
   QCoro::Task<void> _syncPendingCount();
-  // What waits for `session` as the store holds it: the delivered operations whose removal is
-  // not committed first (they were first in the queue), then the stored ones; read on the
-  // store's thread, payloads decoded there.
-  static QList<std::pair<OutboxOp, QJsonObject>> _readWaiting(StoreSide& side,
-                                                              const OutboxSession& session);
-  // Makes the index of what waits (and the pending count) anew from what `_readWaiting` read.
-  void _takeWaiting(const OutboxSession& session,
-                    const QList<std::pair<OutboxOp, QJsonObject>>& rows);
-  // The index of what waits, made anew first (read at once) when it was made for someone else
-  // (or never).
+  // Adds what waits for `session` as the store holds it to `into`: the delivered operations
+  // whose removal is not committed first (they were first in the queue), then the stored ones
+  // in one pass in queue order; run on the store's thread, payloads decoded there.
+  static void _readWaiting(StoreSide& side, const OutboxSession& session, WaitingIndex& into);
+  // Takes the index of what waits (and the pending count) that `_readWaiting` made.
+  void _takeWaiting(const OutboxSession& session, WaitingIndex made);
+  // The index is the signed-in user's (or nobody's) as the window's thread has seen the queue.
+  bool _waitingKnown() const;
+  // The index of what waits; when it is not known for the signed-in user, an empty one, and a
+  // read is started on the store's thread (never waited for here).
   const WaitingIndex& _waitingIndex();
-  // `_syncPendingCount` in the background, for a caller that cannot wait; a store failure is
-  // said on the console.
+  // `_syncPendingCount` in the background, for a caller that cannot wait, one at a time; a store
+  // failure is said on the console.
   void _recountLater();
   // `ops` were stored (+1) or removed (-1) together.
   void _countChanges(const QList<OutboxOp>& ops, int delta);
@@ -418,8 +425,11 @@ class OutboxService : public QObject {
   // What pendingCount counts, by kind and record: kept by the same changes as the count.
   WaitingIndex waiting_;
   QList<OutboxStoreNotice> notices_;
-  // The copies set aside whose notices wait in notices_.
-  QStringList untold_;
+  // A read of what waits runs in the background (_recountLater), and another is owed after it.
+  bool recounting_ = false;
+  bool recountAgain_ = false;
+  // Reads of what waits on their way (_syncPendingCount).
+  int syncing_ = 0;
   bool stalled_ = false;
   // Commits the gathered removals kRemovalWait after the first of them.
   QTimer* removalTimer_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -53,6 +54,30 @@ const std::vector<const char*> kLadder[] = {{
     "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
 }};
 static_assert(std::size(kLadder) == OutboxStore::kSchemaVersion);
+
+// Every table and index the ladder makes, by name, with its definition as SQLite keeps it in
+// sqlite_master: read once from a database in memory that the ladder built.
+const QHash<QString, QString>& madeDefinitions() {
+  static const QHash<QString, QString> made = [] {
+    QHash<QString, QString> definitions;
+    const QString name = QStringLiteral("outbox-definitions");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(QStringLiteral(":memory:"));
+      if (db.open()) {
+        QSqlQuery q(db);
+        for (const std::vector<const char*>& step : kLadder)
+          for (const char* sql : step) q.exec(QString::fromLatin1(sql));
+        if (q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL")))
+          while (q.next()) definitions.insert(q.value(0).toString(), q.value(1).toString());
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return definitions;
+  }();
+  return made;
+}
 
 QVariant ownerValue(const std::optional<qint64>& owner) {
   return owner ? QVariant(*owner) : QVariant(QMetaType(QMetaType::LongLong));
@@ -127,12 +152,15 @@ const char* OutboxStore::sqlOf(Statement statement) {
       return "INSERT INTO facts (key, value) VALUES ('last_id', ?) ON CONFLICT (key) DO UPDATE"
              " SET value = excluded.value"
              " WHERE CAST(excluded.value AS INTEGER) > CAST(value AS INTEGER)";
+    // Through the table in `seq` order, never through the owner's index: for the OR of the two
+    // owners SQLite would read every remaining row of the user through that index and sort them
+    // for each batch, so reading the queue in batches grew with its square.
     case Statement::readAfter:
-      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops NOT INDEXED"
              " WHERE seq > ? AND seq <= ? AND (user_id IS NULL OR user_id = ?)"
              " ORDER BY seq LIMIT ?";
     case Statement::readOwnerless:
-      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops"
+      return "SELECT seq, id, kind, payload, created_at, attempts, user_id FROM ops NOT INDEXED"
              " WHERE seq > ? AND seq <= ? AND user_id IS NULL ORDER BY seq LIMIT ?";
     case Statement::lastSeq:
       return "SELECT COALESCE(MAX(seq), 0) FROM ops";
@@ -216,8 +244,8 @@ void OutboxStore::takeOver() {
   // Tables of a later version may mean what this one cannot tell: nothing is written to such a
   // file, its log included, so its version is read before anything else touches it.
   if (const std::optional<int> version = versionUntouched(); version && *version > kSchemaVersion)
-    throw OutboxStoreError("the queue database " + path_.toStdString() +
-                           " was written by a later version of the program");
+    throw OutboxStoreLaterVersionError("the queue database " + path_.toStdString() +
+                                       " was written by a later version of the program");
   QSqlQuery q(QSqlDatabase::database(connectionName_, false));
   // The rollback journal: a commit writes the pages it changes to the journal, syncs it, writes
   // them to the file and syncs that (FULL), so a commit that returned is in the file itself, and
@@ -244,8 +272,8 @@ void OutboxStore::takeOver() {
   const int version = q.value(0).toInt();
   q.finish();
   if (version > kSchemaVersion)
-    throw OutboxStoreError("the queue database " + path_.toStdString() +
-                           " was written by a later version of the program");
+    throw OutboxStoreLaterVersionError("the queue database " + path_.toStdString() +
+                                       " was written by a later version of the program");
   if (version < kSchemaVersion) {
     inTransaction([&] {
       for (int step = version; step < kSchemaVersion; ++step)
@@ -253,6 +281,7 @@ void OutboxStore::takeOver() {
       execText(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     });
   }
+  checkDefinitions();
   checkShape();
   QFile::remove(path_ + kOldLogMarkSuffix);
 }
@@ -276,6 +305,28 @@ std::optional<int> OutboxStore::versionUntouched() const {
   // Unknown (a journal to roll back, a file that is no database): the open that follows finds
   // out what it is.
   return version;
+}
+
+void OutboxStore::checkDefinitions() {
+  // A changed byte in a definition may leave every statement valid and the file sound while the
+  // table means something else: "seq INTEGER wRIMARY KEY" is a column of type "INTEGER wRIMARY
+  // KEY" that every insert leaves empty, so nothing queued would ever be read again. Only the
+  // very definitions this program makes are taken; what else the file holds is left alone.
+  const QHash<QString, QString>& made = madeDefinitions();
+  if (made.isEmpty()) throw OutboxStoreError("the queue's own table definitions could not be made");
+  QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master"))) fail(q.lastError(), true);
+  QHash<QString, QString> stored;
+  while (q.next()) stored.insert(q.value(0).toString(), q.value(1).toString());
+  q.finish();
+  for (auto it = made.constBegin(); it != made.constEnd(); ++it) {
+    const auto found = stored.constFind(it.key());
+    if (found == stored.constEnd()) damagedBy(QStringLiteral("no ") + it.key());
+    if (found.value() != it.value())
+      damagedBy(QStringLiteral("the definition of ") + it.key() +
+                QStringLiteral(" is not the one this program makes"));
+  }
 }
 
 void OutboxStore::checkShape() {
@@ -369,7 +420,9 @@ QList<OutboxStore::SetAside> OutboxStore::takeSetAside() {
     // The versions that read their write-ahead log by hand set a queue aside for its log too
     // ("log"): what such a copy holds is no count of the operations that were waiting.
     const bool fromLog = !reason.open(QIODevice::ReadOnly) || reason.readAll() == "log";
-    untold.append({keptAs, fromLog ? -1 : countOpsIn(keptAs)});
+    SetAside aside = fromLog ? SetAside{} : countOpsIn(keptAs);
+    aside.keptAs = keptAs;
+    untold.append(aside);
   }
   return untold;
 }
@@ -378,9 +431,9 @@ void OutboxStore::markTold(const QString& keptAs) {
   QFile::remove(keptAs + kUntoldSuffix);
 }
 
-int OutboxStore::countOpsIn(const QString& path) const {
+OutboxStore::SetAside OutboxStore::countOpsIn(const QString& path) const {
   const QString name = connectionName_ + QStringLiteral("-aside");
-  int count = -1;
+  SetAside aside;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
@@ -388,13 +441,28 @@ int OutboxStore::countOpsIn(const QString& path) const {
     if (db.open()) {
       QSqlQuery q(db);
       // Through the table itself: a damaged index may miss rows.
-      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM ops NOT INDEXED")) && q.next())
-        count = q.value(0).toInt();
+      if (q.exec(QStringLiteral("SELECT user_id, COUNT(*) FROM ops NOT INDEXED GROUP BY user_id"
+                                " ORDER BY user_id"))) {
+        int count = 0;
+        QList<OutboxOwnerCount> owners;
+        while (q.next()) {
+          OutboxOwnerCount owner;
+          if (!q.value(0).isNull()) owner.userId = q.value(0).toLongLong();
+          owner.operations = q.value(1).toInt();
+          count += owner.operations;
+          owners << owner;
+        }
+        // A read that stopped part-way (a damaged page) counts nothing.
+        if (!q.lastError().isValid()) {
+          aside.operations = count;
+          aside.owners = owners;
+        }
+      }
     }
     db.close();
   }
   QSqlDatabase::removeDatabase(name);
-  return count;
+  return aside;
 }
 
 void OutboxStore::checkWritable(const QDateTime& now) {

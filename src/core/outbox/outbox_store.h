@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/outbox/outbox_op.h"
+#include "core/outbox/outbox_store_notice.h"
 
 class QSqlError;
 class QSqlQuery;
@@ -21,6 +22,13 @@ class QSqlQuery;
 class OutboxStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The queue's file was written by a later version of the program: it is left as it is, and the
+// queue is not available to this one.
+class OutboxStoreLaterVersionError : public OutboxStoreError {
+ public:
+  using OutboxStoreError::OutboxStoreError;
 };
 
 // One stored operation and its place in the queue; operations are replayed in `seq` order.
@@ -75,17 +83,20 @@ class OutboxStore {
   struct SetAside {
     QString keptAs;
     int operations = -1;
+    // How many each owner had, when they could be read.
+    QList<OutboxOwnerCount> owners;
   };
 
   // Opens the database unless it is `usable`, bringing its tables up to this version's (see
   // `kSchemaVersion`). A file that an earlier version kept with a write-ahead log is taken over
   // as it stands: SQLite applies the log as it opens the file, and the file then moves to the
   // rollback journal. A file that cannot be read as a database, whose indexes disagree with their
-  // tables, whose tables or columns are not those this program made, or that a statement found
-  // damaged, is renamed to "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its journal) and a
-  // new database is started; answers that name then, else an empty text. Throws
-  // OutboxStoreError when no database can be opened (the file locked by another program, no
-  // space, no folder, written by a later version: such a file is not written to at all).
+  // tables, whose tables and indexes are not defined exactly as this program defines them (the
+  // stored definition compared byte for byte), or that a statement found damaged, is renamed to
+  // "<path>.unreadable-<now as yyyyMMdd-HHmmss>" (with its journal) and a new database is started;
+  // answers that name then, else an empty text. Throws OutboxStoreError when no database can be
+  // opened (the file locked by another program, no space, no folder, written by a later version:
+  // such a file is not written to at all).
   QString open(const QDateTime& now);
   // What was set aside and not yet told (`markTold`), oldest first, also by earlier runs: one
   // that stopped before the user was told tells at the next start. Each is answered once per
@@ -166,12 +177,16 @@ class OutboxStore {
   // The file's version as read through a read-only connection, which writes nothing (a log
   // included); absent when it cannot be read so.
   std::optional<int> versionUntouched() const;
+  // Compares the stored definition of every table and index this program makes with the one it
+  // makes: any difference is damage.
+  void checkDefinitions();
   // Prepares every statement, finding a table or column of this program's that is missing.
   void checkShape();
   // Marks the file damaged by `finding` and throws.
   [[noreturn]] void damagedBy(const QString& finding);
-  // The operations a database set aside at `path` holds; negative when it cannot be read.
-  int countOpsIn(const QString& path) const;
+  // The operations a database set aside at `path` holds, with their owners; negative when they
+  // cannot be read.
+  SetAside countOpsIn(const QString& path) const;
   // Throws the error as OutboxStoreError, first marking the file damaged when the error says so
   // (or, with `damageIfCantOpen`, when something that is no database stands at the path).
   [[noreturn]] void fail(const QSqlError& error, bool damageIfCantOpen);

@@ -19,7 +19,12 @@ void WaitingIndex::add(const OutboxOp& op, const QJsonObject& payload) {
   remove(op.id);  // one entry per operation, whatever told it twice
   const qint64 place = ++nextPlace_;
   entries_.insert(op.id, Entry{op.kind, payload, place});
-  Kind& kind = kinds_[op.kind];
+  auto found = kinds_.find(op.kind);
+  if (found == kinds_.end()) {
+    found = kinds_.insert(op.kind, Kind{});
+    for (const QString& member : std::as_const(askedBy_)) found->byMember[member];
+  }
+  Kind& kind = *found;
   kind.order.emplace(place, op.id);
   for (auto table = kind.byMember.begin(); table != kind.byMember.end(); ++table)
     if (const QString key = recordKey(payload.value(table.key())); !key.isEmpty())
@@ -57,6 +62,7 @@ const QHash<QString, QSet<qint64>>& WaitingIndex::recordTable(Kind& kind,
                                                               const QString& member) const {
   const auto made = kind.byMember.constFind(member);
   if (made != kind.byMember.constEnd()) return made.value();
+  askedBy_.insert(member);
   QHash<QString, QSet<qint64>>& table = kind.byMember[member];
   for (const auto& [place, id] : kind.order)
     if (const QString key = recordKey(entries_.value(id).payload.value(member)); !key.isEmpty())
@@ -90,6 +96,14 @@ QList<QueuedOperation> WaitingIndex::waiting(const QStringList& kinds,
     for (qint64 place : places) out.append({name, entries_.value(kind->order.at(place)).payload});
   }
   return out;
+}
+
+void WaitingIndex::askBy(const QSet<QString>& members) {
+  for (const QString& member : members) {
+    if (askedBy_.contains(member)) continue;
+    for (Kind& kind : kinds_) recordTable(kind, member);
+    askedBy_.insert(member);
+  }
 }
 
 QString WaitingIndex::recordKey(const QJsonValue& value) {

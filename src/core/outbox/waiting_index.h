@@ -41,6 +41,12 @@ class WaitingIndex {
   QList<QueuedOperation> waiting(const QStringList& kinds,
                                  const std::optional<WaitingRecords>& records = {}) const;
 
+  // The payload members asked by so far, kept through `clear`.
+  QSet<QString> askedBy() const { return askedBy_; }
+  // The record tables of `members` are kept from now on, as if a page had asked by each: an
+  // index made anew (away from the window's thread) has them before the first question.
+  void askBy(const QSet<QString>& members);
+
   // A payload member's value as the record tables keep it: a number as its decimal text, a text
   // as itself; empty for other values.
   static QString recordKey(const QJsonValue& value);
@@ -63,5 +69,7 @@ class WaitingIndex {
   QHash<QString, Entry> entries_;
   // Built lazily by the questions, so kept mutable.
   mutable QHash<QString, Kind> kinds_;
+  // Every member a record table was made for: a kind that comes has its tables from the start.
+  mutable QSet<QString> askedBy_;
   qint64 nextPlace_ = 0;
 };

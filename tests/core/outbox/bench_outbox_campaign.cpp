@@ -70,8 +70,11 @@ int runClient(const QString& db, const QString& ledgerPath, int round, int count
   OutboxService outbox(options, [] { return OutboxSession{true, 7}; });
   const auto takeNotices = [&] {
     for (const OutboxStoreNotice& notice : outbox.takeStoreNotices())
-      if (notice.kind == OutboxStoreNotice::Kind::setAside)
+      if (notice.kind == OutboxStoreNotice::Kind::setAside) {
         ledger.line(QStringLiteral("told ") + QString::number(notice.operations));
+        // As a signed-in worker closing its warning.
+        outbox.acknowledgeSetAside(notice.keptAs);
+      }
   };
   QObject::connect(&outbox, &OutboxService::storeNoticeRaised, takeNotices);
   QObject::connect(&outbox, &OutboxService::operationSettled,

@@ -1,7 +1,8 @@
 // Kills writers of the offline queue, over and over, and counts what became of every operation.
 //
 // Two writer processes (this program again, each signed in as a user of its own) share one
-// queue file, as two runs of the client on one installation would: each queues numbered
+// queue file, as two runs of the client on one installation would (with "damage", one after the
+// other): each queues numbered
 // operations without pause, drains now and then through a handler that stands in for the server
 // (one replay in five fails for want of the network and is kept), and so removes what went out.
 // The campaign kills them at random moments with SIGKILL and starts them again; many runs also
@@ -224,8 +225,11 @@ int runWriter(const QString& db, const QString& ledgerPath, qint64 user, bool la
   });
   const auto takeNotices = [&] {
     for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
-      if (notice.kind == OutboxStoreNotice::Kind::setAside)
+      if (notice.kind == OutboxStoreNotice::Kind::setAside) {
         ledger.line(QStringLiteral("told ") + QString::number(notice.operations));
+        // As a signed-in worker closing its warning.
+        outbox->acknowledgeSetAside(notice.keptAs);
+      }
   };
   QObject::connect(outbox.get(), &OutboxService::storeNoticeRaised, takeNotices);
   QObject::connect(outbox.get(), &OutboxService::operationSettled,
@@ -367,15 +371,21 @@ class Campaign {
   }
 
   // Both writers run; each is killed at a random moment, by its file layer or by SIGKILL, or
-  // (rarely) asked to end cleanly. With damage, the files are harmed once both are gone.
+  // (rarely) asked to end cleanly. With damage, the files are harmed once both are gone, and the
+  // writers run one after the other: two clients on one file at once is what the client's
+  // one-instance lock rules out, and a copy one of them set aside in the middle of the other's
+  // writes would be counted as damage found when it was none.
   void round() {
     QProcess writers[2];
     const bool holdWhileClosing = damaging_ && random_.bounded(10) == 0;
-    for (int i = 0; i < 2; ++i) start(writers[i], kUsers[i], false, drawKill());
+    const bool together = !damaging_;
+    if (together)
+      for (int i = 0; i < 2; ++i) start(writers[i], kUsers[i], false, drawKill());
     std::unique_ptr<OtherProgram> holder;
     const int first = int(random_.bounded(2));
     for (int i : {first, 1 - first}) {
       QProcess& writer = writers[i];
+      if (!together) start(writer, kUsers[i], false, drawKill());
       pause(std::chrono::milliseconds(20 + random_.bounded(400)));
       const bool clean = holdWhileClosing && i == first;
       if (clean)

@@ -190,15 +190,14 @@ class TestOutboxReplayer : public QObject {
     QTRY_COMPARE(f.replayed, (QStringList{"x", "y {}"}));
   }
 
-  void storeFailureArmsNoRetry() {
-    ReplayerFixture f;
+  // A drain that meets a store failure (another program holds the file: not even a read goes
+  // through) is tried again on the pace, so that the queue goes on by itself once it can.
+  void storeFailureArmsTheRetry() {
+    ReplayerFixture f(OutboxRetryPace{std::chrono::minutes(1), std::chrono::minutes(1)});
     LogCapture log;
-    // Another program holds the file: not even a read goes through.
     f.probe().exec("BEGIN EXCLUSIVE");
     f.replayer->start(&f.flags);
-    QTRY_VERIFY(!f.outbox->isBusy());
-    QTRY_VERIFY(!f.outbox->isBusy());
-    QVERIFY(!f.replayer->retryArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(f.replayer->retryArmed(), 30000);
     QVERIFY(f.replayed.isEmpty());
     f.probe().exec("ROLLBACK");
   }
@@ -295,6 +294,42 @@ class TestOutboxReplayer : public QObject {
     QTRY_COMPARE(outbox->pendingCount(), 0);
     QCOMPARE(f.replayed,
              (QStringList{"op {\"n\":1}", "op {\"n\":1}", "op {\"n\":2}", "op {\"n\":3}"}));
+  }
+
+  // A file that another program holds locked from before the queue first opened it: the window's
+  // thread never waits for it (what waits is not known yet, a key is issued at once, nothing
+  // throws), the queue says it is stalled, and once the lock goes the paced retry sends what
+  // waits without anything else asking for it.
+  void fileLockedFromTheStartGoesOnByItselfOnceFree() {
+    OutboxFixture f;
+    {
+      auto first = f.makeService();
+      for (const char* n : {"a", "b"}) awaitTask(first->enqueue("x", {{"n", n}}));
+    }
+    f.probe().exec("BEGIN EXCLUSIVE");
+    auto unlock = qScopeGuard([&] { f.probe().exec("ROLLBACK"); });
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x"));
+    OutboxReplayer replayer(*outbox, OutboxRetryPace{20ms, 20ms});
+    OnlineFlags flags;
+    replayer.start(&flags);
+
+    QCOMPARE(outbox->waitingOf({"x"}), QList<QueuedOperation>{});
+    QVERIFY(!outbox->hasPending("x", [](const QJsonObject&) { return true; }));
+    QVERIFY(!outbox->waitingKnown());
+    QVERIFY(!outbox->issueKey().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(outbox->stalled(), 30000);
+    QVERIFY(!outbox->waitingKnown());
+    QCOMPARE(outbox->pendingCount(), 0);
+    QVERIFY(f.replayed.isEmpty());
+
+    unlock.dismiss();
+    f.probe().exec("ROLLBACK");
+    QTRY_COMPARE_WITH_TIMEOUT(f.replayed.size(), 2, 30000);
+    QCOMPARE(f.replayed, (QStringList{"x {\"n\":\"a\"}", "x {\"n\":\"b\"}"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!outbox->stalled(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(outbox->pendingCount(), 0, 30000);
+    QVERIFY(outbox->waitingKnown());
   }
 };
 

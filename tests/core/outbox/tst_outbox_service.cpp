@@ -20,6 +20,15 @@ QJsonObject obj(std::initializer_list<QPair<QString, QJsonValue>> members) {
   return QJsonObject(members);
 }
 
+// The kinds and counts of store notices, without where a copy is kept nor whose it held.
+QList<OutboxStoreNotice> told(QList<OutboxStoreNotice> notices) {
+  for (OutboxStoreNotice& notice : notices) {
+    notice.keptAs.clear();
+    notice.owners.clear();
+  }
+  return notices;
+}
+
 // JSON written with single quotes, for readability: J("{'id':1}") is {"id":1}.
 QString J(const char* text) {
   return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
@@ -613,7 +622,7 @@ class TestOutboxService : public QObject {
     auto outbox = f.makeService();
     awaitTask(outbox->init());
     // Nothing could be read from it: the user is told, without a count.
-    QCOMPARE(outbox->takeStoreNotices(),
+    QCOMPARE(told(outbox->takeStoreNotices()),
              (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, -1}}));
 
     const QString keptAs =
@@ -647,7 +656,7 @@ class TestOutboxService : public QObject {
   void damageSQLiteDoesNotCheckIsSetAsideAndTold_data() {
     QTest::addColumn<QStringList>("damage");
     QTest::addColumn<bool>("whileOpen");
-    QTest::addColumn<int>("told");
+    QTest::addColumn<int>("operations");
     QTest::newRow("index misses rows")
         << QStringList{"DROP INDEX ops_by_user",
                        "CREATE INDEX ops_by_user ON ops (user_id) WHERE user_id <> 7",
@@ -662,6 +671,17 @@ class TestOutboxService : public QObject {
                        " WHERE name = 'ops'",
                        "PRAGMA writable_schema = OFF"}
         << false << 4;
+    // The file stays sound and every statement valid, yet "seq" is no longer the row's place:
+    // what is queued would count 0 and never be sent, and followers would name nothing.
+    for (const char* table : {"ops", "followers"})
+      QTest::addRow("PRIMARY KEY of %s changed by a byte", table)
+          << QStringList{"PRAGMA writable_schema = ON",
+                         QStringLiteral("UPDATE sqlite_master SET sql = replace(sql,"
+                                        " 'seq INTEGER PRIMARY KEY', 'seq INTEGER wRIMARY KEY')"
+                                        " WHERE name = '%1'")
+                             .arg(table),
+                         "PRAGMA writable_schema = OFF"}
+          << false << 4;
     QTest::newRow("table gone while in use")
         << QStringList{"ALTER TABLE ops RENAME TO ops_away"} << true << -1;
   }
@@ -688,10 +708,13 @@ class TestOutboxService : public QObject {
       outbox = f.makeService();
     }
     awaitTask(outbox->init());
-    QFETCH(int, told);
-    QCOMPARE(outbox->takeStoreNotices(),
-             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, told}}));
-    // One copy (its mark, once told, goes in the background).
+    QFETCH(int, operations);
+    const QList<OutboxStoreNotice> notices = outbox->takeStoreNotices();
+    QCOMPARE(told(notices),
+             (QList<OutboxStoreNotice>{{OutboxStoreNotice::Kind::setAside, operations}}));
+    QVERIFY(QFileInfo::exists(notices[0].keptAs));
+    if (operations > 0) QCOMPARE(notices[0].owners, (QList<OutboxOwnerCount>{{7, operations}}));
+    // One copy.
     QCOMPARE(QDir(f.dir.path()).entryList({"*.unreadable-*[0-9]"}, QDir::Files).size(), 1);
     QCOMPARE(outbox->pendingCount(), 0);
     awaitTask(outbox->enqueue("x", {}));
@@ -818,6 +841,34 @@ class TestOutboxService : public QObject {
     QVERIFY(!outbox->stalled());
   }
 
+  // A refusal that comes while the removals of what went before it cannot be committed (another
+  // program reads the file) is kept all the same: once the file takes writes, the removals and
+  // the drop are written before anything more is sent, and the refused operation is not sent
+  // again.
+  void refusalMeetingAFailedRemovalBatchIsKept() {
+    OutboxFixture f;
+    auto outbox = f.makeService();
+    outbox->registerHandler("x", f.recorder("x", [&] {
+      if (f.replayed.size() == 2) throwKind(Thrown::business);
+    }));
+    for (const char* n : {"a", "b", "c"}) awaitTask(outbox->enqueue("x", {{"n", n}}));
+    QSignalSpy dropped(outbox.get(), &OutboxService::operationDropped);
+    // A read transaction of another program: changes may be made, not committed.
+    f.probe().exec("BEGIN");
+    f.probe().exec("SELECT COUNT(*) FROM ops");
+    QCOMPARE(awaitTask(outbox->drain()), false);
+    QCOMPARE(f.replayed, (QStringList{J("x {'n':'a'}"), J("x {'n':'b'}")}));
+    QVERIFY(outbox->stalled());
+
+    f.probe().exec("ROLLBACK");
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(f.replayed, (QStringList{J("x {'n':'a'}"), J("x {'n':'b'}"), J("x {'n':'c'}")}));
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(f.droppedRecords().size(), 1);
+    QCOMPARE(outbox->pendingCount(), 0);
+    QCOMPARE(f.storedKinds(), QStringList{});
+  }
+
   // When a replay's outcome cannot be written (the file made read-only or another program
   // taking the lock while the replay was on its way), the drain stops before it sends anything
   // further and later drains send nothing; the user is told once. Once the file takes writes the
@@ -916,21 +967,27 @@ class TestOutboxService : public QObject {
     QCOMPARE(outbox->pendingCount(), 0);
   }
 
-  // A copy set aside is told until its notice was taken: a run that stops before that tells it
-  // at the next start, and once taken it is not told again.
-  void setAsideIsToldAtTheNextStartUntilTaken() {
+  // A copy set aside is told at every start until a worker acknowledged it: taking its notice
+  // is not enough (nobody may have signed in to see it).
+  void setAsideIsToldAtEveryStartUntilAcknowledged() {
     OutboxFixture f;
     {
       QFile junk(f.databasePath);
       QVERIFY(junk.open(QIODevice::WriteOnly));
       junk.write(QByteArray(4096, 'x'));
     }
-    const QList<OutboxStoreNotice> told{{OutboxStoreNotice::Kind::setAside, -1}};
+    const QList<OutboxStoreNotice> once{{OutboxStoreNotice::Kind::setAside, -1}};
     awaitTask(f.makeService()->init());  // stops before anybody took its notice
     auto next = f.makeService();
     awaitTask(next->init());
-    QCOMPARE(next->takeStoreNotices(), told);
+    const QList<OutboxStoreNotice> taken = next->takeStoreNotices();
+    QCOMPARE(told(taken), once);
     next.reset();
+    auto again = f.makeService();
+    awaitTask(again->init());
+    QCOMPARE(told(again->takeStoreNotices()), once);
+    again->acknowledgeSetAside(taken[0].keptAs);
+    again.reset();
     auto last = f.makeService();
     awaitTask(last->init());
     QCOMPARE(last->takeStoreNotices(), QList<OutboxStoreNotice>{});
@@ -959,17 +1016,18 @@ class TestOutboxService : public QObject {
           "PRAGMA journal_mode = WAL",
           // Everything stays in the log until the connection closes.
           "PRAGMA wal_autocheckpoint = 0",
-          "CREATE TABLE ops (seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL,"
-          " payload TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL,"
-          " user_id INTEGER)",
-          "CREATE INDEX ops_by_user ON ops (user_id)",
-          "CREATE TABLE dropped (seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL,"
-          " payload TEXT NOT NULL, created_at INTEGER NOT NULL, attempts INTEGER NOT NULL,"
-          " user_id INTEGER, dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL,"
-          " reason TEXT NOT NULL)",
-          "CREATE TABLE facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-          "CREATE TABLE followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
-          "CREATE INDEX followers_by_leader ON followers (leader)",
+          // The tables as those versions made them, to the byte.
+          "CREATE TABLE IF NOT EXISTS ops ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+          "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+          "CREATE TABLE IF NOT EXISTS dropped ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+          " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
           "INSERT INTO facts VALUES ('last_id', '1700000000000005')",
       };
       for (const char* sql : made) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));

@@ -104,9 +104,12 @@ class TestOutboxWaiting : public QObject {
     QCOMPARE(shown(outbox->waitingOf(kinds)), (QStringList{"b 6/0", "b 8/0", "a 7/0"}));
     QCOMPARE(outbox->pendingCount(), 3);
 
-    // Another user: their queue.
+    // Another user: their queue, once it was read on the queue's thread (nothing before).
     f.signIn(8);
     outbox->sessionChanged();
+    QVERIFY(!outbox->waitingKnown());
+    QVERIFY(outbox->waitingOf(kinds).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(outbox->waitingKnown(), 30000);
     QCOMPARE(shown(outbox->waitingOf(kinds)), (QStringList{"a 2/0"}));
     f.signOut();
     QVERIFY(outbox->waitingOf(kinds).isEmpty());

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "core/errors/not_kept_failure.h"
 #include "features/wms/domain/wms_failure.h"
 #include "features/wms/fake_wms_repository.h"
 #include "features/wms/presentation/wms_cubit.h"
@@ -224,6 +225,7 @@ class TestWmsCubit : public QObject {
     QTest::newRow("queued offline") << 0 << QStringList{"wmsQueuedOffline", "wmsQueuedOffline"};
     QTest::newRow("refused") << 1 << QStringList{"stocktakeFailed", "transferFailed"};
     QTest::newRow("picking without id") << 2 << QStringList{"stocktakeFailed", "transferFailed"};
+    QTest::newRow("neither sent nor kept") << 3 << QStringList{"outboxNotKept", "outboxNotKept"};
   }
   // A failed posting says why and is not followed by a look-up.
   void postingFailures() {
@@ -232,7 +234,8 @@ class TestWmsCubit : public QObject {
     const std::exception_ptr errors[] = {
         std::make_exception_ptr(WmsQueuedOfflineFailure()),
         std::make_exception_ptr(WmsInvalidInputFailure()),
-        std::make_exception_ptr(std::logic_error("created picking missing id"))};
+        std::make_exception_ptr(std::logic_error("created picking missing id")),
+        std::make_exception_ptr(NotKeptFailure())};
     rig.repository.postFailure = errors[which];
     awaitTask(rig.cubit.submitStocktake(1));
     awaitTask(rig.cubit.submitInternalTransfer(1, "WH-B"));

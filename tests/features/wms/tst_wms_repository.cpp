@@ -2,9 +2,11 @@
 #include <QtTest>
 
 #include "api/app/service/v1/api_client.h"
+#include "core/errors/not_kept_failure.h"
 #include "features/wms/data/wms_dto.h"
 #include "features/wms/data/wms_repository_impl.h"
 #include "features/wms/domain/wms_failure.h"
+#include "l10n/s.h"
 #include "support/api/keyed_transport.h"
 #include "support/api/scripted_transport.h"
 #include "support/async/destroyed_in_place.h"
@@ -112,6 +114,7 @@ class TestWmsRepository : public QObject {
   void failures_data();
   void failures();
   void offlinePostingsAreEachKept();
+  void postingNeitherSentNorKeptSaysSo();
   void payloadRoundTrips_data();
   void payloadRoundTrips();
   void unreadablePayloadIsDropped_data();
@@ -332,6 +335,21 @@ void TestWmsRepository::offlinePostingsAreEachKept() {
   QCOMPARE(rig.stored().size(), 4);
   QCOMPARE(rig.stored()[1].payload,
            QStringLiteral(R"({"diff":2,"productCode":"B","warehouseCode":"WH-SH"})"));
+}
+
+// Offline, with the queue's file held by another program: the stocktake can be neither sent nor
+// kept, and says exactly that, not that it was queued nor that it merely failed.
+void TestWmsRepository::postingNeitherSentNorKeptSaysSo() {
+  Rig rig;
+  rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
+  rig.fixture.probe().exec("BEGIN EXCLUSIVE");
+  QCOMPARE(failureName([&] {
+             return rig.repository->submitStocktake({"WH-SH", "A", 1});
+           }),
+           QStringLiteral("NotKeptFailure"));
+  rig.fixture.probe().exec("ROLLBACK");
+  QVERIFY(rig.stored().isEmpty());
+  QCOMPARE(S::of().byKey(NotKeptFailure::messageKey()), S::of().outboxNotKept());
 }
 
 void TestWmsRepository::payloadRoundTrips_data() {

@@ -21,30 +21,70 @@ namespace detail {
 
 inline sqlite3_vfs* defaultVfs = nullptr;
 inline sqlite3_vfs layer;
-// The default layer's methods of the file opened last (on Linux every file shares them), and
-// the same with a slow sync.
-inline const sqlite3_io_methods* realMethods = nullptr;
-inline sqlite3_io_methods methods;
+// The default layer gives its files one of a few tables of methods (the database and its journal
+// need not share one): each met is kept with a copy whose sync is slow, so that every sync is,
+// whichever file makes it.
+constexpr int kTables = 8;
+inline const sqlite3_io_methods* realMethods[kTables] = {};
+inline sqlite3_io_methods slowMethods[kTables];
 
-inline int sync(sqlite3_file* file, int flags) {
+template <int N>
+int sync(sqlite3_file* file, int flags) {
   ++syncs;
   if (const int ms = delayMs.load(); ms > 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  return realMethods->xSync(file, flags);
+  return realMethods[N]->xSync(file, flags);
+}
+
+template <int N>
+void keep(const sqlite3_io_methods* real) {
+  realMethods[N] = real;
+  slowMethods[N] = *real;
+  slowMethods[N].xSync = sync<N>;
+}
+
+// The slow copy of `real`, made at its first meeting; null when more tables were met than kept.
+inline const sqlite3_io_methods* slowCopyOf(const sqlite3_io_methods* real) {
+  for (int n = 0; n < kTables; ++n) {
+    if (realMethods[n] == real) return &slowMethods[n];
+    if (realMethods[n] != nullptr) continue;
+    switch (n) {
+      case 0:
+        keep<0>(real);
+        break;
+      case 1:
+        keep<1>(real);
+        break;
+      case 2:
+        keep<2>(real);
+        break;
+      case 3:
+        keep<3>(real);
+        break;
+      case 4:
+        keep<4>(real);
+        break;
+      case 5:
+        keep<5>(real);
+        break;
+      case 6:
+        keep<6>(real);
+        break;
+      default:
+        keep<7>(real);
+        break;
+    }
+    return &slowMethods[n];
+  }
+  return nullptr;
 }
 
 // The file is the default layer's own: only its table of methods is swapped, so every other
 // method gets the file it expects.
 inline int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   const int rc = defaultVfs->xOpen(defaultVfs, name, file, flags, outFlags);
-  if (file->pMethods) {
-    if (realMethods == nullptr) {
-      realMethods = file->pMethods;
-      methods = *realMethods;
-      methods.xSync = sync;
-    }
-    if (file->pMethods == realMethods) file->pMethods = &methods;
-  }
+  if (file->pMethods)
+    if (const sqlite3_io_methods* slow = slowCopyOf(file->pMethods)) file->pMethods = slow;
   return rc;
 }
 

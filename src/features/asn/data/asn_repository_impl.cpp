@@ -146,6 +146,9 @@ QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception
     co_await outbox_.enqueueGroup(std::move(group), std::move(key));
   } catch (const OutboxNoOwnerError&) {
     std::rethrow_exception(failure);
+  } catch (const OutboxStoreError&) {
+    // Neither sent nor kept: the user must do it again, and is told so.
+    throw NotKeptFailure();
   }
   throw AsnQueuedOfflineFailure();
 }

@@ -236,6 +236,9 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     co_await outbox_.enqueue(kind, stored, key);
   } catch (const OutboxNoOwnerError&) {
     std::rethrow_exception(failure);
+  } catch (const OutboxStoreError&) {
+    // Neither sent nor kept: the user must do it again, and is told so.
+    throw NotKeptFailure();
   }
   throw WmsQueuedOfflineFailure();
 }

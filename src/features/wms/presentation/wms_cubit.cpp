@@ -3,6 +3,7 @@
 #include "core/async/co_guard.h"
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
+#include "core/errors/not_kept_failure.h"
 #include "core/outbox/staged_call.h"
 #include "features/wms/domain/wms_repository.h"
 
@@ -36,6 +37,7 @@ void WmsCubit::update(WmsReady::Changes changes) {
 
 QString WmsCubit::postingOutcome(const std::exception_ptr& error, const QString& failedKey,
                                  const char* what) {
+  if (failedWith<NotKeptFailure>(error)) return NotKeptFailure::messageKey();
   reportIfUnexpected(error, what);
   return failedWith<WmsQueuedOfflineFailure>(error) ? kQueuedOffline : failedKey;
 }
