@@ -221,6 +221,63 @@ class TestDemoServerRules : public QObject {
     QCOMPARE(stockAt(106, "SKU-3002"), 0);
   }
 
+  // A quantity, count or difference beyond nine digits (a product's barcode keyed or scanned into
+  // a number) is refused with 400 and changes nothing; the largest one within is taken.
+  void amountsBeyondTheLimitAreRefused_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("status");
+    QTest::newRow("stocktake gain, barcode") << "stocktake"
+                                             << "6901234567892" << 400;
+    QTest::newRow("stocktake loss, barcode") << "stocktake"
+                                             << "-6901234567892" << 400;
+    QTest::newRow("stocktake gain, past 64 bits") << "stocktake"
+                                                  << "99999999999999999999" << 400;
+    QTest::newRow("stocktake gain, largest") << "stocktake"
+                                             << "999999999" << 200;
+    QTest::newRow("count, barcode") << "count"
+                                    << "6901234567892" << 400;
+    QTest::newRow("count, one past the largest") << "count"
+                                                 << "1000000000" << 400;
+    QTest::newRow("count, largest") << "count"
+                                    << "999999999" << 200;
+    QTest::newRow("consumable, barcode") << "consumable"
+                                         << "6901234567892" << 400;
+    QTest::newRow("consumable, largest") << "consumable"
+                                         << "999999999" << 200;
+  }
+  void amountsBeyondTheLimitAreRefused() {
+    QFETCH(QString, what);
+    QFETCH(QString, amount);
+    QFETCH(int, status);
+    const QJsonDocument before(server->store().all(what == "stocktake" ? "stockPickings"
+                                                   : what == "count"   ? "cycleCountTasks"
+                                                                       : "consumables"));
+    Answer answer;
+    if (what == "stocktake") {
+      const QJsonObject move{{"productCode", "SKU-3002"}, {"plannedQuantity", amount}};
+      answer = call("POST", "/app/v1/stock-pickings",
+                    {{"data", QJsonObject{{"pickingType", "INVENTORY_ADJUSTMENT"},
+                                          {"fromWarehouseCode", "WH-SH"},
+                                          {"moves", QJsonArray{move}}}}});
+    } else if (what == "count") {
+      answer = call("POST", "/app/v1/cycle-count-tasks/9201:submit-count",
+                    {{"taskId", "9201"}, {"countedQty", amount}});
+    } else {
+      const QString id = server->store().all("consumables").first()["id"].toString();
+      answer = call("POST", "/app/v1/consumables/" + id + ":adjust",
+                    {{"id", id}, {"delta", amount}, {"reason", "stock in"}});
+    }
+    QCOMPARE(answer.status, status);
+    if (status == 200) return;
+    QCOMPARE(answer.json["reason"].toString(), QString("AMOUNT_OUT_OF_RANGE"));
+    QVERIFY(answer.json["message"].toString().contains("999999999"));
+    const QJsonDocument after(server->store().all(what == "stocktake" ? "stockPickings"
+                                                  : what == "count"   ? "cycleCountTasks"
+                                                                      : "consumables"));
+    QCOMPARE(after, before);
+  }
+
   // A transfer moves at least one piece: a negative one would move stock backwards, from the
   // destination (which has SKU-2002) to the source.
   void transferOfLessThanOnePieceIsRefused_data() {

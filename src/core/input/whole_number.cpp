@@ -50,4 +50,25 @@ std::optional<qint64> wholeNumber(const QString& text) {
   return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
 }
 
+TypedAmount typedAmount(const QString& text) {
+  if (const std::optional<qint64> value = wholeNumber(text)) {
+    return withinAmountLimit(*value) ? TypedAmount{value, false} : TypedAmount{std::nullopt, true};
+  }
+  // No number in 64 bits: still a whole number when every character after the sign and the
+  // base prefix is a digit of that base.
+  const QString trimmed = text.trimmed();
+  qsizetype at = 0;
+  if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-')) ++at;
+  int base = 10;
+  if (trimmed.size() - at > 2 && trimmed[at] == u'0' &&
+      (trimmed[at + 1] == u'x' || trimmed[at + 1] == u'X')) {
+    base = 16;
+    at += 2;
+  }
+  if (at == trimmed.size()) return {};
+  for (; at < trimmed.size(); ++at)
+    if (digitValue(trimmed[at], base) < 0) return {};
+  return {std::nullopt, true};
+}
+
 }  // namespace input

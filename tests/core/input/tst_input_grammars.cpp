@@ -52,6 +52,34 @@ class TestInputGrammars : public QObject {
     QCOMPARE(input::wholeNumber(text), number);
   }
 
+  // A typed amount is a whole number of at most nine digits either way; a longer one (a product's
+  // barcode keyed into a number, past 64 bits or not) is too large, never "no number".
+  void typedAmount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<OptionalNumber>("value");
+    QTest::addColumn<bool>("tooLarge");
+    const OptionalNumber none;
+    QTest::newRow("largest") << " 999999999 " << OptionalNumber(999999999) << false;
+    QTest::newRow("smallest") << "-999999999" << OptionalNumber(-999999999) << false;
+    QTest::newRow("largest in hex") << "0x3B9AC9FF" << OptionalNumber(999999999) << false;
+    QTest::newRow("one past") << "1000000000" << none << true;
+    QTest::newRow("one past, negative") << "-1000000000" << none << true;
+    QTest::newRow("barcode") << "6901234567892" << none << true;
+    QTest::newRow("barcode with plus") << "+6901234567892" << none << true;
+    QTest::newRow("past 64 bits") << "99999999999999999999" << none << true;
+    QTest::newRow("hex past 64 bits") << "0x1ffffffffffffffff" << none << true;
+    QTest::newRow("letters") << "SKU-3001" << none << false;
+    QTest::newRow("long with a letter") << "69012345678921a" << none << false;
+    QTest::newRow("empty") << "" << none << false;
+    QTest::newRow("sign only") << "+" << none << false;
+  }
+  void typedAmount() {
+    QFETCH(QString, text);
+    const input::TypedAmount typed = input::typedAmount(text);
+    QTEST(typed.value, "value");
+    QTEST(typed.tooLarge, "tooLarge");
+  }
+
   void isoDateTime_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<OptionalText>("text");

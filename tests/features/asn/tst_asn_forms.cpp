@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/input/whole_number.h"
 #include "core/repositories/warehouse_locations.h"
 #include "features/asn/presentation/asn_forms.h"
 #include "l10n/s.h"
@@ -61,6 +62,8 @@ class TestAsnForms : public QObject {
         << ReceiveInputs{{3, {"010"}}} << s.asnOverReceive("SKU-3") << "";
     QTest::newRow("3 over a remainder of 2")
         << ReceiveInputs{{1, {"3"}}} << s.asnOverReceive("SKU-1") << "";
+    QTest::newRow("a barcode, past any remainder")
+        << ReceiveInputs{{1, {"6901234567892"}}} << s.amountTooLarge(input::kAmountLimit) << "";
     QTest::newRow("2 of 2, QC fail, lot and date")
         << ReceiveInputs{{1, {"2", true, " L1 ", "2025-03-31"}}} << ""
         << "1x2 QC_FAIL L1 2025-03-31T00:00:00.000";

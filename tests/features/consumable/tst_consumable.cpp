@@ -132,6 +132,14 @@ class TestConsumable : public QObject {
                                    << " damaged "
                                    << "   "
                                    << "" << qint64(5) << QString();
+    QTest::newRow("barcode, reason blank too")
+        << "6901234567892"
+        << ""
+        << "" << QStringLiteral("amountTooLarge") << qint64(0) << QString();
+    QTest::newRow("largest") << "999999999"
+                             << "restock"
+                             << ""
+                             << "" << qint64(999999999) << QString();
     QTest::newRow("with reference") << "7"
                                     << "restock"
                                     << " PO-9 "

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/input/whole_number.h"
 #include "core/themes/theme_controller.h"
 #include "features/cyclecount/domain/cycle_count_failure.h"
 #include "features/cyclecount/fake_cycle_count_repository.h"
@@ -67,7 +68,8 @@ class TestCycleCountPageState : public QObject {
     QTest::addColumn<qint64>("value");  // -1: refused
     QTest::newRow("zero") << "0" << qint64(0);
     QTest::newRow("blanks around") << " 7 " << qint64(7);
-    QTest::newRow("largest") << "9223372036854775807" << qint64(9223372036854775807);
+    QTest::newRow("largest") << "999999999" << qint64(999999999);
+    QTest::newRow("barcode") << "6901234567892" << qint64(-1);
     QTest::newRow("negative") << "-1" << qint64(-1);
     QTest::newRow("fraction") << "1.5" << qint64(-1);
     QTest::newRow("letters") << "abc" << qint64(-1);
@@ -303,14 +305,25 @@ class TestCycleCountPageState : public QObject {
 
   // An invalid quantity is refused on the spot and nothing is sent; a dialog confirm is off
   // while a count runs.
+  void invalidQuantitySendsNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative") << "-1" << S::of().quantityInvalid();
+    QTest::newRow("fraction") << "1.5" << S::of().quantityInvalid();
+    QTest::newRow("barcode") << "6901234567892" << S::of().amountTooLarge(input::kAmountLimit);
+    QTest::newRow("past 64 bits") << "99999999999999999999"
+                                  << S::of().amountTooLarge(input::kAmountLimit);
+  }
   void invalidQuantitySendsNothing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     Page page({countTask(21, 2, "SKU-A"), countTask(22, 2, "SKU-B")});
     page.controller.selectRow(0);
-    page.controller.setCountedText(QStringLiteral("-1"));
-    page.controller.submitPanel();
+    page.controller.setCountedText(typed);
+    QVERIFY(!page.controller.submitPanel());
     QVERIFY(page.controller.openDialog(1));
-    QVERIFY(!page.controller.submitDialog(QStringLiteral("1.5"), {}));
-    QCOMPARE(page.messages, QStringList(2, S::of().quantityInvalid()));
+    QVERIFY(!page.controller.submitDialog(typed, {}));
+    QCOMPARE(page.messages, QStringList(2, message));
     QVERIFY(page.repo.calls.filter("submit").isEmpty());
   }
 

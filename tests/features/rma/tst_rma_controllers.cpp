@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/input/whole_number.h"
 #include "fake_rma_repository.h"
 #include "features/rma/presentation/rma_detail_controller.h"
 #include "features/rma/presentation/rma_list_controller.h"
@@ -179,6 +180,20 @@ class TestRmaControllers : public QObject {
     QVERIFY(key(1) != key(0));
     QCOMPARE(key(2), key(1));
     QVERIFY(key(3) != key(2));
+  }
+
+  // A receive or settle quantity beyond the typed amount's limit (a barcode keyed into it) is
+  // refused with its message, and the whole step sends nothing.
+  void amountBeyondTheLimitSendsNothing() {
+    DetailFixture f;
+    f.controller.setReceiveQty(0, "2");
+    f.controller.setReceiveQty(1, "6901234567892");
+    awaitTask(f.controller.receiveTask());
+    f.controller.setSettleQty(0, "99999999999999999999");
+    awaitTask(f.controller.settleTask());
+    QCOMPARE(f.said.lines, QStringList(2, kError + S::of().amountTooLarge(input::kAmountLimit)));
+    QVERIFY(f.repository.receipts.isEmpty());
+    QCOMPARE(f.controller.lines()->rows().at(1).receiveQty, QString("6901234567892"));
   }
 
   // A receipt the server accepted counts as done even when the return cannot be read again:

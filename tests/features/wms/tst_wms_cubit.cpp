@@ -183,6 +183,11 @@ class TestWmsCubit : public QObject {
     QTest::newRow("more loss than stock") << qint64(-5) << QStringList{"negativeStock"} << false;
     QTest::newRow("loss of all") << qint64(-3) << QStringList{"stocktakeSuccess"} << true;
     QTest::newRow("gain") << qint64(4) << QStringList{"stocktakeSuccess"} << true;
+    QTest::newRow("largest gain") << qint64(999999999) << QStringList{"stocktakeSuccess"} << true;
+    QTest::newRow("barcode as a gain")
+        << qint64(6901234567892) << QStringList{"amountTooLarge"} << false;
+    QTest::newRow("one past the largest")
+        << qint64(1000000000) << QStringList{"amountTooLarge"} << false;
   }
   void stocktakeValidation() {
     QFETCH(qint64, diff);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/input/whole_number.h"
 #include "features/asn/fake_asn_repository.h"
 #include "features/dashboard/domain/dashboard_repository.h"
 #include "features/outbound/instant_outbound_repository.h"
@@ -84,6 +85,12 @@ struct Rig {
   QStringList messages;
   QList<StateHolder::MessageKind> kinds;
 };
+
+// A message as the page says it: the one with a figure names the limit.
+QString textOf(const QString& key) {
+  return key == QLatin1String("amountTooLarge") ? S::of().amountTooLarge(input::kAmountLimit)
+                                                : S::of().byKey(key);
+}
 
 }  // namespace
 
@@ -337,6 +344,10 @@ class TestWmsPageController : public QObject {
     QTest::newRow("exponent") << "1e9" << false << "stocktakeWholeNumber";
     QTest::newRow("empty") << "" << false << "stocktakeWholeNumber";
     QTest::newRow("zero") << "0" << false << "stocktakeZeroDiff";
+    QTest::newRow("largest gain") << "999999999" << true << "stocktakeSuccess";
+    QTest::newRow("barcode as a gain") << "6901234567892" << false << "amountTooLarge";
+    QTest::newRow("barcode as a loss") << "-6901234567892" << false << "amountTooLarge";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << false << "amountTooLarge";
   }
   void stocktakeDialog() {
     QFETCH(QString, typed);
@@ -347,7 +358,7 @@ class TestWmsPageController : public QObject {
     QVERIFY(rig.controller->openStocktake());
     QCOMPARE(rig.controller->confirmStocktake(typed), closes);
     rig.settle();
-    QCOMPARE(rig.messages, QStringList{S::of().byKey(message)});
+    QCOMPARE(rig.messages, QStringList{textOf(message)});
     QCOMPARE(rig.repository.calls.filter("stocktake").size(), closes ? 1 : 0);
   }
 
@@ -364,6 +375,8 @@ class TestWmsPageController : public QObject {
                                      << "negativeStock";
     QTest::newRow("all of it") << "3"
                                << "transferSuccess";
+    QTest::newRow("barcode") << "6901234567892"
+                             << "amountTooLarge";
   }
   void transferDialog() {
     QFETCH(QString, typed);
@@ -374,9 +387,10 @@ class TestWmsPageController : public QObject {
     QVERIFY(rig.controller->openTransfer());
     QCOMPARE(rig.controller->dialogDestinationLabels(), QStringList{"WH-B — B"});
     const bool closes = rig.controller->confirmTransfer(typed, 0);
-    QCOMPARE(closes, message != QLatin1String("quantityInvalid"));
+    QCOMPARE(closes, message != QLatin1String("quantityInvalid") &&
+                         message != QLatin1String("amountTooLarge"));
     rig.settle();
-    QCOMPARE(rig.messages, QStringList{S::of().byKey(message)});
+    QCOMPARE(rig.messages, QStringList{textOf(message)});
   }
 
   // A posting's outcome is shown once; a successful one reads the key figures

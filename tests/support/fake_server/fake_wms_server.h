@@ -146,6 +146,12 @@ void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);
 // Why a stocktake or transfer would take some stock below zero, as the server says it; empty when
 // it would not.
 QString stockShortfall(const FakeStore& store, const QJsonObject& picking);
+// The largest amount a quantity, count, difference or weight of a request may have: the server
+// keeps them in nine digits.
+inline constexpr qint64 kServerAmountLimit = 999'999'999;
+// Why the request's `field` holding `value` is refused as beyond kServerAmountLimit (or no whole
+// number at all), as the server says it; empty when it is within (or absent).
+QString amountRefusal(const QJsonValue& value, const QString& field);
 // Why goods of warehouse `warehouseCode` may not be put to `locationId` (a putaway, a restocked
 // return), as the server says it: no location given, none of that id, a deleted one or one of
 // another warehouse. Empty when they may go there.

@@ -60,13 +60,17 @@ void installConsumableRoutes(FakeWmsServer& server) {
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
 
-  // Stock in (positive delta) or issue (negative); a disabled consumable, a missing reason and
-  // an issue beyond the stock on hand are refused with a message the client shows.
+  // Stock in (positive delta) or issue (negative); a delta beyond the amount limit, a disabled
+  // consumable, a missing reason and an issue beyond the stock on hand are refused with a message
+  // the client shows.
   r.add("POST", "/app/v1/consumables/{id}:adjust", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kConsumables, *id) : std::nullopt;
     if (!found) return FakeResponse::notFound(QStringLiteral("consumable"));
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
+    if (const QString beyond = amountRefusal(body.value(QStringLiteral("delta")), "delta");
+        !beyond.isEmpty())
+      return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
     const auto delta = integerOf(body.value(QStringLiteral("delta")));
     const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
     const QString code = found->value(QStringLiteral("code")).toString();

@@ -141,12 +141,17 @@ void installCycleCountRoutes(FakeWmsServer& server) {
   });
 
   // A count moves the task to COUNTED and raises its plan's counted number; a task counted
-  // already takes the newer count. A confirmed task, or a plan no longer in progress, refuses.
+  // already takes the newer count. A count beyond the amount limit, a confirmed task, or a plan
+  // no longer in progress, refuses.
   r.add("POST", "/app/v1/cycle-count-tasks/{id}:submit-count", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kTasks, *id) : std::nullopt;
     if (!found) return FakeResponse::notFound(QStringLiteral("cycle count task"));
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
+    if (const QString beyond =
+            amountRefusal(body.value(QStringLiteral("countedQty")), QStringLiteral("countedQty"));
+        !beyond.isEmpty())
+      return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
     const auto counted = integerOf(body.value(QStringLiteral("countedQty")));
     if (!counted || *counted < 0)
       return FakeResponse::badRequest(QStringLiteral("countedQty must be 0 or more"));

@@ -46,6 +46,28 @@ qint64 int64Of(const QJsonValue& v) {
   return v.isString() ? v.toString().toLongLong() : v.toInteger();
 }
 
+const QString kOutOfRange = QStringLiteral("AMOUNT_OUT_OF_RANGE");
+
+// Why a pack's quantities or weights are refused as beyond the amount limit; empty when none is.
+QString packAmountRefusal(const QJsonObject& body) {
+  for (const QJsonValue& v : body.value(QStringLiteral("cartons")).toArray()) {
+    const QJsonObject carton = v.toObject();
+    QString beyond =
+        amountRefusal(carton.value(QStringLiteral("grossWeightG")), QStringLiteral("grossWeightG"));
+    for (const QJsonValue& l : carton.value(QStringLiteral("lines")).toArray())
+      if (beyond.isEmpty())
+        beyond = amountRefusal(l.toObject().value(QStringLiteral("quantity")),
+                               QStringLiteral("quantity"));
+    if (!beyond.isEmpty()) return beyond;
+  }
+  for (const QJsonValue& v : body.value(QStringLiteral("consumables")).toArray()) {
+    const QString beyond =
+        amountRefusal(v.toObject().value(QStringLiteral("quantity")), QStringLiteral("quantity"));
+    if (!beyond.isEmpty()) return beyond;
+  }
+  return {};
+}
+
 // A pack replaces the picking's cartons. The consumables used are taken from their stock on the
 // first pack only: packing again re-arranges the same goods, as the client tells the user.
 FakeResponse storePack(FakeStore& store, const QJsonObject& picking, const QJsonObject& body) {
@@ -106,14 +128,19 @@ void installPickingRoutes(FakeWmsServer& server) {
         items.append(v);
     return FakeResponse::json({{"items", items}});
   });
-  // A stocktake or transfer that would take stock below zero is refused with 409, a transfer of
-  // less than one piece with 400.
+  // A stocktake or transfer that would take stock below zero is refused with 409; a move beyond
+  // the amount limit, and a transfer of less than one piece, with 400.
   r.add("POST", "/app/v1/stock-pickings", [&server, &store](FakeCall& c) {
     QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
     if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
       return FakeResponse::badRequest(QStringLiteral("a picking needs at least one move"));
     }
     picking.remove(QStringLiteral("id"));
+    for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
+      const QString beyond = amountRefusal(m.toObject().value(QStringLiteral("plannedQuantity")),
+                                           QStringLiteral("plannedQuantity"));
+      if (!beyond.isEmpty()) return FakeResponse::error(400, kOutOfRange, beyond);
+    }
     const QString type = picking.value(QStringLiteral("pickingType")).toString();
     if (server.actionFault(QStringLiteral("create"), type))
       return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
@@ -165,6 +192,8 @@ void installPickingRoutes(FakeWmsServer& server) {
             if (!shortfall.isEmpty())
               return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
             if (QLatin1String(t.action) == QLatin1String("pack")) {
+              const QString beyond = packAmountRefusal(*c.request.jsonBody());
+              if (!beyond.isEmpty()) return FakeResponse::error(400, kOutOfRange, beyond);
               storePack(store, *found, *c.request.jsonBody());
             }
             QJsonObject updated = withState(*found, QLatin1String(t.to));

@@ -21,7 +21,9 @@ Quantity readQuantity(const QString& text, const AsnLineInfo& line, qint64 remai
                       const QString& overMessage) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return {};
-  const std::optional<qint64> number = input::wholeNumber(trimmed);
+  const input::TypedAmount typed = input::typedAmount(trimmed);
+  if (typed.tooLarge) return {0, S::of().amountTooLarge(input::kAmountLimit)};
+  const std::optional<qint64> number = typed.value;
   if (!number || *number < 0) return {0, S::of().asnQtyInvalid(line.skuCode)};
   if (*number > remainder) return {0, overMessage};
   return {*number, {}};

@@ -75,7 +75,7 @@ Dialog {
                 Layout.fillWidth: true
                 leftPadding: 12
                 visible: adjustForm.errorKey !== ""
-                text: adjustForm.errorKey !== "" ? S.fmt.byKey(adjustForm.errorKey, []) : ""
+                text: adjustForm.errorKey !== "" ? S.fmt.byKey(adjustForm.errorKey, adjustForm.errorArgs) : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.colorScheme.error

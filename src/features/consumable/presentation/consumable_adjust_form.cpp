@@ -1,6 +1,13 @@
 #include "features/consumable/presentation/consumable_adjust_form.h"
 
+#include "core/input/whole_number.h"
+
 ConsumableAdjustForm::ConsumableAdjustForm(QObject* parent) : QObject(parent) {}
+
+QVariantList ConsumableAdjustForm::errorArgs() const {
+  if (errorKey_ == QLatin1String("amountTooLarge")) return {input::kAmountLimit};
+  return {};
+}
 
 void ConsumableAdjustForm::reset(const QString& idText, bool stockIn) {
   idText_ = idText;

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 #include "features/consumable/presentation/consumable_page_rules.h"
@@ -20,6 +21,8 @@ class ConsumableAdjustForm : public QObject {
   Q_PROPERTY(QString reason MEMBER reason_ NOTIFY changed)
   Q_PROPERTY(QString reference MEMBER reference_ NOTIFY changed)
   Q_PROPERTY(QString errorKey READ errorKey NOTIFY changed)
+  // The figures the error's text names (the limit of a quantity out of range).
+  Q_PROPERTY(QVariantList errorArgs READ errorArgs NOTIFY changed)
 
  public:
   explicit ConsumableAdjustForm(QObject* parent = nullptr);
@@ -30,6 +33,7 @@ class ConsumableAdjustForm : public QObject {
   Q_INVOKABLE bool submit();
 
   QString errorKey() const { return errorKey_; }
+  QVariantList errorArgs() const;
   qint64 id() const { return idText_.toLongLong(); }
   bool stockIn() const { return stockIn_; }
   const std::optional<consumable_rules::AdjustInput>& result() const { return result_; }

@@ -1,5 +1,6 @@
 #include "features/consumable/presentation/consumable_page_rules.h"
 
+#include "core/input/whole_number.h"
 #include "l10n/s.h"
 
 namespace consumable_rules {
@@ -34,11 +35,11 @@ QString summary(const ConsumableInfo& info) {
 std::variant<AdjustInput, QString> readAdjustInput(const QString& quantityText,
                                                    const QString& reason,
                                                    const QString& reference) {
-  bool ok = false;
-  const qint64 quantity = quantityText.trimmed().toLongLong(&ok);
-  if (!ok || quantity <= 0) return QStringLiteral("consumableQtyInvalid");
+  const input::TypedAmount typed = input::typedAmount(quantityText);
+  if (typed.tooLarge) return QStringLiteral("amountTooLarge");
+  if (!typed.value || *typed.value <= 0) return QStringLiteral("consumableQtyInvalid");
   AdjustInput input;
-  input.quantity = quantity;
+  input.quantity = *typed.value;
   input.reason = reason.trimmed();
   if (input.reason.isEmpty()) return QStringLiteral("consumableReasonRequired");
   const QString ref = reference.trimmed();

@@ -30,7 +30,8 @@ struct AdjustInput {
   friend bool operator==(const AdjustInput&, const AdjustInput&) = default;
 };
 
-// Reads the dialog's fields: the quantity must be a whole number above 0 (checked first), then
+// Reads the dialog's fields: the quantity must be a whole number above 0 within the typed
+// amount's limit (input::typedAmount; "amountTooLarge" beyond it), checked first; then
 // the reason must not be blank. Gives the input, or the catalog key of what is wrong.
 std::variant<AdjustInput, QString> readAdjustInput(const QString& quantityText,
                                                    const QString& reason, const QString& reference);

@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/input/whole_number.h"
 #include "core/state/saved_offline_kind.h"
 #include "core/themes/theme_controller.h"
 #include "l10n/s.h"
@@ -325,23 +326,28 @@ bool CycleCountPageController::openDialog(int row) {
   return true;
 }
 
-bool CycleCountPageController::submitDialog(const QString& countedText, const QString& remark) {
-  if (!dialogTask_) return false;
+std::optional<qint64> CycleCountPageController::readCount(const QString& countedText) {
   const std::optional<qint64> counted = count_rules::countedQuantity(countedText);
   if (!counted) {
-    raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
-    return false;
+    raiseMessage(input::typedAmount(countedText).tooLarge
+                     ? S::of().amountTooLarge(input::kAmountLimit)
+                     : S::of().quantityInvalid(),
+                 MessageKind::Error);
   }
+  return counted;
+}
+
+bool CycleCountPageController::submitDialog(const QString& countedText, const QString& remark) {
+  if (!dialogTask_) return false;
+  const std::optional<qint64> counted = readCount(countedText);
+  if (!counted) return false;
   return submitOrDefer(*dialogTask_, *counted, remark.trimmed());
 }
 
 bool CycleCountPageController::submitPanel() {
   if (!selected_) return false;
-  const std::optional<qint64> counted = count_rules::countedQuantity(countedText_);
-  if (!counted) {
-    raiseMessage(S::of().quantityInvalid(), MessageKind::Error);
-    return false;
-  }
+  const std::optional<qint64> counted = readCount(countedText_);
+  if (!counted) return false;
   return submitOrDefer(*selected_, *counted, remarkText_.trimmed());
 }
 

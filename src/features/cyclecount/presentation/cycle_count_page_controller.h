@@ -152,6 +152,8 @@ class CycleCountPageController : public StateHolder, public QueueFollower {
   // Sends a count now, or once the page is no longer busy (the reading after the last count):
   // a scanner user types the next count before that reading has landed. False when the same
   // task's count is already being sent.
+  // The typed count, or none after telling why it is refused.
+  std::optional<qint64> readCount(const QString& countedText);
   bool submitOrDefer(const CountTaskInfo& task, qint64 counted, QString remark,
                      Posting posting = {});
   const CycleCountReady* ready() const;

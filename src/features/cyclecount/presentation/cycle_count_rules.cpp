@@ -100,7 +100,7 @@ QString bookLine(const CountTaskInfo& task) {
 }
 
 std::optional<qint64> countedQuantity(const QString& text) {
-  const std::optional<qint64> n = input::wholeNumber(text);
+  const std::optional<qint64> n = input::typedAmount(text).value;
   if (!n || *n < 0) return std::nullopt;
   return n;
 }
@@ -108,7 +108,7 @@ std::optional<qint64> countedQuantity(const QString& text) {
 std::optional<qint64> variancePreview(const CountTaskInfo& task, const QString& countedText) {
   const std::optional<qint64> book = shownBook(task);
   if (!book) return std::nullopt;
-  const std::optional<qint64> n = input::wholeNumber(countedText);
+  const std::optional<qint64> n = input::typedAmount(countedText).value;
   if (!n) return std::nullopt;
   qint64 variance = 0;
   if (__builtin_sub_overflow(*n, *book, &variance)) return std::nullopt;

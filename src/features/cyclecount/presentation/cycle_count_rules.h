@@ -55,10 +55,11 @@ QString taskMeta(const CountTaskInfo& task, std::optional<qint64> waiting = std:
 // task that is not yet counted.
 QString bookLine(const CountTaskInfo& task);
 
-// A counted quantity as typed: a whole number of 0 or more (trimmed, 64 bits).
+// A counted quantity as typed: a whole number of 0 or more within the typed amount's limit
+// (input::typedAmount).
 std::optional<qint64> countedQuantity(const QString& text);
 // The variance the typed quantity would make; none for a blind task, for text that is no whole
-// number, and for a difference beyond 64 bits.
+// number within the typed amount's limit, and for a difference beyond 64 bits.
 std::optional<qint64> variancePreview(const CountTaskInfo& task, const QString& countedText);
 // "+2", "0", "-2".
 QString signedText(qint64 value);

@@ -4,6 +4,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/input/whole_number.h"
 #include "core/repositories/warehouse_locations.h"
 #include "features/rma/presentation/rma_rules.h"
 #include "l10n/s.h"
@@ -210,6 +211,10 @@ QCoro::Task<void> RmaDetailController::open(qint64 id) {
 QCoro::Task<void> RmaDetailController::receiveTask() {
   const RmaDetailReady* shown = detail();
   if (!shown || acting() || isClosed()) co_return;
+  if (form_.tooLarge(shown->rma, false)) {
+    raiseMessage(S::of().amountTooLarge(input::kAmountLimit), MessageKind::Error);
+    co_return;
+  }
   const QList<RmaReceiveLineDraft> drafts = form_.receiveDrafts(shown->rma);
   if (drafts.isEmpty()) co_return;
   const qint64 rmaId = shown->rma.id;
@@ -227,6 +232,10 @@ QCoro::Task<void> RmaDetailController::receiveTask() {
 QCoro::Task<void> RmaDetailController::settleTask() {
   const RmaDetailReady* shown = detail();
   if (!shown || acting() || isClosed()) co_return;
+  if (form_.tooLarge(shown->rma, true)) {
+    raiseMessage(S::of().amountTooLarge(input::kAmountLimit), MessageKind::Error);
+    co_return;
+  }
   QList<qint64> offered;
   for (const RmaLocationInfo& location : targets()) offered << location.id;
   const RmaDetailForm::SettleDrafts drafts = form_.settleDrafts(shown->rma, offered);

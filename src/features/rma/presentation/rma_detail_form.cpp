@@ -6,12 +6,19 @@ namespace {
 
 // A typed quantity that is sent: a whole number above 0.
 std::optional<qint64> positiveQuantity(const QString& text) {
-  const std::optional<qint64> value = input::wholeNumber(text);
+  const std::optional<qint64> value = input::typedAmount(text).value;
   if (!value || *value <= 0) return std::nullopt;
   return value;
 }
 
 }  // namespace
+
+bool RmaDetailForm::tooLarge(const RmaInfo& rma, bool settling) const {
+  for (const RmaLineInfo& line : rma.lines)
+    if (input::typedAmount(settling ? settleQty(line.id) : receiveQty(line.id)).tooLarge)
+      return true;
+  return false;
+}
 
 RmaDisposition RmaDetailForm::disposition(qint64 lineId) const {
   return dispositions_.value(lineId, RmaDisposition::restock);

@@ -35,13 +35,18 @@ class RmaDetailForm {
   void setTarget(qint64 lineId, std::optional<qint64> locationId);
 
   // One draft per line of `rma`, in line order, whose receive quantity is a whole number above
-  // 0; empty, 0, negative and non-numeric quantities send nothing. The quantity goes as typed,
+  // 0 within the typed amount's limit; empty, 0, negative and non-numeric quantities send
+  // nothing. The quantity goes as typed,
   // also beyond what is left to receive (the server decides).
   QList<RmaReceiveLineDraft> receiveDrafts(const RmaInfo& rma) const;
   // The same for settling; a restock line with a quantity but without a location among
   // `offered` (none chosen, or one chosen before a re-read that no longer offers it) stops the
   // whole settlement, also after valid lines.
   SettleDrafts settleDrafts(const RmaInfo& rma, const QList<qint64>& offered) const;
+
+  // Whether a receive (or, with `settling`, a settle) quantity of a line of `rma` is a whole
+  // number beyond the typed amount's limit (input::typedAmount): nothing is sent then.
+  bool tooLarge(const RmaInfo& rma, bool settling) const;
 
   // Empties every quantity; verdicts, dispositions and locations stay.
   void clearQuantities();

@@ -1,14 +1,18 @@
 #include "features/wms/presentation/wms_cubit.h"
 
+#include <QtNumeric>
+
 #include "core/async/co_guard.h"
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/errors/not_kept_failure.h"
+#include "core/input/whole_number.h"
 #include "core/outbox/staged_call.h"
 #include "features/wms/domain/wms_repository.h"
 
 const QString WmsCubit::kStocktakeZeroDiff = QStringLiteral("stocktakeZeroDiff");
 const QString WmsCubit::kNegativeStock = QStringLiteral("negativeStock");
+const QString WmsCubit::kAmountTooLarge = QStringLiteral("amountTooLarge");
 const QString WmsCubit::kSameWarehouse = QStringLiteral("sameWarehouse");
 const QString WmsCubit::kStocktakeSuccess = QStringLiteral("stocktakeSuccess");
 const QString WmsCubit::kStocktakeFailed = QStringLiteral("stocktakeFailed");
@@ -253,6 +257,13 @@ QCoro::Task<void> WmsCubit::submitStocktake(qint64 diff, WmsPostingTarget target
     update({.message = kNegativeStock});
     co_return;
   }
+  // Nothing the server could mean: a difference past what is ever typed, or a stock its record
+  // cannot hold.
+  if (qint64 after = 0;
+      !input::withinAmountLimit(diff) || qAddOverflow(target.stock.quantity, diff, &after)) {
+    update({.message = kAmountTooLarge});
+    co_return;
+  }
   const StocktakeDraft draft{target.warehouseCode, target.stock.productCode, diff};
   update({.submitting = true});
   const Posting posting = startPosting();
@@ -285,6 +296,10 @@ QCoro::Task<void> WmsCubit::submitInternalTransfer(qint64 quantity, QString toWa
   }
   if (quantity < 1 || quantity > target.stock.quantity) {
     update({.message = kNegativeStock});
+    co_return;
+  }
+  if (!input::withinAmountLimit(quantity)) {
+    update({.message = kAmountTooLarge});
     co_return;
   }
   const InternalTransferDraft draft{target.warehouseCode, toWarehouseCode, target.stock.productCode,

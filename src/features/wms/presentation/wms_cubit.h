@@ -32,9 +32,9 @@ class WmsCubit : public StateHolder {
   Q_OBJECT
 
  public:
-  static const QString kStocktakeZeroDiff, kNegativeStock, kSameWarehouse, kStocktakeSuccess,
-      kStocktakeFailed, kTransferSuccess, kTransferFailed, kFreezeFailed, kLookupFailed,
-      kQueuedOffline;
+  static const QString kStocktakeZeroDiff, kNegativeStock, kAmountTooLarge, kSameWarehouse,
+      kStocktakeSuccess, kStocktakeFailed, kTransferSuccess, kTransferFailed, kFreezeFailed,
+      kLookupFailed, kQueuedOffline;
 
   explicit WmsCubit(WmsRepository& repository, std::function<quint64()> session = {},
                     QObject* parent = nullptr);

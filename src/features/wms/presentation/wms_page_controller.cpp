@@ -1,5 +1,7 @@
 #include "features/wms/presentation/wms_page_controller.h"
 
+#include <QtNumeric>
+
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/async/outcome.h"
@@ -114,7 +116,10 @@ void WmsPageController::holderChanged() {
   if (r && r->message) {
     const QString key = *r->message;
     cubit_->clearMessage();
-    raiseMessage(S::of().byKey(key), wms_rules::messageKind(key), true);
+    // The one message with a figure in it: the limit, which the catalog does not repeat.
+    raiseMessage(key == WmsCubit::kAmountTooLarge ? S::of().amountTooLarge(input::kAmountLimit)
+                                                  : S::of().byKey(key),
+                 wms_rules::messageKind(key), true);
     // Stock moved: the key figures follow.
     if (key == WmsCubit::kStocktakeSuccess || key == WmsCubit::kTransferSuccess) loadFigures();
   }
@@ -390,7 +395,12 @@ bool WmsPageController::confirmStocktake(const QString& text) {
     raiseMessage(refusal, MessageKind::Plain, true);
     return false;
   }
-  if (!input::wholeNumber(text)) {
+  const input::TypedAmount typed = input::typedAmount(text);
+  if (typed.tooLarge) {
+    raiseMessage(S::of().amountTooLarge(input::kAmountLimit), MessageKind::Error, true);
+    return false;
+  }
+  if (!typed.value) {
     raiseMessage(S::of().stocktakeWholeNumber(), MessageKind::Error, true);
     return false;
   }
@@ -401,6 +411,11 @@ bool WmsPageController::confirmStocktake(const QString& text) {
   }
   if (*diff < 0 && *diff < -dialog_->stock.quantity) {
     raiseMessage(S::of().negativeStock(), MessageKind::Error, true);
+    return false;
+  }
+  // The stock it leaves must still be a number its record holds.
+  if (qint64 after = 0; qAddOverflow(dialog_->stock.quantity, *diff, &after)) {
+    raiseMessage(S::of().amountTooLarge(input::kAmountLimit), MessageKind::Error, true);
     return false;
   }
   detached(cubit_->submitStocktake(*diff, *dialog_), QStringLiteral("stocktake"));
@@ -414,6 +429,10 @@ bool WmsPageController::confirmTransfer(const QString& text, int destinationInde
   }
   if (destinationIndex < 0 || destinationIndex >= dialogDestinations_.size()) {
     raiseMessage(S::of().sameWarehouse(), MessageKind::Plain, true);
+    return false;
+  }
+  if (input::typedAmount(text).tooLarge) {
+    raiseMessage(S::of().amountTooLarge(input::kAmountLimit), MessageKind::Error, true);
     return false;
   }
   const std::optional<qint64> quantity = wms_rules::transferQuantity(text);

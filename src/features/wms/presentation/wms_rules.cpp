@@ -68,13 +68,13 @@ QString warehouseLabel(const WarehouseInfo& warehouse) {
 }
 
 std::optional<qint64> stocktakeDifference(const QString& text) {
-  const std::optional<qint64> value = input::wholeNumber(text);
+  const std::optional<qint64> value = input::typedAmount(text).value;
   if (!value || *value == 0) return std::nullopt;
   return value;
 }
 
 std::optional<qint64> transferQuantity(const QString& text) {
-  const std::optional<qint64> value = input::wholeNumber(text);
+  const std::optional<qint64> value = input::typedAmount(text).value;
   if (!value || *value <= 0) return std::nullopt;
   return value;
 }

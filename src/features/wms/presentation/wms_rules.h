@@ -40,10 +40,11 @@ StateHolder::MessageKind messageKind(const QString& key);
 // The warehouse as the switchers list it: code, " — ", name.
 QString warehouseLabel(const WarehouseInfo& warehouse);
 
-// The stocktake dialog's difference: a signed whole number other than 0, none
-// otherwise.
+// The stocktake dialog's difference: a signed whole number other than 0 within the typed
+// amount's limit (input::typedAmount), none otherwise.
 std::optional<qint64> stocktakeDifference(const QString& text);
-// The transfer dialog's quantity: a whole number above 0, none otherwise.
+// The transfer dialog's quantity: a whole number above 0 within the typed amount's limit, none
+// otherwise.
 std::optional<qint64> transferQuantity(const QString& text);
 
 // What waits in the offline queue for the stock of `productCode` in `warehouse`, as the stock

@@ -162,6 +162,13 @@ class TestOutboundSheets : public QObject {
         << QStringList{"BOX-001||2|1", "BOX-002|5000|0|0"} << "";
     QTest::newRow("totals before weight")
         << QStringList{"BOX-001|5000|2|0"} << "outboundQtySumMismatch";
+    QTest::newRow("a barcode as a quantity")
+        << QStringList{"BOX-001||6901234567892|1"} << "amountTooLarge";
+    QTest::newRow("a barcode as a weight")
+        << QStringList{"BOX-001|6901234567892|2|1"} << "amountTooLarge";
+    // Within the limit, the weight's own check decides.
+    QTest::newRow("largest weight")
+        << QStringList{"BOX-001|999999999|2|1"} << "outboundWeightMismatch";
   }
   void validateAll() {
     QFETCH(QStringList, cartons);

@@ -1,5 +1,6 @@
 #include "features/outbound/presentation/sheets/pack_sheet_model.h"
 
+#include "core/input/whole_number.h"
 #include "l10n/s.h"
 
 namespace psr = pack_sheet_rules;
@@ -119,14 +120,20 @@ void OutboundPackSheetModel::setConsumableQuantity(int row, const QString& text)
 }
 
 std::optional<QString> OutboundPackSheetModel::validateAll() const {
-  return psr::validateAll(picking_.moves, entries(), weights_);
+  if (std::optional<QString> problem = psr::validateAll(picking_.moves, entries(), weights_))
+    return problem;
+  for (const PackConsumableRow& row : consumables_->rows())
+    if (input::typedAmount(row.quantityText).tooLarge) return QStringLiteral("amountTooLarge");
+  return std::nullopt;
 }
 
 OutboundPackSheetModel::Outcome OutboundPackSheetModel::confirm() {
   const std::optional<QString> problem = validateAll();
   if (!problem) return Outcome::Ready;
   if (*problem == QLatin1String("outboundWeightMismatch")) return Outcome::AskWeight;
-  Q_EMIT messageRaised(S::of().byKey(*problem));
+  Q_EMIT messageRaised(*problem == QLatin1String("amountTooLarge")
+                           ? S::of().amountTooLarge(input::kAmountLimit)
+                           : S::of().byKey(*problem));
   return Outcome::Invalid;
 }
 

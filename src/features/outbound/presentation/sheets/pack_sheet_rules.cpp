@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include "core/input/whole_number.h"
+
 namespace pack_sheet_rules {
 
 namespace {
@@ -87,6 +89,10 @@ std::optional<QString> validateAll(const QList<OutboundMove>& lines,
     if (box.isEmpty()) return QStringLiteral("outboundBoxNoRequired");
     if (earlierBoxes.contains(box)) return QStringLiteral("outboundBoxNoDuplicate");
     earlierBoxes.insert(box);
+    if (input::typedAmount(carton.weightText).tooLarge) return QStringLiteral("amountTooLarge");
+    for (const QString& code : codes)
+      if (input::typedAmount(carton.quantities.value(code)).tooLarge)
+        return QStringLiteral("amountTooLarge");
     CountedCarton held;
     for (const QString& code : codes) {
       const qint64 quantity = wholeNumber(carton.quantities.value(code)).value_or(0);

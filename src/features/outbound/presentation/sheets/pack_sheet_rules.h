@@ -38,7 +38,8 @@ CartonEntry firstCarton(const QList<OutboundMove>& lines);
 CartonEntry addedCarton(const QList<OutboundMove>& lines, int cartonCount);
 
 // The catalog key of the first problem, none when the entries can be packed. In this order: box
-// numbers (required, distinct after trimming), negative quantities, per-line totals against the
+// numbers (required, distinct after trimming), a quantity or weight beyond the typed amount's
+// limit ("amountTooLarge", input::kAmountLimit), negative quantities, per-line totals against the
 // plan, then the weight of each weighed carton (more than 30 % off what its contents weigh).
 std::optional<QString> validateAll(const QList<OutboundMove>& lines,
                                    const QList<CartonEntry>& cartons, const UnitWeights& weights);
