@@ -192,7 +192,8 @@ class TestOutboundCubit : public QObject {
     QSignalSpy published(&rig.cubit, &OutboundCubit::stateChanged);
     awaitTask(rig.cubit.act(OutboundAction(action), cartons));
     const OutboundReady& state = readyOf(rig.cubit);
-    QVERIFY(!state.busy);
+    QVERIFY(!state.busyFor(7));
+    QVERIFY(state.running.isEmpty());
     QTEST(state.message.value_or(QString()), "message");
     QTEST(state.working->state, "workingState");
     QTEST(rig.repository.calls, "calls");
@@ -221,17 +222,17 @@ class TestOutboundCubit : public QObject {
     AnswerGate gate;
     rig.repository.held["confirm"] = &gate;
     QCoro::Task<void> acting = rig.cubit.act(OutboundAction::confirm);
-    QVERIFY(readyOf(rig.cubit).busy);
-    QCOMPARE(readyOf(rig.cubit).running, QStringLiteral("confirm"));
+    QVERIFY(readyOf(rig.cubit).busyFor(7));
+    QCOMPARE(readyOf(rig.cubit).runningFor(7), QStringLiteral("confirm"));
     awaitTask(rig.cubit.lookupByNumber("OUT-7"));
-    QVERIFY(readyOf(rig.cubit).busy);
+    QVERIFY(readyOf(rig.cubit).busyFor(7));
     awaitTask(rig.cubit.act(OutboundAction::pick));
     QVERIFY(!rig.repository.calls.contains("pick 7"));
-    QCOMPARE(readyOf(rig.cubit).running, QStringLiteral("confirm"));
+    QCOMPARE(readyOf(rig.cubit).runningFor(7), QStringLiteral("confirm"));
     gate.open();
     awaitTask(std::move(acting));
-    QVERIFY(!readyOf(rig.cubit).busy);
-    QCOMPARE(readyOf(rig.cubit).running, QString());
+    QVERIFY(!readyOf(rig.cubit).busyFor(7));
+    QCOMPARE(readyOf(rig.cubit).runningFor(7), QString());
     QCOMPARE(readyOf(rig.cubit).message, QStringLiteral("outboundConfirmed"));
   }
 
@@ -245,7 +246,33 @@ class TestOutboundCubit : public QObject {
     gate.open();
     awaitTask(std::move(acting));
     QCOMPARE(published.size(), 0);
-    QVERIFY(readyOf(rig.cubit).busy);
+    QVERIFY(readyOf(rig.cubit).busyFor(7));
+  }
+
+  // What runs is kept by the picking it was made for: while one picking's step is held, the
+  // next picking looked up is free to be worked, and its own step runs beside the held one.
+  void busyBelongsToItsPicking() {
+    Rig rig;
+    AnswerGate gate;
+    rig.repository.held["validate"] = &gate;
+    QCoro::Task<void> held = rig.cubit.act(OutboundAction::validate);
+    rig.repository.byNumber = picking(8, "CONFIRMED");
+    awaitTask(rig.cubit.lookupByNumber("OUT-8"));
+    const OutboundReady& state = readyOf(rig.cubit);
+    QCOMPARE(state.working->id, qint64(8));
+    QVERIFY(state.busyFor(7));
+    QVERIFY(!state.busyFor(8));
+    QCOMPARE(state.runningFor(8), QString());
+    rig.repository.byId = picking(8, "PICKED");
+    awaitTask(rig.cubit.act(OutboundAction::pick));
+    QVERIFY(rig.repository.calls.contains("pick 8"));
+    QVERIFY(readyOf(rig.cubit).busyFor(7));
+    QCOMPARE(readyOf(rig.cubit).working->state, QStringLiteral("PICKED"));
+    gate.open();
+    awaitTask(std::move(held));
+    QVERIFY(readyOf(rig.cubit).running.isEmpty());
+    // The page works on picking 8 by now: it keeps it.
+    QCOMPARE(readyOf(rig.cubit).working->id, qint64(8));
   }
 
   // A sheet's confirmation acts on the picking the sheet was opened for; the page keeps the
@@ -296,7 +323,7 @@ class TestOutboundCubit : public QObject {
     if (uploadFails) rig.repository.failures["uploadPhoto"] = error(OutboundUnknownFailure());
     awaitTask(rig.cubit.capturePhoto("x.jpg"));
     const OutboundReady& state = readyOf(rig.cubit);
-    QVERIFY(!state.photoBusy);
+    QVERIFY(state.photoBusy.isEmpty());
     QTEST(state.message.value_or(QString()), "message");
     QTEST(rig.repository.calls, "calls");
     rig.cubit.clearMessage();

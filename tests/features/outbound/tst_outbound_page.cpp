@@ -64,6 +64,49 @@ class TestOutboundPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // While one picking's step is held by a slow server, the next picking scanned is worked at
+  // once: its card's buttons are on and none carries the held step's progress; its own step goes
+  // through beside the held one, and the held one still ends as it should.
+  void heldStepStaysWithItsPicking() {
+    OutboundScreen screen(1280);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
+    QTRY_VERIFY(screen.scanField()->hasActiveFocus());
+    QVERIFY(screen.scan(QStringLiteral("OUT-20261214-002")));
+    screen.holdAnswers(QStringLiteral("/app/v1/stock-pickings/3002:pick"), 15000);
+    QVERIFY(screen.press(QStringLiteral("outboundPickButton")));
+    const auto button = [&](const char* name) {
+      return itemNamed(screen.card(), QLatin1String(name), true);
+    };
+    QTRY_VERIFY(button("outboundPickButton")->property("running").toBool());
+    const auto heldFor = [&](qint64 id) {
+      const auto* ready = std::get_if<OutboundReady>(&screen.controller()->cubit().state());
+      return ready && ready->busyFor(id);
+    };
+
+    QTRY_VERIFY(screen.scanField()->hasActiveFocus());
+    QVERIFY(screen.scan(QStringLiteral("OUT-20261214-003")));
+    // Looked at while the first picking's step is still on its way.
+    QVERIFY(heldFor(3002));
+    QTRY_VERIFY(!screen.controller()->locked());
+    for (const char* name : {"outboundPickButton", "outboundCheckButton", "outboundPackButton",
+                             "outboundValidateButton", "outboundCancelButton"}) {
+      QVERIFY2(button(name)->isEnabled(), name);
+      QVERIFY2(!button(name)->property("running").toBool(), name);
+    }
+    QVERIFY(heldFor(3002));
+    screen.click(button("outboundPickButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.stateOnServer(3003), QStringLiteral("PICKED"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.controller()->workingState(), QStringLiteral("PICKED"), 20000);
+
+    // The held answer lands: the page keeps the picking it works on now.
+    QTRY_VERIFY_WITH_TIMEOUT(!heldFor(3002), 40000);
+    QCOMPARE(screen.stateOnServer(3002), QStringLiteral("PICKED"));
+    QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-003"));
+    screen.client.server().clearFaults();
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A confirm saved offline shows on the card as waiting to be sent; a second confirm is refused,
   // saying that one waits. Once the queue has sent it, the picking is read again; while that read
   // is on its way, the card still says what waits beside the state of before.

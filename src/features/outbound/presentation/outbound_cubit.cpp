@@ -23,9 +23,16 @@ template <class Edit>
 void OutboundCubit::publish(Edit edit) {
   OutboundReady next = ready();
   edit(next);
-  next.busy = lookupsRunning_.any() || actions_.any();
-  next.running = actions_.any() ? runningAction_ : QString();
-  next.photoBusy = photos_.any();
+  next.busy = lookupsRunning_.any();
+  // What has ended is forgotten here, where the state is made.
+  runningActions_.removeIf([this](QHash<qint64, QString>::iterator it) {
+    return !actions_.isRunning(QString::number(it.key()));
+  });
+  uploading_.removeIf([this](qint64 id) { return !photos_.isRunning(QString::number(id)); });
+  next.running.clear();
+  for (auto it = runningActions_.cbegin(); it != runningActions_.cend(); ++it)
+    next.running.insert(it.key(), it.value());
+  next.photoBusy = uploading_;
   state_.publish(std::move(next));
 }
 
@@ -106,10 +113,10 @@ QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, Q
                                            std::optional<OutboundPicking> target) {
   const std::optional<OutboundPicking> working = target ? target : ready().working;
   if (!working) co_return;
-  std::optional<InFlight::Scope> busy = actions_.tryBegin();
+  std::optional<InFlight::Scope> busy = actions_.tryBegin(QString::number(working->id));
   if (!busy) co_return;
   const Posting posting = startPosting();
-  runningAction_ = name;
+  runningActions_.insert(working->id, name);
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });
   QCoro::Task<void> call = action(*working);
@@ -202,8 +209,9 @@ QCoro::Task<void> OutboundCubit::capturePhoto(QString filePath,
                                               std::optional<OutboundPicking> target) {
   const std::optional<OutboundPicking> working = target ? target : ready().working;
   if (!working) co_return;
-  std::optional<InFlight::Scope> busy = photos_.tryBegin();
+  std::optional<InFlight::Scope> busy = photos_.tryBegin(QString::number(working->id));
   if (!busy) co_return;
+  uploading_.insert(working->id);
   const Posting posting = startPosting();
   CoGuard guard(this);
   publish([](OutboundReady& next) { next.message.reset(); });

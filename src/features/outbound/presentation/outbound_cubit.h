@@ -2,6 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+#include <QHash>
+#include <QSet>
 
 #include "core/state/state_holder.h"
 #include "core/widgets/in_flight.h"
@@ -12,8 +14,10 @@ class OutboundRepository;
 
 // The outbound page's state: the recent pickings, the picking being worked on, what runs and a
 // one-shot message key. Look-ups may run during an action (the scan field stays usable); `busy`
-// stays set while any look-up, action or cancellation runs, and an action or cancellation does
-// not start while another one runs. When look-ups overlap, the newest one's answer is shown.
+// stays set while any look-up runs. What an action, cancellation or upload keeps busy is the
+// picking it was made for (`OutboundReady::running`, `photoBusy`): another picking looked up
+// meanwhile can be worked at once, and an action or cancellation does not start while another
+// one runs for the same picking. When look-ups overlap, the newest one's answer is shown.
 // Every entry point catches: an error outside the outbound family is the unknown failure
 // (logged). A closed holder publishes nothing.
 class OutboundCubit : public StateHolder {
@@ -82,8 +86,12 @@ class OutboundCubit : public StateHolder {
   // started before one of them does not overwrite it.
   quint64 workingShown_ = 0;
   InFlight lookupsRunning_;
+  // Actions and uploads run one at a time per picking, keyed by its id.
   InFlight actions_;
   InFlight photos_;
-  QString runningAction_;
+  // The name of the action last started for each picking, and the pickings an upload was
+  // started for: read together with the keys that still run.
+  QHash<qint64, QString> runningActions_;
+  QSet<qint64> uploading_;
   StateCell<OutboundState> state_{*this, OutboundLoading{}};
 };

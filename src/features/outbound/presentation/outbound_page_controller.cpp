@@ -121,7 +121,9 @@ QString OutboundPageController::workingConsignee() const {
 
 bool OutboundPageController::locked() const {
   const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
-  return !ready || ready->busy || ready->photoBusy;
+  if (!ready) return true;
+  // Only what runs for the picking on the card, or a look-up that may replace it, holds it.
+  return ready->working ? ready->busyFor(ready->working->id) : ready->busy;
 }
 
 QVariantList OutboundPageController::buttons() const {
@@ -129,10 +131,11 @@ QVariantList OutboundPageController::buttons() const {
   if (!picking) return {};
   const ocr::CardButtons b = ocr::cardButtons(*picking, locked());
   const auto* ready = std::get_if<OutboundReady>(&cubit_->state());
-  // The cubit names the action that runs as the card's buttons are named.
-  const QString running = ready ? ready->running : QString();
-  const auto entry = [this, &running](const ocr::ButtonRule& r, const QString& name = {}) {
-    const bool runs = !name.isEmpty() && (name == running || preparing_.isRunning(name));
+  // The cubit names the action that runs for this picking as the card's buttons are named.
+  const QString running = ready ? ready->runningFor(picking->id) : QString();
+  const QString prefix = QString::number(picking->id) + QLatin1Char(' ');
+  const auto entry = [this, &running, &prefix](const ocr::ButtonRule& r, const QString& name = {}) {
+    const bool runs = !name.isEmpty() && (name == running || preparing_.isRunning(prefix + name));
     return QVariantMap{{QStringLiteral("shown"), r.shown},
                        {QStringLiteral("enabled"), r.enabled},
                        {QStringLiteral("running"), runs}};
@@ -151,9 +154,12 @@ QVariantList OutboundPageController::buttons() const {
 }
 
 std::optional<InFlight::Scope> OutboundPageController::preparing(Action action) {
-  if (action == Check) return preparing_.tryBegin(QStringLiteral("check"));
-  if (action == Pack) return preparing_.tryBegin(QStringLiteral("pack"));
-  return preparing_.tryBegin(QString::number(int(action)));
+  // Kept by the picking the sheet is made for, as the cubit keeps its actions.
+  const auto picking = working();
+  const QString prefix = (picking ? QString::number(picking->id) : QString()) + QLatin1Char(' ');
+  if (action == Check) return preparing_.tryBegin(prefix + QStringLiteral("check"));
+  if (action == Pack) return preparing_.tryBegin(prefix + QStringLiteral("pack"));
+  return preparing_.tryBegin(prefix + QString::number(int(action)));
 }
 
 QString OutboundPageController::workingWaiting() const {
