@@ -109,6 +109,30 @@ class TestTaskPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Clicked as a person clicks (the button held down for a moment), right after the list opened
+  // and again right after it was read anew, each step button acts on its first click.
+  void firstClickActs_data() { claimStartAndFinish_data(); }
+  void firstClickActs() {
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    TaskScreen screen(width);
+    screen.app->router()->go(QStringLiteral("/wms/tasks"));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.allShown(button).isEmpty(), 20000);
+    const QString id = screen.firstShown(QStringLiteral("TASK_OPEN"));
+    QVERIFY(!id.isEmpty());
+    for (const char* after : {"TASK_ASSIGNED", "TASK_IN_PROGRESS", "TASK_DONE"}) {
+      QQuickItem* action = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((action = screen.actionOf(id)) && action->isEnabled(), 20000);
+      const int lists = screen.listCalls();
+      clickItemAsPerson(action);
+      QTRY_COMPARE_WITH_TIMEOUT(screen.statusOnServer(id), QString::fromLatin1(after), 20000);
+      // The list read after the step is what the next click comes right after.
+      QTRY_VERIFY_WITH_TIMEOUT(screen.listCalls() > lists, 20000);
+    }
+    QVERIFY(screen.settled({"taskLoading"}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // Keyboard only: Enter on a task's step button runs the step, and once the list shows the
   // task's next step the focus is on that step's button, so Enter runs the next one.
   void keyboardStepsKeepTheFocus_data() { claimStartAndFinish_data(); }

@@ -29,6 +29,11 @@ T.Button {
     readonly property color foreground: control.outlined || control.tonal ? control.accent
                                                                          : Theme.colorScheme.onPrimary
 
+    // Tab reaches it; a click leaves the keyboard focus where it is, as the style's buttons do.
+    // Taken on the press, the page gave it back at once (no control keeps the keys after a click)
+    // and the button, losing the focus, dropped its press: a click acted only when the window
+    // saw the press and the release in one go.
+    focusPolicy: Qt.TabFocus
     enabled: !control.busy
     opacity: control.busy ? 0.5 : 1
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
