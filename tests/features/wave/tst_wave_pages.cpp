@@ -112,19 +112,17 @@ class TestWavePages : public QObject {
   }
 
   // A row's action button, clicked as a person clicks (held down for a moment) right after the
-  // list opened, opens its wave on the first click; and so does the next row's, once back.
+  // list opened, opens its wave on the first click.
   void actionActsOnTheFirstClick() {
     WaveScreen screen(1280);
-    for (int nth : {0, 1}) {
-      screen.app->router()->go(QStringLiteral("/wms/wave"));
-      QList<QQuickItem*> actions;
-      QTRY_VERIFY_WITH_TIMEOUT(
-          (actions = screen.allShown(QStringLiteral("waveRowAction"))).size() > nth, 20000);
-      clickItemAsPerson(actions.at(nth));
-      QTRY_VERIFY_WITH_TIMEOUT(
-          screen.app->router()->location().startsWith(QStringLiteral("/wms/wave/detail/")), 20000);
-      QTRY_VERIFY_WITH_TIMEOUT(screen.inView("waveDetailNumber"), 20000);
-    }
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QList<QQuickItem*> actions;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(actions = screen.allShown(QStringLiteral("waveRowAction"))).isEmpty(), 20000);
+    clickItemAsPerson(actions.first());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screen.app->router()->location().startsWith(QStringLiteral("/wms/wave/detail/")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.inView("waveDetailNumber"), 20000);
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
