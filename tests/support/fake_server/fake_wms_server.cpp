@@ -107,6 +107,14 @@ void FakeWmsServer::clearFaults() {
   faults_.clear();
 }
 
+void FakeWmsServer::releaseHeld() {
+  http_->releaseHeld();
+}
+
+int FakeWmsServer::heldCount() const {
+  return http_->heldCount();
+}
+
 void FakeWmsServer::setActionFault(const QString& action, bool on) {
   if (on)
     failingActions_.insert(action);
@@ -173,6 +181,8 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
         return LoopbackReply::json(200, "{\"items\": [");
       case Fault::Kind::delay:
         return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
+      case Fault::Kind::hold:
+        return toReply(dispatch(request, encodedPath)).heldBack();
       case Fault::Kind::applyThenDrop:
         dispatch(request, encodedPath);
         return LoopbackReply::drop();
