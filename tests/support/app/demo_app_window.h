@@ -128,12 +128,13 @@ struct DemoAppWindow {
   int calls(const QString& method, const QString& path) {
     return client.server().callCount(method, path);
   }
-  // Holds back every answer to calls under `path` (the calls are performed when they arrive)
-  // until `releaseAnswers`: what a page shows while its read is on its way, for as long as the
-  // test looks. Cutting the server meanwhile fails them.
+  // Holds back every answer to reads (GET) under `path` (performed when they arrive) until
+  // `releaseAnswers`: what a page shows while its read is on its way, for as long as the test
+  // looks. Postings under the same path go through. Cutting the server meanwhile fails them.
   void holdAnswers(const QString& path) {
     FakeWmsServer::Fault fault;
     fault.kind = FakeWmsServer::Fault::Kind::hold;
+    fault.method = QStringLiteral("GET");
     client.server().scriptFault(path, fault);
   }
   // The same for `ms` only, after which each answer goes by itself.

@@ -168,6 +168,7 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
 
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!encodedPath.startsWith(it->first)) continue;
+    if (!it->second.method.isEmpty() && it->second.method != request.method) continue;
     Fault fault = it->second;
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     switch (fault.kind) {

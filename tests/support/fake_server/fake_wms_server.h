@@ -70,6 +70,8 @@ class FakeWmsServer : public QObject {
     int status = 500;
     int delayMs = 0;
     int times = -1;
+    // Only calls of this method ("GET": the reads); empty: every call.
+    QString method;
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
