@@ -133,8 +133,7 @@ struct DemoAppWindow {
   // looks. Postings under the same path go through. Cutting the server meanwhile fails them.
   void holdAnswers(const QString& path) {
     FakeWmsServer::Fault fault;
-    fault.kind = FakeWmsServer::Fault::Kind::hold;
-    fault.method = QStringLiteral("GET");
+    fault.kind = FakeWmsServer::Fault::Kind::holdReads;
     client.server().scriptFault(path, fault);
   }
   // The same for `ms` only, after which each answer goes by itself.

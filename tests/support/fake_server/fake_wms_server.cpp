@@ -168,7 +168,8 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
 
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!encodedPath.startsWith(it->first)) continue;
-    if (!it->second.method.isEmpty() && it->second.method != request.method) continue;
+    if (it->second.kind == Fault::Kind::holdReads && request.method != QLatin1String("GET"))
+      continue;
     Fault fault = it->second;
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     switch (fault.kind) {
@@ -183,6 +184,7 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
       case Fault::Kind::delay:
         return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
       case Fault::Kind::hold:
+      case Fault::Kind::holdReads:
         return toReply(dispatch(request, encodedPath)).heldBack();
       case Fault::Kind::applyThenDrop:
         dispatch(request, encodedPath);

@@ -63,15 +63,14 @@ class FakeWmsServer : public QObject {
   // requests (-1: until cleared). A `status` fault answers after `delayMs`, as a stalled server
   // does before it gives up. `applyThenDrop` performs the call and then resets the
   // connection instead of answering: the answer is lost after the server acted. `hold`
-  // performs the call and keeps its answer back until `releaseHeld` (or the server goes).
+  // performs the call and keeps its answer back until `releaseHeld` (or the server goes);
+  // `holdReads` does so for the reads (GET) only, and lets the postings under the path go by.
   struct Fault {
-    enum class Kind { status, delay, drop, malformed, applyThenDrop, hold };
+    enum class Kind { status, delay, drop, malformed, applyThenDrop, hold, holdReads };
     Kind kind = Kind::status;
     int status = 500;
     int delayMs = 0;
     int times = -1;
-    // Only calls of this method ("GET": the reads); empty: every call.
-    QString method;
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
