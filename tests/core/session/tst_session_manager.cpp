@@ -128,7 +128,8 @@ class TestSessionManager : public QObject {
     manager.start();
     QTRY_VERIFY(!f.cache().loginState());
     QCOMPARE(changes.size(), 1);
-    QVERIFY(f.secrets.values.isEmpty());
+    // Signed out in memory at once; the store removes the tokens behind it, one after the other.
+    QTRY_VERIFY(f.secrets.values.isEmpty());
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);
     QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
   }
