@@ -3,8 +3,9 @@
 # includes nothing of features/, app_router/ or app/; src/features nothing of app/; a feature's
 # domain/ nothing of api/) or a qmllint warning in our QML, a Text without its text format, an
 # eliding text without its tool tip, a braced temporary inside a co_await expression, a member
-# touched after a co_await without a CoGuard check, or a test registered without
-# tarvolt_add_test. Run by test.sh after the build (compiler warnings already fail the build).
+# touched after a co_await without a CoGuard check, a test's wait without its bound, or a test
+# registered without tarvolt_add_test. Run by test.sh after the build (compiler warnings already
+# fail the build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,6 +65,13 @@ fi
 # comes after a CoGuard check.
 if ! python3 tools/check_coawait_members.py src; then
   echo "lint: members touched after co_await without a CoGuard check" >&2
+  exit 1
+fi
+
+# A test's wait gives up after the tests' one bound (tests/support/wait_bound.h), not after
+# QtTest's 5 s: on a machine busy with other work a page's read takes longer than that.
+if ! python3 tools/check_test_waits.py tests --skip=tests/integration/tst_scanner_walk.cpp; then
+  echo "lint: waits without their bound" >&2
   exit 1
 fi
 

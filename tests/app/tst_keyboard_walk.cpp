@@ -116,10 +116,10 @@ QStringList walkPage(KeyboardWindow& screen, const QString& location,
                      const route_windows::Share& share) {
   AppRouter* router = screen.app->router();
   // Slid in, loaded and drawn: a list that arrives during the walk would take the focus away.
-  if (!route_windows::waitForRest(screen, 800, 8000) || !screen.idle())
+  if (!route_windows::waitForRest(screen, 800, kWaitMs) || !screen.idle())
     return {QStringLiteral("the page never came to rest")};
   const bool scanning = pageHasScanField(screen.root(), screen);
-  if (scanning && !QTest::qWaitFor([&] { return focusedScanField(screen) != nullptr; }))
+  if (scanning && !QTest::qWaitFor([&] { return focusedScanField(screen) != nullptr; }, kWaitMs))
     return {QStringLiteral("starts outside its scan field, in ") + describe(screen.focused())};
 
   QStringList faults = longPressesWithoutKey(screen.root(), screen);
@@ -266,7 +266,7 @@ class TestKeyboardWalk : public QObject {
     KeyboardWindow screen(width, dark ? Brightness::Dark : Brightness::Light);
     QVERIFY(screen.window);
     screen.app->router()->go(demoLocation(screen, location));
-    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(route_windows::waitForRest(screen, 800, kWaitMs));
     QVERIFY(screen.idle());
     QVERIFY(tabToOpener(screen, opener));
     QQuickItem* openedBy = screen.focused();
@@ -313,7 +313,7 @@ class TestKeyboardWalk : public QObject {
     QVERIFY(screen.window);
     AppRouter* router = screen.app->router();
     router->go(demoLocation(screen, QStringLiteral("/wms/wave/detail/%wave")));
-    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(route_windows::waitForRest(screen, 800, kWaitMs));
     QVERIFY(screen.idle());
     QVERIFY(tabToOpener(screen, QStringLiteral("waveMember*")));
     QCOMPARE(ringFault(screen, screen.focused()), QString());
@@ -337,7 +337,7 @@ class TestKeyboardWalk : public QObject {
     QVERIFY(screen.window);
     AppRouter* router = screen.app->router();
     router->go(demoLocation(screen, location));
-    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(route_windows::waitForRest(screen, 800, kWaitMs));
     QVERIFY(screen.idle());
     location = router->location();
     QVERIFY(tabToOpener(screen, action));
@@ -358,10 +358,13 @@ class TestKeyboardWalk : public QObject {
     };
     find(screen.window->contentItem());
     QVERIFY(!pages.isEmpty());
-    QQuickItem* focused = screen.focused();
-    QVERIFY2(focused && focused->activeFocusOnTab() && inside(focused, pages.last()),
-             qPrintable(describe(focused)));
-    QCOMPARE(ringFault(screen, focused), QString());
+    // The page hands the keys on once the changes of the turn are through, which may be a turn
+    // after the window has come to rest.
+    QQuickItem* focused = nullptr;
+    QTRY_VERIFY2((focused = screen.focused()) && focused->activeFocusOnTab() &&
+                     inside(focused, pages.last()),
+                 qPrintable(describe(screen.focused())));
+    QTRY_COMPARE(ringFault(screen, focused), QString());
     // The next Tab goes on from there.
     QQuickItem* after = focused->nextItemInFocusChain(true);
     screen.key(Qt::Key_Tab);

@@ -51,10 +51,12 @@ struct Fixture {
   bool openProfile() {
     router->push("/profile");
     QQuickItem* field = nullptr;
-    if (!QTest::qWaitFor([&] {
-          field = item("profileField");
-          return field && field->isVisible();
-        }))
+    if (!QTest::qWaitFor(
+            [&] {
+              field = item("profileField");
+              return field && field->isVisible();
+            },
+            kWaitMs))
       return false;
     clickItem(field);
     return field->hasActiveFocus();
@@ -82,7 +84,7 @@ class TestMainWindow : public QObject {
   void snackBarsShowOverPushedPages() {
     Fixture f;
     QVERIFY(f.main->window);
-    QVERIFY(QTest::qWaitForWindowActive(f.main->window));
+    QVERIFY(QTest::qWaitForWindowActive(f.main->window, kWaitMs));
     QVERIFY(f.openProfile());
     QCOMPARE(f.router->location(), QStringLiteral("/profile"));
 
@@ -119,7 +121,7 @@ class TestMainWindow : public QObject {
     QFETCH(QString, gesture);
     Fixture f;
     QVERIFY(f.main->window);
-    QVERIFY(QTest::qWaitForWindowActive(f.main->window));
+    QVERIFY(QTest::qWaitForWindowActive(f.main->window, kWaitMs));
     QQuickWindow* window = f.main->window;
     auto back = [&] {
       if (gesture == "esc")
@@ -152,7 +154,7 @@ class TestMainWindow : public QObject {
     QQuickWindow* window = main.window;
     QVERIFY(window);
     window->resize(800, 480);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
     QQuickItem* button = nullptr;
     QTRY_VERIFY((button = itemNamed(window->contentItem(), "loginButton", true)));
     QTRY_COMPARE(window->width(), 800);
@@ -214,7 +216,7 @@ class TestMainWindow : public QObject {
     app_entry::prepareEngine(engine);
     QQuickWindow* window = startup_failure::showWindow(engine, message);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
     QQuickItem* text = itemNamed(window->contentItem(), "startupFailureMessage");
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(), message);
@@ -224,7 +226,7 @@ class TestMainWindow : public QObject {
     QVERIFY(close && close->isVisible());
     QCOMPARE(close->childItems().value(0)->property("text").toString(), S::of().cameraClose());
     window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kWaitMs));
     if (closeKey != 0)
       QTest::keyClick(window, Qt::Key(closeKey));
     else

@@ -31,22 +31,25 @@ struct Screen : DemoAppWindow {
   }
   // Waits until the item of that name shows `text`, and the window is at rest.
   bool showsText(const QString& name, const QString& text) {
-    return QTest::qWaitFor([&] { return textOf(name) == text; }) && idle();
+    return QTest::qWaitFor([&] { return textOf(name) == text; }, kWaitMs) && idle();
   }
-  // Brings the server back with the answers under each of `held` kept back for `ms`, lets the
-  // queue send what waits, and waits until each of `asked` has been asked for again.
-  bool sendQueueHolding(const QStringList& held, const QStringList& asked, int ms) {
+  // Brings the server back with the answers under each of `held` kept back (until
+  // `releaseAnswers`), lets the queue send what waits, and waits until each of `asked` has been
+  // asked for again.
+  bool sendQueueHolding(const QStringList& held, const QStringList& asked) {
     client.server().clearFaults();
     client.server().setReachable(true);
-    for (const QString& path : held) holdAnswers(path, ms);
+    for (const QString& path : held) holdAnswers(path);
     QList<int> before;
     for (const QString& path : asked) before << calls(QStringLiteral("GET"), path);
     if (!awaitTask(client.registry().get<OutboxService>().drain())) return false;
-    return QTest::qWaitFor([&] {
-      for (int i = 0; i < asked.size(); ++i)
-        if (calls(QStringLiteral("GET"), asked.at(i)) <= before.at(i)) return false;
-      return true;
-    });
+    return QTest::qWaitFor(
+        [&] {
+          for (int i = 0; i < asked.size(); ++i)
+            if (calls(QStringLiteral("GET"), asked.at(i)) <= before.at(i)) return false;
+          return true;
+        },
+        kWaitMs);
   }
 };
 
@@ -150,10 +153,12 @@ QueuePage cycleCounts() {
   QueuePage page;
   page.open = [](Screen& s) {
     s.app->router()->go(QStringLiteral("/wms/count"));
-    return QTest::qWaitFor([&] {
-             QQuickItem* rows = s.shown("countRows");
-             return rows && rows->property("count").toInt() == 4;
-           }) &&
+    return QTest::qWaitFor(
+               [&] {
+                 QQuickItem* rows = s.shown("countRows");
+                 return rows && rows->property("count").toInt() == 4;
+               },
+               kWaitMs) &&
            s.idle();
   };
   // Task 9202 counts SKU-1002.
@@ -207,17 +212,19 @@ QueuePage workbench() {
     s.app->router()->go(QStringLiteral("/wms"));
     QQuickItem* field = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (field = s.shown("wmsScanWide")) && field->hasActiveFocus(); }))
+            [&] { return (field = s.shown("wmsScanWide")) && field->hasActiveFocus(); }, kWaitMs))
       return false;
     s.type(field, QStringLiteral("SKU-1001"), true);
     return s.showsText("wmsQuantityWide", S::of().inventoryQuantity() + ": 120") &&
-           QTest::qWaitFor([&] { return s.calls("GET", "/app/v1/stock-quants:overview") > 0; });
+           QTest::qWaitFor([&] { return s.calls("GET", "/app/v1/stock-quants:overview") > 0; },
+                           kWaitMs);
   };
   page.queue = [](Screen& s) {
     QQuickItem* field = nullptr;
     QVERIFY(s.clickShown("wmsStocktakeWide"));
     QVERIFY(QTest::qWaitFor(
-        [&] { return (field = s.shown("stocktakeDialogDiff")) && field->hasActiveFocus(); }));
+        [&] { return (field = s.shown("stocktakeDialogDiff")) && field->hasActiveFocus(); },
+        kWaitMs));
     s.typeKeys(QStringLiteral("-20"), true);
     QVERIFY(s.snackShows(S::of().wmsQueuedOffline()));
   };
@@ -268,6 +275,9 @@ class TestQuietReads : public QObject {
     Screen screen;
     QVERIFY(screen.window);
     QVERIFY2(page.open(screen), qPrintable(page.shows(screen)));
+    // Every read the window started is answered (the home page's too) before the server goes:
+    // a read cut on its way would be told, and is not what is tried here.
+    QVERIFY(screen.settled({}));
 
     screen.client.server().setReachable(false);
     page.queue(screen);
@@ -276,15 +286,15 @@ class TestQuietReads : public QObject {
     QVERIFY(screen.idle());
     const QString before = page.shows(screen);
 
-    QVERIFY(screen.sendQueueHolding(page.held(screen), page.asked(screen), fails ? 4000 : 1500));
+    QVERIFY(screen.sendQueueHolding(page.held(screen), page.asked(screen)));
     QCOMPARE(screen.client.registry().get<OutboxService>().pendingCount(), 0);
     // The page's own messages: a page beneath that follows the queue reads on its own.
     auto* holder = qobject_cast<StateHolder*>(screen.app->router()->top()->holder());
     QVERIFY(holder);
     QSignalSpy told(holder, &StateHolder::messageRaised);
     if (!fails) {
+      screen.releaseAnswers();
       QTRY_VERIFY2(!page.shows(screen).contains(page.waiting()), qPrintable(page.shows(screen)));
-      screen.client.server().clearFaults();
       QVERIFY(screen.settled({}));
       QCOMPARE(told.size(), 0);
       QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
@@ -294,8 +304,8 @@ class TestQuietReads : public QObject {
     // The server goes while the reads are on their way.
     screen.client.server().setReachable(false);
     QTRY_VERIFY(!told.isEmpty());
+    // Every read has failed by now: what is told is told.
     QVERIFY(screen.settled({}));
-    QTest::qWait(200);
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), page.told());
     QCOMPARE(page.shows(screen), before);
@@ -304,7 +314,7 @@ class TestQuietReads : public QObject {
             .arg(
                 QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_')));
     for (const QString& body : page.failureBodies) QVERIFY2(!screen.shown(body), qPrintable(body));
-    screen.client.server().clearFaults();
+    screen.releaseAnswers();
     screen.client.server().setReachable(true);
     QVERIFY(screen.settled({}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

@@ -53,10 +53,10 @@ QString framesInASecond(const DemoAppWindow& screen, int& presented) {
 
 // After the router was asked to go to a screen: the page slides in, asks the demo server (which
 // answers at once), shows the answer and rests. On a busy machine the answer may come late: each
-// screen has six seconds to show one whole second without a frame, which an indicator or an
-// animation that runs on forever never does. Returns what a restless screen did.
+// screen has the tests' whole bound to show one whole second without a frame, which an indicator
+// or an animation that runs on forever never does. Returns what a restless screen did.
 QStringList restless(const DemoAppWindow& screen) {
-  if (route_windows::waitForRest(screen, 1000, 6000)) return {};
+  if (route_windows::waitForRest(screen, 1000, kWaitMs)) return {};
   int presented = 0;
   return {framesInASecond(screen, presented)};
 }

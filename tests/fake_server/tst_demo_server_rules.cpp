@@ -45,7 +45,7 @@ class TestDemoServerRules : public QObject {
     QNetworkReply* reply = net.sendCustomRequest(
         request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
     QSignalSpy done(reply, &QNetworkReply::finished);
-    if (!reply->isFinished()) done.wait(5000);
+    if (!reply->isFinished()) done.wait(kWaitMs);
     Answer a;
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.json = QJsonDocument::fromJson(reply->readAll()).object();
@@ -62,7 +62,7 @@ class TestDemoServerRules : public QObject {
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QNetworkReply* reply = net.post(request, QJsonDocument(body).toJson());
     QSignalSpy done(reply, &QNetworkReply::finished);
-    if (!reply->isFinished()) done.wait(5000);
+    if (!reply->isFinished()) done.wait(kWaitMs);
     reply->deleteLater();
     return QJsonDocument::fromJson(reply->readAll())
         .object()

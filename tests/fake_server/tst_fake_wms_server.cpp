@@ -35,7 +35,7 @@ class TestFakeWmsServer : public QObject {
     QNetworkReply* reply = net.sendCustomRequest(
         request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
     QSignalSpy done(reply, &QNetworkReply::finished);
-    if (!reply->isFinished()) done.wait(5000);
+    if (!reply->isFinished()) done.wait(kWaitMs);
     Answer a;
     a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.error = reply->error();

@@ -62,7 +62,7 @@ class TestLoopbackServer : public QObject {
     auto reply = get(server, QStringLiteral("/events"));
     QByteArray received;
     connect(reply.get(), &QNetworkReply::readyRead, this, [&] { received += reply->readAll(); });
-    QVERIFY(opened.wait(2000));
+    QVERIFY(opened.wait(kWaitMs));
     QTRY_COMPARE(received, QByteArray("one;two;"));
     QCOMPARE(server.openStreamCount(), 1);
     server.push("three;");

@@ -78,7 +78,7 @@ class TestStyleGallery : public QObject {
   static void click(QQuickItem* item, Qt::MouseButton button) { clickItem(item, button); }
 
   static void settle(QQuickWindow* window) {
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
     QTest::qWait(50);
   }
 
@@ -183,7 +183,7 @@ class TestStyleGallery : public QObject {
     QQuickItem* busy = s.item("busy");
     QVERIFY(busy);
     if (box) QCOMPARE(busy->width(), qreal(box));
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QTest::qWait(50);
     const QImage shot = s.window->grabWindow();
     // Drawn pixels: everything that is not the black window, all inside the indicator's box (one
@@ -234,7 +234,7 @@ class TestStyleGallery : public QObject {
         "  TextField { objectName: 'to' }\n"
         "  TextField { objectName: 'secret'; text: 'pw'; echoMode: TextInput.Password } }");
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get(), kWaitMs));
     auto entry = [](QQuickItem* field, const char* name) -> QQuickItem* {
       for (QQuickItem* item : field->findChildren<QQuickItem*>(QString::fromLatin1(name)))
         return item;
@@ -284,7 +284,7 @@ class TestStyleGallery : public QObject {
         "    property int chosen: -1; model: ['A', 'B', 'C']\n"
         "    currentIndex: box.chosen; onActivated: index => box.chosen = index } }");
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get(), kWaitMs));
     QQuickItem* scan = s.item("scan");
     QQuickItem* box = s.item("box");
     QVERIFY(scan && box);

@@ -97,7 +97,7 @@ class TestShellFrame : public QObject {
                 "HomeShellFrame { anchors.fill: parent }\n"
                 "WmsShellFrame { objectName: 'wms'; anchors.fill: parent; location: '/profile' }");
     QVERIFY(scene.window);
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     QCOMPARE(shown(scene.find("homeRail")), rail);
     QCOMPARE(shown(scene.find("bottomBar")), !rail);
     QCOMPARE(shown(scene.find("wmsRail")), rail);
@@ -149,7 +149,7 @@ class TestShellFrame : public QObject {
                 "HomeShellFrame { anchors.fill: parent\n"
                 "  Item { objectName: 'page'; anchors.fill: parent } }");
     QVERIFY(scene.window);
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     // The warnings shown and their dismiss buttons, in the order drawn (delegates are items of
     // the list, not its QObject children).
     const auto shownItems = [&](const QString& name) {
@@ -214,7 +214,7 @@ class TestShellFrame : public QObject {
                 "HomeShellFrame { anchors.fill: parent\n"
                 "  Item { objectName: 'page'; anchors.fill: parent } }");
     QVERIFY(scene.window);
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     auto* banner = scene.find("statusBanner");
     const auto bannerText = [&] { return scene.find("bannerText")->property("text").toString(); };
     const auto anyReceipt = [](const QJsonObject&) { return true; };
@@ -225,7 +225,7 @@ class TestShellFrame : public QObject {
     awaitTask(outbox->beginPosting(receipt, "k1"));
     QCOMPARE(outbox->pendingCount(), 0);
     QVERIFY(!outbox->hasPending("asn.receive", anyReceipt));
-    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get(), kWaitMs));
     QVERIFY(!banner->isVisible());
     awaitTask(outbox->endPosting("k1", PostingEnd::queued));
     QTRY_VERIFY(!waiting.isEmpty());
@@ -258,7 +258,7 @@ class TestShellFrame : public QObject {
                 "HomeShellFrame { anchors.fill: parent\n"
                 "  Item { objectName: 'page'; anchors.fill: parent } }");
     QVERIFY(scene.window);
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     auto* page = scene.find("page");
     auto* banner = scene.find("statusBanner");
     QVERIFY(page && banner);
@@ -279,7 +279,7 @@ class TestShellFrame : public QObject {
     QTest::mousePress(scene.window.get(), Qt::LeftButton, {}, overPage);
     fake->goOffline();
     QTRY_VERIFY(banner->isVisible() && banner->height() > 0);
-    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get()));
+    QVERIFY(QQuickTest::qWaitForPolish(scene.window.get(), kWaitMs));
     QCOMPARE(pageTop(), 0.0);
     QTest::mouseRelease(scene.window.get(), Qt::LeftButton, {}, overPage);
     QTRY_COMPARE(pageTop(), banner->height());
@@ -305,7 +305,7 @@ class TestShellFrame : public QObject {
                 "LiveSnackBar { queue: App.snackBars }",
                 800);
     QVERIFY(scene.window);
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     bars->showMessage(QStringLiteral("saved"));
 
     QQuickItem* bar = scene.find("snackBar");
@@ -345,7 +345,7 @@ class TestShellFrame : public QObject {
                     "  Rectangle { anchors.fill: parent; color: Theme.scaffoldBackgroundColor } }",
                     size.height());
         QVERIFY(scene.window);
-        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
         awaitTask(outbox->enqueue("asn.receive", {{"id", 4}, {"number", "ASN-20261215-004"}}));
         awaitTask(outbox->enqueue("asn.receive", {{"id", 5}, {"number", "ASN-20261213-008"}}));
         QCOMPARE(awaitTask(outbox->drain()), true);
@@ -393,7 +393,7 @@ class TestShellFrame : public QObject {
             "LiveSnackBar { queue: App.snackBars }",
             size.height());
         QVERIFY(scene.window);
-        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
         if (size.width() > 600) fake->goOffline();
         QVERIFY(live.arrive(QStringLiteral("Wave W-0012 released")));
         QTest::qWait(400);

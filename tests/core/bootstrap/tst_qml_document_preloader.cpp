@@ -41,7 +41,7 @@ class TestQmlDocumentPreloader : public QObject {
     // Compiled on the loader thread: a sound document is still loading until the event loop
     // runs (one that does not parse may fail at once).
     if (compiles) QVERIFY(preload.isLoading());
-    awaitTask(preload.ready(), std::chrono::seconds(10));
+    awaitTask(preload.ready(), std::chrono::milliseconds(kWaitMs));
     QVERIFY(!preload.isLoading());
 
     // The window's own load of the address finds the compiled document, even with the file gone.
@@ -55,11 +55,11 @@ class TestQmlDocumentPreloader : public QObject {
     QQmlEngine engine;
     QmlDocumentPreloader preload(engine);
     preload.add(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.qml"))));
-    awaitTask(preload.ready(), std::chrono::seconds(10));
+    awaitTask(preload.ready(), std::chrono::milliseconds(kWaitMs));
     QVERIFY(!preload.isLoading());
     // Nothing added: done at once.
     QmlDocumentPreloader none(engine);
-    awaitTask(none.ready(), std::chrono::seconds(1));
+    awaitTask(none.ready(), std::chrono::milliseconds(kWaitMs));
   }
 };
 

@@ -128,7 +128,8 @@ class TestSessionManager : public QObject {
     manager.start();
     QTRY_VERIFY(!f.cache().loginState());
     QCOMPARE(changes.size(), 1);
-    QVERIFY(f.secrets.values.isEmpty());
+    // Signed out in memory at once; the store removes the tokens behind it, one after the other.
+    QTRY_VERIFY(f.secrets.values.isEmpty());
     QCOMPARE(manager.pendingRefreshDelay(), std::nullopt);
     QCOMPARE(f.repo().refreshTokensUsed.size(), 1);
   }
@@ -229,18 +230,20 @@ class TestSessionManager : public QObject {
     QFETCH(double, otherLifetime);
     const bool signInAgain = otherLifetime > 0;
     SessionFixture f;
-    f.repo().answerAfter = 100ms;
+    // The first renewal's answer comes once the session it was for has gone.
+    f.repo().held = true;
     if (refused) f.repo().failure = std::make_exception_ptr(SessionExpiredFailure());
     awaitTask(f.cache().saveAuthInfo(expiringIn(30), QStringLiteral("r1")));
     // No spacing: the second session's renewal is due while the first one still runs.
     SessionManager manager(f.cache(), f.renewal(), nullptr, f.clock, {60s, 1s, 0ms, 30s});
+    QSignalSpy ended(&manager, &SessionManager::renewalEnded);
     manager.start();
     QCOMPARE(f.repo().refreshTokensUsed, QStringList{"r1"});
-    QTest::qWait(20);
     awaitTask(f.cache().clearTokens());
     const QString other = expiringIn(otherLifetime);
     if (signInAgain) awaitTask(f.cache().saveAuthInfo(other, QStringLiteral("r-other")));
-    QTest::qWait(200);  // the first renewal has answered
+    f.repo().held = false;
+    QTRY_VERIFY(!ended.isEmpty());  // the first renewal has answered
     QCOMPARE(f.cache().loginState(), signInAgain);
     if (otherLifetime == 30.0) {
       // Renewed in its turn, once the first renewal let go.
@@ -334,7 +337,11 @@ class TestSessionManager : public QObject {
     QTRY_COMPARE(f.cache().refreshToken(), QStringLiteral("r-renewed"));
     QVERIFY(f.cache().loginState());
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(f.secrets.values.value(QStringLiteral("REFRESH_TOKEN")), QStringLiteral("r-renewed"));
+    // The cache takes the renewed tokens at once and the store writes them behind it, one
+    // after the other, each when the store answers: the store has them a few turns later.
+    QTRY_COMPARE(f.secrets.values.value(QStringLiteral("REFRESH_TOKEN")),
+                 QStringLiteral("r-renewed"));
+    QCOMPARE(f.secrets.values.value(QStringLiteral("ACCESS_TOKEN")), f.cache().accessToken());
   }
 };
 

@@ -13,6 +13,7 @@
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/log_capture.h"
 #include "support/session/await_task.h"
 #include "support/test_registry.h"
@@ -62,11 +63,14 @@ struct Window {
   }
   void click(const char* name) {
     QQuickItem* target = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-      target = item(name);
-      return target && target->isVisible() && target->opacity() == 1;
-    }));
-    QTest::qWait(250);  // the popup's enter transition
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          target = item(name);
+          return target && target->isVisible() && target->opacity() == 1;
+        },
+        kWaitMs));
+    // The popup's enter transition is over: it takes no input before.
+    QVERIFY(waitForStackIdle(main->window));
     clickItem(target);
   }
 
@@ -120,7 +124,7 @@ class TestModalSteps : public QObject {
   void confirmThroughTheWindow() {
     Window w;
     QVERIFY(w.main->window);
-    QVERIFY(QTest::qWaitForWindowActive(w.main->window));
+    QVERIFY(QTest::qWaitForWindowActive(w.main->window, kWaitMs));
     Pending<bool> first(
         w.steps->confirm({QStringLiteral("Cancel picking?"), QStringLiteral("x"), {}, {}}));
     Pending<bool> second(
@@ -132,7 +136,7 @@ class TestModalSteps : public QObject {
     QVERIFY(!second.done);
     QTRY_COMPARE(w.modals.current()->title(), QStringLiteral("Cancel wave?"));
     QTRY_VERIFY(w.item("confirmCancel"));
-    QTest::qWait(250);
+    QVERIFY(waitForStackIdle(w.main->window));
     QTest::keyClick(w.main->window, Qt::Key_Escape);
     QTRY_VERIFY(second.done);
     QVERIFY(!second.answer);
@@ -144,7 +148,7 @@ class TestModalSteps : public QObject {
   void sheetResultAndDismissal() {
     Window w;
     QVERIFY(w.main->window);
-    QVERIFY(QTest::qWaitForWindowActive(w.main->window));
+    QVERIFY(QTest::qWaitForWindowActive(w.main->window, kWaitMs));
     QObject bin;
     bin.setObjectName(QStringLiteral("B-01-02"));
     Pending<QVariant> taken(w.steps->sheet(QStringLiteral("bins"), QStringLiteral("Bins"), &bin));
@@ -155,7 +159,7 @@ class TestModalSteps : public QObject {
     Pending<QVariant> dismissed(
         w.steps->sheet(QStringLiteral("bins"), QStringLiteral("Bins"), &bin));
     QTRY_VERIFY(w.item("appSheet") || w.item("pickBin"));
-    QTest::qWait(250);
+    QVERIFY(waitForStackIdle(w.main->window));
     QTest::keyClick(w.main->window, Qt::Key_Escape);
     QTRY_VERIFY(dismissed.done);
     QVERIFY(dismissed.answer.isNull());

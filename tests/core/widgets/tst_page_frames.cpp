@@ -11,6 +11,7 @@
 #include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/app_router/fake_page_bindings.h"
 #include "support/test_registry.h"
 #include "support/themes/fake_brightness_source.h"
@@ -112,7 +113,7 @@ class TestPageFrames : public QObject {
                 "  floatingActionButton: Button { objectName: 'fab'; text: '+' }\n"
                 "  Rectangle { objectName: 'content'; color: 'red' } }");
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QQuickItem* bar = s.find("scaffoldAppBar");
     QCOMPARE(shown(bar), appBar);
     QCOMPARE(bar->property("canGoBack").toBool() && appBar, backButton);
@@ -183,7 +184,7 @@ class TestPageFrames : public QObject {
             "          DetailTab { label: 'History'; Rectangle { objectName: 'historyTab';"
             " anchors.fill: parent } } ] }");
     QVERIFY2(s.window, qPrintable(s.warnings.join('\n')));
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QVERIFY(!shown(s.find("panel")));
     QVERIFY(shown(s.find("linesTab")));
     QVERIFY(!shown(s.find("historyTab")));
@@ -204,7 +205,7 @@ class TestPageFrames : public QObject {
             "  PullToRefresh { objectName: 'pull'; flickable: list; property int asked: 0\n"
             "    onRefresh: asked++ } }");
     QVERIFY2(s.window, qPrintable(s.warnings.join('\n')));
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get(), kWaitMs));
     QQuickItem* pull = s.find("pull");
     QTest::keyClick(s.window.get(), Qt::Key_F5);
     QCOMPARE(pull->property("asked").toInt(), 1);
@@ -296,11 +297,13 @@ class TestPageFrames : public QObject {
     MainWindow main(router);
     QVERIFY(main.window);
     QQuickItem* home = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-      home = itemNamed(main.window->contentItem(), QStringLiteral("backToHome"), true);
-      return home != nullptr;
-    }));
-    QTest::qWait(400);  // the page's slide
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          home = itemNamed(main.window->contentItem(), QStringLiteral("backToHome"), true);
+          return home != nullptr;
+        },
+        kWaitMs));
+    QVERIFY(waitForStackIdle(main.window));  // the page's slide is over
     click(home);
     QTRY_COMPARE(router.location(), QStringLiteral("/"));
   }
@@ -330,7 +333,7 @@ class TestPageFrames : public QObject {
                          "; text: 'Finish picking of the whole wave' }");
     QVERIFY(scene.window);
     QQuickItem* label = scene.find("label");
-    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     QTest::mouseMove(scene.window.get(), label->mapToScene({5, 5}).toPoint());
     // The shown tool tip, wherever it was made.
     const auto shown = [&scene]() -> QObject* {
@@ -369,7 +372,7 @@ class TestPageFrames : public QObject {
                     "    TextField { objectName: 'field'; width: 200 } }");
     QVERIFY(scene.window);
     scene.window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(scene.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(scene.window.get(), kWaitMs));
     QQuickItem* field = scene.find("field");
     QQuickItem* ripple = scene.find("cardRipple");
     QVERIFY(field && ripple);

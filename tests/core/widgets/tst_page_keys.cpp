@@ -203,7 +203,7 @@ struct Keys {
     if (!main->window) return;
     main->window->resize(640, 480);
     main->window->requestActivate();
-    if (!QTest::qWaitForWindowActive(main->window)) qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(main->window, kWaitMs)) qWarning("window not active");
   }
 
   QQuickWindow* window() const { return main->window; }
@@ -234,11 +234,13 @@ struct Keys {
   // The page once it has come up with the keys in its scan field, or null.
   QQuickItem* cameUp() const {
     QQuickItem* shown = nullptr;
-    (void)QTest::qWaitFor([&] {
-      shown = page();
-      QQuickItem* home = shown ? item(shown, QStringLiteral("home")) : nullptr;
-      return home && home->hasActiveFocus();
-    });
+    (void)QTest::qWaitFor(
+        [&] {
+          shown = page();
+          QQuickItem* home = shown ? item(shown, QStringLiteral("home")) : nullptr;
+          return home && home->hasActiveFocus();
+        },
+        kWaitMs);
     return shown && item(shown, QStringLiteral("home"))->hasActiveFocus() ? shown : nullptr;
   }
   // A few turns of the event loop: the window settles its keys once the changes of a turn are

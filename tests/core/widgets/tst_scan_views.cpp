@@ -129,7 +129,7 @@ class TestScanViews : public QObject {
     QTRY_VERIFY(v.item("field"));
     QQuickItem* field = v.item("field");
     window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kWaitMs));
     field->forceActiveFocus();
     // Typed by hand: a scan would replace the text whole.
     typeAsPerson(window, QString::fromLatin1(typed));

@@ -36,7 +36,8 @@ struct Pages : DemoAppWindow {
   ~Pages() {
     // Lets the answers to calls still on their way (a reload after a decision) arrive: the
     // HTTP client must not go with requests in flight while its registry is being torn down.
-    QTest::qWait(100);
+    if (!QTest::qWaitFor([this] { return client.callsInFlight() == 0; }, kWaitMs))
+      qWarning("approval pages: calls still on their way at the end");
   }
 
   AppRouter& router() const { return *app->router(); }
@@ -49,7 +50,8 @@ struct Pages : DemoAppWindow {
   // Answers the comment dialog with `comment`.
   bool confirmComment(const QString& comment) const {
     QQuickItem* field = nullptr;
-    if (!QTest::qWaitFor([&] { return (field = present("approvalCommentField")) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (field = present("approvalCommentField")) != nullptr; },
+                         kWaitMs))
       return false;
     field->setProperty("text", comment);
     QQuickItem* confirm = present("approvalCommentConfirm");

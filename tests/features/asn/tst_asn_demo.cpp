@@ -177,8 +177,7 @@ class TestAsnDemo : public QObject {
     QVERIFY(asn.id > 0);
     const QString path = QStringLiteral("/app/v1/asns/%1/receive").arg(asn.id);
     FakeWmsServer::Fault held;
-    held.kind = FakeWmsServer::Fault::Kind::delay;
-    held.delayMs = 60000;
+    held.kind = FakeWmsServer::Fault::Kind::hold;
     held.times = 1;
     client->server().scriptFault(path, held);
     QCoro::Task<qint64> receiving =

@@ -66,7 +66,7 @@ struct Detail {
   // Opens the receive sheet and types the quantities and serial numbers of lines 1 and 2.
   AsnSheetModel* receiveSheet(const QString& serials1 = {}, const QString& serials2 = {}) {
     controller->openReceive();
-    if (!QTest::qWaitFor([&] { return !sheets.open.isNull(); })) return nullptr;
+    if (!QTest::qWaitFor([&] { return !sheets.open.isNull(); }, kWaitMs)) return nullptr;
     AsnSheetModel* model = sheets.open;
     model->setQuantity(0, "2");
     model->setSerials(0, serials1);

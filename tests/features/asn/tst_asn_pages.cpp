@@ -81,8 +81,11 @@ class TestAsnPages : public QObject {
     QQuickItem* location = nullptr;
     QTRY_VERIFY((location = screen.shown("asnLocation0")) &&
                 location->property("count").toInt() > 0);
-    // No location is chosen until the user chooses one.
-    QCOMPARE(location->property("currentIndex").toInt(), -1);
+    // No location is chosen until the user chooses one: the box shows its hint, and once it has
+    // put back what the page holds (a turn after its entries came), no entry is current.
+    QCOMPARE(location->property("chosen").toInt(), -1);
+    QCOMPARE(location->property("displayText").toString(), location->property("hint").toString());
+    QTRY_COMPARE(location->property("currentIndex").toInt(), -1);
     QVERIFY(screen.typeInto("asnQty0", "1"));
     const QString first = location->property("model").toStringList().value(0);
     QVERIFY(screen.choose("asnLocation0", first));

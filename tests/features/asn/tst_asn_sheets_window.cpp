@@ -28,10 +28,12 @@ struct AsnWindow : AsnFormWindow {
   // Opens the notice's detail page and waits until it shows.
   bool open(const QString& number) {
     app->router()->go(QStringLiteral("/wms/asn/detail/") + asn(number).value("id").toString());
-    return QTest::qWaitFor([&] {
-             QQuickItem* shownNumber = shown(QStringLiteral("asnDetailNumber"));
-             return shownNumber && shownNumber->property("text").toString() == number;
-           }) &&
+    return QTest::qWaitFor(
+               [&] {
+                 QQuickItem* shownNumber = shown(QStringLiteral("asnDetailNumber"));
+                 return shownNumber && shownNumber->property("text").toString() == number;
+               },
+               kWaitMs) &&
            idle();
   }
   // The list's entry or table row of the notice with this number, when one is made.
@@ -55,7 +57,8 @@ struct AsnWindow : AsnFormWindow {
   }
   // Opens a sheet by its button and waits until it has slid in.
   bool openSheet(const QString& button) {
-    return clickShown(button, true) && QTest::qWaitFor([&] { return sheetOpen(); }) && idle();
+    return clickShown(button, true) && QTest::qWaitFor([&] { return sheetOpen(); }, kWaitMs) &&
+           idle();
   }
 };
 
@@ -127,6 +130,7 @@ class TestAsnSheetsWindow : public QObject {
     };
     QVERIFY(screen.sendQueueHoldingRead("/app/v1/asns/" + id));
     QCOMPARE(screen.line(kAnnounced, 0).value("receivedQty").toString(), QString("6"));
+    screen.releaseAnswers();
     bool fell = false;
     const QString sent = S::of().asnQtyReceived() + " 6";
     QVERIFY(QTest::qWaitFor(
@@ -135,7 +139,7 @@ class TestAsnSheetsWindow : public QObject {
           const QString now = tile->property("quantities").toString();
           return now.contains(sent) && !now.contains(S::of().asnQtyWaiting(6).mid(2));
         },
-        10000));
+        kWaitMs));
     QVERIFY(!fell);
     screen.client.server().clearFaults();
     QVERIFY(!tile->property("quantities").toString().contains(S::of().asnQtyWaiting(6)));
@@ -185,6 +189,7 @@ class TestAsnSheetsWindow : public QObject {
     QCOMPARE(screen.listWaiting(kListed), waiting);
     QCOMPARE(screen.listEntry(kListed)->property("statusLabel").toString(), announced);
     // The read lands: the notice as the server holds it, being received, nothing waiting.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.listEntry(kListed)->property("statusLabel").toString(),
                  S::of().asnStatusReceiving());
     QVERIFY(screen.listWaiting(kListed).isEmpty());
@@ -467,13 +472,14 @@ class TestAsnSheetsWindow : public QObject {
     AsnWindow screen;
     const QString id = screen.asn(kAnnounced).value("id").toString();
     screen.client.server().scriptFault(QStringLiteral("/app/v1/asns/") + id + "/receive",
-                                       {FakeWmsServer::Fault::Kind::delay, 0, 1500, 1});
+                                       {FakeWmsServer::Fault::Kind::hold, 0, 0, 1});
     QVERIFY(screen.open(kAnnounced));
     QVERIFY(screen.openSheet("asnReceive"));
     QVERIFY(screen.typeInto("asnQty0", "1"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(screen.shown("asnSheetProgress"));
     QVERIFY(!screen.shown("asnSheetSubmit")->isEnabled());
+    screen.releaseAnswers();
     QTRY_VERIFY(!screen.sheetOpen());
     QTRY_COMPARE(screen.snack(), S::of().asnReceiveSuccess());
     QVERIFY(screen.settled());

@@ -75,7 +75,7 @@ class TestLoginPage : public QObject {
     MainWindow main(router);
     QQuickWindow* window = main.window;
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
 
     QQuickItem* passwordField = nullptr;
     QTRY_VERIFY((passwordField = visibleItem(window, [](QQuickItem* i) {
@@ -111,7 +111,7 @@ class TestLoginPage : public QObject {
     MainWindow main(router);
     QQuickWindow* window = main.window;
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
     auto passwordFields = [window] {
       int n = 0;
       for (auto* item : window->findChildren<QQuickItem*>())

@@ -54,7 +54,7 @@ class TestConsumablePage : public QObject {
     registry->registerSingleton<ConsumableRepository>(std::move(owned));
     RoutePageWindow page(QStringLiteral("consumable"), width);
     QVERIFY(page.window());
-    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(page.window(), kWaitMs));
     QQuickItem* root = page.root();
     auto list = [&] { return itemNamed(root, "consumableList", true); };
     QTRY_VERIFY(list());
@@ -104,7 +104,7 @@ class TestConsumablePage : public QObject {
     registry->registerSingleton<ConsumableRepository>(std::move(owned));
     RoutePageWindow page(QStringLiteral("consumable"), 480);
     QVERIFY(page.window());
-    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(page.window(), kWaitMs));
     QQuickItem* root = page.root();
     QTRY_VERIFY(itemNamed(root, "consumableEmpty", true));
     repository->items = {consumable(1, "CB-S", 420, 200)};

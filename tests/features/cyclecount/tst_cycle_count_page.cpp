@@ -45,28 +45,30 @@ struct CountScreen : DemoAppWindow {
   // The counted-quantity field of the task located: the panel's, or the dialog's when narrow.
   QString quantityName() const { return wide() ? "countPanelQty" : "countDialogQty"; }
   bool quantityFocused() {
-    return QTest::qWaitFor([&] {
-      QQuickItem* field = shown(quantityName());
-      return field && field->hasActiveFocus();
-    });
+    return QTest::qWaitFor(
+        [&] {
+          QQuickItem* field = shown(quantityName());
+          return field && field->hasActiveFocus();
+        },
+        kWaitMs);
   }
   // Counts the task in `row`: the dialog on a narrow window, the panel on a wide one.
   void count(int row, const QString& quantity) {
     QQuickItem* item = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (item = shown(rowName(row))) != nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] { return (item = shown(rowName(row))) != nullptr; }, kWaitMs));
     QVERIFY(idle());
     if (wide()) {
       click(item);
       QQuickItem* qty = nullptr;
-      QVERIFY(
-          QTest::qWaitFor([&] { return (qty = shown("countPanelQty")) && qty->hasActiveFocus(); }));
+      QVERIFY(QTest::qWaitFor(
+          [&] { return (qty = shown("countPanelQty")) && qty->hasActiveFocus(); }, kWaitMs));
     } else {
       QQuickItem* button = itemNamed(item, "countTileSubmit");
       QVERIFY(button);
       click(button);
       QQuickItem* qty = nullptr;
       QVERIFY(QTest::qWaitFor(
-          [&] { return (qty = shown("countDialogQty")) && qty->hasActiveFocus(); }));
+          [&] { return (qty = shown("countDialogQty")) && qty->hasActiveFocus(); }, kWaitMs));
     }
     typeKeys(quantity, true);
   }
@@ -87,17 +89,17 @@ struct CountScreen : DemoAppWindow {
   // to the plan, Enter chooses it; the selector keeps the focus.
   void choosePlan(int index) {
     QQuickItem* selector = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (selector = shown("countPlan")) != nullptr; }));
+    QVERIFY(QTest::qWaitFor([&] { return (selector = shown("countPlan")) != nullptr; }, kWaitMs));
     QVERIFY(idle());
     selector->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
     auto* menu = selector->property("popup").value<QObject*>();
-    QVERIFY(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+    QVERIFY(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWaitMs));
     const int from = selector->property("highlightedIndex").toInt();
     for (int i = from; i < index; ++i) QTest::keyClick(window, Qt::Key_Down);
     for (int i = from; i > index; --i) QTest::keyClick(window, Qt::Key_Up);
     QTest::keyClick(window, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kWaitMs));
     QVERIFY(selector->hasActiveFocus());
   }
 };
@@ -249,6 +251,7 @@ class TestCycleCountPage : public QObject {
     QVERIFY(screen.metaOf("SKU-1002").endsWith(waiting));
     QVERIFY(screen.planText().endsWith("(4/7)"));
     // The read lands: the task is counted on the server and leaves the pending list.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.rowCount(), 3);
     QVERIFY(screen.metaOf("SKU-1002").isEmpty());
     QVERIFY(screen.planText().endsWith("(4/7)"));

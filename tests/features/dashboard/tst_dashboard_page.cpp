@@ -108,7 +108,7 @@ class TestDashboardPage : public QObject {
     DashboardScreen screen(420, Brightness::Light, QStringLiteral("en_US"), 1);
     QVERIFY(screen.window);
     QTRY_VERIFY(screen.present(QStringLiteral("dashboardFailure")));
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QQuickItem* list = screen.present(QStringLiteral("dashboardList"));
     QVERIFY(list);
     for (const QQuickItem* item : list->findChildren<QQuickItem*>())
@@ -138,7 +138,7 @@ class TestDashboardPage : public QObject {
     unread.set(0);
     QTRY_VERIFY(!screen.present(QStringLiteral("unreadBadge")));
 
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
 
     screen.click(screen.present(QStringLiteral("entryTile6")));
     QTRY_COMPARE(screen.app->router()->location(), QString("/wms/serial"));
@@ -156,7 +156,7 @@ class TestDashboardPage : public QObject {
     QVERIFY(screen.window);
     QTRY_VERIFY(screen.present(QStringLiteral("entryTile0")));
     screen.window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    QVERIFY(QTest::qWaitForWindowActive(screen.window, kWaitMs));
     auto focused = [&] {
       QQuickItem* item = screen.window->activeFocusItem();
       return item ? item->objectName() : QString();

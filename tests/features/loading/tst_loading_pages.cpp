@@ -124,7 +124,7 @@ class TestLoadingPages : public QObject {
   void scannerTypesOneNumberAfterAnother() {
     LoadingScreen screen(1280);
     screen.window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    QVERIFY(QTest::qWaitForWindowActive(screen.window, kWaitMs));
     screen.app->router()->go(QStringLiteral("/wms/loading/new"));
     QQuickItem* field = nullptr;
     QTRY_VERIFY((field = screen.present("loadingScanField")));
@@ -173,7 +173,7 @@ class TestLoadingPages : public QObject {
   void keyboardOperationsKeepTheFocus() {
     LoadingScreen screen(1280);
     screen.window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    QVERIFY(QTest::qWaitForWindowActive(screen.window, kWaitMs));
     screen.app->router()->go(QStringLiteral("/wms/loading/detail/3301"));
     QQuickItem* add = nullptr;
     QTRY_VERIFY((add = screen.present("loadingAddLinesButton")) && add->isEnabled());

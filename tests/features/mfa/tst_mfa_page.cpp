@@ -44,7 +44,7 @@ struct PageFixture {
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QVERIFY(main->window);
     main->window->resize(width, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(main->window, kWaitMs));
     app->router()->go("/profile/mfa");
     QTRY_VERIFY(controller() && !controller()->loading());
     QTRY_VERIFY(!transitionRunning(main->window->contentItem()));
@@ -81,7 +81,7 @@ struct PageFixture {
   // page's home field takes the keys with its text selected: typed before, the first characters
   // would be lost to that selection.
   bool workEnded() {
-    return QTest::qWaitFor([this] { return client.callsInFlight() == 0; }) &&
+    return QTest::qWaitFor([this] { return client.callsInFlight() == 0; }, kWaitMs) &&
            waitForStackIdle(main->window);
   }
 

@@ -113,7 +113,7 @@ class TestNotificationsPage : public QObject {
     Scene s(width, 760, locale, entries);
     QVERIFY(s.main->window);
     if (dark) s.theme->apply(Brightness::Dark, kDefaultSeedColor);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QTRY_VERIFY(s.find(wide ? "notificationTable" : "notificationList"));
     QVERIFY(!s.find(wide ? "notificationList" : "notificationTable"));
     if (entries == 0)
@@ -150,11 +150,11 @@ class TestNotificationsPage : public QObject {
   void narrowListLoadsOnlyWhenMoved() {
     Scene s(400, 2600);
     QVERIFY(s.main->window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QTRY_COMPARE(s.inbox->count(), 20);
     QQuickItem* list = nullptr;
     QTRY_VERIFY((list = s.find("notificationList")));
-    QTest::qWait(500);  // the page's entrance and every layout pass
+    QVERIFY(waitForStackIdle(s.main->window));  // the page's entrance and every layout pass
     QCOMPARE(s.repository.pagesAsked, QList<int>{1});
     QVERIFY(s.find("notificationSpinnerRow"));
 
@@ -171,11 +171,11 @@ class TestNotificationsPage : public QObject {
   void narrowFullViewWaitsForAScroll() {
     Scene s(400, 760);
     QVERIFY(s.main->window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QTRY_COMPARE(s.inbox->count(), 20);
     QQuickItem* list = nullptr;
     QTRY_VERIFY((list = s.find("notificationList")));
-    QTest::qWait(500);  // the page's entrance and every layout pass
+    QVERIFY(waitForStackIdle(s.main->window));  // the page's entrance and every layout pass
     QCOMPARE(s.repository.pagesAsked, QList<int>{1});
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QTRY_COMPARE(s.repository.pagesAsked, (QList<int>{1, 2}));
@@ -186,7 +186,7 @@ class TestNotificationsPage : public QObject {
   void emptyNarrowListPullsToRefresh() {
     Scene s(400, 760, QStringLiteral("zh_CN"), 0);
     QVERIFY(s.main->window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QQuickItem* list = nullptr;
     QTRY_VERIFY((list = s.find("notificationList")));
     QVERIFY(waitForStackIdle(s.main->window));
@@ -204,7 +204,7 @@ class TestNotificationsPage : public QObject {
   void tileKeepsTheFocusAfterItsSheet() {
     Scene s(400, 760);
     QVERIFY(s.main->window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QQuickItem* tile = nullptr;
     QTRY_VERIFY((tile = s.find("notificationTile1")));
     QVERIFY(waitForStackIdle(s.main->window));
@@ -223,7 +223,7 @@ class TestNotificationsPage : public QObject {
   void narrowTapAndMarkAll() {
     Scene s(400, 760);
     QVERIFY(s.main->window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
     QQuickItem* tile = nullptr;
     QTRY_VERIFY((tile = s.find("notificationTile0")));
     QVERIFY(waitForStackIdle(s.main->window));

@@ -91,15 +91,17 @@ struct OutboundScreen : DemoAppWindow {
   // waits until its card shows; false when it never does.
   bool scan(const QString& number) {
     typeKeys(number, true);
-    return QTest::qWaitFor([&] { return cardNumber() == number; });
+    return QTest::qWaitFor([&] { return cardNumber() == number; }, kWaitMs);
   }
   // Tabs to the card's button of that name and presses Enter, once it is enabled; false when it
   // never is.
   bool pressByKeys(const QString& name) {
     QQuickItem* button = nullptr;
-    if (!QTest::qWaitFor([&] {
-          return (button = itemNamed(card(), name, true)) && button->isEnabled() && idle();
-        }))
+    if (!QTest::qWaitFor(
+            [&] {
+              return (button = itemNamed(card(), name, true)) && button->isEnabled() && idle();
+            },
+            kWaitMs))
       return false;
     button->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
@@ -108,7 +110,8 @@ struct OutboundScreen : DemoAppWindow {
   // Goes to the page and waits until its recent pickings are there.
   bool open(const QString& location = QStringLiteral("/wms/outbound")) {
     app->router()->go(location);
-    const bool ok = QTest::qWaitFor([this] { return controller() && !controller()->loading(); });
+    const bool ok =
+        QTest::qWaitFor([this] { return controller() && !controller()->loading(); }, kWaitMs);
     // A page that cannot be built says why in the error placeholder, not among the warnings.
     if (QQuickItem* error = present(QStringLiteral("errorMessage")))
       warnings << error->property("text").toString();

@@ -28,7 +28,7 @@ class TestOutboundPage : public QObject {
     QFETCH(bool, keyboard);
     OutboundScreen screen(width);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     screen.typeKeys(QStringLiteral("OUT-20261214-001"), true);
@@ -145,6 +145,7 @@ class TestOutboundPage : public QObject {
     QCOMPARE(waitingLine(), waiting);
     QCOMPARE(screen.controller()->workingState(), QStringLiteral("DRAFT"));
     // The read lands: the picking as the server holds it, nothing waiting.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CONFIRMED"));
     QVERIFY(waitingLine().isEmpty());
     screen.client.server().clearFaults();
@@ -162,7 +163,7 @@ class TestOutboundPage : public QObject {
     QFETCH(int, width);
     OutboundScreen screen(width);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QQuickItem* field = screen.scanField();
     QTRY_VERIFY(field->hasActiveFocus());
@@ -236,7 +237,7 @@ class TestOutboundPage : public QObject {
   void cancelAsksFirst() {
     OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-002")),
              qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
@@ -277,7 +278,7 @@ class TestOutboundPage : public QObject {
     InstantOutboundRepository* fake = repository.get();
     OutboundScreen screen(1280, Brightness::Light, QStringLiteral("en_US"), std::move(repository));
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.allShown(QStringLiteral("outboundTableRow")).size(), 3);
     QVERIFY(!screen.present(QStringLiteral("outboundTableEmpty")));
@@ -318,7 +319,7 @@ class TestOutboundPage : public QObject {
   void verifyTintSurvivesAResize() {
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-002")),
              qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-002"));
@@ -345,7 +346,7 @@ class TestOutboundPage : public QObject {
   void dashboardTileReachesThePage() {
     OutboundScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), nullptr, true);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     screen.app->router()->go(QStringLiteral("/"));
     // The trend is the dashboard's last load.
     QTRY_VERIFY(screen.present(QStringLiteral("trendBar0")));

@@ -43,7 +43,7 @@ class TestOutboundPageDialogs : public QObject {
     QFETCH(int, to);
     OutboundScreen screen(from);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=") + number),
              qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.cardNumber(), number);
@@ -55,7 +55,7 @@ class TestOutboundPageDialogs : public QObject {
     QTRY_VERIFY(screen.focusInOverlay());
     screen.window->resize(to, 760);
     QTRY_VERIFY(screen.scanField());
-    QTest::qWait(50);  // the layout switch's deferred focus moves have run
+    QVERIFY(screen.idle());  // the layout switch's deferred focus moves have run
     QVERIFY(screen.focusInOverlay());
     QTest::keyClick(screen.window, Qt::Key_Escape);
     QTRY_VERIFY(!screen.present(inside));
@@ -71,7 +71,7 @@ class TestOutboundPageDialogs : public QObject {
   void packAfterAResizeAndAScan() {
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(QStringLiteral("/wms/outbound?number=OUT-20261214-005")),
              qPrintable(screen.warnings.join('\n')));
     QTRY_COMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
@@ -82,7 +82,7 @@ class TestOutboundPageDialogs : public QObject {
     screen.window->resize(800, 760);
     QTRY_VERIFY(screen.inView(QStringLiteral("packConfirm")));
     screen.typeKeys(QStringLiteral("OUT-20261214-006"), true);
-    QTest::qWait(50);
+    QVERIFY(screen.settled({}));
     QCOMPARE(screen.cardNumber(), QStringLiteral("OUT-20261214-005"));
     QVERIFY(screen.press(QStringLiteral("packConfirm")));
     QTRY_COMPARE(screen.stateOnServer(3005), QStringLiteral("PACKED"));
@@ -101,7 +101,7 @@ class TestOutboundPageDialogs : public QObject {
   void serialDialogTabAndTheNextScan() {
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     QVERIFY(screen.scan(QStringLiteral("OUT-20261214-004")));
@@ -171,7 +171,7 @@ class TestOutboundPageDialogs : public QObject {
     QFETCH(QString, inside);
     OutboundScreen screen(420);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     QVERIFY(screen.scan(number));
@@ -216,7 +216,7 @@ class TestOutboundPageDialogs : public QObject {
     QFETCH(QString, waiting);
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     screen.client.server().setActionFault(action, true);
@@ -244,7 +244,7 @@ class TestOutboundPageDialogs : public QObject {
   void packSheetWaitsForItsConsumables() {
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     QVERIFY(screen.scan(QStringLiteral("OUT-20261214-005")));
@@ -269,7 +269,7 @@ class TestOutboundPageDialogs : public QObject {
     if (!qEnvironmentVariableIsEmpty("TARVOLT_SCREENSHOT_DIR")) QTest::qWait(400);
     screen.saveShot(QStringLiteral("outbound_pack_refused.png"));
     QVERIFY(!progress->isVisible());
-    QTest::qWait(100);
+    QVERIFY(screen.settled({}));
     QVERIFY(!screen.present(QStringLiteral("packConfirm")));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
 
@@ -292,7 +292,7 @@ class TestOutboundPageDialogs : public QObject {
     QFETCH(QString, after);
     OutboundScreen screen(1280);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     FakeWmsServer& server = screen.client.server();

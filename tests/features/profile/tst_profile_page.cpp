@@ -19,6 +19,7 @@
 #include "support/app/demo_app.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
+#include "support/app/stack_idle.h"
 #include "support/camera/fake_camera_facility.h"
 #include "support/scan/wedge_scan.h"
 #include "support/session/await_task.h"
@@ -44,7 +45,7 @@ struct PageFixture {
     main = std::make_unique<MainWindow>(*app->router(), app->snackBars(), app->modals());
     QVERIFY(main->window);
     main->window->resize(1280, 800);
-    QVERIFY(QTest::qWaitForWindowExposed(main->window));
+    QVERIFY(QTest::qWaitForWindowExposed(main->window, kWaitMs));
     app->router()->go("/profile");
     QTRY_VERIFY(controller() && !controller()->loading());
   }
@@ -152,7 +153,7 @@ class TestProfilePage : public QObject {
     QTRY_VERIFY(nickname->property("hasError").toBool());
     QVERIFY(!f.overlayItem("editInfoConfirm")->isEnabled());
     QTest::keyClick(f.main->window, Qt::Key_Return);
-    QTest::qWait(50);
+    QVERIFY(waitForStackIdle(f.main->window));
     QVERIFY(f.overlayItem("nicknameField"));
     nickname->setProperty("text", QString());
     f.type("nicknameField", "Xiao Li");

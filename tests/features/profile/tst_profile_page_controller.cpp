@@ -93,7 +93,7 @@ struct Fixture {
   ~Fixture() {
     if (!QTest::qWaitFor(
             [this] { return secrets.idle() && (controller->isClosed() || !controller->busy()); },
-            5000))
+            kWaitMs))
       qWarning("the profile fixture went with work still running");
   }
 

@@ -16,18 +16,21 @@ struct RmaWindow : RmaFormWindow {
   // Opens the return's detail.
   bool open(const QString& number) {
     app->router()->go(QStringLiteral("/wms/rma/detail"), rma(number).value("id").toString());
-    return QTest::qWaitFor([&] { return shown(QStringLiteral("rmaDetailNumber")) != nullptr; }) &&
+    return QTest::qWaitFor([&] { return shown(QStringLiteral("rmaDetailNumber")) != nullptr; },
+                           kWaitMs) &&
            idle();
   }
   // Wide, the settle section is a tab of its own.
   bool toSettle(bool wide) {
     if (wide) {
       QQuickItem* tab = nullptr;
-      if (!QTest::qWaitFor([&] { return (tab = shownText(S::of().rmaSettle())) != nullptr; }))
+      if (!QTest::qWaitFor([&] { return (tab = shownText(S::of().rmaSettle())) != nullptr; },
+                           kWaitMs))
         return false;
       click(tab);
     }
-    return QTest::qWaitFor([&] { return reveal(QStringLiteral("rmaTarget0")) != nullptr; }) &&
+    return QTest::qWaitFor([&] { return reveal(QStringLiteral("rmaTarget0")) != nullptr; },
+                           kWaitMs) &&
            idle();
   }
 };
@@ -200,13 +203,14 @@ class TestRmaSettleWindow : public QObject {
     RmaWindow screen(420);
     const QString id = screen.rma(kReceiving).value("id").toString();
     screen.client.server().scriptFault("/app/v1/rmas/" + id + "/receive",
-                                       {FakeWmsServer::Fault::Kind::delay, 0, 1500, 1});
+                                       {FakeWmsServer::Fault::Kind::hold, 0, 0, 1});
     QVERIFY(screen.open(kReceiving));
     screen.type(screen.reveal("rmaReceiveQty1"), "1");
     QVERIFY(screen.press("rmaReceiveButton"));
     QTRY_VERIFY(screen.shown("rmaReceiveProgress"));
     QVERIFY(!screen.present("rmaReceiveButton")->isEnabled());
     QVERIFY(!screen.present("rmaSettleButton")->isEnabled());
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.snack(), S::of().rmaReceiveSuccess());
     QVERIFY(!screen.shown("rmaReceiveProgress"));
     QVERIFY(screen.settled());

@@ -55,7 +55,7 @@ class TestSerialPage : public QObject {
     registry->registerSingleton<SerialRepository>(std::make_unique<OneSerial>());
     RoutePageWindow page(QStringLiteral("serial"), width);
     QVERIFY(page.window());
-    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(page.window(), kWaitMs));
     QQuickItem* root = page.root();
     const char* fieldName = wide ? "serialFieldWide" : "serialFieldNarrow";
     QQuickItem* field = nullptr;
@@ -96,7 +96,7 @@ class TestSerialPage : public QObject {
     RoutePageWindow page(QStringLiteral("serial"), width);
     QVERIFY(page.window());
     page.window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(page.window()));
+    QVERIFY(QTest::qWaitForWindowActive(page.window(), kWaitMs));
     QQuickItem* field = nullptr;
     QTRY_VERIFY(
         (field = itemNamed(page.root(), wide ? "serialFieldWide" : "serialFieldNarrow", true)));

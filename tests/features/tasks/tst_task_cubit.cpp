@@ -41,7 +41,7 @@ struct TwoOpenTasks {
 };
 
 bool settled(const FakeTaskRepository& repo, int calls) {
-  return QTest::qWaitFor([&] { return repo.calls.size() >= calls; }, 2000);
+  return QTest::qWaitFor([&] { return repo.calls.size() >= calls; }, kWaitMs);
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ class TestTaskPage : public QObject {
     QTRY_VERIFY(screen.app->snackBars()->text().contains(
         taken.value(QStringLiteral("taskNumber")).toString()));
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
-    QTest::qWait(50);
+    QVERIFY(screen.settled({}));
     QVERIFY(screen.allShown("taskFailure").isEmpty());
     QCOMPARE(screen.allShown(button).size(), rows);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

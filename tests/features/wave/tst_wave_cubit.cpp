@@ -19,7 +19,7 @@ const WaveDetailReady& detail(const WaveCubit& cubit) {
 }
 
 bool reached(const FakeWaveRepository& repo, int calls) {
-  return QTest::qWaitFor([&] { return repo.calls.size() >= calls; }, 2000);
+  return QTest::qWaitFor([&] { return repo.calls.size() >= calls; }, kWaitMs);
 }
 
 // A draft wave 7 shown on its detail page, with an earlier run result.

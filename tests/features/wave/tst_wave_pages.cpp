@@ -61,9 +61,11 @@ struct WaveScreen : DemoAppWindow {
   // Answers the confirmation dialog.
   bool answer(bool confirm) {
     QQuickItem* button = nullptr;
-    if (!QTest::qWaitFor([&] {
-          return (button = inView(confirm ? "confirmAccept" : "confirmCancel")) != nullptr;
-        }))
+    if (!QTest::qWaitFor(
+            [&] {
+              return (button = inView(confirm ? "confirmAccept" : "confirmCancel")) != nullptr;
+            },
+            kWaitMs))
       return false;
     return QMetaObject::invokeMethod(button, "clicked");
   }
@@ -210,6 +212,7 @@ class TestWavePages : public QObject {
     QVERIFY(screen.shown("waveDetailWaiting"));
     QCOMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Run wave"));
     // The read lands: the wave as the server holds it, nothing waiting.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.inView("waveRunWide")->property("text").toString(), QString("Retry run"));
     QVERIFY(!screen.shown("waveDetailWaiting"));
     screen.client.server().clearFaults();
@@ -263,6 +266,7 @@ class TestWavePages : public QObject {
     QCOMPARE(screen.listEntry(number)->property("statusLabel").toString(),
              S::of().waveStatusDraft());
     // The read lands: the wave as the server holds it, completed, with no action left.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.listEntry(number)->property("statusLabel").toString(),
                  S::of().waveStatusCompleted());
     QVERIFY(screen.listWaiting(number).isEmpty());
@@ -344,7 +348,7 @@ class TestWavePages : public QObject {
       screen.click(button);
       QVERIFY(screen.answer(false));
     }
-    QTest::qWait(50);
+    QVERIFY(screen.settled());
     QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":run"), 0);
     QCOMPARE(screen.calls("POST", "/app/v1/waves/" + id + ":cancel"), 0);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));

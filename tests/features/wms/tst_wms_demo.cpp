@@ -147,8 +147,7 @@ class TestWmsDemo : public QObject {
   // start, which sends it.
   void endingWhileAPostingWaitsKeepsItsRecord() {
     FakeWmsServer::Fault held;
-    held.kind = FakeWmsServer::Fault::Kind::delay;
-    held.delayMs = 60000;
+    held.kind = FakeWmsServer::Fault::Kind::hold;
     held.times = 1;
     server().scriptFault(QStringLiteral("/app/v1/stock-pickings"), held);
     QCoro::Task<void> posting = repository->submitStocktake({"WH-SH", "SKU-1001", -20});

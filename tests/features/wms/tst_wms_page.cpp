@@ -53,17 +53,18 @@ struct WorkbenchScreen : DemoAppWindow {
   void post(const QString& button, const QString& fieldName, const QString& text) {
     QVERIFY2(clickShown(button), qPrintable(button));
     QQuickItem* f = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (f = shown(fieldName)) && f->hasActiveFocus(); }));
+    QVERIFY(
+        QTest::qWaitFor([&] { return (f = shown(fieldName)) && f->hasActiveFocus(); }, kWaitMs));
     typeKeys(text, true);
   }
   QString stockQuantity(qint64 location, const QString& product) {
     return quant(location, product).value("quantity").toString();
   }
-  // Holds the answers to calls under `path` for `ms` (the next `times` calls; -1: all).
-  void delay(const QString& path, int ms, int times = 1) {
+  // Holds the answers to calls under `path` back until `releaseAnswers` (the next `times` calls;
+  // -1: all).
+  void hold(const QString& path, int times = 1) {
     FakeWmsServer::Fault fault;
-    fault.kind = FakeWmsServer::Fault::Kind::delay;
-    fault.delayMs = ms;
+    fault.kind = FakeWmsServer::Fault::Kind::hold;
     fault.times = times;
     client.server().scriptFault(path, fault);
   }
@@ -71,7 +72,7 @@ struct WorkbenchScreen : DemoAppWindow {
   // it is meant for.
   bool figuresAsked() {
     return QTest::qWaitFor(
-        [&] { return calls("GET", QStringLiteral("/app/v1/stock-quants:overview")) > 0; });
+        [&] { return calls("GET", QStringLiteral("/app/v1/stock-quants:overview")) > 0; }, kWaitMs);
   }
   // The page's holder, from the item above the scan field that shows it.
   WmsPageController* controller() const {
@@ -241,6 +242,7 @@ class TestWmsPage : public QObject {
     QVERIFY(screen.shown(waitingName));
     QCOMPARE(screen.quantityLine(), quantity + "120");
     // The read lands: the stock as the server holds it, nothing waiting.
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.quantityLine(), quantity + "100");
     QVERIFY(!screen.shown(waitingName));
     QCOMPARE(screen.client.registry().get<OutboxService>().pendingCount(), 0);
@@ -311,13 +313,14 @@ class TestWmsPage : public QObject {
     const QString stocktakeButton = screen.name("wmsStocktakeNarrow", "wmsStocktakeWide");
     const QString transferButton = screen.name("wmsTransferNarrow", "wmsTransferWide");
     const QString freezeButton = screen.name("wmsFreezeNarrow", "wmsFreezeWide");
-    screen.delay(QStringLiteral("/app/v1/stock-quants"), 1500);
+    screen.hold(QStringLiteral("/app/v1/stock-quants"));
     screen.scan(QStringLiteral("SKU-2002"));
     QTRY_VERIFY(screen.controller() && screen.controller()->lookingUp());
     QCOMPARE(screen.quantityLine(), quantity + "120");
     QVERIFY(!screen.enabled(stocktakeButton));
     QVERIFY(!screen.enabled(transferButton));
     QVERIFY(!screen.enabled(freezeButton));
+    screen.releaseAnswers();
     QTRY_COMPARE(screen.quantityLine(), quantity + "8");
 
     const QString button = stocktake ? stocktakeButton : transferButton;
@@ -379,15 +382,16 @@ class TestWmsPage : public QObject {
     QVERIFY(c);
     const int warehouseReads = screen.calls("GET", QStringLiteral("/app/v1/warehouses"));
 
-    screen.delay(QStringLiteral("/app/v1/stock-pickings"), 600, -1);
+    screen.hold(QStringLiteral("/app/v1/stock-pickings"), -1);
     screen.post(stocktake, "stocktakeDialogDiff", "-20");
     QTRY_VERIFY(c->submitting());
     QVERIFY(screen.idle());
     QTest::keyClick(screen.window, Qt::Key_F5);
-    QTest::qWait(50);
+    QVERIFY(screen.idle());
     QVERIFY(screen.shown(stocktake));
     QVERIFY(!screen.enabled(stocktake));
     QCOMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads);
+    screen.releaseAnswers();
     QVERIFY(screen.snackShows(S::of().stocktakeSuccess()));
     QTRY_COMPARE(screen.calls("GET", QStringLiteral("/app/v1/warehouses")), warehouseReads + 1);
     QTRY_VERIFY(c->phase() == WmsPageController::Ready && !c->hasInventory());

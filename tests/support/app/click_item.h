@@ -9,7 +9,7 @@
 // point is where the item is drawn now and not where it stood before content arrived.
 inline void clickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) {
   QVERIFY(item && item->window());
-  QVERIFY(QQuickTest::qWaitForPolish(item->window()));
+  QVERIFY(QQuickTest::qWaitForPolish(item->window(), kWaitMs));
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), button, {}, centre.toPoint());
 }

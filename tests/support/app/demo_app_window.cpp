@@ -134,18 +134,18 @@ QStringList DemoAppWindow::texts() const {
   return out;
 }
 
-bool DemoAppWindow::sendQueueHoldingRead(const QString& path, int ms) {
+bool DemoAppWindow::sendQueueHoldingRead(const QString& path) {
   client.server().clearFaults();
   client.server().setReachable(true);
-  holdAnswers(path, ms);
+  holdAnswers(path);
   const int reads = calls(QStringLiteral("GET"), path);
   if (!awaitTask(client.registry().get<OutboxService>().drain())) return false;
-  return QTest::qWaitFor([&] { return calls(QStringLiteral("GET"), path) > reads; });
+  return QTest::qWaitFor([&] { return calls(QStringLiteral("GET"), path) > reads; }, kWaitMs);
 }
 
 QQuickItem* DemoAppWindow::reveal(const QString& name) {
   // Scrolled by the sizes the worker sees, not by those of a layout's first pass.
-  QQuickTest::qWaitForPolish(window);
+  QQuickTest::qWaitForPolish(window, kWaitMs);
   QQuickItem* item = present(name);
   for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
     if (!up->inherits("QQuickFlickable")) continue;
@@ -161,7 +161,7 @@ QQuickItem* DemoAppWindow::reveal(const QString& name) {
 bool DemoAppWindow::clickShown(const QString& name, bool whole) {
   QQuickItem* item = nullptr;
   const auto find = [&] { return whole ? inView(name) : shown(name); };
-  if (!QTest::qWaitFor([&] { return (item = find()) && item->isEnabled(); })) return false;
+  if (!QTest::qWaitFor([&] { return (item = find()) && item->isEnabled(); }, kWaitMs)) return false;
   if (!idle() || !(item = find())) return false;
   click(item);
   return true;
@@ -195,14 +195,21 @@ void DemoAppWindow::edit(QQuickItem* field, const QString& text) {
 }
 
 bool DemoAppWindow::settled(const QStringList& busy) {
-  const bool quiet = QTest::qWaitFor([&] {
-    for (const QString& name : busy)
-      if (shown(name)) return false;
-    return true;
-  });
+  const bool quiet = QTest::qWaitFor(
+      [&] {
+        for (const QString& name : busy)
+          if (shown(name)) return false;
+        return true;
+      },
+      kWaitMs);
   if (!quiet || !idle()) return false;
+  // An answer kept back never arrives by itself.
+  if (client.server().heldCount() > 0) {
+    qWarning("settled: answers are still held back (releaseAnswers)");
+    return false;
+  }
   // Every answer on its way has arrived, so that none arrives after the window has gone.
-  return QTest::qWaitFor([this] { return client.callsInFlight() == 0; });
+  return QTest::qWaitFor([this] { return client.callsInFlight() == 0; }, kWaitMs);
 }
 
 QString DemoAppWindow::snack() const {
@@ -210,5 +217,5 @@ QString DemoAppWindow::snack() const {
 }
 
 bool DemoAppWindow::snackShows(const QString& text) const {
-  return QTest::qWaitFor([&] { return snack() == text; });
+  return QTest::qWaitFor([&] { return snack() == text; }, kWaitMs);
 }

@@ -128,18 +128,30 @@ struct DemoAppWindow {
   int calls(const QString& method, const QString& path) {
     return client.server().callCount(method, path);
   }
-  // Holds back every answer to calls under `path` for `ms` (the calls are performed when they
-  // arrive), until the faults are cleared: what a page shows while its read is on its way.
+  // Holds back every answer to reads (GET) under `path` (performed when they arrive) until
+  // `releaseAnswers`: what a page shows while its read is on its way, for as long as the test
+  // looks. Postings under the same path go through. Cutting the server meanwhile fails them.
+  void holdAnswers(const QString& path) {
+    FakeWmsServer::Fault fault;
+    fault.kind = FakeWmsServer::Fault::Kind::holdReads;
+    client.server().scriptFault(path, fault);
+  }
+  // The same for `ms` only, after which each answer goes by itself.
   void holdAnswers(const QString& path, int ms) {
     FakeWmsServer::Fault fault;
     fault.kind = FakeWmsServer::Fault::Kind::delay;
     fault.delayMs = ms;
     client.server().scriptFault(path, fault);
   }
+  // Ends every hold: the answers kept back go, later calls are answered at once.
+  void releaseAnswers() {
+    client.server().clearFaults();
+    client.server().releaseHeld();
+  }
   // Brings the server back and lets the queue send what waits, while the page's next read under
-  // `path` is held back for `ms`: true once the queue is through and that read has been asked
-  // for, so that the test looks at the page while the read is on its way.
-  bool sendQueueHoldingRead(const QString& path, int ms = 1500);
+  // `path` is held back (until `releaseAnswers`): true once the queue is through and that read
+  // has been asked for, so that the test looks at the page while the read is on its way.
+  bool sendQueueHoldingRead(const QString& path);
   QString snack() const;
   // Waits until the snack bar says `text`.
   bool snackShows(const QString& text) const;

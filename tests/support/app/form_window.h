@@ -34,7 +34,8 @@ struct FormWindow : DemoAppWindow {
     if (!box || !idle()) return false;
     click(box);
     QQuickItem* choice = nullptr;
-    if (!QTest::qWaitFor([&] { return (choice = shownText(entry)) != nullptr; }) || !idle())
+    if (!QTest::qWaitFor([&] { return (choice = shownText(entry)) != nullptr; }, kWaitMs) ||
+        !idle())
       return false;
     click(choice);
     return idle();

@@ -18,7 +18,7 @@ struct KeyboardWindow : DemoAppWindow {
                       [this](DemoClient& c) { prepareAsStartup(c); }) {
     if (!window) return;
     window->requestActivate();
-    if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(window, kWaitMs)) qWarning("window not active");
   }
 
   QQuickItem* focused() const { return window->activeFocusItem(); }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "support/wait_bound.h"
+
 struct DemoAppWindow;
 
 // Every route's screen visited in a few application windows side by side. A window is a process of
@@ -45,9 +47,12 @@ QList<Share> shares(const QList<int>& widths, const QList<bool>& themes, int par
 std::optional<Share> startedShare();
 
 // Runs the test function `function` of this program once per share, each in a process of its own,
-// all at once, and waits up to `timeoutMs` for them. Returns the output of each process that failed
-// or did not end, headed by its share.
-QStringList runSideBySide(const char* function, const QList<Share>& shares, int timeoutMs = 120000);
+// all at once, and waits up to `timeoutMs` for them (by default eight of the tests' waits: a share
+// visits its routes one after another, each within one wait, on a machine that also runs the
+// other shares). Returns the output of each process that failed or did not end, headed by its
+// share.
+QStringList runSideBySide(const char* function, const QList<Share>& shares,
+                          int timeoutMs = 8 * kWaitMs);
 
 // Goes to each of the share's locations in turn in `screen` (with the demo data's identifiers put
 // in) and hands the location to `visit`, which returns what it found wrong there. Returns every

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <functional>
 
+#include "support/wait_bound.h"
+
 // Whether the window is at rest: no page stack in a transition (a page still sliding in takes
 // no input) and no popup, sheet or dialog in its entrance or exit. The whole visual tree is
 // searched, the shells' nested page stacks and the overlay's popups included.
@@ -29,7 +31,7 @@ inline bool windowIdle(QQuickWindow* window) {
 // returns as soon as the window is idle and laid out, and gives false when it is not within
 // `timeoutMs`. Laid out matters on a busy machine: a layout that has not been polished yet still
 // has the sizes of its first pass, and a place measured then is not where the worker sees it.
-inline bool waitForStackIdle(QQuickWindow* window, int timeoutMs = 5000) {
+inline bool waitForStackIdle(QQuickWindow* window, int timeoutMs = kWaitMs) {
   // One turn first, so that a transition that a change just asked for has begun.
   QTest::qWait(0);
   return window && QTest::qWaitFor([window] { return windowIdle(window); }, timeoutMs) &&

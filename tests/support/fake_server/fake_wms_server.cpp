@@ -107,6 +107,14 @@ void FakeWmsServer::clearFaults() {
   faults_.clear();
 }
 
+void FakeWmsServer::releaseHeld() {
+  http_->releaseHeld();
+}
+
+int FakeWmsServer::heldCount() const {
+  return http_->heldCount();
+}
+
 void FakeWmsServer::setActionFault(const QString& action, bool on) {
   if (on)
     failingActions_.insert(action);
@@ -160,6 +168,8 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
 
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!encodedPath.startsWith(it->first)) continue;
+    if (it->second.kind == Fault::Kind::holdReads && request.method != QLatin1String("GET"))
+      continue;
     Fault fault = it->second;
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     switch (fault.kind) {
@@ -173,6 +183,9 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
         return LoopbackReply::json(200, "{\"items\": [");
       case Fault::Kind::delay:
         return toReply(dispatch(request, encodedPath)).withDelay(fault.delayMs);
+      case Fault::Kind::hold:
+      case Fault::Kind::holdReads:
+        return toReply(dispatch(request, encodedPath)).heldBack();
       case Fault::Kind::applyThenDrop:
         dispatch(request, encodedPath);
         return LoopbackReply::drop();

@@ -62,9 +62,11 @@ class FakeWmsServer : public QObject {
   // A scripted fault for requests whose path starts with `pathPrefix`, for the next `times`
   // requests (-1: until cleared). A `status` fault answers after `delayMs`, as a stalled server
   // does before it gives up. `applyThenDrop` performs the call and then resets the
-  // connection instead of answering: the answer is lost after the server acted.
+  // connection instead of answering: the answer is lost after the server acted. `hold`
+  // performs the call and keeps its answer back until `releaseHeld` (or the server goes);
+  // `holdReads` does so for the reads (GET) only, and lets the postings under the path go by.
   struct Fault {
-    enum class Kind { status, delay, drop, malformed, applyThenDrop };
+    enum class Kind { status, delay, drop, malformed, applyThenDrop, hold, holdReads };
     Kind kind = Kind::status;
     int status = 500;
     int delayMs = 0;
@@ -72,6 +74,10 @@ class FakeWmsServer : public QObject {
   };
   void scriptFault(const QString& pathPrefix, Fault fault);
   void clearFaults();
+  // Sends the answers that `hold` faults kept back.
+  void releaseHeld();
+  // The answers kept back and not yet sent, on connections still open.
+  int heldCount() const;
   // A picking action ("create", "confirm", "pick", "check", "pack", "validate", "cancel")
   // answered with 503 while switched on, so that offline queuing can be shown. "action@TYPE"
   // ("create@INTERNAL") hits only pickings of that type.

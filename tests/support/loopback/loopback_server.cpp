@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -151,6 +152,11 @@ LoopbackReply& LoopbackReply::withHeader(const QByteArray& name, const QByteArra
   return *this;
 }
 
+LoopbackReply& LoopbackReply::heldBack() {
+  held = true;
+  return *this;
+}
+
 LoopbackReply& LoopbackReply::withDelay(int ms) {
   delayMs = ms;
   return *this;
@@ -244,6 +250,27 @@ void LoopbackServer::endStreams() {
   }
 }
 
+void LoopbackServer::releaseHeld() {
+  const auto held = std::exchange(held_, {});
+  for (const auto& [socket, reply] : held) {
+    if (!socket) continue;
+    for (Connection* c : std::as_const(connections_)) {
+      if (c->socket != socket) continue;
+      LoopbackReply now = reply;
+      now.held = false;
+      answerAfterDelay(c, now);
+      break;
+    }
+  }
+}
+
+int LoopbackServer::heldCount() const {
+  int open = 0;
+  for (const auto& entry : held_)
+    if (entry.first && entry.first->state() == QAbstractSocket::ConnectedState) ++open;
+  return open;
+}
+
 void LoopbackServer::dropConnections() {
   const auto all = connections_;
   for (Connection* c : all)
@@ -325,6 +352,14 @@ void LoopbackServer::answer(Connection* c, const LoopbackRequest& request) {
     reply = LoopbackReply::text(500, "loopback: nothing scripted");
   }
   if (reply.kind == LoopbackReply::Kind::stall) return;
+  if (reply.held) {
+    held_.append({c->socket, reply});
+    return;
+  }
+  answerAfterDelay(c, reply);
+}
+
+void LoopbackServer::answerAfterDelay(Connection* c, const LoopbackReply& reply) {
   if (reply.delayMs <= 0) {
     writeAnswer(c, reply);
     return;

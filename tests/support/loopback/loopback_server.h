@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <functional>
 
@@ -54,7 +55,8 @@ struct LoopbackReply {
   QByteArray reason;  // empty: the usual phrase for the status
   LoopbackHeaders headers;
   QByteArray body;
-  int delayMs = 0;  // pause before the first byte of the answer (or before the drop)
+  int delayMs = 0;    // pause before the first byte of the answer (or before the drop)
+  bool held = false;  // kept back until the server's releaseHeld() (then after delayMs)
   bool chunked = false;
   QList<LoopbackChunk> chunks;
   StreamEnd streamEnd = StreamEnd::finish;
@@ -74,6 +76,9 @@ struct LoopbackReply {
 
   LoopbackReply& withHeader(const QByteArray& name, const QByteArray& value);
   LoopbackReply& withDelay(int ms);
+  // Kept back until the test lets it go (LoopbackServer::releaseHeld): what a page shows while
+  // its answer is on its way, for as long as the test looks, however slow the machine.
+  LoopbackReply& heldBack();
   LoopbackReply& withReason(const QByteArray& phrase);
   LoopbackReply& withChunk(const QByteArray& data, int delayMs = 0);
   LoopbackReply& endingWith(StreamEnd end);
@@ -113,6 +118,11 @@ class LoopbackServer : public QObject {
   void push(const QByteArray& data);
   // Ends every open stream with the last chunk and closes it.
   void endStreams();
+  // Writes every answer kept back by heldBack(), in the order the requests came; those whose
+  // connection has gone are forgotten.
+  void releaseHeld();
+  // The answers kept back and not yet released whose connection is still open.
+  int heldCount() const;
   // Resets every connection, open streams and stalled requests alike.
   void dropConnections();
   // Stops listening; later connection attempts are refused. Open connections stay.
@@ -129,6 +139,7 @@ class LoopbackServer : public QObject {
   void onNewConnection();
   void onReadyRead(Connection* c);
   void answer(Connection* c, const LoopbackRequest& request);
+  void answerAfterDelay(Connection* c, const LoopbackReply& reply);
   void writeAnswer(Connection* c, const LoopbackReply& reply);
   void writeChunks(Connection* c, const LoopbackReply& reply, int index);
   void forget(QTcpSocket* socket);
@@ -138,6 +149,7 @@ class LoopbackServer : public QObject {
   std::function<LoopbackReply(const LoopbackRequest&)> handler_;
   QList<LoopbackRequest> requests_;
   QList<Connection*> connections_;
+  QList<QPair<QPointer<QTcpSocket>, LoopbackReply>> held_;
   quint16 port_ = 0;
   bool recording_ = true;
 };

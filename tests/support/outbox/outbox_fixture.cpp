@@ -23,9 +23,17 @@ QSqlDatabase db(const QString& connection) {
   return QSqlDatabase::database(connection, false);
 }
 
+// A probe that cannot do what the test asked fails the test function that asked, and only that
+// one: it may be called where a check cannot return (inside a handler the queue runs), and the
+// functions after it still run.
+void probeFailed(const QString& what) {
+  if (!QTest::currentTestFunction()) qFatal("probe: %s", qPrintable(what));
+  QTest::qFail(qPrintable(QStringLiteral("probe: ") + what), __FILE__, __LINE__);
+}
+
 QSqlQuery run(const QString& connection, const QString& sql) {
   QSqlQuery q(db(connection));
-  if (!q.exec(sql)) qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+  if (!q.exec(sql)) probeFailed(sql + QStringLiteral(": ") + q.lastError().text());
   return q;
 }
 
@@ -42,7 +50,7 @@ OutboxDatabaseProbe::OutboxDatabaseProbe(QString path) {
   QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
   d.setDatabaseName(path);
   d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-  if (!d.open()) qFatal("probe: cannot open %s", qPrintable(path));
+  if (!d.open()) probeFailed(QStringLiteral("cannot open ") + path);
 }
 
 OutboxDatabaseProbe::~OutboxDatabaseProbe() {
@@ -98,7 +106,7 @@ void OutboxDatabaseProbe::insert(const OutboxOp& op) {
   q.addBindValue(op.createdAt.toMSecsSinceEpoch());
   q.addBindValue(op.attempts);
   q.addBindValue(op.userId ? QVariant(*op.userId) : QVariant(QMetaType(QMetaType::LongLong)));
-  if (!q.exec()) qFatal("probe: insert: %s", qPrintable(q.lastError().text()));
+  if (!q.exec()) probeFailed(QStringLiteral("insert: ") + q.lastError().text());
 }
 
 qint64 OutboxDatabaseProbe::changeMark() {

@@ -10,11 +10,14 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "support/wait_bound.h"
+
 // Runs a task to its end in a local event loop and gives its result or rethrows its failure
 // (QCoro::waitFor never returns from a task that throws). A task still running after `limit`
 // fails the wait, so a test cannot hang on it.
 template <class T>
-T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+T awaitTask(QCoro::Task<T> task,
+            std::chrono::milliseconds limit = std::chrono::milliseconds(kWaitMs)) {
   using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
   QEventLoop loop;
   std::exception_ptr error;

@@ -53,7 +53,7 @@ DemoClient::DemoClient() {
 }
 
 DemoClient::~DemoClient() {
-  if (!QTest::qWaitFor([this] { return secrets.idle(); }, 5000))
+  if (!QTest::qWaitFor([this] { return secrets.idle(); }, kWaitMs))
     qWarning("DemoClient: the secret store was still busy when the fixture went away");
   registry_.reset();
   transport_.reset();

@@ -10,6 +10,7 @@ QCoro::Task<AuthSession> FakeAuthRepository::refresh() {
   refreshTokensUsed << refreshToken;
   if (refreshToken.isEmpty()) throw SessionExpiredFailure();
   const quint64 generation = cache_.sessionGeneration();
+  while (held) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
   if (answerAfter.count() > 0)
     co_await QCoro::sleepFor(answerAfter);
   else

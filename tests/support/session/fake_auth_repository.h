@@ -22,6 +22,9 @@ class FakeAuthRepository final : public AuthRepository {
   AuthSession next;
   std::exception_ptr failure;
   std::chrono::milliseconds answerAfter{0};
+  // While set, a renewal that has called the server waits for its answer: the test clears it to
+  // let the answer come, however long the machine took meanwhile.
+  bool held = false;
   // The refresh token of each call, in order.
   QStringList refreshTokensUsed;
 

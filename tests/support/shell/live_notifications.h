@@ -34,12 +34,12 @@ struct LiveNotifications {
     const QByteArray payload =
         QJsonDocument(QJsonObject{{QStringLiteral("title"), title}}).toJson(QJsonDocument::Compact);
     stream.server.push("event: wms-event\ndata: " + payload + "\n\n");
-    return QTest::qWaitFor([this, before] { return cubit->latestSerial() != before; });
+    return QTest::qWaitFor([this, before] { return cubit->latestSerial() != before; }, kWaitMs);
   }
   // Signs the user out and waits until the list is emptied.
   bool signOut() {
     stream.session.signOut();
-    return QTest::qWaitFor([this] { return cubit->count() == 0; });
+    return QTest::qWaitFor([this] { return cubit->count() == 0; }, kWaitMs);
   }
 
   LiveStream stream;

@@ -26,9 +26,11 @@ struct LiveStream {
 
   // Waits until the client reads the one stream the server holds open.
   bool waitOpen() {
-    return QTest::qWaitFor([this] {
-      return server.openStreamCount() == 1 && client->state() == SseClient::State::open;
-    });
+    return QTest::qWaitFor(
+        [this] {
+          return server.openStreamCount() == 1 && client->state() == SseClient::State::open;
+        },
+        kWaitMs);
   }
 
   LoopbackServer server;

@@ -99,7 +99,7 @@ class TestWideEntityTable : public QObject {
   void drawsInBothThemes() {
     Scene s;
     QVERIFY2(s.window, qPrintable(s.warnings.join(u'\n')));
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QTest::qWait(50);
     saveShot(s.window.get(), QStringLiteral("wide_table_light.png"));
     s.theme->apply(Brightness::Dark, kDefaultSeedColor);
@@ -117,7 +117,7 @@ class TestWideEntityTable : public QObject {
   void pagesAndSorting() {
     Scene s;
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QCOMPARE(s.text("toolbarTotal"), QStringLiteral("共 57 条"));
     QCOMPARE(s.controller->pageSize(), 10);
     QVERIFY(s.find("tableRow9"));
@@ -147,7 +147,7 @@ class TestWideEntityTable : public QObject {
   void filterPopupChipsAndEmptyView() {
     Scene s;
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     QQuickItem* funnel = itemNamed(s.find("heading2"), QStringLiteral("filterFunnel"));
     QVERIFY(funnel);
     s.click(funnel);
@@ -192,7 +192,7 @@ class TestWideEntityTable : public QObject {
         "Component { id: ownCell; Text { property int column; property int row;\n"
         "  objectName: 'own' + row } }\n");
     QVERIFY2(s.window, qPrintable(s.warnings.join(u'\n')));
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     const auto ownCells = [&s] {
       QList<QQuickItem*> found;
       for (int row = 0; row < 57; ++row)
@@ -224,7 +224,7 @@ class TestWideEntityTable : public QObject {
   void rowTapReportsTheSourceRow() {
     Scene s;
     QVERIFY(s.window);
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get(), kWaitMs));
     s.controller->tapHeading(1);
     s.controller->showPage(2);
     QSignalSpy tapped(s.table, SIGNAL(rowTapped(int)));

@@ -47,10 +47,12 @@ struct PhotoPageScreen : Folder, DemoAppWindow {
   }
   bool openOn(const QString& number) {
     app->router()->go(QStringLiteral("/wms/outbound?number=") + number);
-    return QTest::qWaitFor([this, number] {
-      QQuickItem* n = present(QStringLiteral("outboundCardNumber"));
-      return n && n->property("text").toString() == number;
-    });
+    return QTest::qWaitFor(
+        [this, number] {
+          QQuickItem* n = present(QStringLiteral("outboundCardNumber"));
+          return n && n->property("text").toString() == number;
+        },
+        kWaitMs);
   }
 };
 
@@ -92,7 +94,7 @@ class TestOutboundPhotoPage : public QObject {
     QFETCH(QString, message);
     PhotoPageScreen screen(width);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.openOn(number), qPrintable(screen.warnings.join('\n')));
 
     QQuickItem* pressed = nullptr;
@@ -113,7 +115,7 @@ class TestOutboundPhotoPage : public QObject {
   void cardTakesAPhoto() {
     PhotoPageScreen screen(420);
     QVERIFY(screen.window);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.openOn(QStringLiteral("OUT-20261214-004")),
              qPrintable(screen.warnings.join('\n')));
     QCOMPARE(screen.photosOf(QStringLiteral("3004")), 0);

@@ -54,7 +54,9 @@ struct SheetsFixture {
     r.registerSingleton<CameraFacility>(std::move(facility));
   }
 
-  bool exposed() const { return window.window && QTest::qWaitForWindowExposed(window.window); }
+  bool exposed() const {
+    return window.window && QTest::qWaitForWindowExposed(window.window, kWaitMs);
+  }
   QQuickItem* overlayItem(const QString& name) const { return window.present(name); }
   QList<QQuickItem*> all(const QString& name) const { return window.allPresent(name); }
 
