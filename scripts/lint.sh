@@ -70,7 +70,7 @@ fi
 
 # A test's wait gives up after the tests' one bound (tests/support/wait_bound.h), not after
 # QtTest's 5 s: on a machine busy with other work a page's read takes longer than that.
-if ! python3 tools/check_test_waits.py tests --skip=tests/integration/tst_scanner_walk.cpp; then
+if ! python3 tools/check_test_waits.py tests; then
   echo "lint: waits without their bound" >&2
   exit 1
 fi

@@ -13,9 +13,6 @@ using namespace scanner_walk;
 
 namespace {
 
-// Long enough for a page's read on a machine busy with other work.
-constexpr int kBoundMs = 20'000;
-
 // Where a scan made there must go.
 enum class Goes {
   // The page's scan field takes it as its next look-up.
@@ -45,7 +42,7 @@ struct Place {
 };
 
 bool waitFor(const std::function<bool()>& done) {
-  return QTest::qWaitFor(done, kBoundMs);
+  return QTest::qWaitFor(done, kWaitMs);
 }
 
 // The field of that name once it shows with the keys; empty when it does.
@@ -331,7 +328,7 @@ const QList<Place>& places() {
          if (QString f = clicked(s, "asnReceiveWide"); !f.isEmpty()) return f;
          if (QString f = keysIn(s, "asnQty0"); !f.isEmpty()) return f;
          typeAsPerson(s.window, QStringLiteral("3"));
-         s.holdAnswers(QStringLiteral("/app/v1/asns/5006/receive"), kBoundMs * 2);
+         s.holdAnswers(QStringLiteral("/app/v1/asns/5006/receive"), kWaitMs * 2);
          if (QString f = clicked(s, "asnSheetSubmit"); !f.isEmpty()) return f;
          // Once the server has the receipt, so that only what the scan makes is counted after.
          if (!waitFor([&] {
@@ -409,7 +406,7 @@ class TestScanAnywhere : public QObject {
     switch (p.goes) {
       case Goes::LookUp:
         QVERIFY(field);
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("submittedCode").toString(), code, kBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("submittedCode").toString(), code, kWaitMs);
         break;
       case Goes::Replaces:
         QVERIFY(field);

@@ -70,9 +70,9 @@ class TestScannerWalk : public QObject {
            {QStringLiteral("^GET /app/v1/asns/\\d+"), QStringLiteral("^GET /app/v1/asns(\\?.*)?$"),
             QStringLiteral("^GET /app/v1/arrival-matches")}},
           QStringLiteral("ASN-20261217-006"), QStringLiteral("coming up"));
-      if (!QTest::qWaitFor([&] {
-            return s.router()->location().startsWith(QLatin1String("/wms/asn/detail/"));
-          })) {
+      if (!QTest::qWaitFor(
+              [&] { return s.router()->location().startsWith(QLatin1String("/wms/asn/detail/")); },
+              kWaitMs)) {
         faults << QStringLiteral("notices: the scanned notice did not open");
         s.router()->go(QStringLiteral("/wms/asn/detail/5006"));
       }
@@ -103,7 +103,8 @@ class TestScannerWalk : public QObject {
             QStringLiteral("^GET /app/v1/stock-locations")}},
           QStringLiteral("RMA-20261215-009"), QStringLiteral("coming up"));
       if (!QTest::qWaitFor(
-              [&] { return s.router()->location() == QLatin1String("/wms/rma/detail"); })) {
+              [&] { return s.router()->location() == QLatin1String("/wms/rma/detail"); },
+              kWaitMs)) {
         faults << QStringLiteral("returns: the scanned return did not open");
         s.router()->go(QStringLiteral("/wms/rma/detail"), 9);
       }

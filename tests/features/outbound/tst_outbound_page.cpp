@@ -69,7 +69,7 @@ class TestOutboundPage : public QObject {
   // through beside the held one, and the held one still ends as it should.
   void heldStepStaysWithItsPicking() {
     OutboundScreen screen(1280);
-    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window, kWaitMs));
     QVERIFY2(screen.open(), qPrintable(screen.warnings.join('\n')));
     QTRY_VERIFY(screen.scanField()->hasActiveFocus());
     QVERIFY(screen.scan(QStringLiteral("OUT-20261214-002")));

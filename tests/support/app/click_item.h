@@ -22,7 +22,7 @@ inline constexpr int kPersonPressMs = 120;
 // let go where it was pressed. A click of `clickItem` lets the window do nothing in between.
 inline void clickItemAsPerson(QQuickItem* item) {
   QVERIFY(item && item->window());
-  QVERIFY(QQuickTest::qWaitForPolish(item->window()));
+  QVERIFY(QQuickTest::qWaitForPolish(item->window(), kWaitMs));
   const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   QTest::mousePress(item->window(), Qt::LeftButton, {}, centre);
   QTest::mouseRelease(item->window(), Qt::LeftButton, {}, centre, kPersonPressMs);

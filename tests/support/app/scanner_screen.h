@@ -126,7 +126,7 @@ struct ScannerScreen : KeyboardWindow {
     QQuickItem* field = nullptr;
     (void)QTest::qWaitFor(
         [&] { return (field = shown(QStringLiteral("countScanWide"))) && field->hasActiveFocus(); },
-        20000);
+        kWaitMs);
     return field && field->hasActiveFocus() ? field : nullptr;
   }
 
@@ -177,7 +177,7 @@ struct ScannerScreen : KeyboardWindow {
         },
         tiles);
     if (!tiles.isEmpty()) click(tiles.first());
-    if (!QTest::qWaitFor([&] { return router()->location() == location; }, 20000)) {
+    if (!QTest::qWaitFor([&] { return router()->location() == location; }, kWaitMs)) {
       router()->go(location);
       rest();
       return {QStringLiteral("no dashboard tile leads to ") + location};
@@ -240,7 +240,7 @@ struct ScannerScreen : KeyboardWindow {
       return std::any_of(made.cbegin(), made.cend(),
                          [&](const QString& call) { return lookup.match(call).hasMatch(); });
     };
-    if (!stop.lookup.isEmpty()) (void)QTest::qWaitFor(lookedUp, 20000);
+    if (!stop.lookup.isEmpty()) (void)QTest::qWaitFor(lookedUp, kWaitMs);
     rest();
     QTest::qWait(150);
 

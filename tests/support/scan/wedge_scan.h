@@ -52,7 +52,7 @@ inline void type(QQuickWindow* window, const QString& text, unsigned long gapMs,
 // Waits until the window holds back no keys: typing that went to a control that takes no text
 // reaches it once the window knows it is no scan.
 inline bool handedOn(QQuickWindow* window) {
-  return QTest::qWaitFor([window] { return !PageKeys::holdsKeys(window); }, 10'000);
+  return QTest::qWaitFor([window] { return !PageKeys::holdsKeys(window); }, kWaitMs);
 }
 }  // namespace KeySpeed
 
