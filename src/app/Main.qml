@@ -82,6 +82,11 @@ ApplicationWindow {
         }
     }
 
+    // Tab goes through a list's rows in their order, also those the list has not made yet.
+    ListTabOrder {
+        window: window
+    }
+
     ModalHost {
         id: modalHost
         modals: window.modals
