@@ -242,8 +242,11 @@ Rectangle {
                                                     horizontalAlignment: Text.AlignHCenter
                                                     text: S.fmt.byKey(tile.labelKey, [])
                                                     textFormat: Text.PlainText
+                                                    // Two lines where a name is long
+                                                    // ("Loading / Handover" on a narrow tile).
+                                                    wrapMode: Text.Wrap
                                                     elide: Text.ElideRight
-                                                    maximumLineCount: 1
+                                                    maximumLineCount: 2
                                                     font.pixelSize: 12
                                                     color: Theme.semantic.textSecondary
 
