@@ -71,17 +71,9 @@ QQuickItem* edgeStop(QQuickItem* item, bool first) {
   return !first && isStop(item) ? item : nullptr;
 }
 
-// The row at `index`, scrolled into the view's visible part when it is not placed there yet
-// (which makes it).
+// The row at `index`, scrolled whole into the view's visible part (which makes it when it was
+// not made yet; a row already shown whole stays where it is).
 QQuickItem* shownRow(QQuickItem* view, int index) {
-  QQuickItem* row = madeRow(view, index);
-  if (row) {
-    QQuickItem* at = nullptr;
-    QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, at),
-                              Q_ARG(qreal, row->x() + row->width() / 2),
-                              Q_ARG(qreal, row->y() + row->height() / 2));
-    if (at == row) return row;
-  }
   const QMetaObject* meta = view->metaObject();
   const QMetaEnum modes = meta->enumerator(meta->indexOfEnumerator("PositionMode"));
   QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index),

@@ -222,7 +222,7 @@ class TestLoginPage : public QObject {
       return focused ? focused->property("placeholderText").toString() : QString();
     };
     QTRY_COMPARE(focusedHint(), S::of().tenantCode());
-    QTest::keyClicks(window, QStringLiteral("DEMO"));
+    for (const char key : {'D', 'E', 'M', 'O'}) QTest::keyClick(window, key);
     QTRY_COMPARE(shownLoginHolder(window)->property("tenantCode").toString(), QString("DEMO"));
 
     QQuickItem* eye = visibleItem(

@@ -247,7 +247,7 @@ Rectangle {
                                                     wrapMode: Text.Wrap
                                                     elide: Text.ElideRight
                                                     maximumLineCount: 2
-                                                    font.pixelSize: 12
+                                                    font.pixelSize: 11
                                                     color: Theme.semantic.textSecondary
 
                                                     ElisionTip {}
