@@ -71,6 +71,12 @@ ApplicationWindow {
         }
     }
 
+    // Tab goes through a list's rows in their order, also those the list has not made yet.
+    // Made before PageKeys, so the window's keys reach PageKeys (and a scan ended by Tab) first.
+    ListTabOrder {
+        window: window
+    }
+
     // Where the keys go: only the page on top holds them, and its home field takes them back
     // whenever anything on it ends. A scan that meets a question, list or menu answers nothing,
     // and the worker is told.

@@ -80,6 +80,13 @@ T.ComboBox {
         }
         background: Rectangle {
             color: choice.highlighted || choice.down ? Theme.semantic.fillGray : "transparent"
+            // The entry Enter chooses, when the pointer is not the one that marked it: the
+            // grey fill alone hardly stands out from the list. Inside the row, where the list
+            // does not clip it.
+            FocusRing {
+                anchors.margins: 2
+                shown: choice.highlighted && !choice.hovered
+            }
         }
     }
 

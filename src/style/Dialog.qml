@@ -66,6 +66,9 @@ T.Dialog {
     header: Label {
         text: control.title
         visible: control.title !== ""
+        // A long title (a picking's number in it, on a narrow window) takes a second line.
+        wrapMode: Label.Wrap
+        maximumLineCount: 3
         elide: Label.ElideRight
         textFormat: Text.PlainText
         topPadding: 24

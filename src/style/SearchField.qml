@@ -62,5 +62,11 @@ T.TextField {
         implicitHeight: 40
         radius: Theme.searchBar.radius
         color: Theme.searchBar.backgroundColor
+        // Inside the box: the bars that hold a search field clip at its edges.
+        FocusRing {
+            anchors.margins: 0
+            shapeRadius: Theme.searchBar.radius
+            shown: control.activeFocus
+        }
     }
 }

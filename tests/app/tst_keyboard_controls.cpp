@@ -265,6 +265,14 @@ class TestKeyboardControls : public QObject {
     screen.key(Qt::Key_Return);
     QTRY_VERIFY(router->location().startsWith(QStringLiteral("/wms/asn/detail/")));
     QVERIFY(screen.settled({}));
+    // Esc comes back to the look-up, with its record and history as they were.
+    QVERIFY(screen.idle());
+    screen.key(Qt::Key_Escape);
+    QTRY_COMPARE(router->location(), QStringLiteral("/wms/serial"));
+    QVERIFY(screen.idle());
+    QTRY_VERIFY(screen.shown("serialAsnLink"));
+    QVERIFY(screen.present("serialHistoryRow1"));
+    QVERIFY(screen.settled({}));
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 

@@ -372,6 +372,183 @@ class TestKeyboardWalk : public QObject {
     QCOMPARE(router->location(), location);
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
+
+  // A long narrow list by keys: Tab goes through its rows in their order, those the list has
+  // not made yet included, twice round and every row both times; Shift+Tab goes back through
+  // them all. Each row that takes the keys is scrolled into the list's visible part first, so
+  // Enter never acts on a row the worker cannot see.
+  void narrowListsReachEveryRowByKeys_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("least");
+    QTest::newRow("approvals") << "/approval"
+                               << "approvalCards" << 50;
+    QTest::newRow("my tasks") << "/wms/tasks"
+                              << "taskList" << 20;
+    QTest::newRow("notifications") << "/notifications"
+                                   << "notificationList" << 45;
+  }
+  void narrowListsReachEveryRowByKeys() {
+    QFETCH(QString, location);
+    QFETCH(QString, list);
+    QFETCH(int, least);
+    KeyboardWindow screen(420, Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->go(location);
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    QQuickItem* view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((view = screen.shown(list)) && view->property("count").toInt() > 0,
+                             20000);
+    const auto count = [view] { return view->property("count").toInt(); };
+    const auto rowAt = [view](int index) {
+      QQuickItem* row = nullptr;
+      QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                Q_ARG(int, index));
+      return row;
+    };
+    // The list's rows all read: scrolled to its end until no further page comes.
+    for (int before = -1, i = 0; i < 20 && before != count(); ++i) {
+      before = count();
+      QMetaObject::invokeMethod(view, "positionViewAtEnd");
+      QVERIFY(route_windows::waitForRest(screen, 400, 20000));
+    }
+    QVERIFY2(count() >= least, qPrintable(QString::number(count())));
+    // The rows that hold a Tab stop.
+    const std::function<bool(QQuickItem*)> holdsStop = [&](QQuickItem* item) {
+      if (!item->isVisible() || !item->isEnabled()) return false;
+      if (item->activeFocusOnTab()) return true;
+      const QList<QQuickItem*> children = item->childItems();
+      return std::any_of(children.begin(), children.end(), holdsStop);
+    };
+    QSet<int> rows;
+    for (int i = 0; i < count(); ++i) {
+      QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 4));
+      if (QQuickItem* row = rowAt(i); row && holdsStop(row)) rows.insert(i);
+    }
+    QVERIFY(!rows.isEmpty());
+    QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    QVERIFY(route_windows::waitForRest(screen, 400, 8000));
+
+    const auto content = view->property("contentItem").value<QQuickItem*>();
+    const auto rowOf = [&](QQuickItem* item) {
+      for (QQuickItem* up = item; up; up = up->parentItem()) {
+        if (up->parentItem() != content) continue;
+        for (int i = 0; i < count(); ++i)
+          if (rowAt(i) == up) return i;
+        return -2;
+      }
+      return -1;
+    };
+    // Where the row lies against the list's visible part: its middle must lie within it.
+    const auto inList = [view](QQuickItem* item) {
+      const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+      return shown.contains(box.center());
+    };
+    // Passes through the list with one key: the rows each pass reached.
+    const auto walk = [&](Qt::KeyboardModifiers modifiers, int passes, QStringList& faults) {
+      QList<QSet<int>> done;
+      QSet<int> pass;
+      bool within = false;
+      for (int i = 0; i < 2000 && done.size() < passes; ++i) {
+        screen.key(Qt::Key_Tab, modifiers);
+        QQuickItem* item = screen.focused();
+        const int row = item ? rowOf(item) : -1;
+        if (row == -2) faults << QStringLiteral("the keys on something of the list that is no row");
+        if (row >= 0) {
+          within = true;
+          pass.insert(row);
+          if (!QTest::qWaitFor([&] { return inList(item); }, 2000))
+            faults << QStringLiteral("row %1 has the keys out of sight").arg(row);
+        } else if (within) {
+          done << pass;
+          pass.clear();
+          within = false;
+        }
+      }
+      return done;
+    };
+    const auto missing = [&rows](const QSet<int>& reached) {
+      QStringList left;
+      for (const int row : rows)
+        if (!reached.contains(row)) left << QString::number(row);
+      return left.join(QLatin1Char(' '));
+    };
+    QStringList faults;
+    const QList<QSet<int>> forth = walk(Qt::NoModifier, 2, faults);
+    QCOMPARE(forth.size(), 2);
+    QCOMPARE(missing(forth.at(0)), QString());
+    QCOMPARE(missing(forth.at(1)), QString());
+    const QList<QSet<int>> back = walk(Qt::ShiftModifier, 1, faults);
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(missing(back.at(0)), QString());
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // The column filter's values by keys: Up and Down go on from the value that has the keys,
+  // also after Tab and Shift+Tab moved them.
+  void filterValuesFollowTheKeys() {
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    screen.app->router()->go(QStringLiteral("/approval"));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    QVERIFY(tabToOpener(screen, QStringLiteral("filterFunnel")));
+    screen.key(Qt::Key_Return);
+    QQuickItem* values = nullptr;
+    QTRY_VERIFY((values = screen.shown(QStringLiteral("filterValueList"))));
+    QVERIFY(screen.idle());
+    QVERIFY2(values->property("count").toInt() >= 3,
+             qPrintable(QString::number(values->property("count").toInt())));
+    const auto focusedName = [&] {
+      return screen.focused() ? screen.focused()->objectName() : QString();
+    };
+    QTRY_COMPARE(focusedName(), QStringLiteral("filterValue0"));
+    screen.key(Qt::Key_Down);
+    QCOMPARE(focusedName(), QStringLiteral("filterValue1"));
+    screen.key(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("filterValue2"));
+    screen.key(Qt::Key_Tab, Qt::ShiftModifier);
+    screen.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focusedName(), QStringLiteral("filterValue0"));
+    screen.key(Qt::Key_Down);
+    QCOMPARE(focusedName(), QStringLiteral("filterValue1"));
+    screen.key(Qt::Key_Tab);
+    screen.key(Qt::Key_Up);
+    QCOMPARE(focusedName(), QStringLiteral("filterValue1"));
+    QCOMPARE(ringFault(screen, screen.focused()), QString());
+    screen.key(Qt::Key_Escape);
+    QTRY_VERIFY(!screen.shown(QStringLiteral("filterValueList")));
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A wave's member opened by Enter: Esc comes back to the wave.
+  void escComesBackFromAWavesMember() {
+    KeyboardWindow screen(1280, Brightness::Light);
+    QVERIFY(screen.window);
+    AppRouter* router = screen.app->router();
+    router->go(demoLocation(screen, QStringLiteral("/wms/wave/detail/%wave")));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    const QString wave = router->location();
+    QVERIFY(tabToOpener(screen, QStringLiteral("waveMember*")));
+    QQuickItem* member = screen.focused();
+    screen.key(Qt::Key_Return);
+    QTRY_VERIFY(router->location().startsWith(QStringLiteral("/wms/outbound")));
+    QVERIFY(route_windows::waitForRest(screen, 800, 8000));
+    QVERIFY(screen.idle());
+    screen.key(Qt::Key_Escape);
+    QTRY_COMPARE(router->location(), wave);
+    QVERIFY(screen.idle());
+    // The keys are back on the member that was opened.
+    QTRY_COMPARE(screen.focused(), member);
+    QVERIFY(screen.settled({}));
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
 };
 
 QTEST_MAIN(TestKeyboardWalk)

@@ -1,5 +1,6 @@
 #include "core/widgets/focus_reveal.h"
 
+#include <QMetaEnum>
 #include <QTimer>
 #include <algorithm>
 
@@ -17,6 +18,26 @@ constexpr int kPlaceWaitMs = 20;
 // Tab order) before its bindings are made and before it has its place: until then it lies where
 // the view will not show it, and scrolling there would take the view away from the row, which
 // the view then drops with the keys in it.
+bool isPlaced(QQuickItem* view, QQuickItem* row) {
+  QQuickItem* placed = nullptr;
+  QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, placed),
+                            Q_ARG(qreal, row->x() + row->width() / 2),
+                            Q_ARG(qreal, row->y() + row->height() / 2));
+  return placed == row;
+}
+
+// The view keeps its current row made when it scrolls far from it, but not placed: such a row
+// has the keys only when they were given to it, never by Tab (see ListTabOrder), and the view
+// is taken to it, which places it.
+void placeCurrent(QQuickItem* view, QQuickItem* row) {
+  if (view->property("currentItem").value<QQuickItem*>() != row) return;
+  const QMetaObject* meta = view->metaObject();
+  const QMetaEnum modes = meta->enumerator(meta->indexOfEnumerator("PositionMode"));
+  QMetaObject::invokeMethod(view, "positionViewAtIndex",
+                            Q_ARG(int, view->property("currentIndex").toInt()),
+                            Q_ARG(int, modes.keyToValue("Contain")));
+}
+
 bool unplacedIn(QQuickItem* view, QQuickItem* item) {
   if (!view->inherits("QQuickItemView")) return false;
   auto* content = view->property("contentItem").value<QQuickItem*>();
@@ -25,11 +46,9 @@ bool unplacedIn(QQuickItem* view, QQuickItem* item) {
   if (!row || row == view->property("headerItem").value<QQuickItem*>() ||
       row == view->property("footerItem").value<QQuickItem*>())
     return false;
-  QQuickItem* placed = nullptr;
-  QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, placed),
-                            Q_ARG(qreal, row->x() + row->width() / 2),
-                            Q_ARG(qreal, row->y() + row->height() / 2));
-  return placed != row;
+  if (isPlaced(view, row)) return false;
+  placeCurrent(view, row);
+  return !isPlaced(view, row);
 }
 
 // The position along one axis that shows the span [start, end) (in the view's own coordinates)

@@ -96,6 +96,12 @@ class TestAsnPages : public QObject {
 
     QVERIFY(screen.clickShown("asnDeclare" + suffix, true));
     QTRY_VERIFY(screen.sheetOpen());
+    // Each product reads whole over its name field, its code and its name.
+    QQuickItem* product = nullptr;
+    QTRY_VERIFY((product = screen.shown("asnProduct0")) &&
+                product->property("text").toString().contains(QStringLiteral(" · ")));
+    QVERIFY2(!product->property("truncated").toBool(),
+             qPrintable(product->property("text").toString()));
     QVERIFY(screen.typeInto("asnName0", "Speaker"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(!screen.sheetOpen());

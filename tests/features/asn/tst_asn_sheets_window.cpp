@@ -478,7 +478,17 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY(screen.typeInto("asnQty0", "1"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(screen.shown("asnSheetProgress"));
-    QVERIFY(!screen.shown("asnSheetSubmit")->isEnabled());
+    QQuickItem* submit = screen.shown("asnSheetSubmit");
+    QVERIFY(!submit->isEnabled());
+    // The spinner lies beside the label, not over its end.
+    QQuickItem* spinner = screen.shown("asnSheetProgress");
+    auto* label = submit->property("contentItem").value<QQuickItem*>();
+    QVERIFY(label);
+    QTRY_VERIFY(label->width() >= label->implicitWidth());
+    const qreal labelEnd = label->x() + (label->width() + label->implicitWidth()) / 2;
+    QVERIFY2(
+        spinner->x() >= labelEnd,
+        qPrintable(QStringLiteral("spinner at %1, label to %2").arg(spinner->x()).arg(labelEnd)));
     screen.releaseAnswers();
     QTRY_VERIFY(!screen.sheetOpen());
     QTRY_COMPARE(screen.snack(), S::of().asnReceiveSuccess());

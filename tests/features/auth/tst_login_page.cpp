@@ -203,6 +203,50 @@ class TestLoginPage : public QObject {
     QCOMPARE(said, expired);
     QVERIFY(!tokens->takeSessionExpired());  // told once: the next visit is quiet
   }
+
+  // The page opens with the keys in its first field still to fill, at start and after a
+  // sign-out (which keeps the account), so what is typed at once goes there; the button that
+  // shows the password says what it does.
+  void opensWithTheKeysInTheFieldToFill() {
+    AppRouter::Options options;
+    options.hasLogin = [this] { return tokens->hasLogin(); };
+    AppRouter router(options);
+    connect(tokens, &UserAuthCache::loginStateChanged, &router, &AppRouter::refresh);
+    MainWindow main(router);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const auto focusedHint = [window] {
+      QQuickItem* focused = window->activeFocusItem();
+      return focused ? focused->property("placeholderText").toString() : QString();
+    };
+    QTRY_COMPARE(focusedHint(), S::of().tenantCode());
+    for (const char key : {'D', 'E', 'M', 'O'}) QTest::keyClick(window, key);
+    QTRY_COMPARE(shownLoginHolder(window)->property("tenantCode").toString(), QString("DEMO"));
+
+    QQuickItem* eye = visibleItem(
+        window, [](QQuickItem* i) { return i->objectName() == QLatin1String("passwordEye"); });
+    QVERIFY(eye);
+    const auto spokenName = [eye] {
+      for (QObject* child : eye->children())
+        if (child->inherits("QQuickAccessibleAttached")) return child->property("name").toString();
+      return QString();
+    };
+    QCOMPARE(spokenName(), S::of().passwordShow());
+    QMetaObject::invokeMethod(eye, "clicked");
+    QTRY_COMPARE(spokenName(), S::of().passwordHide());
+
+    auto& auth = client->registry().get<AuthRepository>();
+    awaitTask(auth.login(
+        {QStringLiteral("picker"), QStringLiteral("picker123"), QStringLiteral("DEMO")}));
+    QTRY_COMPARE(router.location(), QString("/"));
+    awaitTask(auth.logout());
+    QTRY_COMPARE(router.location(), QString("/login"));
+    QTRY_COMPARE(shownLoginHolder(window)->property("username").toString(), QString("picker"));
+    const bool tenantKept = !shownLoginHolder(window)->property("tenantCode").toString().isEmpty();
+    QTRY_COMPARE(focusedHint(), tenantKept ? S::of().password() : S::of().tenantCode());
+  }
 };
 
 QTEST_MAIN(TestLoginPage)

@@ -81,6 +81,20 @@ class TestDashboardPage : public QObject {
     QCOMPARE(controller->lowStock()->value(0, "location").toString(), QString("A-01-01"));
     QVERIFY(screen.present(QStringLiteral("agingSection")));
     QVERIFY(!screen.present(QStringLiteral("unreadBadge")));
+    // Every tile's name reads whole, also the long English ones on a narrow window.
+    const int tiles = controller->entries()->rowCount();
+    QVERIFY(tiles > 0);
+    for (int i = 0; i < tiles; ++i) {
+      QQuickItem* tile = screen.present(QStringLiteral("entryTile%1").arg(i));
+      QVERIFY(tile);
+      QStringList cut;
+      const std::function<void(QQuickItem*)> findCut = [&](QQuickItem* item) {
+        if (item->property("truncated").toBool()) cut << item->property("text").toString();
+        for (QQuickItem* child : item->childItems()) findCut(child);
+      };
+      findCut(tile);
+      QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+    }
     QTest::qWait(100);
     screen.saveShot(QStringLiteral("dashboard_%1_%2_%3.png")
                         .arg(width < 700 ? "narrow" : "wide", dark ? "dark" : "light", locale));

@@ -28,8 +28,11 @@ class InstantOutboundRepository : public OutboundRepository {
   qint64 packedId = 0;
   std::optional<QList<PackCartonDraft>> packedCartons;
   std::optional<QList<PackConsumableDraft>> packedConsumables;
+  // The server away: a picking read by its id fails so.
+  bool offline = false;
 
   QCoro::Task<OutboundPicking> getById(qint64 id) override {
+    if (offline) throw OutboundNetworkFailure();
     for (const OutboundPicking& p : pickings)
       if (p.id == id) co_return p;
     throw OutboundNotFoundFailure();

@@ -4,6 +4,7 @@
 #include "features/outbound/presentation/outbound_page_controller.h"
 #include "instant_outbound_repository.h"
 #include "l10n/s.h"
+#include "support/session/await_task.h"
 
 namespace {
 
@@ -70,6 +71,22 @@ class TestOutboundPageController : public QObject {
     rig.controller.submitScan();
     QTRY_COMPARE(rig.messages.size(), 1);
     QCOMPARE(rig.messages.at(0).at(0).toString(), S::of().outboundNotFound());
+  }
+
+  // A read after the queue that fails keeps the picking and tells the failure once, in the
+  // error colour every page tells one in.
+  void failedQuietReadToldAsAFailure() {
+    Rig rig;
+    rig.controller.start({{"number", "OUT-1"}});
+    QTRY_VERIFY(rig.controller.hasWorking());
+    rig.messages.clear();
+    rig.repository.offline = true;
+    QVERIFY(!awaitTask(rig.controller.rereadQuietly()));
+    QTRY_COMPARE(rig.messages.size(), 1);
+    QCOMPARE(rig.messages.at(0).at(0).toString(), S::of().outboundNetwork());
+    QCOMPARE(rig.messages.at(0).at(1).value<StateHolder::MessageKind>(),
+             StateHolder::MessageKind::Error);
+    QCOMPARE(rig.controller.workingNumber(), QStringLiteral("OUT-1"));
   }
 
   void verifyTintSurvivesAnotherPicking() {

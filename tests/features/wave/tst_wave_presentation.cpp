@@ -103,6 +103,42 @@ class TestWavePresentation : public QObject {
     QTEST(statusColor(status), "color");
   }
 
+  // A member's state is told in the UI's language, in both; one not known shows as it came.
+  void memberStates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("confirmed, en") << "en_US"
+                                   << "CONFIRMED"
+                                   << "Confirmed";
+    QTest::newRow("done, en") << "en_US"
+                              << "DONE"
+                              << "Done";
+    QTest::newRow("confirmed, zh") << "zh_CN"
+                                   << "CONFIRMED"
+                                   << "已确认";
+    QTest::newRow("done, zh") << "zh_CN"
+                              << "DONE"
+                              << "已完成";
+    QTest::newRow("draft, zh") << "zh_CN"
+                               << "DRAFT"
+                               << "草稿";
+    QTest::newRow("cancelled, zh") << "zh_CN"
+                                   << "CANCELLED"
+                                   << "已取消";
+    QTest::newRow("unknown") << "zh_CN"
+                             << "ON_HOLD"
+                             << "ON_HOLD";
+  }
+  void memberStates() {
+    QFETCH(QString, locale);
+    QFETCH(QString, state);
+    S::load(QLocale(locale));
+    const QString shown = memberStateText(state);
+    S::load(QLocale(QStringLiteral("en_US")));
+    QTEST(shown, "text");
+  }
+
   void resultBox_data() {
     QTest::addColumn<int>("failed");
     QTest::addColumn<QColor>("color");

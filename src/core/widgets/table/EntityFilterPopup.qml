@@ -53,6 +53,12 @@ Menu {
             text: valueText
             font.pixelSize: 13
             onClicked: popup.controller.toggleFilterValue(popup.column, filterValue)
+            // Up and Down go on from the value that has the keys, however it got them (Tab or
+            // Shift+Tab too): the list moves from its current row.
+            onActiveFocusChanged: {
+                if (valueRow.activeFocus)
+                    list.currentIndex = valueRow.index;
+            }
 
             // The values are the rows' own text: drawn as plain text, never as markup (the
             // delegate's own icon label would read a value that looks like markup as such).

@@ -208,6 +208,31 @@ Item {
                     boundsBehavior: Flickable.DragOverBounds
                     flickableDirection: Flickable.VerticalFlick
                     topMargin: emptyList.visible ? emptyList.height : 4
+
+                    // Gives the keys to the nearest pending card after `index` (else before it);
+                    // while a page lies above, the card is only remembered as the list's focus and
+                    // takes the keys when the list shows again.
+                    function passOnFrom(index: int) {
+                        const order = [];
+                        for (let i = index + 1; i < cardList.count; ++i)
+                            order.push(i);
+                        for (let i = index - 1; i >= 0; --i)
+                            order.push(i);
+                        for (const i of order) {
+                            let next = cardList.itemAtIndex(i);
+                            if (!next) {
+                                cardList.positionViewAtIndex(i, ListView.Contain);
+                                next = cardList.itemAtIndex(i);
+                            }
+                            if (next && next["pending"] === true) {
+                                if (cardList.activeFocus)
+                                    next.forceActiveFocus(Qt.TabFocusReason);
+                                else
+                                    next.focus = true;
+                                return;
+                            }
+                        }
+                    }
                     bottomMargin: 8
                     delegate: OrvaneCard {
                         id: card
@@ -225,6 +250,12 @@ Item {
                         objectName: "approvalCard" + index
                         width: ListView.view.width
                         interactive: true
+                        // Decided from the detail it opened (the card itself kept the keys
+                        // beneath it): the worker goes on with the next pending card.
+                        onPendingChanged: {
+                            if (!card.pending && card.focus)
+                                cardList.passOnFrom(card.index);
+                        }
                         onTapped: page.controller.openDetail(card.idText)
                         onLongPressed: {
                             if (card.pending)

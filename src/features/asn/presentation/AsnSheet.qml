@@ -118,15 +118,19 @@ Item {
                             ElisionTip {}
                         }
 
-                        // Declaration: the product and its declared name.
-                        RowLayout {
+                        // Declaration: the product over its declared name, across the sheet's
+                        // width, so a long name reads whole.
+                        ColumnLayout {
                             Layout.fillWidth: true
                             visible: content.kind === AsnSheetModel.Declare
-                            spacing: 8
+                            spacing: 4
                             ProductLabel {
-                                Layout.preferredWidth: 110
+                                objectName: "asnProduct" + block.index
+                                Layout.fillWidth: true
                                 code: block.skuCode
-                                font.pixelSize: Theme.textTheme.bodySmall.pixelSize
+                                font.pixelSize: Theme.textTheme.bodyMedium.pixelSize
+                                font.weight: Font.DemiBold
+                                color: Theme.colorScheme.onSurface
                             }
                             TextField {
                                 id: nameField
@@ -236,6 +240,8 @@ Item {
             objectName: "asnSheetSubmit"
             Layout.fillWidth: content.kind === AsnSheetModel.Declare
             enabled: !content.busy
+            // Room for the spinner beside the label, never over its end.
+            rightPadding: content.busy ? leftPadding + 28 : leftPadding
             text: content.kind === AsnSheetModel.Receive ? S.asnActionReceive
                 : content.kind === AsnSheetModel.Putaway ? S.asnActionPutaway : S.confirm
             onClicked: content.model.submit()

@@ -105,6 +105,8 @@ Item {
         property string errorKey
         property string value
         property bool masked: false
+        // Whether the keys start here when the page shows (the first field still to fill).
+        property bool home: false
         property real inputRightPadding: Theme.input.contentPadding
         default property alias overlay: input.data
         signal edited(string text)
@@ -118,6 +120,7 @@ Item {
             echoMode: field.masked ? TextInput.Password : TextInput.Normal
             hasError: field.errorKey !== ""
             rightPadding: field.inputRightPadding
+            PageKeys.home: field.home
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
         }
@@ -145,7 +148,9 @@ Item {
             font.weight: Font.DemiBold
         }
         FormField {
+            id: tenantField
             Layout.fillWidth: true
+            home: value === ""
             label: S.tenantCode
             hint: S.tenantCodeHint
             value: page.controller ? page.controller.tenantCode : ""
@@ -155,7 +160,9 @@ Item {
             }
         }
         FormField {
+            id: userField
             Layout.fillWidth: true
+            home: !tenantField.home && value === ""
             label: S.username
             hint: S.usernameHint
             errorKey: page.controller ? page.controller.usernameError : ""
@@ -167,6 +174,7 @@ Item {
         }
         FormField {
             Layout.fillWidth: true
+            home: !tenantField.home && !userField.home
             label: S.password
             hint: S.passwordHint
             errorKey: page.controller ? page.controller.passwordError : ""
@@ -185,6 +193,8 @@ Item {
                 objectName: "passwordEye"
                 // Tab reaches it after the password; a click leaves the focus in the field.
                 focusPolicy: Qt.TabFocus
+                Accessible.name: page.controller && !page.controller.passwordHidden
+                                 ? S.passwordHide : S.passwordShow
                 onClicked: {
                     if (page.controller)
                         page.controller.togglePasswordHidden();

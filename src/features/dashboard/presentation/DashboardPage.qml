@@ -242,9 +242,12 @@ Rectangle {
                                                     horizontalAlignment: Text.AlignHCenter
                                                     text: S.fmt.byKey(tile.labelKey, [])
                                                     textFormat: Text.PlainText
+                                                    // Two lines where a name is long
+                                                    // ("Loading / Handover" on a narrow tile).
+                                                    wrapMode: Text.Wrap
                                                     elide: Text.ElideRight
-                                                    maximumLineCount: 1
-                                                    font.pixelSize: 12
+                                                    maximumLineCount: 2
+                                                    font.pixelSize: 11
                                                     color: Theme.semantic.textSecondary
 
                                                     ElisionTip {}

@@ -1,7 +1,10 @@
 #include "features/outbound/presentation/outbound_messages.h"
 
+#include <QStringList>
+
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
+#include "core/state/saved_offline_kind.h"
 #include "features/outbound/domain/outbound_failure.h"
 
 namespace outbound_messages {
@@ -72,6 +75,16 @@ QString actionName(OutboundAction action) {
 QString alreadyWaitingKey(OutboundAction action) {
   return action == OutboundAction::pack ? QStringLiteral("outboundPackAlreadyWaiting")
                                         : QStringLiteral("outboundAlreadyWaiting");
+}
+
+StateHolder::MessageKind messageKind(const QString& key) {
+  if (key == QLatin1String("outboundQueuedOffline")) return kSavedOfflineKind;
+  static const QStringList kFailures{
+      QStringLiteral("outboundNetwork"), QStringLiteral("outboundUnauthorized"),
+      QStringLiteral("outboundRejected"), QStringLiteral("outboundUnknown"),
+      QStringLiteral("outboundPhotoFailed")};
+  return kFailures.contains(key) ? StateHolder::MessageKind::Error
+                                 : StateHolder::MessageKind::Plain;
 }
 
 }  // namespace outbound_messages

@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 
+#include "core/state/state_holder.h"
 #include "features/outbound/domain/outbound_models.h"
 
 namespace outbound_messages {
@@ -19,5 +20,8 @@ QString successKey(OutboundAction action);
 QString actionName(OutboundAction action);
 // The key shown when the same action for the picking already waits in the offline queue.
 QString alreadyWaitingKey(OutboundAction action);
+// How the message of `key` is told: a failure as every page tells one (in the error colour),
+// "saved offline" as every page tells it, the rest (outcomes, look-up answers) plainly.
+StateHolder::MessageKind messageKind(const QString& key);
 
 }  // namespace outbound_messages

@@ -5,7 +5,7 @@
 #include "core/async/detached.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/staged_call.h"
-#include "core/state/saved_offline_kind.h"
+#include "features/outbound/presentation/outbound_messages.h"
 #include "l10n/s.h"
 
 namespace ocr = outbound_card_rules;
@@ -66,10 +66,8 @@ void OutboundPageController::holderChanged() {
   if (ready && ready->message) {
     const QString key = *ready->message;
     cubit_->clearMessage();
-    // The outbound messages are plain, but for "saved offline", told alike on every page.
-    raiseMessage(
-        S::of().byKey(ocr::messageTextKey(key)),
-        key == QLatin1String("outboundQueuedOffline") ? kSavedOfflineKind : MessageKind::Plain);
+    const QString textKey = ocr::messageTextKey(key);
+    raiseMessage(S::of().byKey(textKey), outbound_messages::messageKind(textKey));
   }
 }
 

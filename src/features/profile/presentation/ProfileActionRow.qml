@@ -23,8 +23,8 @@ ItemDelegate {
     // where it is.
     focusPolicy: Qt.TabFocus
     implicitHeight: 44
-    leftPadding: 4
-    rightPadding: 4
+    leftPadding: 10
+    rightPadding: 10
 
     contentItem: RowLayout {
         spacing: 12

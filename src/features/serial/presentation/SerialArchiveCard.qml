@@ -27,8 +27,8 @@ OrvaneCard {
         focusPolicy: Qt.TabFocus
         Layout.fillWidth: true
         implicitHeight: 40
-        leftPadding: 4
-        rightPadding: 4
+        leftPadding: 10
+        rightPadding: 10
         contentItem: RowLayout {
             spacing: 10
             AppIcon {

@@ -16,9 +16,10 @@ Rectangle {
     property PageEntry entry
     readonly property SerialPageController controller: entry ? entry.holder as SerialPageController : null
 
+    // A followed link stacks its page above the look-up, so going back comes to it again.
     function go(location: string) {
         if (page.entry && location !== "")
-            page.entry.router.go(location);
+            page.entry.router.push(location);
     }
 
     color: Theme.scaffoldBackgroundColor

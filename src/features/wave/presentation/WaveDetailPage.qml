@@ -263,10 +263,15 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     clip: true
                     spacing: 4
+                    // Room for a card's focus ring inside the clip, clear of the scroll bar.
+                    topMargin: 4
+                    bottomMargin: 4
+                    leftMargin: 6
+                    rightMargin: 14
                     boundsBehavior: Flickable.StopAtBounds
                     model: page.detail.members
                     delegate: MemberCard {
-                        width: ListView.view.width
+                        width: ListView.view.width - 20
                     }
                     ScrollBar.vertical: ScrollBar {}
                 }

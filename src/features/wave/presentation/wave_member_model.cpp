@@ -26,7 +26,7 @@ QVariant WaveMemberModel::roleData(const WavePickingInfo& member, int role) cons
       return S::of().outboundConsignee() + QStringLiteral(": ") +
              valueOrDash(member.partnerCode, kEmDash);
     case StateTextRole:
-      return member.state;
+      return wave_presentation::memberStateText(member.state);
     case StateColorRole:
       return wave_presentation::memberStateColor(member.state);
     case ErrorLineRole:

@@ -4,6 +4,7 @@
 #include "app_router/page_binding.h"
 #include "app_router/page_entry.h"
 #include "app_router/queue_watch.h"
+#include "core/async/detached.h"
 #include "core/navigation/app_urls.h"
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/registry/service_registry.h"
@@ -62,7 +63,13 @@ const PageBindingRegistration waveDetailPage(
                   QPointer<AppRouter> router = entry.router();
                   auto controller = std::make_unique<WaveDetailController>(
                       makeCubit(), entry.id(), windowSteps(), [router](const QString& location) {
-                        if (router) router->go(location);
+                        // Stacked above the wave, so going back comes to it again.
+                        if (!router) return;
+                        detached(
+                            [](QPointer<AppRouter> to, QString at) -> QCoro::Task<void> {
+                              co_await to->pushForResult(std::move(at), QVariant());
+                            }(router, location),
+                            QStringLiteral("wave member"));
                       });
                   followQueue(*controller, {WaveRepositoryImpl::kRun, WaveRepositoryImpl::kCancel});
                   return controller;

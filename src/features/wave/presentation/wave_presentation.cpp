@@ -103,6 +103,15 @@ QColor resultColor(const WaveRunResult& result) {
   return StatusPalette::of(result.failed == 0 ? StatusPalette::Green : StatusPalette::Orange);
 }
 
+QString memberStateText(const QString& state) {
+  const S& s = S::of();
+  if (state == QLatin1String("DRAFT")) return s.pickingStateDraft();
+  if (state == QLatin1String("CONFIRMED")) return s.pickingStateConfirmed();
+  if (state == QLatin1String("DONE")) return s.pickingStateDone();
+  if (state == QLatin1String("CANCELLED")) return s.pickingStateCancelled();
+  return state;
+}
+
 QColor memberStateColor(const QString& state) {
   return StatusPalette::of(state == QLatin1String("DONE") ? StatusPalette::Green
                                                           : StatusPalette::Orange);

@@ -41,6 +41,9 @@ QString headerLine(const WaveInfo& wave);
 QString resultText(const WaveRunResult& result);
 // The result box is green without failures, orange with.
 QColor resultColor(const WaveRunResult& result);
+// A member's state in the UI's language (a picking's state); one the client does not know as
+// the server gives it.
+QString memberStateText(const QString& state);
 // A member's state: green when done, orange otherwise.
 QColor memberStateColor(const QString& state);
 QColor pendingColor();

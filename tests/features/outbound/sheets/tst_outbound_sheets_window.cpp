@@ -232,6 +232,11 @@ class TestOutboundSheetsWindow : public QObject {
     QQuickItem* text = nullptr;
     QTRY_VERIFY((text = screen.present("captureSnText")) && text->hasActiveFocus());
     QTRY_VERIFY(screen.inView("captureSnConfirm"));
+    // The title, with the picking's number in it, reads whole on a narrow window too.
+    auto* title = dialog->property("header").value<QQuickItem*>();
+    QVERIFY(title && title->isVisible());
+    QVERIFY2(!title->property("truncated").toBool(),
+             qPrintable(title->property("text").toString()));
     screen.typeKeys(QStringLiteral("SN-0001, SN-0009"));
     QTRY_COMPARE(text->property("text").toString(), QStringLiteral("SN-0001, SN-0009"));
     screen.click(screen.present("captureSnConfirm"));
