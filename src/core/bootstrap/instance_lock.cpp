@@ -2,8 +2,15 @@
 
 #include <QDir>
 
+#include "core/utilities/private_files.h"
+
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const QString& folder) {
-  QDir().mkpath(folder);
+  // The first thing of a run to touch the data folder: what goes in it is the user's alone.
+  if (!private_files::makeFolder(folder))
+    throw std::runtime_error(
+        QStringLiteral("the data folder %1 cannot be made, or is not this user's own")
+            .arg(QDir::toNativeSeparators(folder))
+            .toStdString());
   std::unique_ptr<InstanceLock> lock(
       new InstanceLock(QDir(folder).filePath(QString::fromLatin1(kFileName))));
   // Never stale by age: only a lock whose process has gone is taken over.

@@ -1,7 +1,10 @@
 #include "core/preference/settings_preference_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "core/utilities/private_files.h"
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
@@ -50,6 +53,14 @@ void SettingsPreferenceStore::write(const QString& key, const std::optional<QStr
   // every later write would be reported as failed, even one that reaches the disk.
   if (settings_->status() != QSettings::NoError)
     settings_ = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
+  // The file is made for the user alone before QSettings writes it (it keeps the permissions of
+  // the file it replaces); nothing goes to a folder or file of someone else's.
+  if (!private_files::makeFolder(QFileInfo(filePath()).absolutePath()) ||
+      !private_files::keepFile(filePath()))
+    throw PreferenceStoreError(QStringLiteral("preference store: cannot write %1 to %2, which"
+                                              " cannot be made or is not this user's own")
+                                   .arg(key, filePath())
+                                   .toStdString());
   const QVariant previous = settings_->value(key);
   if (value)
     settings_->setValue(key, *value);
