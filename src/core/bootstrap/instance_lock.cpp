@@ -15,7 +15,11 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const QString& folder) {
       new InstanceLock(QDir(folder).filePath(QString::fromLatin1(kFileName))));
   // Never stale by age: only a lock whose process has gone is taken over.
   lock->file_.setStaleLockTime(0);
-  if (lock->file_.tryLock(0)) return lock;
+  if (lock->file_.tryLock(0)) {
+    // QLockFile makes it under the umask.
+    private_files::keepFile(QDir(folder).filePath(QString::fromLatin1(kFileName)));
+    return lock;
+  }
   if (lock->file_.error() == QLockFile::LockFailedError)
     throw AlreadyRunningError("another copy of the program is running on this user profile");
   throw std::runtime_error(
