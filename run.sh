@@ -34,9 +34,11 @@ else
 fi
 
 # The server says "listening" on its standard output once it serves; its errors go to the
-# terminal as they come.
+# terminal as they come. It signs its tokens with a secret made at its first run and kept with the
+# demo's data (build/demo-data), so a client still signed in from the last run stays signed in.
 ready=$work/ready
-build/wms_fake_server --env "$env_file" >"$ready" &
+build/wms_fake_server --env "$env_file" --token-secret-file build/demo-data/token-secret \
+  >"$ready" &
 server=$!
 for _ in $(seq 1 100); do
   grep -q "listening" "$ready" && break

@@ -3,9 +3,15 @@
 
 An object can be destroyed while one of its coroutines waits (a page closed, a registry torn
 down with a read on its way); the coroutine then resumes into freed memory. After every
-co_await, on every way out of it, the code must name a CoGuard taken before the wait
-(`if (!guard) co_return;`) before it touches a member: a field, a member function, a signal,
-`this` or `self->`.
+co_await, on every way out of it, the code must check a CoGuard taken before the wait before it
+touches a member: a field, a member function, a signal, `this`, `self->`, or a name the
+coroutine gave its object before the wait (`auto* w = this;` ... `w->x`).
+
+A check is an `if` on the guard that ends the coroutine when the object is gone
+(`if (!guard) co_return;`, `if (!guard || stale) throw ...;`, a branch that returns, throws or
+rethrows), after which everything is checked; or one that goes on only while it lives
+(`if (guard) remember(x);`, `if (guard && shown())`), which checks its own branch alone. Any
+other mention of the guard (`if (!guard) qWarning() << ...;` and on) checks nothing.
 
 What counts as a class's members is read from the class definitions under the given roots (its
 bases' too, where they are there); a class that is not found falls back to the fields' trailing
@@ -27,7 +33,15 @@ IDENT = re.compile(r"[A-Za-z_]\w*")
 CLASS_HEAD = re.compile(r"\b(class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(:[^;{}()]*)?\{")
 QUALIFIED_NAME = re.compile(r"\b(\w+)::(~?\w+)\s*\(")
 GUARD_DECL = re.compile(r"\bCoGuard\s+(\w+)\s*[({=;]|\b(\w+)\s*=\s*CoGuard\s*[({]")
-TOUCH = re.compile(r"\bthis\b|\bself\s*->|\b(?:emit|Q_EMIT)\b")
+# A name for the object: `auto* w = this;`, `Page& page = *this;`, `[w = this]`.
+ALIAS_DECL = re.compile(r"(?:\b[A-Za-z_][\w:]*(?:<[^;{}()]*>)?\s*(?:const\s*)?[*&]?\s*(?:const\s+)?"
+                        r"|[\[,]\s*&?\s*)\b([A-Za-z_]\w*)\s*(?:=\s*|\{\s*|\(\s*)(?:\*\s*)?"
+                        r"this\s*[;,)}\]]")
+# What ends the way in a branch: a return or throw, or a call that throws (rethrow_exception,
+# throwFor).
+ENDS_BRANCH = re.compile(r"\b(?:co_return|return|throw)\b|\w*(?:throw|Throw)\w*\s*\(")
+# `this`, `self->`, and a signal of the object's own (not one emitted through another object).
+TOUCH = re.compile(r"\bthis\b|\bself\s*->|\b(?:emit|Q_EMIT)\b(?!\s*\w+\s*(?:->|\.))")
 ENDS_FLOW = {"co_return", "return", "throw"}
 CONDITIONS = {"if", "for", "while", "switch", "catch"}
 SPECIFIERS = re.compile(r"(?:\s*\b(?:const|noexcept|override|final|mutable|volatile)\b|\s*&&?)*\s*$")
@@ -193,6 +207,88 @@ class Source:
                 i = self.skip_space(self.pairs.get(block, block) + 1)
                 continue
             return self.past_else(i)
+
+    def branch_end(self, i):
+        """Past the statement at `i` (the branch of an if or a loop): a block, a loop or if with
+        its own branch, or a plain statement."""
+        i = self.skip_space(i)
+        if i < len(self.text) and self.text[i] == "{" and i in self.pairs:
+            return self.pairs[i] + 1
+        word = self.word_at(i)
+        if word in ("for", "while", "if", "switch"):
+            paren = self.skip_space(i + len(word))
+            if paren in self.pairs:
+                return self.branch_end(self.pairs[paren] + 1)
+        return self.statement_end(i, len(self.text)) + 1
+
+    def enclosing_paren(self, pos):
+        """The `(` whose brackets hold `pos` directly (a `for` head's too); None when a brace
+        comes first."""
+        i = pos - 1
+        while i >= 0:
+            c = self.text[i]
+            if c in ")]" and i in self.pairs:
+                i = self.pairs[i] - 1
+                continue
+            if c == "(":
+                return i
+            if c in "{}[":
+                return None
+            i -= 1
+        return None
+
+    def chain_end(self, i, stop, joins):
+        """Where the chain of `joins` (`&&` or `||`) that goes on at `i` ends: at `stop`, or
+        before an operator that binds less (`?`, `,`, `;`, or `||` in a chain of `&&`)."""
+        text = self.text
+        while i < stop:
+            c = text[i]
+            if c in "([{" and i in self.pairs:
+                i = self.pairs[i] + 1
+                continue
+            if c in "?,;" or (joins == "&&" and text.startswith("||", i)):
+                return i
+            i += 1
+        return stop
+
+    def guard_check(self, mention, end_of_name):
+        """What the guard named at `mention` checks: ("ends", None) for an `if` that ends the way
+        when the object is gone, ("branch", end) when what follows up to `end` runs only while
+        it lives (the rest of `guard && ...`, the branch of `if (guard)`), None for a mention
+        that checks nothing."""
+        text = self.text
+        paren = self.enclosing_paren(mention)
+        if paren is not None and paren in self.pairs:
+            low, high = paren + 1, self.pairs[paren]
+            keyword, _ = self.word_before(paren)
+        else:
+            low = statement_start(self, mention) or 0
+            high = self.statement_end(mention, len(text))
+            keyword = None
+        before = text[low:mention].rstrip()
+        after_at = end_of_name
+        alive = re.match(r"\s*\.\s*alive\s*\(\s*\)", text[after_at:high])
+        if alive:
+            after_at += alive.end()
+        after = text[after_at:high].lstrip()
+        if keyword == "for":  # the condition alone, between the head's semicolons
+            before = before.split(";")[-1].strip()
+            after = after.split(";")[0].strip()
+        negated = before.endswith("!") and not before.endswith("!!")
+        if negated:
+            before = before[:-1].rstrip()
+        joins, other = ("||", "&&") if negated else ("&&", "||")
+        whole = ((not before or before.endswith(joins)) and (not after or after.startswith(joins))
+                 and other not in before and other not in after)
+        if keyword in ("if", "while", "for") and whole:
+            branch_end = self.branch_end(high + 1)
+            if not negated:
+                return ("branch", branch_end)
+            if keyword == "if" and ENDS_BRANCH.search(text, high + 1, branch_end):
+                return ("ends", None)
+        if after.startswith(joins):
+            return ("branch", self.chain_end(after_at, high, joins))
+        return None
 
     def catch_blocks(self, try_brace):
         out = []
@@ -425,10 +521,14 @@ def all_paths(src, at, body):
     return paths
 
 
-def touches(src, start, end, members, fallback):
+def touches(src, start, end, members, fallback, aliases=()):
     """Places in text[start:end] where the object is touched, in order."""
     text = src.text
     found = [m.start() for m in TOUCH.finditer(text, start, end)]
+    if aliases:
+        through = re.compile(r"\b(?:" + "|".join(map(re.escape, aliases)) + r")\s*(?:->|\.)")
+        found += [m.start() for m in through.finditer(text, start, end)
+                  if not text[max(0, m.start() - 2):m.start()].endswith(("->", "."))]
     for m in IDENT.finditer(text, start, end):
         word = m.group(0)
         before = text[max(0, m.start() - 60):m.start()].rstrip()
@@ -445,15 +545,24 @@ def touches(src, start, end, members, fallback):
     return sorted(found)
 
 
-def first_unguarded(src, path, members, fallback, guards):
+def first_unguarded(src, path, members, fallback, guards, aliases=()):
     pattern = re.compile(r"\b(?:" + "|".join(map(re.escape, guards)) + r")\b") if guards else None
+    checked = []  # the text that runs only while the object lives, as (start, end)
     for start, end in path:
-        hits = touches(src, start, end, members, fallback)
-        checked = pattern.search(src.text, start, end) if pattern else None
-        if hits and (not checked or checked.start() > hits[0]):
-            return hits[0]
-        if checked:
-            return None
+        events = [(hit, None) for hit in touches(src, start, end, members, fallback, aliases)]
+        if pattern:
+            events += [(m.start(), m.end()) for m in pattern.finditer(src.text, start, end)]
+        for at, name_end in sorted(events, key=lambda e: e[0]):
+            if name_end is None:
+                if not any(low <= at < high for low, high in checked):
+                    return at
+                continue
+            check = src.guard_check(at, name_end)
+            if check is None:
+                continue
+            if check[0] == "ends":
+                return None
+            checked.append((at, check[1]))
     return None
 
 
@@ -501,8 +610,12 @@ def offences(path, text, classes):
             if not re.search(r"\bthis\b|[\[,]\s*[=&]\s*[\],]|\bself\b", head):
                 continue
         guards = {g.group(1) or g.group(2) for g in GUARD_DECL.finditer(text, outermost, at)}
+        # Names given to the object before the wait, in the coroutine or its lambda's captures.
+        named_from = captures if kind == "lambda" and captures is not None else outermost
+        aliases = {a.group(1) for a in ALIAS_DECL.finditer(text, min(named_from, outermost), at)}
+        aliases -= guards | KEYWORDS | {"self"}
         for way in all_paths(src, at, body):
-            touch = first_unguarded(src, way, members, cls not in classes, guards)
+            touch = first_unguarded(src, way, members, cls not in classes, guards, sorted(aliases))
             if touch is None:
                 continue
             line = text.count("\n", 0, touch) + 1

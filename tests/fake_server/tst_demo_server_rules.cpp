@@ -384,22 +384,22 @@ class TestDemoServerRules : public QObject {
     QCOMPARE(number(lines[1]["receivedQty"]), 0);
   }
 
-  // An unknown return is refused in one language, as the other refusals of returns are: the
-  // returns page shows the server's message as it is.
-  void unknownReturnIsSaidInOneLanguage_data() {
+  // An unknown return is refused in both languages of the client's screens, as every refusal
+  // of the server is: the returns page shows the server's message as it is.
+  void unknownReturnIsSaidInBothLanguages_data() {
     QTest::addColumn<QByteArray>("verb");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
     QTest::newRow("by number") << QByteArray("GET") << "/app/v1/rmas/by-number/RMA-NONE-002"
-                               << "退货单 RMA-NONE-002 不存在";
+                               << "退货单 RMA-NONE-002 不存在 / return RMA-NONE-002 not found";
     QTest::newRow("by id") << QByteArray("GET") << "/app/v1/rmas/987654321"
-                           << "退货单不存在";
+                           << "退货单不存在 / return not found";
     QTest::newRow("receipt") << QByteArray("POST") << "/app/v1/rmas/987654321/receive"
-                             << "退货单不存在";
+                             << "退货单不存在 / return not found";
     QTest::newRow("settlement") << QByteArray("POST") << "/app/v1/rmas/987654321:settle"
-                                << "退货单不存在";
+                                << "退货单不存在 / return not found";
   }
-  void unknownReturnIsSaidInOneLanguage() {
+  void unknownReturnIsSaidInBothLanguages() {
     QFETCH(QByteArray, verb);
     QFETCH(QString, path);
     const Answer a = call(verb, path, {{"lines", QJsonArray{}}});

@@ -1,9 +1,11 @@
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -28,10 +30,11 @@ class TestFakeWmsServer : public QObject {
   QNetworkAccessManager net;
 
   Answer call(const QByteArray& verb, const QString& pathAndQuery, const QByteArray& token = {},
-              const QJsonObject& body = {}) {
+              const QJsonObject& body = {}, const QByteArray& key = {}) {
     QNetworkRequest request(QUrl(server->baseUrl() + pathAndQuery));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token);
+    if (!key.isEmpty()) request.setRawHeader("Idempotency-Key", key);
     QNetworkReply* reply = net.sendCustomRequest(
         request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson());
     QSignalSpy done(reply, &QNetworkReply::finished);
@@ -130,6 +133,61 @@ class TestFakeWmsServer : public QObject {
     QVERIFY(!renewed.json.value("access_token").toString().isEmpty());
     // A refresh token works once.
     QCOMPARE(call("POST", "/app/v1/refresh-token", {}, refresh).status, 401);
+  }
+
+  // The demo keeps its signing secret with its data: a server started again on the same file
+  // takes the access tokens of the last run (a client opens signed in), one on another file does
+  // not. Whoever reads the secret can sign in as anyone: the file is the user's alone.
+  void keptSecretKeepsClientsSignedInAcrossRuns() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString kept = dir.filePath("demo-data/token-secret");
+    FakeWmsServer::Options options;
+    options.aesKey = kKey;
+    options.tokenSecretFile = kept;
+    server = std::make_unique<FakeWmsServer>(options);
+    const QByteArray access = signIn("picker", "picker123", "DEMO");
+    QVERIFY(!access.isEmpty());
+    QCOMPARE(QFileInfo(kept).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFileInfo(dir.filePath("demo-data")).permissions() &
+                 ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    server = std::make_unique<FakeWmsServer>(options);
+    QCOMPARE(call("GET", "/app/v1/stock-pickings", access).status, 200);
+    options.tokenSecretFile = dir.filePath("other/token-secret");
+    server = std::make_unique<FakeWmsServer>(options);
+    QCOMPARE(call("GET", "/app/v1/stock-pickings", access).status, 401);
+  }
+
+  // A repeated Idempotency-Key gets the first answer without the operation being done again,
+  // for the last keys only: the oldest is forgotten first, so a server left running does not
+  // grow with every call (the program keeps kRememberedKeys).
+  void rememberedKeysAreBounded() {
+    FakeWmsServer::Options options;
+    options.aesKey = kKey;
+    options.rememberedKeys = 3;
+    server = std::make_unique<FakeWmsServer>(options);
+    const QByteArray token = signIn("picker", "picker123", "DEMO");
+    const QJsonObject consumable = server->store().all("consumables").first().toObject();
+    const QString id = consumable["id"].toVariant().toString();
+    const auto onHand = [&] {
+      return server->store().find("consumables", id.toLongLong())->value("quantity").toString();
+    };
+    const qint64 start = onHand().toLongLong();
+    const auto stockIn = [&](const QByteArray& key) {
+      return call("POST", "/app/v1/consumables/" + id + ":adjust", token,
+                  {{"delta", "1"}, {"reason", "count"}}, key)
+          .status;
+    };
+    for (const QByteArray key : {"k1", "k2", "k3", "k4"}) QCOMPARE(stockIn(key), 200);
+    QCOMPARE(onHand().toLongLong(), start + 4);
+    QCOMPARE(stockIn("k4"), 200);  // remembered: not done again
+    QCOMPARE(stockIn("k2"), 200);
+    QCOMPARE(onHand().toLongLong(), start + 4);
+    QCOMPARE(stockIn("k1"), 200);  // the oldest, forgotten: done as a new call
+    QCOMPARE(onHand().toLongLong(), start + 5);
   }
 
   void listsFilterAndPage() {

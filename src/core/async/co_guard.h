@@ -31,8 +31,8 @@ class CoLifetime {
 //   auto reply = co_await api.fetch();
 //   if (!guard) co_return;
 //
-// scripts/lint.sh fails on a member touched after a co_await with no guard named in between
-// (tools/check_coawait_members.py).
+// scripts/lint.sh fails on a member touched after a co_await with no check of the guard in
+// between (tools/check_coawait_members.py).
 class CoGuard {
  public:
   explicit CoGuard(const QObject* owner) : object_(owner), watchesObject_(true) {}

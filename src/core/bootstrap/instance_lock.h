@@ -19,8 +19,9 @@ class InstanceLock {
  public:
   static constexpr const char* kFileName = "tarvolt_desk.lock";
 
-  // Takes the lock in `folder` (made when missing). Throws AlreadyRunningError when another
-  // running process holds it, std::runtime_error when the file cannot be written.
+  // Takes the lock in `folder` (made when missing, and kept for this OS user alone: see
+  // private_files). Throws AlreadyRunningError when another running process holds it,
+  // std::runtime_error when the folder is not the user's own or the file cannot be written.
   static std::unique_ptr<InstanceLock> acquire(const QString& folder);
 
  private:

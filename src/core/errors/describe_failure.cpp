@@ -78,15 +78,20 @@ void reportUnexpectedFailure(const std::exception_ptr& error, const QString& wha
   if (const Diagnostics* diagnostics = Diagnostics::current()) diagnostics->fatalLine(line);
 }
 
-std::optional<QString> apiFailureMessage(const std::exception_ptr& error) {
-  if (!error) return std::nullopt;
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.message();
-  } catch (...) {
-    return std::nullopt;
-  }
+QString describeCallFailure(const std::exception_ptr& error, const QString& what,
+                            const QString& fallback) {
+  return describeFailure(error, what, fallback,
+                         [&fallback](const std::exception_ptr& failure) -> std::optional<QString> {
+                           if (std::optional<QString> reason = refusalReason(failure))
+                             return reason;
+                           try {
+                             std::rethrow_exception(failure);
+                           } catch (const ApiException&) {
+                             return fallback;
+                           } catch (...) {
+                             return std::nullopt;
+                           }
+                         });
 }
 
 std::optional<QString> refusalReason(const std::exception_ptr& error) {

@@ -36,9 +36,13 @@ QString describeFailure(const std::exception_ptr& error, const QString& what,
 // `what` names the work that failed.
 void reportUnexpectedFailure(const std::exception_ptr& error, const QString& what);
 
-// The server's message of a failed call (an ApiException); nothing for any other failure. The
-// reader of callers that show the server's words and nothing else.
-std::optional<QString> apiFailureMessage(const std::exception_ptr& error);
+// What a page that shows the server's words says of a failure: the server's reason for refusing
+// a call (refusalReason). Any other failed call (no answer, a cut connection, a server fault, an
+// answer that cannot be read, an expired session) is told with `fallback`, the page's own text in
+// the UI's language: the messages the client itself gives such calls are its own English, not
+// the server's words. Anything else is unexpected, as describeFailure tells it.
+QString describeCallFailure(const std::exception_ptr& error, const QString& what,
+                            const QString& fallback);
 
 // The server's reason for refusing a call on its merits: the message of an ApiException of the
 // business category, met alone or nested under a feature failure of kind rejection (as

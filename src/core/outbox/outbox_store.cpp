@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/utilities/console.h"
+#include "core/utilities/private_files.h"
 
 namespace {
 
@@ -227,7 +228,10 @@ QString OutboxStore::open(const QDateTime& now) {
 void OutboxStore::openConnection() {
   damaged_ = false;
   readOnly_ = false;
-  QDir().mkpath(QFileInfo(path_).absolutePath());
+  const QString folder = QFileInfo(path_).absolutePath();
+  if (!private_files::makeFolder(folder))
+    throw OutboxStoreError("the queue's folder " + folder.toStdString() +
+                           " cannot be made, or is not this user's own");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     open_ = true;
@@ -237,6 +241,8 @@ void OutboxStore::openConnection() {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout_.count()));
     if (!db.open()) fail(db.lastError(), QFileInfo::exists(path_));
   }
+  // SQLite makes the file under the umask; its journal takes the file's permissions.
+  private_files::keepFile(path_);
   takeOver();
 }
 

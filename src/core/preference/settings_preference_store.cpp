@@ -1,7 +1,10 @@
 #include "core/preference/settings_preference_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "core/utilities/private_files.h"
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
@@ -55,20 +58,30 @@ void SettingsPreferenceStore::write(const QString& key, const std::optional<QStr
     settings_->setValue(key, *value);
   else
     settings_->remove(key);
-  settings_->sync();
+  // The file is made for the user alone before QSettings writes it (it keeps the permissions of
+  // the file it replaces); nothing goes to a folder or file of someone else's, which fails as a
+  // refused write.
+  const bool own = private_files::makeFolder(QFileInfo(filePath()).absolutePath()) &&
+                   private_files::keepFile(filePath());
+  if (own) settings_->sync();
+  if (!own || settings_->status() == QSettings::AccessError) {
+    // The refused value would stay pending in memory and go out with the next flush that
+    // succeeds, although the caller was told that it failed.
+    if (previous.isValid())
+      settings_->setValue(key, previous);
+    else
+      settings_->remove(key);
+    throw PreferenceStoreError(
+        QStringLiteral("preference store: cannot write %1 to %2%3")
+            .arg(key, filePath(),
+                 own ? QString()
+                     : QStringLiteral(", which cannot be made or is not this user's own"))
+            .toStdString());
+  }
   switch (settings_->status()) {
     case QSettings::NoError:
-      return;
     case QSettings::AccessError:
-      // The refused value would stay pending in memory and go out with the next flush that
-      // succeeds, although the caller was told that it failed.
-      if (previous.isValid())
-        settings_->setValue(key, previous);
-      else
-        settings_->remove(key);
-      throw PreferenceStoreError(QStringLiteral("preference store: cannot write %1 to %2")
-                                     .arg(key, filePath())
-                                     .toStdString());
+      return;
     case QSettings::FormatError:
       throw PreferenceStoreError(
           QStringLiteral("preference store: %1 is not a readable settings file")

@@ -30,6 +30,33 @@ class TestQtCameraFacility : public QObject {
     }
   }
 
+  // Each OS user's photos go in a folder in that user's own profile: one folder for all (in the
+  // shared temporary folder) belongs to whoever made it first, who can read or swap the photos of
+  // the others, whose photos then fail to save.
+  void eachUsersPhotosGoInAFolderOfTheirOwn() {
+#ifndef Q_OS_LINUX
+    QSKIP("the users' profiles are set through the XDG folders");
+#else
+    QTemporaryDir homes;
+    QVERIFY(homes.isValid());
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_CACHE_HOME")
+                                                ? std::optional(qgetenv("XDG_CACHE_HOME"))
+                                                : std::nullopt;
+    QStringList folders;
+    for (const char* user : {"picker", "checker"}) {
+      qputenv("XDG_CACHE_HOME", QFile::encodeName(homes.filePath(user)));
+      folders << QtCameraFacility::defaultPictureFolder();
+      QVERIFY2(folders.last().startsWith(homes.filePath(user) + QLatin1Char('/')),
+               qPrintable(folders.last()));
+    }
+    if (saved)
+      qputenv("XDG_CACHE_HOME", *saved);
+    else
+      qunsetenv("XDG_CACHE_HOME");
+    QVERIFY(folders.at(0) != folders.at(1));
+#endif
+  }
+
   void releasedStepFails() {
     auto steps = std::make_unique<CameraSteps>();
     auto waiting = steps->open();

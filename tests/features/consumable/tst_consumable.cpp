@@ -292,7 +292,7 @@ class TestConsumable : public QObject {
 
     awaitTask(page.loadTask());
     QVERIFY(page.showError());
-    QCOMPARE(page.errorText(), QStringLiteral("维护中"));
+    QCOMPARE(page.errorText(), S::of().loadFailed());
     QCOMPARE(page.state().items, two);
 
     awaitTask(page.loadTask());

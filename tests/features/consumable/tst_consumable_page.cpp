@@ -2,6 +2,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "core/l10n/app_localization_delegate.h"
+#include "core/transport/http/api_exception.h"
 #include "features/consumable/domain/consumable_repository.h"
 #include "l10n/s.h"
 #include "support/app/item_search.h"
@@ -14,7 +16,11 @@ class ListedConsumables : public ConsumableRepository {
  public:
   QList<ConsumableInfo> items;
   QList<qint64> deltas;
-  QCoro::Task<QList<ConsumableInfo>> list() override { co_return items; }
+  std::optional<ApiException> failure;
+  QCoro::Task<QList<ConsumableInfo>> list() override {
+    if (failure) throw *failure;
+    co_return items;
+  }
   QCoro::Task<void> adjust(qint64, qint64 delta, QString, std::optional<QString>) override {
     deltas << delta;
     co_return;
@@ -112,6 +118,38 @@ class TestConsumablePage : public QObject {
     QTRY_VERIFY(itemNamed(root, "consumableList", true));
     QTRY_COMPARE(itemNamed(root, "consumableList", true)->property("count").toInt(), 1);
     QVERIFY(!itemNamed(root, "consumableEmpty", true));
+    QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
+  }
+
+  // A read that failed on its way (the connection cut, a bad gateway) is told in the UI's
+  // language: the client's own words for it are English, and only a refusal's reason is the
+  // server's to give.
+  void failedReadIsToldInTheUiLanguage_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<int>("category");
+    QTest::newRow("connection closed")
+        << 0 << "Connection closed" << int(ApiExceptionCategory::network);
+    QTest::newRow("bad gateway") << 502 << "HTTP 502 Bad Gateway"
+                                 << int(ApiExceptionCategory::server);
+  }
+  void failedReadIsToldInTheUiLanguage() {
+    QFETCH(int, status);
+    QFETCH(QString, english);
+    QFETCH(int, category);
+    AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+    ScopedTestRegistry registry;
+    auto owned = std::make_unique<ListedConsumables>();
+    owned->failure = ApiException(status ? std::optional<int>(status) : std::nullopt, english,
+                                  ApiExceptionCategory(category));
+    registry->registerSingleton<ConsumableRepository>(std::move(owned));
+    RoutePageWindow page(QStringLiteral("consumable"), 480);
+    QVERIFY(page.window());
+    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QQuickItem* error = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((error = itemNamed(page.root(), "consumableError", true)), 30000);
+    QVERIFY(!error->childItems().isEmpty());
+    QCOMPARE(error->childItems().first()->property("text").toString(), QStringLiteral("加载失败"));
     QVERIFY2(page.warnings.isEmpty(), qPrintable(page.warnings.join('\n')));
   }
 };

@@ -202,19 +202,29 @@ class TestLoadingCreateController : public QObject {
     QCOMPARE(rig.snackBars.text(), S::of().loadingNeedPickings());
   }
 
-  // A failed creation says why and keeps everything for another try.
+  // A failed creation says why (the server's reason, never the client's own English of a call
+  // that failed on the way) and keeps everything for another try.
+  void failedCreationKeepsTheInput_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << true << S::of().loadingCreateFailed() + ": 车辆已满";
+    QTest::newRow("empty answer") << false << S::of().loadingCreateFailed();
+  }
   void failedCreationKeepsTheInput() {
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    const ApiException failure =
+        refused ? ApiException(400, "车辆已满", ApiExceptionCategory::business)
+                : ApiException(std::nullopt, "create loading list returned empty",
+                               ApiExceptionCategory::unknown);
     Rig rig;
     LoadingCreateController page(rig.parts());
     rig.follow(page);
     QSignalSpy created(&page, &LoadingCreateController::created);
     awaitTask(page.basket()->scanTask("OUT-A"));
-    rig.repository.failures.emplace("create",
-                                    ApiException(std::nullopt, "create loading list returned empty",
-                                                 ApiExceptionCategory::unknown));
+    rig.repository.failures.emplace("create", failure);
     awaitTask(page.submitTask({}));
-    QCOMPARE(rig.snackBars.text(),
-             S::of().loadingCreateFailed() + ": create loading list returned empty");
+    QCOMPARE(rig.snackBars.text(), text);
     QCOMPARE(created.size(), 0);
     QCOMPARE(page.basket()->count(), 1);
     QVERIFY(!page.busy());

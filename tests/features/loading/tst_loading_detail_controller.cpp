@@ -275,7 +275,7 @@ class TestLoadingDetailController : public QObject {
     rig.ui.confirmAnswers = {true};
     awaitTask(rig.page->markLoadedTask());
     QCOMPARE(rig.page->body(), PagePhase::Failure);
-    QCOMPARE(rig.page->errorText(), QStringLiteral("down"));
+    QCOMPARE(rig.page->errorText(), S::of().loadingUnknown());
     QCOMPARE(rig.offered(), QString());
     rig.page->retry();
     QTRY_COMPARE(rig.page->body(), PagePhase::Ready);

@@ -198,7 +198,9 @@ class TestOutboundDemo : public QObject {
     QCOMPARE(dropped.size(), 1);
     const auto notice = dropped[0][0].value<OutboxDropNotice>();
     QCOMPARE(notice.number, draft.pickingNumber);
-    QCOMPARE(notice.reason, QStringLiteral("OUT-20261214-001 is draft: cannot pick"));
+    QCOMPARE(notice.reason,
+             QStringLiteral("出库单 OUT-20261214-001 当前状态为 DRAFT，不能执行此操作 / "
+                            "OUT-20261214-001 is draft: cannot pick"));
     const QString warning = outboxDropWarning(notice);
     QVERIFY2(warning.contains(draft.pickingNumber), qPrintable(warning));
     QVERIFY2(warning.contains(notice.reason), qPrintable(warning));

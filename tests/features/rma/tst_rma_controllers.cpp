@@ -71,7 +71,7 @@ class TestRmaControllers : public QObject {
     f.repository.failNext("list", "down", ApiExceptionCategory::server);
     awaitTask(f.controller.loadTask());
     QCOMPARE(f.controller.body(), PagePhase::Failure);
-    QCOMPARE(f.said.lines, QStringList{kError + "down"});
+    QCOMPARE(f.said.lines, QStringList{kError + S::of().rmaUnknown()});
     QVERIFY(f.timer->isActive());
     QCOMPARE(f.timer->interval(), std::chrono::milliseconds(2000));
     QCOMPARE(f.controller.retryText(), QString("Retrying automatically in 2 s"));
@@ -166,7 +166,7 @@ class TestRmaControllers : public QObject {
     f.controller.setReceiveQty(0, "2");
     f.repository.failNext("receive", "timeout", ApiExceptionCategory::network);
     awaitTask(f.controller.receiveTask());
-    QCOMPARE(f.said.lines, QStringList{kError + "timeout"});
+    QCOMPARE(f.said.lines, QStringList{kError + S::of().rmaUnknown()});
     QCOMPARE(f.controller.lines()->rows().at(0).receiveQty, QString("2"));
     f.controller.setReceiveQty(0, "3");
     f.repository.failNext("receive", "timeout", ApiExceptionCategory::network);
@@ -205,7 +205,7 @@ class TestRmaControllers : public QObject {
     awaitTask(f.controller.receiveTask());
     QCOMPARE(f.said.lines, QStringList{kSuccess + "Return received"});
     QCOMPARE(f.controller.body(), PagePhase::Failure);
-    QCOMPARE(f.controller.failureText(), QString("gateway timeout"));
+    QCOMPARE(f.controller.failureText(), S::of().rmaUnknown());
     f.controller.retry();
     QTRY_COMPARE(f.controller.body(), PagePhase::Ready);
     QCOMPARE(f.controller.lines()->rows().at(0).receiveQty, QString());

@@ -3,6 +3,7 @@
 
 #include "fake_rma_repository.h"
 #include "features/rma/presentation/rma_cubit.h"
+#include "l10n/s.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -45,8 +46,9 @@ class TestRmaCubit : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  // Every failure becomes a state with the text the user is shown: the server's message, or
-  // the error's own text (a reply that could not be read, say). A detail whose locations cannot
+  // Every failure becomes a state with the text the user is shown: the server's reason for
+  // refusing, or the page's own text (a reply that could not be read, say, whose error text is
+  // the client's English). A detail whose locations cannot
   // be listed is a failure, not a detail without locations. (Loading is the first state, so it
   // is not announced again.)
   void failuresBecomeStates_data() {
@@ -57,8 +59,9 @@ class TestRmaCubit : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("list refused") << "load"
                                   << "list" << true << QStringList{"failure"} << "refused";
-    QTest::newRow("list unreadable") << "load"
-                                     << "list" << false << QStringList{"failure"} << "bad reply";
+    QTest::newRow("list unreadable")
+        << "load"
+        << "list" << false << QStringList{"failure"} << S::of().rmaUnknown();
     QTest::newRow("return fetched, locations fail")
         << "open"
         << "locations" << true << QStringList{"failure"} << "refused";

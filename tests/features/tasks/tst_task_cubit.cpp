@@ -4,6 +4,7 @@
 
 #include "core/transport/http/api_exception.h"
 #include "features/tasks/presentation/task_cubit.h"
+#include "l10n/s.h"
 #include "support/session/await_task.h"
 #include "support/tasks/fake_task_repository.h"
 
@@ -74,18 +75,23 @@ class TestTaskCubit : public QObject {
   }
 
   // A failed load replaces the list with the failure's text; a refused step keeps the list. Both
-  // raise the text once for the toast: the server's message, or the error's own text.
+  // raise the text once for the toast: the server's reason for refusing, or the page's own text
+  // (the words of a server fault or of the client itself are no refusal).
   void failuresShowTheirText_data() {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<std::exception_ptr>("error");
     QTest::addColumn<QString>("text");
+    const auto refused = std::make_exception_ptr(
+        ApiException(409, QStringLiteral("任务已被领取"), ApiExceptionCategory::business));
     const auto server = std::make_exception_ptr(
-        ApiException(500, QStringLiteral("库存服务不可用"), ApiExceptionCategory::server));
+        ApiException(502, QStringLiteral("HTTP 502 Bad Gateway"), ApiExceptionCategory::server));
     const auto other = std::make_exception_ptr(std::runtime_error("bad reply"));
-    QTest::newRow("load, server") << "list" << server << "库存服务不可用";
-    QTest::newRow("load, other") << "list" << other << "bad reply";
-    QTest::newRow("claim, server") << "assign" << server << "库存服务不可用";
-    QTest::newRow("claim, other") << "assign" << other << "bad reply";
+    QTest::newRow("load, refused") << "list" << refused << "任务已被领取";
+    QTest::newRow("load, server") << "list" << server << S::of().tasksUnknown();
+    QTest::newRow("load, other") << "list" << other << S::of().tasksUnknown();
+    QTest::newRow("claim, refused") << "assign" << refused << "任务已被领取";
+    QTest::newRow("claim, server") << "assign" << server << S::of().tasksUnknown();
+    QTest::newRow("claim, other") << "assign" << other << S::of().tasksUnknown();
   }
   void failuresShowTheirText() {
     QFETCH(QString, failing);

@@ -3,7 +3,7 @@
 
 #include "support/fake_server/fake_wms_server.h"
 
-QString amountRefusal(const QJsonValue& value, const QString& field) {
+FakeSaid amountRefusal(const QJsonValue& value, const QString& field) {
   // Read as the wire has it: decimal text (also past 64 bits) or a number.
   bool beyond = false;
   if (value.isString()) {
@@ -17,7 +17,6 @@ QString amountRefusal(const QJsonValue& value, const QString& field) {
     beyond = std::abs(value.toDouble()) > double(kServerAmountLimit);
   }
   if (!beyond) return {};
-  return QStringLiteral("%1 超出范围（最多 %2）/ %1 out of range (at most %2)")
-      .arg(field)
-      .arg(kServerAmountLimit);
+  return {QStringLiteral("%1 超出范围（最多 %2）").arg(field).arg(kServerAmountLimit),
+          QStringLiteral("%1 out of range (at most %2)").arg(field).arg(kServerAmountLimit)};
 }

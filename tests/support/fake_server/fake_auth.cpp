@@ -2,9 +2,13 @@
 
 #include <openssl/evp.h>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <stdexcept>
 
 namespace {
 
@@ -37,11 +41,11 @@ std::optional<QByteArray> aes128cbc(bool encrypt, const QByteArray& key, const Q
   return out;
 }
 
-FakeAuth::Outcome refused(int status, const char* reason, const QString& message) {
+FakeAuth::Outcome refused(int status, const char* reason, const FakeSaid& said) {
   FakeAuth::Outcome o;
   o.status = status;
   o.reason = QString::fromLatin1(reason);
-  o.message = message;
+  o.message = said;
   return o;
 }
 
@@ -50,6 +54,39 @@ FakeAuth::Outcome refused(int status, const char* reason, const QString& message
 FakeAuth::FakeAuth(QByteArray aesKey, QByteArray tokenSecret)
     : aesKey_(std::move(aesKey)),
       secret_(tokenSecret.isEmpty() ? randomBytes(32) : std::move(tokenSecret)) {}
+
+QByteArray FakeAuth::keptSecret(const QString& file) {
+  const auto read = [&file]() -> QByteArray {
+    QFile kept(file);
+    if (!kept.open(QIODevice::ReadOnly)) return {};
+    return kept.readAll().trimmed();
+  };
+  if (QFileInfo::exists(file)) {
+    const QByteArray secret = read();
+    if (secret.isEmpty())
+      throw std::runtime_error("the token secret in " + file.toStdString() +
+                               " cannot be read or is empty (remove it to make a new one)");
+    return secret;
+  }
+  // Whoever reads it can sign in as anyone: it is the user's alone.
+  const QString folder = QFileInfo(file).absolutePath();
+  constexpr QFile::Permissions kOwner = QFile::ReadOwner | QFile::WriteOwner;
+  if (!QFileInfo(folder).isDir() && (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
+                                     !QDir().mkdir(folder, kOwner | QFile::ExeOwner)))
+    throw std::runtime_error("cannot make the folder " + folder.toStdString());
+  const QByteArray secret = randomBytes(32).toHex();
+  QFile made(file);
+  if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwner)) {
+    // Another server made it in the meantime.
+    if (const QByteArray theirs = read(); !theirs.isEmpty()) return theirs;
+    throw std::runtime_error("cannot write the token secret to " + file.toStdString() + ": " +
+                             made.errorString().toStdString());
+  }
+  if (made.write(secret + '\n') < 0 || !made.flush())
+    throw std::runtime_error("cannot write the token secret to " + file.toStdString() + ": " +
+                             made.errorString().toStdString());
+  return secret;
+}
 
 QString FakeAuth::encryptPassword(const QByteArray& key, const QString& password) {
   const auto cipher = aes128cbc(true, key, password.toUtf8());
@@ -92,18 +129,23 @@ QJsonObject FakeAuth::issue(qint64 userId) {
 
 FakeAuth::Outcome FakeAuth::login(const QJsonObject& body) {
   if (body.value(QStringLiteral("grant_type")).toString() != QLatin1String("password")) {
-    return refused(400, "INVALID_GRANT", QStringLiteral("unsupported grant type"));
+    return refused(400, "INVALID_GRANT",
+                   {QStringLiteral("不支持的授权方式"), QStringLiteral("unsupported grant type")});
   }
   const QString username = body.value(QStringLiteral("username")).toString();
   const QString tenant = body.value(QStringLiteral("tenant_code")).toString();
   const auto password = decryptPassword(aesKey_, body.value(QStringLiteral("password")).toString());
   bool tenantKnown = tenant.isEmpty();
   for (const User& u : users_) tenantKnown = tenantKnown || u.tenantCode == tenant;
-  if (!tenantKnown) return refused(400, "TENANT_NOT_FOUND", QStringLiteral("tenant not found"));
+  if (!tenantKnown)
+    return refused(400, "TENANT_NOT_FOUND",
+                   {QStringLiteral("租户不存在"), QStringLiteral("tenant not found")});
   auto it = users_.constFind(username);
   if (it == users_.constEnd() || !password || *password != it->password ||
       it->tenantCode != tenant) {
-    return refused(400, "INVALID_CREDENTIALS", QStringLiteral("wrong user name or password"));
+    return refused(
+        400, "INVALID_CREDENTIALS",
+        {QStringLiteral("用户名或密码错误"), QStringLiteral("wrong user name or password")});
   }
   Outcome ok;
   ok.reply = issue(it->id);
@@ -115,7 +157,8 @@ FakeAuth::Outcome FakeAuth::refresh(const QJsonObject& body) {
   auto it = refreshTokens_.constFind(token);
   if (body.value(QStringLiteral("grant_type")).toString() != QLatin1String("refresh_token") ||
       it == refreshTokens_.constEnd() || it->second < QDateTime::currentSecsSinceEpoch()) {
-    return refused(401, "UNAUTHORIZED", QStringLiteral("refresh token is not valid"));
+    return refused(401, "UNAUTHORIZED",
+                   {QStringLiteral("刷新令牌无效"), QStringLiteral("refresh token is not valid")});
   }
   const qint64 user = it->first;
   refreshTokens_.remove(token);  // each refresh token works once

@@ -6,10 +6,12 @@
 #include <QString>
 #include <optional>
 
+#include "support/fake_server/fake_http.h"
+
 // Sign-in for the demo server: decrypts the password the way the client encrypts it
 // (AES-128-CBC, PKCS#7, key and IV both the configured 16-byte key, Base64 text), checks the
 // user and issues HS256-signed access tokens carrying "uid" and "exp", plus opaque refresh
-// tokens. The signing secret is made fresh for every run.
+// tokens. The signing secret is given, kept in a file (keptSecret), or made fresh for the run.
 class FakeAuth {
  public:
   struct User {
@@ -28,7 +30,7 @@ class FakeAuth {
   struct Outcome {
     int status = 200;
     QString reason;
-    QString message;
+    FakeSaid message;
     QJsonObject reply;  // the token reply on success
   };
   Outcome login(const QJsonObject& body);
@@ -40,6 +42,11 @@ class FakeAuth {
 
   // The user id of a valid "Bearer <token>" header, or absent (missing, forged, expired).
   std::optional<qint64> userOf(const QByteArray& authorization) const;
+
+  // The signing secret kept in `file`: read when it is there, else made at random and written
+  // there (0600, its folder made 0700) for the next run. Throws std::runtime_error when it can be
+  // neither read nor written.
+  static QByteArray keptSecret(const QString& file);
 
   // Encrypts like the client does; for tests.
   static QString encryptPassword(const QByteArray& key, const QString& password);

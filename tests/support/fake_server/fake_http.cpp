@@ -19,15 +19,19 @@ FakeResponse FakeResponse::json(const QJsonObject& object, int status) {
   return r;
 }
 
-FakeResponse FakeResponse::error(int status, const QString& reason, const QString& message) {
-  return json({{"code", status}, {"reason", reason}, {"message", message}}, status);
+FakeResponse FakeResponse::error(int status, const QString& reason, const FakeSaid& message) {
+  return json({{"code", status}, {"reason", reason}, {"message", message.text()}}, status);
 }
 
-FakeResponse FakeResponse::notFound(const QString& what) {
-  return error(404, QStringLiteral("NOT_FOUND"), what + QStringLiteral(" not found"));
+FakeResponse FakeResponse::notFound(const FakeSaid& what) {
+  // "退货单不存在", "到货通知单 ASN-1 不存在".
+  const bool spaced = !what.zh.isEmpty() && what.zh.back().unicode() < 0x80;
+  return error(404, QStringLiteral("NOT_FOUND"),
+               {what.zh + (spaced ? QStringLiteral(" 不存在") : QStringLiteral("不存在")),
+                what.en + QStringLiteral(" not found")});
 }
 
-FakeResponse FakeResponse::badRequest(const QString& message) {
+FakeResponse FakeResponse::badRequest(const FakeSaid& message) {
   return error(400, QStringLiteral("BAD_REQUEST"), message);
 }
 

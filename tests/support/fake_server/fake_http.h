@@ -22,6 +22,19 @@ struct FakeRequest {
   std::optional<QJsonObject> jsonBody() const;
 };
 
+// What the server says to a person (a refusal's message): in both languages of the client's
+// screens at once, "中文 / English", since the client shows a refusal's words as they are. Every
+// refusal is made of one, so none is said in one language alone.
+struct FakeSaid {
+  FakeSaid() = default;
+  FakeSaid(QString chinese, QString english) : zh(std::move(chinese)), en(std::move(english)) {}
+  QString zh;
+  QString en;
+  // Something was said.
+  explicit operator bool() const { return !zh.isEmpty() || !en.isEmpty(); }
+  QString text() const { return zh + QStringLiteral(" / ") + en; }
+};
+
 // What a route answers.
 struct FakeResponse {
   int status = 200;
@@ -31,9 +44,10 @@ struct FakeResponse {
 
   static FakeResponse json(const QJsonObject& object, int status = 200);
   // The server's error body: {"code", "reason", "message"}.
-  static FakeResponse error(int status, const QString& reason, const QString& message);
-  static FakeResponse notFound(const QString& what);
-  static FakeResponse badRequest(const QString& message);
+  static FakeResponse error(int status, const QString& reason, const FakeSaid& message);
+  // "<what>不存在 / <what> not found".
+  static FakeResponse notFound(const FakeSaid& what);
+  static FakeResponse badRequest(const FakeSaid& message);
 };
 
 // The context a route handler works with.

@@ -125,11 +125,12 @@ QJsonObject FakeStore::insert(const QString& collection, QJsonObject record, boo
 }
 
 std::optional<QJsonArray> FakeStore::filtered(const QJsonArray& records, const QString& queryText,
-                                              QString* error) const {
+                                              FakeSaid* error) const {
   if (queryText.trimmed().isEmpty()) return records;
   const QJsonDocument doc = QJsonDocument::fromJson(queryText.toUtf8());
   if (!doc.isObject()) {
-    *error = QStringLiteral("query must be a JSON object");
+    *error = {QStringLiteral("查询条件必须是 JSON 对象"),
+              QStringLiteral("query must be a JSON object")};
     return std::nullopt;
   }
   const QJsonObject conditions = doc.object();
@@ -160,7 +161,7 @@ QJsonObject FakeStore::page(const QJsonArray& records, const QUrlQuery& query) {
 }
 
 std::optional<QJsonObject> FakeStore::listPage(const QString& collection, const QUrlQuery& query,
-                                               QString* error) const {
+                                               FakeSaid* error) const {
   QJsonArray newestFirst;
   const QList<QJsonObject>& list = collections_.value(collection);
   for (auto it = list.rbegin(); it != list.rend(); ++it) newestFirst.append(*it);

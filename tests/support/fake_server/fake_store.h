@@ -8,6 +8,8 @@
 #include <QUrlQuery>
 #include <optional>
 
+#include "support/fake_server/fake_http.h"
+
 // The demo server's in-memory data: named collections of JSON records with int64 "id"s (sent as
 // decimal text, as the real server does). Nothing is persisted between runs.
 class FakeStore {
@@ -36,9 +38,9 @@ class FakeStore {
   // __lt, __lte); a plain key compares text forms. Newest records first.
   // Gives absent with `error` set when the query text is not a JSON object.
   std::optional<QJsonObject> listPage(const QString& collection, const QUrlQuery& query,
-                                      QString* error) const;
+                                      FakeSaid* error) const;
   std::optional<QJsonArray> filtered(const QJsonArray& records, const QString& queryText,
-                                     QString* error) const;
+                                     FakeSaid* error) const;
   static QJsonObject page(const QJsonArray& records, const QUrlQuery& query);
 
   static qint64 idOf(const QJsonObject& record);

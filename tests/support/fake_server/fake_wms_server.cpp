@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -39,7 +40,11 @@ QJsonObject FakeWmsServer::builtInSampleData() {
 }
 
 FakeWmsServer::FakeWmsServer(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), auth_(options_.aesKey, options_.tokenSecret) {
+    : QObject(parent),
+      options_(std::move(options)),
+      auth_(options_.aesKey, options_.tokenSecret.isEmpty() && !options_.tokenSecretFile.isEmpty()
+                                 ? FakeAuth::keptSecret(options_.tokenSecretFile)
+                                 : options_.tokenSecret) {
   Q_INIT_RESOURCE(fake_server);
   const QJsonObject data = options_.sampleDataFile.isEmpty()
                                ? builtInSampleData()
@@ -174,8 +179,9 @@ LoopbackReply FakeWmsServer::handle(const LoopbackRequest& raw) {
     if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     switch (fault.kind) {
       case Fault::Kind::status:
-        return toReply(FakeResponse::error(fault.status, QStringLiteral("SCRIPTED_FAULT"),
-                                           QStringLiteral("scripted fault")))
+        return toReply(FakeResponse::error(
+                           fault.status, QStringLiteral("SCRIPTED_FAULT"),
+                           {QStringLiteral("预设故障"), QStringLiteral("scripted fault")}))
             .withDelay(fault.delayMs);
       case Fault::Kind::drop:
         return LoopbackReply::drop();
@@ -198,21 +204,24 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
   const FakeRouter::Match match = router_.match(request.method, encodedPath);
   if (!match.handler) {
     return match.pathKnown ? FakeResponse::error(405, QStringLiteral("METHOD_NOT_ALLOWED"),
-                                                 QStringLiteral("method not allowed"))
-                           : FakeResponse::notFound(QStringLiteral("route ") + request.path);
+                                                 {QStringLiteral("不支持的请求方法"),
+                                                  QStringLiteral("method not allowed")})
+                           : FakeResponse::notFound({QStringLiteral("接口 ") + request.path,
+                                                     QStringLiteral("route ") + request.path});
   }
   FakeCall call{request, match.params, 0};
   if (!match.isPublic) {
     const auto user = auth_.userOf(request.authorization);
     if (!user) {
       return FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"),
-                                 QStringLiteral("sign in again"));
+                                 {QStringLiteral("请重新登录"), QStringLiteral("sign in again")});
     }
     call.userId = *user;
   }
   if ((request.method == QLatin1String("POST") || request.method == QLatin1String("PUT")) &&
       !request.jsonBody()) {
-    return FakeResponse::badRequest(QStringLiteral("body is not a JSON object"));
+    return FakeResponse::badRequest(
+        {QStringLiteral("请求内容不是 JSON 对象"), QStringLiteral("body is not a JSON object")});
   }
   if (request.idempotencyKey.isEmpty()) return (*match.handler)(call);
   // A repeated key gets the first answer and the operation is not done again. Keys are the
@@ -227,7 +236,7 @@ FakeResponse FakeWmsServer::dispatch(const FakeRequest& request, const QString& 
   if (!response.eventStream && response.status < 500) {
     firstAnswers_.insert(repeat, response);
     keyOrder_.push_back(repeat);
-    if (keyOrder_.size() > std::size_t(kRememberedKeys)) {
+    if (keyOrder_.size() > std::size_t(std::max(options_.rememberedKeys, 0))) {
       firstAnswers_.remove(keyOrder_.front());
       keyOrder_.pop_front();
     }

@@ -28,6 +28,10 @@ struct LoopbackReply;
 class FakeWmsServer : public QObject {
   Q_OBJECT
  public:
+  // How many Idempotency-Keys are answered again from memory; the oldest is forgotten first. A
+  // client repeats a key when an answer was lost, at its next attempts: far fewer calls back.
+  static constexpr int kRememberedKeys = 10000;
+
   struct Options {
     QByteArray aesKey;  // the client's AES_KEY
     quint16 port = 0;   // 0: any free port
@@ -36,18 +40,18 @@ class FakeWmsServer : public QObject {
     qint64 accessLifetimeSeconds = 3600;
     int keepAliveMs = 15000;
     // Signs the access tokens; a server started again with the same one keeps its clients
-    // signed in. Empty: a fresh one for every run.
+    // signed in. Empty: the one kept in tokenSecretFile, else a fresh one for every run.
     QByteArray tokenSecret;
+    // Where the demo keeps its secret between runs (FakeAuth::keptSecret).
+    QString tokenSecretFile;
     // Each call that is not a GET is written to the standard output with its Idempotency-Key.
     bool logCalls = false;
+    // How many keys are remembered (a test sees the oldest go without sending thousands).
+    int rememberedKeys = kRememberedKeys;
     // Counts the calls and keeps their log (callCount, callLog) for a test to read. The program
     // keeps neither: it runs for as long as it is left running.
     bool watchCalls = true;
   };
-
-  // How many Idempotency-Keys are answered again from memory; the oldest is forgotten first. A
-  // client repeats a key when an answer was lost, at its next attempts: far fewer calls back.
-  static constexpr int kRememberedKeys = 10000;
 
   explicit FakeWmsServer(Options options, QObject* parent = nullptr);
   ~FakeWmsServer() override;
@@ -151,15 +155,15 @@ void installWorkbenchRoutes(FakeWmsServer& server);
 void applyValidatedStockMoves(FakeStore& store, const QJsonObject& picking);
 // Why a stocktake or transfer would take some stock below zero, as the server says it; empty when
 // it would not.
-QString stockShortfall(const FakeStore& store, const QJsonObject& picking);
+FakeSaid stockShortfall(const FakeStore& store, const QJsonObject& picking);
 // The largest amount a quantity, count, difference or weight of a request may have: the server
 // keeps them in nine digits.
 inline constexpr qint64 kServerAmountLimit = 999'999'999;
 // Why the request's `field` holding `value` is refused as beyond kServerAmountLimit (or no whole
-// number at all), as the server says it; empty when it is within (or absent).
-QString amountRefusal(const QJsonValue& value, const QString& field);
+// number at all), as the server says it; nothing when it is within (or absent).
+FakeSaid amountRefusal(const QJsonValue& value, const QString& field);
 // Why goods of warehouse `warehouseCode` may not be put to `locationId` (a putaway, a restocked
 // return), as the server says it: no location given, none of that id, a deleted one or one of
 // another warehouse. Empty when they may go there.
-QString locationRefusal(const FakeStore& store, std::optional<qint64> locationId,
-                        const QString& warehouseCode);
+FakeSaid locationRefusal(const FakeStore& store, std::optional<qint64> locationId,
+                         const QString& warehouseCode);

@@ -64,9 +64,15 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption tokenSecret(
       "token-secret", "sign access tokens with this text, so a restart keeps clients signed in",
       "text");
+  const QCommandLineOption tokenSecretFile(
+      "token-secret-file",
+      "sign access tokens with the secret kept in this file (made once when missing, readable by"
+      " this user alone), so a restart keeps clients signed in",
+      "file");
   const QCommandLineOption logCalls("log-calls",
                                     "write each call that is not a GET with its Idempotency-Key");
-  cli.addOptions({env, port, data, ttl, notify, failAction, tokenSecret, logCalls});
+  cli.addOptions(
+      {env, port, data, ttl, notify, failAction, tokenSecret, tokenSecretFile, logCalls});
   cli.process(app);
 
   const auto values = readEnv(cli.value(env));
@@ -84,6 +90,7 @@ int main(int argc, char* argv[]) {
   options.sampleDataFile = cli.value(data);
   options.accessLifetimeSeconds = cli.value(ttl).toLongLong();
   options.tokenSecret = cli.value(tokenSecret).toUtf8();
+  options.tokenSecretFile = cli.value(tokenSecretFile);
   options.logCalls = cli.isSet(logCalls);
   options.watchCalls = false;
   try {

@@ -99,11 +99,13 @@ FakeResponse decide(FakeWmsServer& server, FakeCall& c, Decision decision) {
   bool ok = false;
   const qint64 id = body.value(QStringLiteral("id")).toString().toLongLong(&ok);
   const auto found = ok ? store.find(kApprovals, id) : std::nullopt;
-  if (!found) return FakeResponse::notFound(QStringLiteral("approval request"));
+  if (!found)
+    return FakeResponse::notFound({QStringLiteral("审批单"), QStringLiteral("approval request")});
   QJsonObject r = *found;
   if (r.value(QStringLiteral("status")).toString() != QLatin1String("PENDING")) {
     return FakeResponse::error(400, QStringLiteral("INVALID_STATE"),
-                               QStringLiteral("approval request %1 is not pending").arg(id));
+                               {QStringLiteral("审批单 %1 不是待审批状态").arg(id),
+                                QStringLiteral("approval request %1 is not pending").arg(id)});
   }
   const int step = r.value(QStringLiteral("currentStep")).toInt(1);
   const int steps = r.value(QStringLiteral("totalSteps")).toInt(1);
@@ -146,7 +148,7 @@ void installApprovalRoutes(FakeWmsServer& server) {
     return FakeResponse::json({{"items", items}});
   });
   r.add("GET", "/app/v1/approvals", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kApprovals, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });

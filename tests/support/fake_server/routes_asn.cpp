@@ -175,7 +175,7 @@ QJsonArray extraLocations() {
           location("0", "VIRTUAL-TRANSIT", "12", "WH-SZ"), retired};
 }
 
-FakeResponse refused(const QString& message) {
+FakeResponse refused(const FakeSaid& message) {
   return FakeResponse::error(409, QStringLiteral("ASN_CONFLICT"), message);
 }
 
@@ -261,7 +261,7 @@ void installAsnRoutes(FakeWmsServer& server) {
     store.load({{kLocations, extraLocations()}});
 
   r.add("GET", "/app/v1/asns", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kAsns, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
@@ -269,12 +269,15 @@ void installAsnRoutes(FakeWmsServer& server) {
   r.add("GET", "/app/v1/asns/{id}", [&store](FakeCall& c) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kAsns, *id) : std::nullopt;
-    return found ? FakeResponse::json(*found) : FakeResponse::notFound(QStringLiteral("asn"));
+    return found ? FakeResponse::json(*found)
+                 : FakeResponse::notFound({QStringLiteral("到货通知单"), QStringLiteral("asn")});
   });
 
   r.add("GET", "/app/v1/asns/by-number/{number}", [&store](FakeCall& c) {
     const auto found = store.findBy(kAsns, QStringLiteral("asnNumber"), c.param("number"));
-    return found ? FakeResponse::json(*found) : FakeResponse::notFound(c.param("number"));
+    return found ? FakeResponse::json(*found)
+                 : FakeResponse::notFound({QStringLiteral("到货通知单 ") + c.param("number"),
+                                           QStringLiteral("notice ") + c.param("number")});
   });
 
   // Receives onto announced or receiving notices; a quantity beyond what is still expected is
@@ -283,24 +286,32 @@ void installAsnRoutes(FakeWmsServer& server) {
   // matched with the inbound picking the receipt creates.
   r.add("POST", "/app/v1/asns/{asnId}/receive", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
-    if (!found) return FakeResponse::notFound(QStringLiteral("asn"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("到货通知单"), QStringLiteral("asn")});
     const QString status = found->value(QStringLiteral("status")).toString();
     if (status != QLatin1String("ASN_ANNOUNCED") && status != QLatin1String("ASN_RECEIVING"))
-      return refused(QStringLiteral("到货通知单状态为 %1，不能收货").arg(status));
+      return refused({QStringLiteral("到货通知单状态为 %1，不能收货").arg(status),
+                      QStringLiteral("a notice that is %1 cannot be received").arg(status)});
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     const QJsonArray received = bodyLines(c);
-    if (received.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no lines"));
+    if (received.isEmpty())
+      return FakeResponse::badRequest({QStringLiteral("没有明细"), QStringLiteral("no lines")});
     QHash<qint64, QcTally> tallies;
     for (const QJsonValue& value : received) {
       const QJsonObject entry = value.toObject();
       const int at = indexOfLine(lines, entry.value(QStringLiteral("asnLineId")));
-      if (at < 0) return FakeResponse::badRequest(QStringLiteral("unknown line"));
+      if (at < 0)
+        return FakeResponse::badRequest(
+            {QStringLiteral("明细不存在"), QStringLiteral("unknown line")});
       QJsonObject line = lines[at].toObject();
       const qint64 quantity = qty(entry, "quantity");
-      if (quantity < 1) return FakeResponse::badRequest(QStringLiteral("quantity below 1"));
+      if (quantity < 1)
+        return FakeResponse::badRequest(
+            {QStringLiteral("数量至少为 1"), QStringLiteral("quantity below 1")});
       if (qty(line, "receivedQty") + quantity > qty(line, "expectedQty"))
-        return refused(QStringLiteral("超收 / over-receipt: %1")
-                           .arg(line.value(QStringLiteral("skuCode")).toString()));
+        return refused(
+            {QStringLiteral("超收"), QStringLiteral("over-receipt: %1")
+                                         .arg(line.value(QStringLiteral("skuCode")).toString())});
       const qint64 lineId = FakeStore::idOf(line);
       QcTally tally = tallies.value(lineId, tallyOf(store, line));
       const QString verdict = entry.value(QStringLiteral("qcStatus")).toString();
@@ -311,7 +322,8 @@ void installAsnRoutes(FakeWmsServer& server) {
       else if (verdict == QLatin1String("QC_PENDING"))
         tally.pending += quantity;
       else
-        return FakeResponse::badRequest(QStringLiteral("unknown qcStatus ") + verdict);
+        return FakeResponse::badRequest({QStringLiteral("未知的质检结果 ") + verdict,
+                                         QStringLiteral("unknown qcStatus ") + verdict});
       tallies.insert(lineId, tally);
       line.insert(QStringLiteral("receivedQty"), text(qty(line, "receivedQty") + quantity));
       line.insert(QStringLiteral("qcStatus"), qcStatusOf(tally, qty(line, "putawayQty")));
@@ -351,31 +363,39 @@ void installAsnRoutes(FakeWmsServer& server) {
   // anything else is refused with 409 and its reason, and nothing of the putaway is booked.
   r.add("POST", "/app/v1/asns/{asnId}/putaway", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
-    if (!found) return FakeResponse::notFound(QStringLiteral("asn"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("到货通知单"), QStringLiteral("asn")});
     if (found->value(QStringLiteral("status")).toString() != QLatin1String("ASN_RECEIVING"))
-      return refused(QStringLiteral("只有收货中的到货通知单可以上架"));
+      return refused({QStringLiteral("只有收货中的到货通知单可以上架"),
+                      QStringLiteral("only a notice being received can be put away")});
     const QString warehouse = found->value(QStringLiteral("warehouseCode")).toString();
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     const QJsonArray moved = bodyLines(c);
-    if (moved.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no lines"));
+    if (moved.isEmpty())
+      return FakeResponse::badRequest({QStringLiteral("没有明细"), QStringLiteral("no lines")});
     for (const QJsonValue& value : moved) {
       const QJsonObject entry = value.toObject();
       const int at = indexOfLine(lines, entry.value(QStringLiteral("asnLineId")));
-      if (at < 0) return FakeResponse::badRequest(QStringLiteral("unknown line"));
-      const QString wrongPlace = locationRefusal(
+      if (at < 0)
+        return FakeResponse::badRequest(
+            {QStringLiteral("明细不存在"), QStringLiteral("unknown line")});
+      const FakeSaid wrongPlace = locationRefusal(
           store, wholeOf(entry.value(QStringLiteral("targetLocationId"))), warehouse);
-      if (!wrongPlace.isEmpty())
+      if (wrongPlace)
         return FakeResponse::error(409, QStringLiteral("LOCATION_NOT_ALLOWED"), wrongPlace);
       QJsonObject line = lines[at].toObject();
       const qint64 quantity = qty(entry, "quantity");
-      if (quantity < 1) return FakeResponse::badRequest(QStringLiteral("quantity below 1"));
+      if (quantity < 1)
+        return FakeResponse::badRequest(
+            {QStringLiteral("数量至少为 1"), QStringLiteral("quantity below 1")});
       const QcTally tally = tallyOf(store, line);
       const qint64 open = tally.passed - qty(line, "putawayQty");
       if (quantity > open)
-        return refused(QStringLiteral("%1 只有 %2 件质检通过待上架 / only %2 QC-passed pieces "
-                                      "wait for putaway")
-                           .arg(line.value(QStringLiteral("skuCode")).toString())
-                           .arg(std::max<qint64>(open, 0)));
+        return refused({QStringLiteral("%1 只有 %2 件质检通过待上架")
+                            .arg(line.value(QStringLiteral("skuCode")).toString())
+                            .arg(std::max<qint64>(open, 0)),
+                        QStringLiteral("only %1 QC-passed pieces wait for putaway")
+                            .arg(std::max<qint64>(open, 0))});
       line.insert(QStringLiteral("putawayQty"), text(qty(line, "putawayQty") + quantity));
       line.insert(QStringLiteral("qcStatus"), qcStatusOf(tally, qty(line, "putawayQty")));
       lines[at] = line;
@@ -391,12 +411,15 @@ void installAsnRoutes(FakeWmsServer& server) {
   // A line without a declared name takes the product's name from its master data.
   r.add("POST", "/app/v1/asns/{asnId}:confirm-declare-names", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
-    if (!found) return FakeResponse::notFound(QStringLiteral("asn"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("到货通知单"), QStringLiteral("asn")});
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     for (const QJsonValue& value : bodyLines(c)) {
       const QJsonObject entry = value.toObject();
       const int at = indexOfLine(lines, entry.value(QStringLiteral("asnLineId")));
-      if (at < 0) return FakeResponse::badRequest(QStringLiteral("unknown line"));
+      if (at < 0)
+        return FakeResponse::badRequest(
+            {QStringLiteral("明细不存在"), QStringLiteral("unknown line")});
       QJsonObject line = lines[at].toObject();
       const QString name = entry.value(QStringLiteral("declareNameSnapshot")).toString();
       line.insert(QStringLiteral("declareNameSnapshot"),
@@ -415,7 +438,7 @@ void installAsnRoutes(FakeWmsServer& server) {
   });
 
   r.add("GET", "/app/v1/arrival-matches", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kMatches, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });

@@ -55,7 +55,7 @@ void installConsumableRoutes(FakeWmsServer& server) {
   if (store.all(kConsumables).isEmpty()) store.load({{kConsumables, sampleConsumables()}});
 
   r.add("GET", "/app/v1/consumables", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kConsumables, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
@@ -66,25 +66,31 @@ void installConsumableRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/consumables/{id}:adjust", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kConsumables, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("consumable"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("耗材"), QStringLiteral("consumable")});
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
-    if (const QString beyond = amountRefusal(body.value(QStringLiteral("delta")), "delta");
-        !beyond.isEmpty())
+    if (const FakeSaid beyond = amountRefusal(body.value(QStringLiteral("delta")), "delta"); beyond)
       return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
     const auto delta = integerOf(body.value(QStringLiteral("delta")));
     const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
     const QString code = found->value(QStringLiteral("code")).toString();
     if (!delta || *delta == 0)
-      return FakeResponse::badRequest(QStringLiteral("delta must not be 0"));
-    if (reason.isEmpty()) return FakeResponse::badRequest(QStringLiteral("reason is required"));
+      return FakeResponse::badRequest(
+          {QStringLiteral("调整数量不能为 0"), QStringLiteral("delta must not be 0")});
+    if (reason.isEmpty())
+      return FakeResponse::badRequest(
+          {QStringLiteral("请填写原因"), QStringLiteral("reason is required")});
     if (!found->value(QStringLiteral("enable")).toBool(true)) {
       return FakeResponse::error(400, QStringLiteral("CONSUMABLE_DISABLED"),
-                                 QStringLiteral("耗材 %1 已停用").arg(code));
+                                 {QStringLiteral("耗材 %1 已停用").arg(code),
+                                  QStringLiteral("consumable %1 is disabled").arg(code)});
     }
     const qint64 onHand = integerOf(found->value(QStringLiteral("quantity"))).value_or(0);
     if (onHand + *delta < 0) {
-      return FakeResponse::error(400, QStringLiteral("INSUFFICIENT_STOCK"),
-                                 QStringLiteral("库存不足：%1 现有 %2").arg(code).arg(onHand));
+      return FakeResponse::error(
+          400, QStringLiteral("INSUFFICIENT_STOCK"),
+          {QStringLiteral("库存不足：%1 现有 %2").arg(code).arg(onHand),
+           QStringLiteral("not enough stock: %1 has %2").arg(code).arg(onHand)});
     }
     found->insert(QStringLiteral("quantity"), QString::number(onHand + *delta));
     found->insert(QStringLiteral("updatedBy"), QString::number(c.userId));

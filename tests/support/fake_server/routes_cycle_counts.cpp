@@ -129,7 +129,9 @@ void installCycleCountRoutes(FakeWmsServer& server) {
   r.add("GET", "/app/v1/cycle-count-tasks", [&store](FakeCall& c) {
     const QString planId = c.request.query.queryItemValue(QStringLiteral("planId"));
     const QString status = c.request.query.queryItemValue(QStringLiteral("status"));
-    if (planId.isEmpty()) return FakeResponse::badRequest(QStringLiteral("planId is required"));
+    if (planId.isEmpty())
+      return FakeResponse::badRequest(
+          {QStringLiteral("缺少盘点计划"), QStringLiteral("planId is required")});
     QJsonArray items;
     for (const QJsonValue& v : store.all(kTasks)) {
       const QJsonObject t = v.toObject();
@@ -146,24 +148,30 @@ void installCycleCountRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/cycle-count-tasks/{id}:submit-count", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kTasks, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("cycle count task"));
+    if (!found)
+      return FakeResponse::notFound(
+          {QStringLiteral("盘点任务"), QStringLiteral("cycle count task")});
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
-    if (const QString beyond =
+    if (const FakeSaid beyond =
             amountRefusal(body.value(QStringLiteral("countedQty")), QStringLiteral("countedQty"));
-        !beyond.isEmpty())
+        beyond)
       return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
     const auto counted = integerOf(body.value(QStringLiteral("countedQty")));
     if (!counted || *counted < 0)
-      return FakeResponse::badRequest(QStringLiteral("countedQty must be 0 or more"));
+      return FakeResponse::badRequest(
+          {QStringLiteral("盘点数量不能小于 0"), QStringLiteral("countedQty must be 0 or more")});
     const qint64 planId = integerOf(found->value("planId")).value_or(0);
     auto owner = store.find(kPlans, planId);
     if (!owner || owner->value("status").toString() != QLatin1String("IN_PROGRESS"))
       return FakeResponse::error(409, QStringLiteral("PLAN_NOT_IN_PROGRESS"),
-                                 QStringLiteral("盘点计划未在进行中"));
+                                 {QStringLiteral("盘点计划未在进行中"),
+                                  QStringLiteral("the count plan is not in progress")});
     const QString status = found->value("status").toString();
     if (status == QLatin1String("CONFIRMED"))
-      return FakeResponse::error(409, QStringLiteral("TASK_CONFIRMED"),
-                                 QStringLiteral("盘点任务已确认，不能再提交"));
+      return FakeResponse::error(
+          409, QStringLiteral("TASK_CONFIRMED"),
+          {QStringLiteral("盘点任务已确认，不能再提交"),
+           QStringLiteral("the count task is confirmed and takes no more counts")});
     const qint64 expected = integerOf(found->value("expectedQty")).value_or(0);
     found->insert("status", QStringLiteral("COUNTED"));
     found->insert("countedQty", QString::number(*counted));

@@ -83,7 +83,7 @@ void installDashboardRoutes(FakeWmsServer& server) {
   });
 
   r.add("GET", "/app/v1/stock-locations", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(QStringLiteral("stockLocations"), c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });

@@ -106,10 +106,12 @@ FakeResponse changeStatus(FakeStore& store, FakeCall& c, const QStringList& from
                           const std::function<void(QJsonObject&)>& more = {}) {
   const auto id = c.idParam();
   auto found = id ? store.find(kLists, *id) : std::nullopt;
-  if (!found) return FakeResponse::notFound(QStringLiteral("loading list"));
+  if (!found)
+    return FakeResponse::notFound({QStringLiteral("装车单"), QStringLiteral("loading list")});
   if (!from.contains(found->value("status").toString()))
     return FakeResponse::error(400, QStringLiteral("LOADING_STATUS"),
-                               QStringLiteral("装车单状态不允许此操作"));
+                               {QStringLiteral("装车单状态不允许此操作"),
+                                QStringLiteral("the loading list's status does not allow this")});
   found->insert("status", QLatin1String(to));
   if (more) more(*found);
   store.update(kLists, *found);
@@ -126,20 +128,23 @@ void installLoadingRoutes(FakeWmsServer& server) {
     store.load({{kPickings, samplePickings()}});
 
   r.add("GET", "/app/v1/loading-lists", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kLists, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
   r.add("GET", "/app/v1/loading-lists/{id}", [&store](FakeCall& c) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kLists, *id) : std::nullopt;
-    return found ? FakeResponse::json(*found) : FakeResponse::notFound(QStringLiteral("list"));
+    return found
+               ? FakeResponse::json(*found)
+               : FakeResponse::notFound({QStringLiteral("装车单"), QStringLiteral("loading list")});
   });
   r.add("POST", "/app/v1/loading-lists", [&store](FakeCall& c) {
     QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
     const auto lines = linesFor(store, body.value("pickingIds").toArray());
     if (!lines || lines->isEmpty())
-      return FakeResponse::badRequest(QStringLiteral("pickingIds must name known pickings"));
+      return FakeResponse::badRequest(
+          {QStringLiteral("出库单不存在"), QStringLiteral("pickingIds must name known pickings")});
     body.remove("pickingIds");
     body.insert("lines", *lines);
     body.insert("status", QStringLiteral("LOADING"));
@@ -152,10 +157,13 @@ void installLoadingRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/loading-lists/{id}:add-lines", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kLists, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("loading list"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("装车单"), QStringLiteral("loading list")});
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
     const auto added = linesFor(store, body.value("pickingIds").toArray());
-    if (!added) return FakeResponse::badRequest(QStringLiteral("unknown picking"));
+    if (!added)
+      return FakeResponse::badRequest(
+          {QStringLiteral("出库单不存在"), QStringLiteral("unknown picking")});
     QJsonArray lines = found->value("lines").toArray();
     for (const QJsonValue& v : *added) lines.append(v);
     found->insert("lines", lines);
@@ -165,7 +173,8 @@ void installLoadingRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/loading-lists/{id}:remove-line", [&store](FakeCall& c) {
     const auto id = c.idParam();
     auto found = id ? store.find(kLists, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("loading list"));
+    if (!found)
+      return FakeResponse::notFound({QStringLiteral("装车单"), QStringLiteral("loading list")});
     const QString lineId =
         c.request.jsonBody().value_or(QJsonObject()).value("lineId").toVariant().toString();
     QJsonArray lines;
@@ -180,7 +189,9 @@ void installLoadingRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/loading-lists/{id}:handover", [&store](FakeCall& c) {
     const QJsonObject body = c.request.jsonBody().value_or(QJsonObject());
     const QString to = body.value("handoverTo").toString().trimmed();
-    if (to.isEmpty()) return FakeResponse::badRequest(QStringLiteral("handoverTo is required"));
+    if (to.isEmpty())
+      return FakeResponse::badRequest(
+          {QStringLiteral("请填写交接人"), QStringLiteral("handoverTo is required")});
     return changeStatus(store, c, {"LOADED"}, "HANDOVER", [&](QJsonObject& list) {
       list.insert("handoverTo", to);
       list.insert("handoverAt", FakeStore::now());

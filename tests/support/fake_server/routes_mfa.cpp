@@ -75,11 +75,13 @@ void installMfaRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/profile/mfa:enroll", [data, &store](FakeCall& c) {
     const auto body = c.request.jsonBody();
     if (!body || body->value(QStringLiteral("method")).toString() != QLatin1String("TOTP"))
-      return FakeResponse::badRequest(QStringLiteral("only TOTP enrolment is offered"));
+      return FakeResponse::badRequest({QStringLiteral("只支持验证器应用绑定"),
+                                       QStringLiteral("only TOTP enrolment is offered")});
     MfaData::User& user = data->users[c.userId];
     if (!user.secret.isEmpty())
       return FakeResponse::error(409, QStringLiteral("MFA_ALREADY_ENABLED"),
-                                 QStringLiteral("multi-factor sign-in is already on"));
+                                 {QStringLiteral("多因素登录已开启"),
+                                  QStringLiteral("multi-factor sign-in is already on")});
     const auto account = store.find(QStringLiteral("users"), c.userId);
     const QString name =
         account ? account->value(QStringLiteral("username")).toString() : QStringLiteral("user");
@@ -101,10 +103,12 @@ void installMfaRoutes(FakeWmsServer& server) {
     const QString code = body ? body->value(QStringLiteral("totpCode")).toString() : "";
     if (!user.pending || user.pending->operationId != operationId)
       return FakeResponse::error(400, QStringLiteral("ENROLLMENT_NOT_FOUND"),
-                                 QStringLiteral("no enrolment is waiting under this operation"));
+                                 {QStringLiteral("没有待确认的绑定"),
+                                  QStringLiteral("no enrolment is waiting under this operation")});
     if (!fake_totp::accepts(user.pending->secret, code, QDateTime::currentSecsSinceEpoch()))
       return FakeResponse::error(400, QStringLiteral("INVALID_TOTP_CODE"),
-                                 QStringLiteral("the code does not match, check the app's time"));
+                                 {QStringLiteral("验证码不匹配，请检查应用的时间"),
+                                  QStringLiteral("the code does not match, check the app's time")});
     user.secret = user.pending->secret;
     user.pending.reset();
     return FakeResponse::json(
@@ -115,7 +119,8 @@ void installMfaRoutes(FakeWmsServer& server) {
     MfaData::User& user = data->users[c.userId];
     if (user.secret.isEmpty())
       return FakeResponse::error(400, QStringLiteral("MFA_NOT_ENABLED"),
-                                 QStringLiteral("turn multi-factor sign-in on first"));
+                                 {QStringLiteral("请先开启多因素登录"),
+                                  QStringLiteral("turn multi-factor sign-in on first")});
     user.backupCodes = newBackupCodes();
     return FakeResponse::json(
         {{"codes", QJsonArray::fromStringList(user.backupCodes)},

@@ -89,7 +89,8 @@ void installNotificationRoutes(FakeWmsServer& server) {
   server.router().add("POST", "/app/v1/notifications:markRead", [&store](FakeCall& c) {
     const QJsonValue ids = c.request.jsonBody()->value(QStringLiteral("recipientIds"));
     if (!ids.isUndefined() && !ids.isArray())
-      return FakeResponse::badRequest(QStringLiteral("recipientIds must be a list"));
+      return FakeResponse::badRequest(
+          {QStringLiteral("接收人必须是列表"), QStringLiteral("recipientIds must be a list")});
     QStringList wanted;
     for (const QJsonValue& id : ids.toArray())
       wanted << (id.isString() ? id.toString() : QString::number(id.toInteger()));

@@ -106,7 +106,8 @@ void installOutboundPhotoRoutes(FakeWmsServer& server) {
   r.add("PUT", "/app/v1/file/upload", [&store](FakeCall& c) {
     const QJsonObject body = *c.request.jsonBody();
     if (body.value(QStringLiteral("file")).toString().isEmpty())
-      return FakeResponse::badRequest(QStringLiteral("no file content"));
+      return FakeResponse::badRequest(
+          {QStringLiteral("文件内容为空"), QStringLiteral("no file content")});
     QJsonObject file = body;
     file.remove(QStringLiteral("id"));
     const QJsonObject stored = store.insert(kFiles, file);
@@ -116,7 +117,7 @@ void installOutboundPhotoRoutes(FakeWmsServer& server) {
   r.add("GET", "/app/v1/file/download", [&store, &server](FakeCall& c) {
     const QString id = c.request.query.queryItemValue(QStringLiteral("fileId"));
     const auto file = store.findBy(kFiles, QStringLiteral("id"), id);
-    if (!file) return FakeResponse::notFound(QStringLiteral("file"));
+    if (!file) return FakeResponse::notFound({QStringLiteral("文件"), QStringLiteral("file")});
     QJsonObject answer{{"mime", file->value(QStringLiteral("mime"))},
                        {"sourceFileName", file->value(QStringLiteral("sourceFileName"))}};
     if (file->contains(QStringLiteral("file")))
@@ -132,10 +133,12 @@ void installOutboundPhotoRoutes(FakeWmsServer& server) {
       "GET", "/demo-files/{id}",
       [&store](FakeCall& c) {
         if (!c.request.authorization.isEmpty())
-          return FakeResponse::badRequest(QStringLiteral("a file address takes no sign-in token"));
+          return FakeResponse::badRequest(
+              {QStringLiteral("文件地址不接受登录令牌"),
+               QStringLiteral("a file address takes no sign-in token")});
         const auto file = store.findBy(kFiles, QStringLiteral("id"), c.param("id"));
         if (!file || !file->contains(QStringLiteral("atAddress")))
-          return FakeResponse::notFound(QStringLiteral("file"));
+          return FakeResponse::notFound({QStringLiteral("文件"), QStringLiteral("file")});
         FakeResponse picture;
         picture.body =
             QByteArray::fromBase64(file->value(QStringLiteral("atAddress")).toString().toLatin1());
@@ -147,7 +150,7 @@ void installOutboundPhotoRoutes(FakeWmsServer& server) {
     QJsonObject attachment = *c.request.jsonBody();
     const QString fileId = attachment.value(QStringLiteral("fileId")).toString();
     if (!store.findBy(kFiles, QStringLiteral("id"), fileId))
-      return FakeResponse::notFound(QStringLiteral("file"));
+      return FakeResponse::notFound({QStringLiteral("文件"), QStringLiteral("file")});
     attachment.remove(QStringLiteral("id"));
     store.insert(kAttachments, attachment);
     return FakeResponse::json({});

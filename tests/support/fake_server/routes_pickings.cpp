@@ -48,22 +48,22 @@ qint64 int64Of(const QJsonValue& v) {
 
 const QString kOutOfRange = QStringLiteral("AMOUNT_OUT_OF_RANGE");
 
-// Why a pack's quantities or weights are refused as beyond the amount limit; empty when none is.
-QString packAmountRefusal(const QJsonObject& body) {
+// Why a pack's quantities or weights are refused as beyond the amount limit; nothing when none is.
+FakeSaid packAmountRefusal(const QJsonObject& body) {
   for (const QJsonValue& v : body.value(QStringLiteral("cartons")).toArray()) {
     const QJsonObject carton = v.toObject();
-    QString beyond =
+    FakeSaid beyond =
         amountRefusal(carton.value(QStringLiteral("grossWeightG")), QStringLiteral("grossWeightG"));
     for (const QJsonValue& l : carton.value(QStringLiteral("lines")).toArray())
-      if (beyond.isEmpty())
+      if (!beyond)
         beyond = amountRefusal(l.toObject().value(QStringLiteral("quantity")),
                                QStringLiteral("quantity"));
-    if (!beyond.isEmpty()) return beyond;
+    if (beyond) return beyond;
   }
   for (const QJsonValue& v : body.value(QStringLiteral("consumables")).toArray()) {
-    const QString beyond =
+    const FakeSaid beyond =
         amountRefusal(v.toObject().value(QStringLiteral("quantity")), QStringLiteral("quantity"));
-    if (!beyond.isEmpty()) return beyond;
+    if (beyond) return beyond;
   }
   return {};
 }
@@ -108,18 +108,21 @@ void installPickingRoutes(FakeWmsServer& server) {
   FakeStore& store = server.store();
 
   r.add("GET", "/app/v1/stock-pickings", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kPickings, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
   r.add("GET", "/app/v1/stock-pickings/by-number/{number}", [&store](FakeCall& c) {
     const auto p = store.findBy(kPickings, QStringLiteral("pickingNumber"), c.param("number"));
-    return p ? FakeResponse::json(*p) : FakeResponse::notFound(c.param("number"));
+    return p ? FakeResponse::json(*p)
+             : FakeResponse::notFound({QStringLiteral("出库单 ") + c.param("number"),
+                                       QStringLiteral("picking ") + c.param("number")});
   });
   r.add("GET", "/app/v1/stock-pickings/{id}", [&store](FakeCall& c) {
     const auto id = c.idParam();
     const auto p = id ? store.find(kPickings, *id) : std::nullopt;
-    return p ? FakeResponse::json(*p) : FakeResponse::notFound(QStringLiteral("picking"));
+    return p ? FakeResponse::json(*p)
+             : FakeResponse::notFound({QStringLiteral("出库单"), QStringLiteral("picking")});
   });
   r.add("GET", "/app/v1/stock-pickings/{pickingId}/cartons", [&store](FakeCall& c) {
     QJsonArray items;
@@ -133,27 +136,28 @@ void installPickingRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/stock-pickings", [&server, &store](FakeCall& c) {
     QJsonObject picking = c.request.jsonBody()->value(QStringLiteral("data")).toObject();
     if (picking.value(QStringLiteral("moves")).toArray().isEmpty()) {
-      return FakeResponse::badRequest(QStringLiteral("a picking needs at least one move"));
+      return FakeResponse::badRequest({QStringLiteral("出库单至少需要一条明细"),
+                                       QStringLiteral("a picking needs at least one move")});
     }
     picking.remove(QStringLiteral("id"));
     for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray()) {
-      const QString beyond = amountRefusal(m.toObject().value(QStringLiteral("plannedQuantity")),
-                                           QStringLiteral("plannedQuantity"));
-      if (!beyond.isEmpty()) return FakeResponse::error(400, kOutOfRange, beyond);
+      const FakeSaid beyond = amountRefusal(m.toObject().value(QStringLiteral("plannedQuantity")),
+                                            QStringLiteral("plannedQuantity"));
+      if (beyond) return FakeResponse::error(400, kOutOfRange, beyond);
     }
     const QString type = picking.value(QStringLiteral("pickingType")).toString();
     if (server.actionFault(QStringLiteral("create"), type))
-      return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
-                                 QStringLiteral("service unavailable"));
+      return FakeResponse::error(
+          503, QStringLiteral("SCRIPTED_FAULT"),
+          {QStringLiteral("服务不可用"), QStringLiteral("service unavailable")});
     if (type == QLatin1String("INTERNAL")) {
       for (const QJsonValue& m : picking.value(QStringLiteral("moves")).toArray())
         if (int64Of(m.toObject().value(QStringLiteral("plannedQuantity"))) < 1)
-          return FakeResponse::badRequest(
-              QStringLiteral("调拨数量必须大于 0 / a transfer moves at least one piece"));
+          return FakeResponse::badRequest({QStringLiteral("调拨数量必须大于 0"),
+                                           QStringLiteral("a transfer moves at least one piece")});
     }
-    const QString shortfall = stockShortfall(store, picking);
-    if (!shortfall.isEmpty())
-      return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
+    const FakeSaid shortfall = stockShortfall(store, picking);
+    if (shortfall) return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
     picking = withState(picking, QStringLiteral("DRAFT"));
     picking.insert(QStringLiteral("createdBy"), QString::number(c.userId));
     // Numbered by the id the store gives it.
@@ -174,26 +178,29 @@ void installPickingRoutes(FakeWmsServer& server) {
             if (server.actionFault(
                     QLatin1String(t.action),
                     found ? found->value(QStringLiteral("pickingType")).toString() : QString()))
-              return FakeResponse::error(503, QStringLiteral("SCRIPTED_FAULT"),
-                                         QStringLiteral("service unavailable"));
-            if (!found) return FakeResponse::notFound(QStringLiteral("picking"));
+              return FakeResponse::error(
+                  503, QStringLiteral("SCRIPTED_FAULT"),
+                  {QStringLiteral("服务不可用"), QStringLiteral("service unavailable")});
+            if (!found)
+              return FakeResponse::notFound({QStringLiteral("出库单"), QStringLiteral("picking")});
             const QString state = found->value(QStringLiteral("derivedState")).toString();
             const QString number = found->value(QStringLiteral("pickingNumber")).toString();
             if (!t.from.contains(state)) {
               return FakeResponse::error(
                   400, QStringLiteral("INVALID_STATE"),
-                  QStringLiteral("%1 is %2: cannot %3")
-                      .arg(number, state.toLower(), QLatin1String(t.action)));
+                  {QStringLiteral("出库单 %1 当前状态为 %2，不能执行此操作").arg(number, state),
+                   QStringLiteral("%1 is %2: cannot %3")
+                       .arg(number, state.toLower(), QLatin1String(t.action))});
             }
             // The stock may have changed since the picking was made: checked again.
-            const QString shortfall = QLatin1String(t.action) == QLatin1String("validate")
-                                          ? stockShortfall(store, *found)
-                                          : QString();
-            if (!shortfall.isEmpty())
+            const FakeSaid shortfall = QLatin1String(t.action) == QLatin1String("validate")
+                                           ? stockShortfall(store, *found)
+                                           : FakeSaid();
+            if (shortfall)
               return FakeResponse::error(409, QStringLiteral("STOCK_INSUFFICIENT"), shortfall);
             if (QLatin1String(t.action) == QLatin1String("pack")) {
-              const QString beyond = packAmountRefusal(*c.request.jsonBody());
-              if (!beyond.isEmpty()) return FakeResponse::error(400, kOutOfRange, beyond);
+              const FakeSaid beyond = packAmountRefusal(*c.request.jsonBody());
+              if (beyond) return FakeResponse::error(400, kOutOfRange, beyond);
               storePack(store, *found, *c.request.jsonBody());
             }
             QJsonObject updated = withState(*found, QLatin1String(t.to));

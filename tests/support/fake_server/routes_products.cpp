@@ -3,7 +3,7 @@
 void installProductRoutes(FakeWmsServer& server) {
   FakeStore& store = server.store();
   server.router().add("GET", "/app/v1/products", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(QStringLiteral("products"), c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });

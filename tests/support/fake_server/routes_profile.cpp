@@ -75,7 +75,7 @@ void installProfileRoutes(FakeWmsServer& server) {
   FakeRouter& r = server.router();
   r.add("GET", "/app/v1/me", [userOf, data, avatarUrl](FakeCall& c) {
     auto user = userOf(c);
-    if (!user) return FakeResponse::notFound(QStringLiteral("user"));
+    if (!user) return FakeResponse::notFound({QStringLiteral("用户"), QStringLiteral("user")});
     user->remove(QStringLiteral("password"));
     user->remove(QStringLiteral("tenantCode"));
     user->remove(QStringLiteral("avatar"));
@@ -87,7 +87,9 @@ void installProfileRoutes(FakeWmsServer& server) {
   r.add("PUT", "/app/v1/me", [&store, userOf, users](FakeCall& c) {
     auto user = userOf(c);
     const auto body = c.request.jsonBody();
-    if (!user || !body) return FakeResponse::badRequest(QStringLiteral("no profile data"));
+    if (!user || !body)
+      return FakeResponse::badRequest(
+          {QStringLiteral("没有资料数据"), QStringLiteral("no profile data")});
     const QJsonObject fields = body->value(QStringLiteral("data")).toObject();
     for (const char* key : {"nickname", "realname"}) {
       const QString name = QLatin1String(key);
@@ -103,7 +105,8 @@ void installProfileRoutes(FakeWmsServer& server) {
     const auto decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (text.isEmpty() || !decoded)
-      return FakeResponse::badRequest(QStringLiteral("the picture is empty or not Base64"));
+      return FakeResponse::badRequest({QStringLiteral("图片为空或不是 Base64"),
+                                       QStringLiteral("the picture is empty or not Base64")});
     data->pictures.insert(c.userId, {decoded.decoded, contentTypeOf(decoded.decoded)});
     return FakeResponse::json({{"url", avatarUrl(c.userId)}});
   });
@@ -119,7 +122,7 @@ void installProfileRoutes(FakeWmsServer& server) {
       [data](FakeCall& c) {
         const auto id = c.idParam();
         if (!id || !data->pictures.contains(*id))
-          return FakeResponse::notFound(QStringLiteral("picture"));
+          return FakeResponse::notFound({QStringLiteral("图片"), QStringLiteral("picture")});
         FakeResponse picture;
         picture.body = data->pictures.value(*id).bytes;
         picture.contentType = data->pictures.value(*id).contentType;
@@ -134,10 +137,12 @@ void installProfileRoutes(FakeWmsServer& server) {
     const QString next = body ? body->value(QStringLiteral("newPassword")).toString() : QString();
     if (next.size() < 6)
       return FakeResponse::error(400, QStringLiteral("PASSWORD_TOO_SHORT"),
-                                 QStringLiteral("the new password needs at least 6 characters"));
+                                 {QStringLiteral("新密码至少需要 6 个字符"),
+                                  QStringLiteral("the new password needs at least 6 characters")});
     if (!auth.changePassword(c.userId, current, next))
-      return FakeResponse::error(400, QStringLiteral("WRONG_PASSWORD"),
-                                 QStringLiteral("the current password is wrong"));
+      return FakeResponse::error(
+          400, QStringLiteral("WRONG_PASSWORD"),
+          {QStringLiteral("当前密码错误"), QStringLiteral("the current password is wrong")});
     return FakeResponse::json({});
   });
 
@@ -150,14 +155,18 @@ void installProfileRoutes(FakeWmsServer& server) {
         body ? body->value(QStringLiteral("email")).toObject() : QJsonObject();
     const QString contact = phone.isEmpty() ? email.value(QStringLiteral("email")).toString()
                                             : phone.value(QStringLiteral("phone")).toString();
-    if (contact.trimmed().isEmpty()) return FakeResponse::badRequest(QStringLiteral("no contact"));
+    if (contact.trimmed().isEmpty())
+      return FakeResponse::badRequest(
+          {QStringLiteral("没有联系方式"), QStringLiteral("no contact")});
     return FakeResponse::json({});
   });
 
   r.add("POST", "/app/v1/me/contact", [&store, userOf, users](FakeCall& c) {
     auto user = userOf(c);
     const auto body = c.request.jsonBody();
-    if (!user || !body) return FakeResponse::badRequest(QStringLiteral("no contact"));
+    if (!user || !body)
+      return FakeResponse::badRequest(
+          {QStringLiteral("没有联系方式"), QStringLiteral("no contact")});
     const bool isPhone = body->contains(QStringLiteral("phone"));
     const QJsonObject part =
         body->value(isPhone ? QStringLiteral("phone") : QStringLiteral("email")).toObject();
@@ -167,9 +176,12 @@ void installProfileRoutes(FakeWmsServer& server) {
     const QString contact =
         part.value(isPhone ? QStringLiteral("phone") : QStringLiteral("email")).toString();
     if (code != ProfileData::kCode)
-      return FakeResponse::error(400, QStringLiteral("INVALID_CODE"),
-                                 QStringLiteral("the verification code is wrong"));
-    if (contact.isEmpty()) return FakeResponse::badRequest(QStringLiteral("no contact"));
+      return FakeResponse::error(
+          400, QStringLiteral("INVALID_CODE"),
+          {QStringLiteral("验证码错误"), QStringLiteral("the verification code is wrong")});
+    if (contact.isEmpty())
+      return FakeResponse::badRequest(
+          {QStringLiteral("没有联系方式"), QStringLiteral("no contact")});
     user->insert(isPhone ? QStringLiteral("mobile") : QStringLiteral("email"), contact);
     store.update(users, *user);
     return FakeResponse::json({});

@@ -88,26 +88,31 @@ void seedLocations(FakeStore& store) {
   store.load(QJsonObject{{kLocations, extra}});
 }
 
-// An unknown return, said in Chinese like the other refusals of returns (the page shows the
-// server's message as it is).
+// An unknown return, said in both languages like every refusal of the server (the page shows
+// the server's message as it is).
 FakeResponse unknownReturn(const QString& number = {}) {
-  return FakeResponse::error(404, QStringLiteral("NOT_FOUND"),
-                             number.isEmpty() ? QStringLiteral("退货单不存在")
-                                              : QStringLiteral("退货单 %1 不存在").arg(number));
+  return number.isEmpty()
+             ? FakeResponse::notFound({QStringLiteral("退货单"), QStringLiteral("return")})
+             : FakeResponse::notFound(
+                   {QStringLiteral("退货单 ") + number, QStringLiteral("return ") + number});
 }
 
 FakeResponse wrongState(const QJsonObject& rma) {
   return FakeResponse::error(400, QStringLiteral("INVALID_STATE"),
-                             QStringLiteral("退货单 %1 当前状态为 %2，不能执行此操作")
-                                 .arg(rma.value(QStringLiteral("rmaNumber")).toString(),
-                                      rma.value(QStringLiteral("status")).toString()));
+                             {QStringLiteral("退货单 %1 当前状态为 %2，不能执行此操作")
+                                  .arg(rma.value(QStringLiteral("rmaNumber")).toString(),
+                                       rma.value(QStringLiteral("status")).toString()),
+                              QStringLiteral("return %1 is %2: not possible now")
+                                  .arg(rma.value(QStringLiteral("rmaNumber")).toString(),
+                                       rma.value(QStringLiteral("status")).toString())});
 }
 
 // The lines of a posted body, or an answer for a body the server refuses.
 std::optional<QJsonArray> postedLines(const FakeCall& c, FakeResponse* refusal) {
   const QJsonArray lines = c.request.jsonBody()->value(QStringLiteral("lines")).toArray();
   if (lines.isEmpty()) {
-    *refusal = FakeResponse::badRequest(QStringLiteral("lines must not be empty"));
+    *refusal = FakeResponse::badRequest(
+        {QStringLiteral("明细不能为空"), QStringLiteral("lines must not be empty")});
     return std::nullopt;
   }
   return lines;
@@ -130,7 +135,7 @@ void installRmaRoutes(FakeWmsServer& server) {
   }
 
   r.add("GET", "/app/v1/rmas", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kRmas, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
@@ -164,17 +169,20 @@ void installRmaRoutes(FakeWmsServer& server) {
       const int at = indexOfLine(lines, number(p, "rmaLineId"));
       const qint64 quantity = number(p, "quantity");
       if (at < 0 || quantity <= 0)
-        return FakeResponse::badRequest(QStringLiteral("bad receive line"));
+        return FakeResponse::badRequest(
+            {QStringLiteral("收货明细无效"), QStringLiteral("bad receive line")});
       QJsonObject target = lines.at(at).toObject();
       const qint64 remaining = number(target, "expectedQty") - number(target, "receivedQty");
       if (quantity > remaining)
         return FakeResponse::error(
             409, QStringLiteral("QTY_EXCEEDED"),
-            QStringLiteral("%1 收货数量 %2 超过剩余可收数量 %3 / receiving %2 is more than the %3 "
-                           "still expected")
-                .arg(target.value(QStringLiteral("skuCode")).toString())
-                .arg(quantity)
-                .arg(std::max<qint64>(remaining, 0)));
+            {QStringLiteral("%1 收货数量 %2 超过剩余可收数量 %3")
+                 .arg(target.value(QStringLiteral("skuCode")).toString())
+                 .arg(quantity)
+                 .arg(std::max<qint64>(remaining, 0)),
+             QStringLiteral("receiving %1 is more than the %2 still expected")
+                 .arg(quantity)
+                 .arg(std::max<qint64>(remaining, 0))});
       target.insert(QStringLiteral("receivedQty"), text(number(target, "receivedQty") + quantity));
       target.insert(QStringLiteral("qcStatus"), p.value(QStringLiteral("qcStatus")));
       lines.replace(at, target);
@@ -211,15 +219,17 @@ void installRmaRoutes(FakeWmsServer& server) {
       const int at = indexOfLine(lines, number(p, "rmaLineId"));
       const qint64 quantity = number(p, "quantity");
       if (key.isEmpty() || at < 0 || quantity <= 0)
-        return FakeResponse::badRequest(QStringLiteral("bad settle line"));
+        return FakeResponse::badRequest(
+            {QStringLiteral("处置明细无效"), QStringLiteral("bad settle line")});
       const bool restock = key == QLatin1String("restockedQty");
       if (restock != p.contains(QStringLiteral("targetLocationId")))
-        return FakeResponse::badRequest(QStringLiteral("restock lines need a target location"));
+        return FakeResponse::badRequest({QStringLiteral("上架明细需要目标库位"),
+                                         QStringLiteral("restock lines need a target location")});
       if (restock) {
-        const QString wrongPlace =
+        const FakeSaid wrongPlace =
             locationRefusal(store, number(p, "targetLocationId"),
                             found->value(QStringLiteral("warehouseCode")).toString());
-        if (!wrongPlace.isEmpty())
+        if (wrongPlace)
           return FakeResponse::error(409, QStringLiteral("LOCATION_NOT_ALLOWED"), wrongPlace);
       }
       QJsonObject target = lines.at(at).toObject();
@@ -227,8 +237,9 @@ void installRmaRoutes(FakeWmsServer& server) {
                           number(target, "reworkedQty") - number(target, "scrappedQty") -
                           number(target, "returnedQty");
       if (quantity > open)
-        return FakeResponse::error(400, QStringLiteral("QTY_EXCEEDED"),
-                                   QStringLiteral("处置数量超过可处置数量 / more than received"));
+        return FakeResponse::error(
+            400, QStringLiteral("QTY_EXCEEDED"),
+            {QStringLiteral("处置数量超过可处置数量"), QStringLiteral("more than received")});
       target.insert(key, text(number(target, key.toLatin1().constData()) + quantity));
       lines.replace(at, target);
       pickings.append(text(store.nextId()));

@@ -91,7 +91,9 @@ void installSerialRoutes(FakeWmsServer& server) {
 
   r.add("GET", "/app/v1/serials/by-number/{serialNo}", [&store](FakeCall& c) {
     const auto s = store.findBy(kSerials, QStringLiteral("serialNo"), c.param("serialNo"));
-    return s ? FakeResponse::json(*s) : FakeResponse::notFound(c.param("serialNo"));
+    return s ? FakeResponse::json(*s)
+             : FakeResponse::notFound({QStringLiteral("序列号 ") + c.param("serialNo"),
+                                       QStringLiteral("serial ") + c.param("serialNo")});
   });
 
   // Registration on receipt: new numbers come in stock at the receiving location; numbers the
@@ -125,7 +127,8 @@ void installSerialRoutes(FakeWmsServer& server) {
     const QJsonObject body = bodyOf(c);
     const QString pickingId = body.value(QStringLiteral("pickingId")).toString();
     const auto picking = store.find(kPickings, pickingId.toLongLong());
-    if (!picking) return FakeResponse::notFound(QStringLiteral("picking"));
+    if (!picking)
+      return FakeResponse::notFound({QStringLiteral("出库单"), QStringLiteral("picking")});
     QList<QJsonObject> records;
     QStringList unknown;
     for (const QJsonValue& v : body.value(QStringLiteral("serialNos")).toArray()) {
@@ -139,7 +142,8 @@ void installSerialRoutes(FakeWmsServer& server) {
     if (!unknown.isEmpty()) {
       return FakeResponse::error(
           400, QStringLiteral("SERIAL_NOT_FOUND"),
-          QStringLiteral("序列号不存在：%1").arg(unknown.join(QStringLiteral(", "))));
+          {QStringLiteral("序列号不存在：%1").arg(unknown.join(QStringLiteral(", "))),
+           QStringLiteral("serial numbers not found: %1").arg(unknown.join(QStringLiteral(", ")))});
     }
     int captured = 0;
     for (QJsonObject& record : records) {

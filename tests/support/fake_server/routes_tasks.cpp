@@ -70,7 +70,7 @@ void installTaskRoutes(FakeWmsServer& server) {
   if (store.all(kTasks).isEmpty()) seedTasks(store);
 
   r.add("GET", "/app/v1/warehouse-tasks", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kTasks, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
@@ -79,19 +79,21 @@ void installTaskRoutes(FakeWmsServer& server) {
     r.add("POST", QLatin1String(step.pattern), [&server, &store, step](FakeCall& c) {
       const auto id = c.idParam();
       const auto found = id ? store.find(kTasks, *id) : std::nullopt;
-      if (!found) return FakeResponse::notFound(QStringLiteral("task"));
+      if (!found) return FakeResponse::notFound({QStringLiteral("任务"), QStringLiteral("task")});
       const QString number = found->value(QStringLiteral("taskNumber")).toString();
       const QString status = found->value(QStringLiteral("status")).toString();
       if (status != QLatin1String(step.from)) {
         return FakeResponse::error(
             400, QStringLiteral("INVALID_STATE"),
-            QStringLiteral("任务 %1 当前状态为 %2，不能执行此操作").arg(number, status));
+            {QStringLiteral("任务 %1 当前状态为 %2，不能执行此操作").arg(number, status),
+             QStringLiteral("task %1 is %2: not possible now").arg(number, status)});
       }
       QJsonObject updated = *found;
       const QString assignee = found->value(QStringLiteral("assigneeUserId")).toString();
       if (step.assigneeOnly && assignee != QString::number(c.userId)) {
         return FakeResponse::error(400, QStringLiteral("NOT_ASSIGNEE"),
-                                   QStringLiteral("任务 %1 已派发给其他人").arg(number));
+                                   {QStringLiteral("任务 %1 已派发给其他人").arg(number),
+                                    QStringLiteral("task %1 is someone else's").arg(number)});
       }
       if (!step.assigneeOnly) {
         const auto body = c.request.jsonBody();
@@ -99,7 +101,8 @@ void installTaskRoutes(FakeWmsServer& server) {
             body ? body->value(QStringLiteral("assigneeUserId")).toString().toLongLong() : 0;
         if (!isDemoUser(store, userId)) {
           return FakeResponse::error(400, QStringLiteral("INVALID_ASSIGNEE"),
-                                     QStringLiteral("无效的领取人 %1").arg(userId));
+                                     {QStringLiteral("无效的领取人 %1").arg(userId),
+                                      QStringLiteral("no such assignee %1").arg(userId)});
         }
         updated.insert(QStringLiteral("assigneeUserId"), QString::number(userId));
       }

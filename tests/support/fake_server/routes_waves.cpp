@@ -142,9 +142,12 @@ bool isOpen(const QJsonObject& picking) {
 
 FakeResponse wrongState(const QJsonObject& wave) {
   return FakeResponse::error(400, QStringLiteral("INVALID_STATE"),
-                             QStringLiteral("波次 %1 当前状态为 %2，不能执行此操作")
-                                 .arg(wave.value(QStringLiteral("waveNumber")).toString(),
-                                      wave.value(QStringLiteral("status")).toString()));
+                             {QStringLiteral("波次 %1 当前状态为 %2，不能执行此操作")
+                                  .arg(wave.value(QStringLiteral("waveNumber")).toString(),
+                                       wave.value(QStringLiteral("status")).toString()),
+                              QStringLiteral("wave %1 is %2: not possible now")
+                                  .arg(wave.value(QStringLiteral("waveNumber")).toString(),
+                                       wave.value(QStringLiteral("status")).toString())});
 }
 
 }  // namespace
@@ -155,7 +158,7 @@ void installWaveRoutes(FakeWmsServer& server) {
   if (store.all(kWaves).isEmpty()) seedWaves(store);
 
   r.add("GET", "/app/v1/waves", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     auto page = store.listPage(kWaves, c.request.query, &error);
     if (!page) return FakeResponse::badRequest(error);
     QJsonArray items;
@@ -169,7 +172,7 @@ void installWaveRoutes(FakeWmsServer& server) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kWaves, *id) : std::nullopt;
     return found ? FakeResponse::json(shown(*found))
-                 : FakeResponse::notFound(QStringLiteral("wave"));
+                 : FakeResponse::notFound({QStringLiteral("波次"), QStringLiteral("wave")});
   });
 
   // Validates the open members one by one: a member that still has a failure to give fails with
@@ -177,7 +180,7 @@ void installWaveRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/waves/{id}:run", [&server, &store](FakeCall& c) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kWaves, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("wave"));
+    if (!found) return FakeResponse::notFound({QStringLiteral("波次"), QStringLiteral("wave")});
     const QString status = found->value(QStringLiteral("status")).toString();
     if (status != QLatin1String("WAVE_DRAFT") && status != QLatin1String("WAVE_RUNNING"))
       return wrongState(*found);
@@ -226,7 +229,7 @@ void installWaveRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/waves/{id}:cancel", [&store](FakeCall& c) {
     const auto id = c.idParam();
     const auto found = id ? store.find(kWaves, *id) : std::nullopt;
-    if (!found) return FakeResponse::notFound(QStringLiteral("wave"));
+    if (!found) return FakeResponse::notFound({QStringLiteral("波次"), QStringLiteral("wave")});
     if (found->value(QStringLiteral("status")).toString() != QLatin1String("WAVE_DRAFT"))
       return wrongState(*found);
     QJsonArray pickings;

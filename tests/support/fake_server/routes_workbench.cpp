@@ -200,7 +200,8 @@ void addStock(FakeStore& store, qint64 location, const QString& product, qint64 
 FakeResponse setFrozen(FakeStore& store, FakeCall& c, bool frozen) {
   const auto id = c.idParam();
   auto quant = id ? store.find(kQuants, *id) : std::nullopt;
-  if (!quant) return FakeResponse::notFound(QStringLiteral("stock quant"));
+  if (!quant)
+    return FakeResponse::notFound({QStringLiteral("库存记录"), QStringLiteral("stock quant")});
   quant->insert(QStringLiteral("frozen"), frozen);
   store.update(kQuants, *quant);
   return FakeResponse::json({});
@@ -208,7 +209,7 @@ FakeResponse setFrozen(FakeStore& store, FakeCall& c, bool frozen) {
 
 }  // namespace
 
-QString stockShortfall(const FakeStore& store, const QJsonObject& picking) {
+FakeSaid stockShortfall(const FakeStore& store, const QJsonObject& picking) {
   const auto changes = stockChanges(store, picking);
   for (auto it = changes.begin(); it != changes.end(); ++it) {
     const auto& [location, product] = it.key();
@@ -217,12 +218,14 @@ QString stockShortfall(const FakeStore& store, const QJsonObject& picking) {
     const auto where = store.find(kLocations, location);
     const QString name = where ? where->value(QStringLiteral("code")).toString()
                                : QStringLiteral("#%1").arg(location);
-    return QStringLiteral(
-               "%1 在 %2 的库存为 %3，不能减少 %4 / stock of %1 at %2 is %3, cannot take "
-               "%4")
-        .arg(product, name)
-        .arg(onHand)
-        .arg(-it.value());
+    return {QStringLiteral("%1 在 %2 的库存为 %3，不能减少 %4")
+                .arg(product, name)
+                .arg(onHand)
+                .arg(-it.value()),
+            QStringLiteral("stock of %1 at %2 is %3, cannot take %4")
+                .arg(product, name)
+                .arg(onHand)
+                .arg(-it.value())};
   }
   return {};
 }
@@ -244,7 +247,7 @@ void installWorkbenchRoutes(FakeWmsServer& server) {
     return FakeResponse::json(FakeStore::page(store.all(kWarehouses), c.request.query));
   });
   r.add("GET", "/app/v1/stock-quants", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kQuants, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });
@@ -253,7 +256,7 @@ void installWorkbenchRoutes(FakeWmsServer& server) {
   r.add("POST", "/app/v1/stock-quants/{id}:unfreeze",
         [&store](FakeCall& c) { return setFrozen(store, c, false); });
   r.add("GET", "/app/v1/stock-lots", [&store](FakeCall& c) {
-    QString error;
+    FakeSaid error;
     const auto page = store.listPage(kLots, c.request.query, &error);
     return page ? FakeResponse::json(*page) : FakeResponse::badRequest(error);
   });

@@ -9,6 +9,8 @@
 #include <QVideoSink>
 #include <cstdlib>
 
+#include "core/utilities/private_files.h"
+
 namespace {
 
 // The format nearest to the preset's height, the faster one of two equally near.
@@ -88,9 +90,10 @@ QCoro::Task<QString> QtCameraController::takePicture() {
   auto step = steps_.open();
   if (!capture_ || !camera_->isActive()) {
     step->fail(CameraError::Kind::CaptureFailed, QStringLiteral("the camera is not running"));
-  } else if (!QDir().mkpath(pictureFolder_)) {
+  } else if (!private_files::makeFolder(pictureFolder_)) {
     step->fail(CameraError::Kind::CaptureFailed,
-               QStringLiteral("cannot create the picture folder %1").arg(pictureFolder_));
+               QStringLiteral("the picture folder %1 cannot be made, or is not this user's own")
+                   .arg(pictureFolder_));
   } else {
     const QString base = QDir(pictureFolder_)
                              .filePath(QStringLiteral("photo-%1-%2.jpg")

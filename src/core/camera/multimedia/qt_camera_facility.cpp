@@ -1,9 +1,9 @@
 #include "core/camera/multimedia/qt_camera_facility.h"
 
 #include <QCameraDevice>
-#include <QCoreApplication>
 #include <QDir>
 #include <QMediaDevices>
+#include <QStandardPaths>
 
 #include "core/camera/multimedia/qt_camera_controller.h"
 #include "core/camera/multimedia/qt_code_reader.h"
@@ -18,9 +18,11 @@ QtCameraFacility::QtCameraFacility(QString pictureFolder, QtCameraTimings timing
     : pictureFolder_(std::move(pictureFolder)), timings_(timings) {}
 
 QString QtCameraFacility::defaultPictureFolder() {
-  QString app = QCoreApplication::applicationName();
-  if (app.isEmpty()) app = QStringLiteral("tarvolt");
-  return QDir::temp().filePath(app + QStringLiteral("-camera"));
+  // In the user's own cache, not the temporary folder that all users share: whoever made a
+  // shared folder first would own it, read or swap the others' photos before they are sent, and
+  // every other user's photo would fail to save.
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+      .filePath(QStringLiteral("camera"));
 }
 
 QList<CameraDescription> QtCameraFacility::cameras() const {

@@ -13,8 +13,9 @@ struct QtCameraTimings {
   std::chrono::milliseconds torchLimit{2000};
 };
 
-// The cameras of Qt Multimedia. Pictures are stored as JPEG files in `pictureFolder` (the
-// application's temporary folder by default); whoever uses a picture file removes it.
+// The cameras of Qt Multimedia. Pictures are stored as JPEG files in `pictureFolder` (a folder
+// in the OS user's own cache by default), made for that user alone when a picture is taken;
+// whoever uses a picture file removes it.
 class QtCameraFacility : public CameraFacility {
  public:
   explicit QtCameraFacility(QString pictureFolder = defaultPictureFolder(),

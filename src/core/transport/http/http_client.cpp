@@ -134,7 +134,7 @@ QCoro::Task<HttpResponse> HttpClient::request(HttpRequestOptions options,
     result.kind = HttpErrorKind::cancel;
     result.message = QStringLiteral("the client was closed");
   }
-  if (!result.message) {
+  if (!result.message && guard) {
     for (const auto& interceptor : *interceptors) interceptor->onRequest(options);
     const std::unique_ptr<HttpCall, DeleteLater> call(start(options, std::move(cancel)));
     if (!call->isDone()) co_await qCoro(call.get(), &HttpCall::finished);

@@ -64,8 +64,8 @@ QCoro::Task<void> ConsumablePageController::loadTask() {
   try {
     items = co_await repository_.list();
   } catch (...) {
-    error = describeFailure(std::current_exception(), QStringLiteral("Consumable list"),
-                            S::of().loadFailed(), apiFailureMessage);
+    error = describeCallFailure(std::current_exception(), QStringLiteral("Consumable list"),
+                                S::of().loadFailed());
   }
   if (!guard || !loads_.isNewest(ticket)) co_return;
   ConsumablePageState next = state();
@@ -94,8 +94,9 @@ QCoro::Task<void> ConsumablePageController::adjustTask(qint64 id, bool stockIn,
   const Outcome<void> adjusted = co_await outcomeOf(repository_.adjust(
       id, consumable_rules::delta(input.quantity, stockIn), input.reason, input.referenceNo));
   if (adjusted.failed()) {
-    const QString text = describeFailure(adjusted.error(), QStringLiteral("Consumable adjustment"),
-                                         S::of().consumableAdjustFailed(), apiFailureMessage);
+    const QString text =
+        describeCallFailure(adjusted.error(), QStringLiteral("Consumable adjustment"),
+                            S::of().consumableAdjustFailed());
     if (guard && adjustments_.sameSession(ticket)) say(text, true);
     co_return;
   }

@@ -121,6 +121,8 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
       if (guard) outbox_.requestDrain();
       throw CycleCountQueuedBehindFailure();
     }
+    // What follows sends through the repository, which may have gone while the queue answered.
+    if (!guard) mapped.throwFor(ApiException::closed());
   }
   // Every count is its own record: two counts of one task made offline both wait, in order.
   outbox_staging::Operation operation{kSubmit, stored, outbox_staging::Repeat::eachOwn};

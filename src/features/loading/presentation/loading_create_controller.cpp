@@ -63,10 +63,10 @@ QCoro::Task<void> LoadingCreateController::submitTask(LoadingCreateForm form) {
     made = co_await std::move(call);
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    const std::optional<QString> server = apiFailureMessage(error);
-    failure = server ? S::of().loadingCreateFailed() + QStringLiteral(": ") + *server
-                     : describeFailure(error, QStringLiteral("Loading list creation"),
-                                       S::of().loadingCreateFailed());
+    const std::optional<QString> reason = refusalReason(error);
+    failure = reason ? S::of().loadingCreateFailed() + QStringLiteral(": ") + *reason
+                     : describeCallFailure(error, QStringLiteral("Loading list creation"),
+                                           S::of().loadingCreateFailed());
   }
   if (!guard) co_return;
   setCreating(false);

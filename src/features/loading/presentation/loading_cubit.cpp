@@ -24,12 +24,10 @@ QCoro::Task<void> LoadingCubit::load(std::optional<QString> status) {
     ready.status = status;
     next = std::move(ready);
   } catch (...) {
-    // A reply that cannot be read is a failure without message, shown with the generic text, so
-    // the page never stays on its progress indicator.
-    const std::exception_ptr error = std::current_exception();
-    const std::optional<QString> server = apiFailureMessage(error);
-    if (!server) reportUnexpectedFailure(error, QStringLiteral("Loading lists read"));
-    next = LoadingListFailure{server.value_or(QString())};
+    // The server's reason for refusing the read; any other failure is one without message, shown
+    // with the generic text, so the page never stays on its progress indicator.
+    next = LoadingListFailure{
+        describeCallFailure(std::current_exception(), QStringLiteral("Loading lists read"), {})};
   }
   if (!guard || !loads_.isNewest(ticket)) co_return;
   state_.publish(std::move(next));

@@ -13,11 +13,10 @@
 
 namespace {
 
-// The text of the failed call being handled: the server's message, or the general one for
-// anything else (logged with its type).
+// The text of the failed call being handled: the server's reason for refusing it, or the general
+// one for anything else (logged with its type when it is no failed call).
 QString failureText(const QString& what) {
-  return describeFailure(std::current_exception(), what, S::of().loadingUnknown(),
-                         apiFailureMessage);
+  return describeCallFailure(std::current_exception(), what, S::of().loadingUnknown());
 }
 
 }  // namespace

@@ -9,6 +9,21 @@
 #include "features/loading/presentation/loading_texts.h"
 #include "l10n/s.h"
 
+namespace {
+
+// The server knows no picking of that number.
+bool notFound(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.statusCode() == 404;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 LoadingScanBasket::LoadingScanBasket(LoadingRepository* repository, QObject* parent)
     : QObject(parent), repository_(repository), place_(LoadingScanPlace::creation), rows_(this) {}
 
@@ -50,17 +65,11 @@ QCoro::Task<void> LoadingScanBasket::scanTask(QString text) {
     if (!repository_) throw std::logic_error("no loading repository");
     found = co_await repository_->lookupPicking(number);
   } catch (...) {
-    failure = describeFailure(
-        std::current_exception(), QStringLiteral("Loading picking look-up"),
-        S::of().loadingUnknown(), [](const std::exception_ptr& error) -> std::optional<QString> {
-          try {
-            std::rethrow_exception(error);
-          } catch (const ApiException& e) {
-            return e.statusCode() == 404 ? S::of().loadingPickingNotFound() : e.message();
-          } catch (...) {
-            return std::nullopt;
-          }
-        });
+    const std::exception_ptr error = std::current_exception();
+    failure = notFound(error)
+                  ? S::of().loadingPickingNotFound()
+                  : describeCallFailure(error, QStringLiteral("Loading picking look-up"),
+                                        S::of().loadingUnknown());
   }
   if (!guard) co_return;
   --lookups_;

@@ -33,21 +33,7 @@ void RmaCubit::publish(RmaState next) {
 }
 
 QString RmaCubit::failureText(const std::exception_ptr& error) {
-  return describeFailure(error, QStringLiteral("RmaCubit"), S::of().rmaUnknown(),
-                         [](const std::exception_ptr& failure) -> std::optional<QString> {
-                           if (auto message = apiFailureMessage(failure)) return message;
-                           try {
-                             std::rethrow_exception(failure);
-                           } catch (const std::exception& e) {
-                             // Not the server's answer: said with its own text, and logged.
-                             reportUnexpectedFailure(failure, QStringLiteral("RmaCubit"));
-                             const QString text = QString::fromUtf8(e.what());
-                             if (!text.isEmpty()) return text;
-                             return S::of().rmaUnknown();
-                           } catch (...) {
-                             return std::nullopt;
-                           }
-                         });
+  return describeCallFailure(error, QStringLiteral("RmaCubit"), S::of().rmaUnknown());
 }
 
 QCoro::Task<void> RmaCubit::load() {

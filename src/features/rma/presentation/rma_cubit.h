@@ -13,7 +13,7 @@ class RmaRepository;
 
 // The state behind both returns screens: the list, and one return with its receive and settle
 // steps. Every operation ends in a state and never throws; a failure's text is the server's
-// message, or the error's own text.
+// reason for refusing a call, or the page's own (describeCallFailure).
 //
 // A failed receipt or settlement shows the failure and then, when it started from a shown
 // return, that return again, so what the user typed stays. Once the server has accepted a

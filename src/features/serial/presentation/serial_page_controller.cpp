@@ -102,9 +102,9 @@ QCoro::Task<void> SerialPageController::lookUpTask(QString text) {
   try {
     found = co_await repository_.getByNumber(number);
   } catch (...) {
-    // Unknown number, network, sign-in: all read the same on this page; anything else is logged.
-    const std::exception_ptr error = std::current_exception();
-    if (!apiFailureMessage(error)) reportUnexpectedFailure(error, QStringLiteral("Serial look-up"));
+    // Unknown number, network, sign-in: all read the same on this page; what is no failed call
+    // is logged.
+    describeCallFailure(std::current_exception(), QStringLiteral("Serial look-up"), {});
   }
   if (!guard || !lookUps_.isNewest(ticket)) co_return;
   SerialPageState next = state();

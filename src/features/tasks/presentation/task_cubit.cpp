@@ -4,7 +4,6 @@
 #include "core/async/detached.h"
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
-#include "core/transport/http/api_exception.h"
 #include "core/utilities/logger.h"
 #include "features/tasks/domain/task_repository.h"
 #include "l10n/s.h"
@@ -28,22 +27,10 @@ QCoro::Task<void> sendAction(TaskRepository& repository, TaskAction action, qint
   }
 }
 
-// What the user is told of a failure: the server's message, else the error's own text; a
-// failure without one is the catalog's. Anything but the server's answer is logged.
+// What the user is told of a failure: the server's reason for refusing a call, else the
+// catalog's text (describeCallFailure).
 QString failureTextOf(const std::exception_ptr& error) {
-  return describeFailure(error, QStringLiteral("TaskCubit"), S::of().tasksUnknown(),
-                         [](const std::exception_ptr& failure) -> std::optional<QString> {
-                           try {
-                             std::rethrow_exception(failure);
-                           } catch (const ApiException& e) {
-                             return e.message();
-                           } catch (const std::exception& e) {
-                             reportUnexpectedFailure(failure, QStringLiteral("TaskCubit"));
-                             return QString::fromUtf8(e.what());
-                           } catch (...) {
-                             return std::nullopt;
-                           }
-                         });
+  return describeCallFailure(error, QStringLiteral("TaskCubit"), S::of().tasksUnknown());
 }
 
 }  // namespace

@@ -66,10 +66,9 @@ QCoro::Task<void> OutboundSerialCaptureModel::captureTask() {
   try {
     co_await repository->captureOutbound(pickingId_, serials);
   } catch (...) {
-    // The server's words when it refused; anything else is logged and said in the page's
-    // language.
-    const QString text = describeFailure(std::current_exception(), QStringLiteral("Serial capture"),
-                                         S::of().outboundUnknown(), apiFailureMessage);
+    // The server's words when it refused; anything else is said in the page's language.
+    const QString text = describeCallFailure(
+        std::current_exception(), QStringLiteral("Serial capture"), S::of().outboundUnknown());
     if (guard && page)
       page->tell(S::of().outboundCaptureSnFailed(text), StateHolder::MessageKind::Error);
     co_return;
