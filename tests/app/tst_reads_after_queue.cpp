@@ -99,22 +99,25 @@ QString noticeId(Screen& s) {
   return s.row("asns", "asnNumber", kNotice).value("id").toString();
 }
 
+// A receipt of 4 on the first line of the notice of that number, stored offline.
+void queueReceipt(Screen& s, const QString& number) {
+  const QJsonObject asn = s.row("asns", "asnNumber", number);
+  const QJsonObject line = asn.value("lines").toArray().at(0).toObject();
+  ReceiveLineDraft draft;
+  draft.asnLineId = line.value("id").toString().toLongLong();
+  draft.skuCode = line.value("skuCode").toString();
+  draft.quantity = 4;
+  queued(s.client.registry().get<AsnRepository>().receive(
+      asn.value("id").toString().toLongLong(), asn.value("warehouseCode").toString(), {draft}));
+}
+
 QueuePage noticeDetail() {
   QueuePage page;
   page.open = [](Screen& s) {
     s.app->router()->go("/wms/asn/detail/" + noticeId(s));
     return s.showsText("asnDetailNumber", kNotice);
   };
-  page.queue = [](Screen& s) {
-    const QJsonObject asn = s.row("asns", "asnNumber", kNotice);
-    const QJsonObject line = asn.value("lines").toArray().at(0).toObject();
-    ReceiveLineDraft draft;
-    draft.asnLineId = line.value("id").toString().toLongLong();
-    draft.skuCode = line.value("skuCode").toString();
-    draft.quantity = 4;
-    queued(s.client.registry().get<AsnRepository>().receive(
-        asn.value("id").toString().toLongLong(), asn.value("warehouseCode").toString(), {draft}));
-  };
+  page.queue = [](Screen& s) { queueReceipt(s, kNotice); };
   page.shows = [](Screen& s) {
     QQuickItem* line = s.present("asnLine0");
     return line ? line->property("quantities").toString() : QString();
@@ -187,8 +190,8 @@ QueuePage outbound() {
     return QStringList{"/app/v1/stock-pickings", "/app/v1/stock-pickings/3001"};
   };
   page.readAgain = [](Screen& s) {
-    QMetaObject::invokeMethod(s.topHolder(), "lookUpQuery",
-                              Q_ARG(QVariantMap, QVariantMap{{"number", kPicking}}));
+    const QVariantMap query{{"number", kPicking}};
+    QMetaObject::invokeMethod(s.topHolder(), "lookUpQuery", Q_ARG(QVariantMap, query));
   };
   return page;
 }
@@ -303,33 +306,37 @@ class TestReadsAfterQueue : public QObject {
     screen.app->router()->go(QStringLiteral("/wms/asn"));
     QVERIFY(QTest::qWaitFor([&] { return screen.shown("asnRow0"); }, kReadBound));
     QVERIFY(screen.settled({}));
-    QVERIFY(screen.texts().contains(kNotice));
-    if (scanned) {
-      QVERIFY(screen.typeInto(QStringLiteral("asnScanField"), kNotice, true));
-    } else {
-      auto* list = screen.topHolder();
-      QVERIFY(list);
-      int at = -1;
-      auto* rows = list->property("rows").value<QAbstractItemModel*>();
-      QVERIFY(rows);
-      const int number = rows->roleNames().key("asnNumber");
-      for (int i = 0; i < rows->rowCount(); ++i)
-        if (rows->data(rows->index(i, 0), number).toString() == kNotice) at = i;
-      QVERIFY(at >= 0);
-      QMetaObject::invokeMethod(list, "openRow", Q_ARG(int, at));
+    // The first notice listed that has lines.
+    StateHolder* list = screen.topHolder();
+    QVERIFY(list);
+    auto* rows = list->property("rows").value<QAbstractItemModel*>();
+    QVERIFY(rows);
+    const int numberRole = rows->roleNames().key("asnNumber");
+    int at = 0;
+    QString number;
+    for (; at < rows->rowCount() && number.isEmpty(); ++at) {
+      const QString listed = rows->data(rows->index(at, 0), numberRole).toString();
+      if (!screen.row("asns", "asnNumber", listed).value("lines").toArray().isEmpty())
+        number = listed;
     }
-    QVERIFY(screen.showsText("asnDetailNumber", kNotice));
+    --at;
+    QVERIFY(!number.isEmpty());
+    if (scanned)
+      QVERIFY(screen.typeInto(QStringLiteral("asnScanField"), number, true));
+    else
+      QMetaObject::invokeMethod(list, "openRow", Q_ARG(int, at));
+    QVERIFY(screen.showsText("asnDetailNumber", number));
     QVERIFY(screen.settled({}));
 
     screen.client.server().setReachable(false);
-    noticeDetail().queue(screen);
+    queueReceipt(screen, number);
     if (QTest::currentTestFailed()) return;
     QVERIFY(screen.app->router()->maybePop());
     QVERIFY(QTest::qWaitFor([&] { return screen.shown("asnRow0"); }, kReadBound));
     // The read on return has been asked for and has failed.
     QVERIFY(screen.settled({}));
     QVERIFY(!screen.shown("asnFailure"));
-    QVERIFY2(screen.texts().contains(kNotice), qPrintable(screen.texts().join(" | ")));
+    QVERIFY2(screen.texts().contains(number), qPrintable(screen.texts().join(" | ")));
     const QString waiting = S::of().outboxKindAsnReceive();
     QTRY_VERIFY2_WITH_TIMEOUT(
         [&] {

@@ -83,7 +83,9 @@ QCoro::Task<bool> AsnDetailController::rereadQuietly() {
   CoGuard guard(this);
   // What the same action online reads after it: the notice, and then its matches.
   const bool read = co_await cubit_->rereadDetail(id_);
-  if (!guard || !read || isClosed() || !shown_) co_return true;
+  if (!guard) co_return true;
+  if (!read) co_return false;
+  if (isClosed() || !shown_) co_return true;
   const std::optional<QString> failure = co_await readMatches(shown_->id);
   if (!guard || !failure) co_return true;
   // The matches shown stay; their failure is told, as the notice's would be.
