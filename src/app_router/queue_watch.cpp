@@ -3,10 +3,12 @@
 #include "app_router/page_entry.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/connectivity/connectivity_bloc.h"
 #include "core/errors/describe_failure.h"
 #include "core/outbox/outbox_service.h"
 #include "core/registry/service_registry.h"
 #include "core/state/state_holder.h"
+#include "core/transport/http/http_client.h"
 #include "l10n/s.h"
 
 QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower& follower,
@@ -26,13 +28,45 @@ QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower
   // Queued, so that it never starts inside the holder's own publication.
   connect(&holder, &StateHolder::stateChanged, this, &QueueWatch::rereadIfOwed,
           Qt::QueuedConnection);
+  connect(&holder, &StateHolder::recordsRead, this, &QueueWatch::recordsRead);
   count();
 }
 
 void QueueWatch::countWhileShown(PageEntry& entry) {
   entry_ = &entry;
   hasEntry_ = true;
-  connect(&entry, &PageEntry::onTopChanged, this, &QueueWatch::countIfStale);
+  connect(&entry, &PageEntry::onTopChanged, this, &QueueWatch::shownAgain);
+}
+
+void QueueWatch::shownAgain() {
+  countIfStale();
+  if (backWhileHidden_) serverBack();
+}
+
+void QueueWatch::serverBack() {
+  if (!readAgainWhenBack_ || holder_.isClosed()) return;
+  // A page beneath another reads when it is shown again: its failure is told where it is seen.
+  if (!shown()) {
+    backWhileHidden_ = true;
+    return;
+  }
+  readAgainWhenBack_ = false;
+  backWhileHidden_ = false;
+  owed_ = true;
+  rereadIfOwed();
+}
+
+void QueueWatch::recordsRead() {
+  if (holder_.isClosed()) return;
+  if (rereading_) {
+    readMeanwhile_ = true;
+    return;
+  }
+  if (!kept_) return;
+  // The server's figures of now are shown: what waits is what the queue holds now.
+  kept_.reset();
+  stale_ = true;
+  countIfStale();
 }
 
 bool QueueWatch::shown() const {
@@ -119,6 +153,7 @@ void QueueWatch::rereadIfOwed() {
 QCoro::Task<void> QueueWatch::reread() {
   CoGuard guard(this);
   rereading_ = true;
+  readMeanwhile_ = false;
   bool read = true;
   try {
     read = co_await follower_.rereadQuietly();
@@ -127,11 +162,16 @@ QCoro::Task<void> QueueWatch::reread() {
   }
   if (!guard) co_return;
   rereading_ = false;
-  if (read)
-    // What was read is shown: what waits now goes with it.
+  // Some part failed: the page reads again once the server is back.
+  readAgainWhenBack_ = !read;
+  if (read || readMeanwhile_) {
+    // The records were read and are shown (all the page reads, or they alone): what waits now
+    // goes with them, also after an earlier read that failed.
+    kept_.reset();
     count();
-  else
+  } else {
     keepShown();
+  }
   rereadIfOwed();
 }
 
@@ -151,7 +191,17 @@ void QueueWatch::keepShown() {
 }
 
 QueueWatch* followQueue(StateHolder& holder, QueueFollower& follower, QStringList kinds) {
-  OutboxService* outbox = ServiceRegistry::current().find<OutboxService>();
+  ServiceRegistry& registry = ServiceRegistry::current();
+  OutboxService* outbox = registry.find<OutboxService>();
   if (!outbox) return nullptr;
-  return new QueueWatch(*outbox, holder, follower, std::move(kinds));
+  auto* watch = new QueueWatch(*outbox, holder, follower, std::move(kinds));
+  // The server is back: a call of any page or of the queue got its answer, or the connection
+  // returned (the queue sends what waits then too).
+  if (HttpClient* client = registry.find<HttpClient>())
+    QObject::connect(client, &HttpClient::answered, watch, &QueueWatch::serverBack);
+  if (ConnectivityBloc* connectivity = registry.find<ConnectivityBloc>())
+    QObject::connect(connectivity, &ConnectivityBloc::stateChanged, watch, [watch, connectivity] {
+      if (std::holds_alternative<ConnectivitySuccess>(connectivity->state())) watch->serverBack();
+    });
+  return watch;
 }

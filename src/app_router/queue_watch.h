@@ -26,12 +26,16 @@ class StateHolder;
 // From the moment such an operation has left the queue until the read it calls for is shown, what
 // waits is not counted again: the page keeps showing the operation as waiting beside the
 // server's figures of before, instead of those figures alone. When that read fails (the holder
-// keeps what it shows and tells the failure), the operation stays shown until what waits for the
-// page's records changes again or the page shows other records. Several that leave meanwhile are
-// read once more after the read on its way. Until the queue has read what waits
-// (OutboxService::waitingKnown) nothing is counted and the page keeps what it shows; while the
-// queue's file cannot be used (the queue is stalled) the page says, once, that what waits is not
-// known yet. A child of the holder: it goes with it.
+// keeps what it shows and tells the failure), the operation stays shown until a read of the
+// page's records lands (the holder's `recordsRead`: a re-scan, a pull, the read again below), what
+// waits for them changes again, or the page shows other records; a read that failed in some part
+// only (the records read, the key figures or a list not) counts at once. Either way the page
+// reads again, quietly, the next time the server answers a call (any call: `serverBack`) or the
+// connection comes back, once it is shown. Several that leave meanwhile are read once more after
+// the read on its way. Until the queue has read what waits (OutboxService::waitingKnown) nothing
+// is counted and the page keeps what it shows; while the queue's file cannot be used (the queue
+// is stalled) the page says, once, that what waits is not known yet. A child of the holder: it
+// goes with it.
 class QueueWatch : public QObject {
   Q_OBJECT
  public:
@@ -43,6 +47,9 @@ class QueueWatch : public QObject {
   // The page that shows the holder: counts wait while it is not on top. The router's page entry
   // calls it when it makes the holder, so that no page can forget it.
   void countWhileShown(PageEntry& entry);
+  // The server answered a call, or the connection came back: a page whose read after the queue
+  // failed reads again (once it is shown).
+  void serverBack();
 
  private:
   bool shown() const;
@@ -53,6 +60,9 @@ class QueueWatch : public QObject {
   // The holder published: counts at once when its records changed.
   void holderPublished();
   void settled(const QString& kind, const QJsonObject& payload);
+  // The holder shows a read of its records: what it kept showing as waiting ends.
+  void recordsRead();
+  void shownAgain();
   void rereadIfOwed();
   QCoro::Task<void> reread();
   // The read after the queue failed: what is shown stays (see `kept_`).
@@ -73,6 +83,13 @@ class QueueWatch : public QObject {
   bool countQueued_ = false;
   bool owed_ = false;
   bool rereading_ = false;
+  // The holder's records were read while the read after the queue ran (its own part of it, or a
+  // look-up of the page's).
+  bool readMeanwhile_ = false;
+  // The read after the queue failed: read again when the server is back, and the server was back
+  // while the page was not shown.
+  bool readAgainWhenBack_ = false;
+  bool backWhileHidden_ = false;
   // What waits for which records when a read after the queue failed: a count that finds the
   // same leaves what is shown.
   struct Kept {

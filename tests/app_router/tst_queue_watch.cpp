@@ -4,6 +4,7 @@
 #include "app_router/page_entry.h"
 #include "app_router/queue_watch.h"
 #include "core/outbox/outbox_service.h"
+#include "core/transport/http/http_client.h"
 #include "l10n/s.h"
 #include "support/app_router/fake_page_bindings.h"
 #include "support/outbox/outbox_fixture.h"
@@ -21,8 +22,12 @@ class FollowingHolder : public StateHolder, public QueueFollower {
   }
   QCoro::Task<bool> rereadQuietly() override {
     ++rereads;
+    // Its records came back while another part of the read failed.
+    if (recordsInRead) tellRecordsRead();
     co_return readShown;
   }
+  // A read of its own landed: a re-scan, a pull.
+  void readOwnRecords() { tellRecordsRead(); }
   // Shows other records: publishes its new state.
   void show(const QSet<QString>& ids) {
     records = WaitingRecords{QStringLiteral("id"), ids};
@@ -34,6 +39,7 @@ class FollowingHolder : public StateHolder, public QueueFollower {
   // What its reads after the queue answer: false, the read failed and the page keeps what it
   // shows.
   bool readShown = true;
+  bool recordsInRead = false;
   int rereads = 0;
   // How often the watch asked which records are shown: once per count.
   mutable int asked = 0;
@@ -58,6 +64,8 @@ struct Fixture {
   Fixture() {
     outbox = queue.registerService();
     awaitTask(outbox->init());
+    // Whose answers say that the server is back.
+    queue.registry->registerSingleton(std::make_unique<HttpClient>(HttpClientOptions{}));
     for (const char* route : {"wave", "waveDetail"})
       fakes.bindings.add(QLatin1String(route),
                          PageBinding{QUrl(QStringLiteral("qrc:/test/%1.qml").arg(route)),
@@ -201,6 +209,56 @@ class TestQueueWatch : public QObject {
     awaitTask(outbox->init());  // any use of the queue reads it
     QTRY_COMPARE_WITH_TIMEOUT(holder.waiting.size(), 1, 30000);
     QCOMPARE(messages.size(), 1);
+  }
+
+  void failedReadEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("server answers") << "answer";
+    QTest::newRow("own read lands") << "own read";
+    QTest::newRow("records read, another part failed") << "part";
+  }
+  // A read after the queue that failed leaves the operation shown as waiting until the records
+  // are read: the page reads again when the server answers any call (a page beneath only once it
+  // is shown again), a read of its own that lands ends it, and so does the read after the queue
+  // when the records came back and only another part of the page failed (that part is read again
+  // at the next answer).
+  void failedReadEnds() {
+    QFETCH(QString, how);
+    Fixture f;
+    f.outbox->registerHandler(QStringLiteral("a"), f.queue.recorder(QStringLiteral("a")));
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    list->readShown = false;
+    list->recordsInRead = how == QLatin1String("part");
+    save(*f.outbox, 1);
+    runPosted();
+    QVERIFY(awaitTask(f.outbox->drain()));
+    runPosted();
+    QCOMPARE(list->rereads, 1);
+    QCOMPARE(list->waiting.size(), how == QLatin1String("part") ? 0 : 1);
+    HttpClient& server = f.queue.registry->get<HttpClient>();
+
+    if (how == QLatin1String("own read")) {
+      list->readOwnRecords();
+      QCOMPARE(list->waiting.size(), 0);
+      QCOMPARE(list->rereads, 1);
+      return;
+    }
+    // Beneath another page: read once it is shown again.
+    f.router->go(QStringLiteral("/wms/wave/detail/9"));
+    runPosted();
+    Q_EMIT server.answered();
+    runPosted();
+    QCOMPARE(list->rereads, 1);
+    list->readShown = true;
+    QVERIFY(f.router->maybePop());
+    runPosted();
+    QCOMPARE(list->rereads, 2);
+    QCOMPARE(list->waiting.size(), 0);
+    // Read: further answers ask nothing.
+    Q_EMIT server.answered();
+    runPosted();
+    QCOMPARE(list->rereads, 2);
   }
 };
 

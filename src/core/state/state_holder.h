@@ -48,6 +48,11 @@ class StateHolder : public QObject {
   // bars' default time, or for their shorter toast time when `toast`. An empty text only takes
   // the one on screen away.
   void messageRaised(const QString& text, StateHolder::MessageKind kind, bool toast);
+  // A read of the records the holder shows (those it follows the offline queue for) came back
+  // from the server and is shown: the opening read, a look-up, a pull, the read after an action
+  // or after the queue. What the page showed as waiting for them before ends with it (QueueWatch).
+  // A holder that shows another's records passes that one's on.
+  void recordsRead();
 
  protected:
   explicit StateHolder(QObject* parent = nullptr) : QObject(parent) {}
@@ -63,6 +68,10 @@ class StateHolder : public QObject {
   // back at once: a scan made meanwhile is the page's next look-up, not glued onto the number
   // just entered (see Posting). Nothing once the holder is closed.
   Posting startPosting() const { return closed_ ? Posting() : Posting::begin(); }
+  // Tells `recordsRead` unless the holder is closed.
+  void tellRecordsRead() {
+    if (!closed_) Q_EMIT recordsRead();
+  }
   // Takes the message on screen away unless the holder is closed.
   void dismissMessage() {
     if (!closed_) Q_EMIT messageRaised(QString(), MessageKind::Plain, false);

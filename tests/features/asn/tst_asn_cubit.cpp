@@ -173,8 +173,11 @@ class TestAsnCubit : public QObject {
     QCOMPARE(repo.calls.last(), QStringLiteral("list 1 20"));
     QCOMPARE(list(cubit).keyword, QString());
 
-    QVERIFY(awaitTask(cubit.lookupByNumber(QStringLiteral("ASN-20261214-001"))));
-    QCOMPARE(detail(cubit).asn, repo.notices[1]);
+    // Found exactly: the notice is handed back to be opened; the list stays the list's.
+    const AsnState listed = cubit.state();
+    QCOMPARE(awaitTask(cubit.lookupByNumber(QStringLiteral("ASN-20261214-001"))),
+             std::optional(repo.notices[1]));
+    QVERIFY(cubit.state() == listed);
     QVERIFY(!awaitTask(cubit.lookupByNumber(QStringLiteral("  "))));
     QCOMPARE(repo.calls.last(), QStringLiteral("number ASN-20261214-001"));
   }
@@ -184,26 +187,49 @@ class TestAsnCubit : public QObject {
     QTest::addColumn<std::exception_ptr>("searchError");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("listShown");
     const std::exception_ptr none;
-    QTest::newRow("nothing contains it")
-        << none << none << "asnNotFound" << QStringList{"number X-9", "list 1 20 X-9"};
-    QTest::newRow("search fails") << none << std::make_exception_ptr(AsnNetworkFailure())
-                                  << "asnNotFound" << QStringList{"number X-9", "list 1 20 X-9"};
-    QTest::newRow("time-out: no search") << std::make_exception_ptr(AsnNetworkFailure()) << none
-                                         << "asnNetwork" << QStringList{"number X-9"};
-    QTest::newRow("unreadable reply") << std::make_exception_ptr(std::runtime_error("status"))
-                                      << none << "asnUnknown" << QStringList{"number X-9"};
+    for (bool listShown : {false, true}) {
+      const char* where = listShown ? "over the list" : "without a list";
+      QTest::addRow("nothing contains it, %s", where)
+          << none << none << "asnNotFound" << QStringList{"number X-9", "list 1 20 X-9"}
+          << listShown;
+      QTest::addRow("search fails, %s", where)
+          << none << std::make_exception_ptr(AsnNetworkFailure()) << "asnNotFound"
+          << QStringList{"number X-9", "list 1 20 X-9"} << listShown;
+      QTest::addRow("time-out: no search, %s", where)
+          << std::make_exception_ptr(AsnNetworkFailure()) << none << "asnNetwork"
+          << QStringList{"number X-9"} << listShown;
+      QTest::addRow("unreadable reply, %s", where)
+          << std::make_exception_ptr(std::runtime_error("status")) << none << "asnUnknown"
+          << QStringList{"number X-9"} << listShown;
+    }
   }
+  // Without a list the look-up's failure is the state; over a list shown, the list stays, with
+  // what waits for its rows, and the failure is told.
   void lookupFailures() {
     QFETCH(std::exception_ptr, numberError);
     QFETCH(std::exception_ptr, searchError);
+    QFETCH(QString, key);
+    QFETCH(bool, listShown);
     FakeAsnRepository repo;
+    repo.pages[QString()][1] = asnsFrom(1, 3);
+    AsnCubit cubit(repo);
+    if (listShown) awaitTask(cubit.load());
+    repo.calls.clear();
     repo.numberError = numberError;
     repo.listError = searchError;
-    AsnCubit cubit(repo);
+    QSignalSpy messages(&cubit, &AsnCubit::messageRaised);
     QVERIFY(!awaitTask(cubit.lookupByNumber(QStringLiteral("X-9"))));
-    QTEST(failure(cubit), "key");
     QTEST(repo.calls, "calls");
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), S::of().byKey(key));
+    if (!listShown) {
+      QCOMPARE(failure(cubit), key);
+      return;
+    }
+    QCOMPARE(list(cubit).items, asnsFrom(1, 3));
+    QCOMPARE(list(cubit).message, std::optional(key));
   }
 
   // A page that answers after a reload, a filter change or a look-up is dropped; the page
@@ -212,7 +238,7 @@ class TestAsnCubit : public QObject {
     QTest::addColumn<QString>("interruption");
     QTest::newRow("reload") << "reload";
     QTest::newRow("filter") << "filter";
-    QTest::newRow("look-up") << "lookup";
+    QTest::newRow("search") << "search";
   }
   void latePagesAreDropped() {
     QFETCH(QString, interruption);
@@ -233,9 +259,11 @@ class TestAsnCubit : public QObject {
       repo.heldLists.settle(2, 0);
       awaitTask(std::move(filter));
     } else {
-      // Found exactly: the notice is shown; the late page must not bring a list back.
-      repo.notices[1] = makeAsn(1);
-      QVERIFY(awaitTask(cubit.lookupByNumber(QStringLiteral("ASN-1"))));
+      // No number: the notices containing it are a list of their own.
+      auto search = cubit.lookupByNumber(QStringLiteral("ASN-1"));
+      repo.heldLists.settle(2, 0);
+      QVERIFY(!awaitTask(std::move(search)));
+      QCOMPARE(list(cubit).keyword, QStringLiteral("ASN-1"));
     }
     const AsnState before = cubit.state();
     repo.heldLists.settle(1, 0);

@@ -297,8 +297,8 @@ class TestAsnPageControllers : public QObject {
     QCOMPARE(repository.calls.filter("list").size(), 2);
   }
 
-  // An exact number opens its notice and tells the page to empty the field; chips follow the
-  // list's status.
+  // An exact number opens its notice and tells the page to empty the field, the list kept; chips
+  // follow the list's status.
   void listLookUp() {
     FakeAsnRepository repository;
     repository.pages[""][1] = asnsFrom(1, 3);
@@ -311,6 +311,9 @@ class TestAsnPageControllers : public QObject {
     awaitTask(controller.lookUpTask(" ASN-2 "));
     QCOMPARE(opened, QList<qint64>{2});
     QCOMPARE(found.size(), 1);
+    // The list stays beneath the notice opened.
+    QCOMPARE(controller.body(), PagePhase::Ready);
+    QCOMPARE(controller.rows()->count(), 3);
     QCOMPARE(controller.chips().first().toMap().value("selected").toBool(), true);
     awaitTask(controller.cubit()->filterByStatus(QStringLiteral("ASN_RECEIVING")));
     QCOMPARE(controller.chips().at(2).toMap().value("selected").toBool(), true);

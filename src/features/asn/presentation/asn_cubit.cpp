@@ -20,7 +20,11 @@ bool fillsPage(const QList<AsnInfo>& page) {
 }  // namespace
 
 AsnCubit::AsnCubit(AsnRepository& repository, std::function<quint64()> session, QObject* parent)
-    : StateHolder(parent), repository_(repository), lists_(session), details_(session) {}
+    : StateHolder(parent),
+      repository_(repository),
+      lists_(session),
+      details_(session),
+      lookups_(session) {}
 
 bool AsnCubit::hasMore() const {
   const auto* list = std::get_if<AsnListReady>(&state());
@@ -104,6 +108,7 @@ QCoro::Task<void> AsnCubit::reloadList(bool keepShown) {
   }
   const bool more = fillsPage(*items);
   publish(AsnListReady{items.take(), keyword, status, more, false, std::nullopt});
+  tellRecordsRead();
 }
 
 QCoro::Task<bool> AsnCubit::rereadList() {
@@ -140,6 +145,7 @@ QCoro::Task<bool> AsnCubit::rereadList() {
   next.items = std::move(read->items);
   next.hasMore = read->more;
   publish(std::move(next));
+  tellRecordsRead();
   co_return true;
 }
 
@@ -179,25 +185,37 @@ QCoro::Task<void> AsnCubit::loadMore() {
   publish(std::move(kept));
 }
 
-QCoro::Task<bool> AsnCubit::lookupByNumber(QString number) {
+QCoro::Task<std::optional<AsnInfo>> AsnCubit::lookupByNumber(QString number) {
   number = number.trimmed();
-  if (number.isEmpty()) co_return false;
+  if (number.isEmpty()) co_return std::nullopt;
   CoGuard guard(this);
-  // A look-up replaces whatever list request was on its way.
-  const RequestGenerations::Ticket ticket = lists_.begin();
-  listTicket_ = ticket;
+  // The newest look-up wins; the list and its reads go on meanwhile, since a notice found is
+  // opened on a page of its own and the list stays as it is beneath it.
+  const RequestGenerations::Ticket ticket = lookups_.begin();
   Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getByNumber(number));
-  if (!guard || !lists_.isNewest(ticket)) co_return false;
-  if (!asn.failed()) {
-    publish(AsnDetailReady{asn.take(), false, std::nullopt});
-    co_return true;
-  }
+  if (!guard || !lookups_.isNewest(ticket)) co_return std::nullopt;
+  if (!asn.failed()) co_return asn.take();
   if (failedWith<AsnNotFoundFailure>(asn.error())) {
-    co_await fallbackSearch(number, ticket);
-    co_return false;
+    // The search is a list of its own: it replaces whatever list read was on its way.
+    const RequestGenerations::Ticket listed = lists_.begin();
+    listTicket_ = listed;
+    co_await fallbackSearch(number, listed);
+    co_return std::nullopt;
   }
-  publish(AsnFailureState{messageKeyOf(asn.error())});
-  co_return false;
+  lookupFailed(messageKeyOf(asn.error()));
+  co_return std::nullopt;
+}
+
+void AsnCubit::lookupFailed(const QString& key) {
+  const auto* shown = std::get_if<AsnListReady>(&state());
+  if (!shown) {
+    publish(AsnFailureState{key});
+    return;
+  }
+  // The list stays with what waits for its rows; the look-up's outcome is told.
+  AsnListReady kept = *shown;
+  kept.message = key;
+  publish(std::move(kept));
 }
 
 QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::Ticket ticket) {
@@ -209,12 +227,11 @@ QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::T
     // Whatever stopped the search, the number was not found; a reply that cannot be read is
     // still said to be one.
     const QString key = messageKeyOf(items.error());
-    publish(AsnFailureState{
-        failedWith<AsnFailure>(items.error()) ? AsnNotFoundFailure().messageKey() : key});
+    lookupFailed(failedWith<AsnFailure>(items.error()) ? AsnNotFoundFailure().messageKey() : key);
     co_return;
   }
   if (items->isEmpty()) {
-    publish(AsnFailureState{AsnNotFoundFailure().messageKey()});
+    lookupFailed(AsnNotFoundFailure().messageKey());
     co_return;
   }
   page_ = 1;
@@ -222,6 +239,7 @@ QCoro::Task<void> AsnCubit::fallbackSearch(QString number, RequestGenerations::T
   status_.reset();
   const bool more = fillsPage(*items);
   publish(AsnListReady{items.take(), number, QString(), more, false, kSearchFallbackKey});
+  tellRecordsRead();
 }
 
 QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
@@ -238,6 +256,7 @@ QCoro::Task<void> AsnCubit::refreshDetail(qint64 id) {
     co_return;
   }
   publish(AsnDetailReady{asn.take(), false, std::nullopt});
+  tellRecordsRead();
 }
 
 QCoro::Task<bool> AsnCubit::rereadDetail(qint64 id) {
@@ -258,6 +277,7 @@ QCoro::Task<bool> AsnCubit::rereadDetail(qint64 id) {
     co_return false;
   }
   publish(AsnDetailReady{asn.take(), false, std::nullopt});
+  tellRecordsRead();
   co_return true;
 }
 
@@ -283,12 +303,14 @@ QCoro::Task<bool> AsnCubit::finishAction(AsnDetailReady start, std::exception_pt
   }
   Outcome<AsnInfo> asn = co_await outcomeOf(repository_.getById(start.asn.id));
   if (!guard || !details_.sameSession(ticket)) co_return done;
-  if (asn.failed())
+  if (asn.failed()) {
     // The action went through; what could not be read is the notice after it. Its failure takes
     // the notice's place, which offers to read it again, not to repeat the action.
     publish(AsnFailureState{messageKeyOf(asn.error())});
-  else
+  } else {
     publish(AsnDetailReady{asn.take(), false, std::nullopt});
+    tellRecordsRead();
+  }
   co_return done;
 }
 

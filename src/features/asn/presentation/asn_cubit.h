@@ -17,7 +17,7 @@ class AsnRepository;
 // back to a search inside the numbers when there is no exact match. For one notice it reads it,
 // receives, puts away and confirms declared names, and reads it again afterwards.
 //
-// The newest list request wins: a page that answers after a reload, a filter change or a look-up
+// The newest list request wins: a page that answers after a reload, a filter change or a search
 // is dropped, and answers that arrive after the session changed are dropped. A receipt, putaway
 // or declaration does not start while one runs. Every failure ends as a catalog key: a notice
 // failure's own, any other error "asnUnknown" (logged with its type); no state stays loading.
@@ -64,9 +64,11 @@ class AsnCubit : public StateHolder {
   QCoro::Task<bool> rereadList();
   // Sets the status filter (none: all) and reads the first page again.
   QCoro::Task<void> filterByStatus(std::optional<QString> status);
-  // True when a notice has exactly this number (it is then shown). Without one, the notices
-  // whose number contains it are listed with the one-shot message "asnSearchFallback".
-  QCoro::Task<bool> lookupByNumber(QString number);
+  // The notice that has exactly this number, for the caller to open; the state stays as it is.
+  // Without one, the notices whose number contains it are listed with the one-shot message
+  // "asnSearchFallback". A look-up that finds nothing or fails keeps a list shown and tells why
+  // (a look-up never replaces the list's own state); without a list its failure is the state.
+  QCoro::Task<std::optional<AsnInfo>> lookupByNumber(QString number);
   QCoro::Task<void> refreshDetail(qint64 id);
   // Reads the notice again with no loading state in between, so the notice stays on screen
   // until the new one replaces it; nothing while an action runs (it reads the notice itself). A
@@ -95,6 +97,8 @@ class AsnCubit : public StateHolder {
  private:
   // `told`: what is raised in place of the message key's text.
   void publish(AsnState next, std::optional<QString> told = std::nullopt);
+  // A look-up that found nothing: told on the list shown, else the failure state.
+  void lookupFailed(const QString& key);
   QCoro::Task<void> reloadList(bool keepShown = false);
   QCoro::Task<void> fallbackSearch(QString number, RequestGenerations::Ticket ticket);
   // Starts a receipt, putaway or declaration on the notice shown: its busy copy is published and
@@ -108,6 +112,7 @@ class AsnCubit : public StateHolder {
   RequestGenerations lists_;
   RequestGenerations::Ticket listTicket_;
   RequestGenerations details_;
+  RequestGenerations lookups_;
   int page_ = 1;
   QString keyword_;
   std::optional<QString> status_;

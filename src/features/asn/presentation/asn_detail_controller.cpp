@@ -5,6 +5,7 @@
 #include "api/app/service/v1/arrival_match.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
+#include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/widgets/ui_steps.h"
 #include "features/asn/domain/asn_failure.h"
@@ -49,6 +50,7 @@ AsnDetailController::AsnDetailController(std::unique_ptr<AsnCubit> cubit, AsnRep
       highlightTimer_(std::move(highlightTimer)) {
   connect(cubit_.get(), &StateHolder::stateChanged, this, &AsnDetailController::rebuild);
   connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
   connect(highlightTimer_.get(), &OneShotTimer::timeout, this, [this] { setHighlight(0); });
   rebuild();
@@ -78,7 +80,17 @@ bool AsnDetailController::mayReread() const {
 }
 
 QCoro::Task<bool> AsnDetailController::rereadQuietly() {
-  co_return co_await cubit_->rereadDetail(id_);
+  CoGuard guard(this);
+  // What the same action online reads after it: the notice, and then its matches.
+  const bool read = co_await cubit_->rereadDetail(id_);
+  if (!guard) co_return true;
+  if (!read) co_return false;
+  if (isClosed() || !shown_) co_return true;
+  const std::optional<QString> failure = co_await readMatches(shown_->id);
+  if (!guard || !failure) co_return true;
+  // The matches shown stay; their failure is told, as the notice's would be.
+  raiseMessage(detailFailureText(*failure), AsnCubit::messageKindOf(*failure));
+  co_return false;
 }
 
 bool AsnDetailController::leftBeyondWaiting(bool putaway) const {
@@ -143,7 +155,7 @@ void AsnDetailController::rebuild() {
     shown_ = ready->asn;
     idleShown_ = !ready->busy;
     // Once per notice shown: after a load or an action, not after a message was cleared.
-    if (idleShown_ && !wasIdle) detached(readMatches(ready->asn.id), QStringLiteral("matches"));
+    if (idleShown_ && !wasIdle) detached(showMatches(ready->asn.id), QStringLiteral("matches"));
   } else {
     shown_.reset();
   }
@@ -162,26 +174,33 @@ void AsnDetailController::rebuild() {
   Q_EMIT stateChanged();
 }
 
-QCoro::Task<void> AsnDetailController::readMatches(qint64 asnId) {
+QCoro::Task<void> AsnDetailController::showMatches(qint64 asnId) {
+  // After a load or an action the notice's own outcome is what is told; matches that cannot be
+  // read stay as they were shown.
+  co_await readMatches(asnId);
+}
+
+QCoro::Task<std::optional<QString>> AsnDetailController::readMatches(qint64 asnId) {
   CoGuard guard(this);
   const RequestGenerations::Ticket ticket = matchReads_.begin();
+  Outcome<QList<ArrivalMatchInfo>> found =
+      co_await outcomeOf(repository_.listArrivalMatches(asnId));
+  // An unexpected failure is logged, also when a newer read took its place.
+  const std::optional<QString> failure =
+      found.failed() ? std::optional(AsnCubit::messageKeyOf(found.error())) : std::nullopt;
+  if (!guard || !matchReads_.isNewest(ticket)) co_return std::nullopt;
+  if (failure) co_return failure;
   QVariantList rows;
-  try {
-    const QList<ArrivalMatchInfo> found = co_await repository_.listArrivalMatches(asnId);
-    for (const ArrivalMatchInfo& match : found) {
-      if (!match.confirmed) continue;
-      rows.append(QVariantMap{
-          {QStringLiteral("text"), match.pickingNumber + QStringLiteral(" · ") + match.skuCode},
-          {QStringLiteral("quantity"), QStringLiteral("× ") + QString::number(match.matchedQty)}});
-    }
-  } catch (...) {
-    // Matches that cannot be read leave the section empty; nothing is said.
-    rows.clear();
+  for (const ArrivalMatchInfo& match : *found) {
+    if (!match.confirmed) continue;
+    rows.append(QVariantMap{
+        {QStringLiteral("text"), match.pickingNumber + QStringLiteral(" · ") + match.skuCode},
+        {QStringLiteral("quantity"), QStringLiteral("× ") + QString::number(match.matchedQty)}});
   }
-  if (!guard || !matchReads_.isNewest(ticket)) co_return;
-  if (rows == matches_) co_return;
+  if (rows == matches_) co_return std::nullopt;
   matches_ = rows;
   Q_EMIT matchesChanged();
+  co_return std::nullopt;
 }
 
 void AsnDetailController::reload() {

@@ -37,7 +37,8 @@ struct AsnQueueReading {
 //
 // An action that the server refuses, or that is stored offline, leaves the notice on screen with
 // the failure's message; a first load that fails shows the failure with a retry. The arrival
-// matches are read once for each notice shown (after a load or an action). The serial numbers of
+// matches are read once for each notice shown (after a load or an action, and with the read after
+// the offline queue); matches that cannot be read stay as they were shown. The serial numbers of
 // a receipt travel with it through the repository and the offline queue.
 //
 // Receipts and putaways of the notice that wait in the offline queue count as done: the lines say
@@ -125,7 +126,10 @@ class AsnDetailController : public StateHolder, public QueueFollower {
   void rebuild();
   // Whether something of the line is left once what waits is counted.
   bool leftBeyondWaiting(bool putaway) const;
-  QCoro::Task<void> readMatches(qint64 asnId);
+  QCoro::Task<void> showMatches(qint64 asnId);
+  // Reads the notice's confirmed matches and shows them; a read that fails keeps the matches
+  // shown and answers its failure's key (none when it was read, or a newer read took its place).
+  QCoro::Task<std::optional<QString>> readMatches(qint64 asnId);
   void setHighlight(qint64 lineId);
 
   std::unique_ptr<AsnCubit> cubit_;

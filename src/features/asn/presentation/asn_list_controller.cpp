@@ -12,6 +12,7 @@ AsnListController::AsnListController(std::unique_ptr<AsnCubit> cubit,
     : StateHolder(parent), cubit_(std::move(cubit)), openDetail_(std::move(openDetail)) {
   connect(cubit_.get(), &StateHolder::stateChanged, this, &AsnListController::rebuild);
   connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
   rebuild();
 }
@@ -62,8 +63,7 @@ std::optional<WaitingRecords> AsnListController::waitingRecords() const {
 }
 
 bool AsnListController::mayReread() const {
-  return !cubit_->loading() && !cubit_->loadingMore() &&
-         !std::holds_alternative<AsnDetailReady>(cubit_->state());
+  return !cubit_->loading() && !cubit_->loadingMore();
 }
 
 QCoro::Task<bool> AsnListController::rereadQuietly() {
@@ -71,7 +71,6 @@ QCoro::Task<bool> AsnListController::rereadQuietly() {
 }
 
 void AsnListController::rebuild() {
-  // A notice found by a look-up leaves the list as it was until the page is shown again.
   if (const auto* list = std::get_if<AsnListReady>(&cubit_->state())) {
     QList<AsnRow> rows;
     rows.reserve(list->items.size());
@@ -107,12 +106,10 @@ void AsnListController::lookUp(const QString& number) {
 
 QCoro::Task<void> AsnListController::lookUpTask(QString number) {
   CoGuard guard(this);
-  const bool exact = co_await cubit_->lookupByNumber(number.trimmed());
-  if (!guard || !exact) co_return;
-  const auto* detail = std::get_if<AsnDetailReady>(&cubit_->state());
-  if (!detail) co_return;
-  Q_EMIT this->found();
-  openDetail_(detail->asn.id);
+  const std::optional<AsnInfo> notice = co_await cubit_->lookupByNumber(number.trimmed());
+  if (!guard || !notice || isClosed()) co_return;
+  Q_EMIT found();
+  openDetail_(notice->id);
 }
 
 void AsnListController::openRow(int row) {

@@ -74,6 +74,7 @@ QCoro::Task<void> CycleCountCubit::reloadTasks(qint64 planId) {
   if (!guard || !read) co_return;
   // The failure's message; the tasks stay as they were.
   publishReady(ready().copyWith({.tasks = read->tasks, .message = read->failureKey}));
+  if (read->tasks) tellRecordsRead();
 }
 
 QCoro::Task<void> CycleCountCubit::selectPlan(CountPlanInfo plan) {
@@ -143,8 +144,9 @@ QCoro::Task<bool> CycleCountCubit::submitCount(CountTaskInfo task, qint64 counte
     co_return true;
   }
   // Applied only while that plan is still the one selected: a newer choice has its own reading.
-  if (read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id)
-    next.tasks = *read->tasks;
+  const bool tasksRead =
+      read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id;
+  if (tasksRead) next.tasks = *read->tasks;
   if (plans) {
     next.plans = *plans;
     // The selected plan as just read (its counted number has moved).
@@ -154,6 +156,7 @@ QCoro::Task<bool> CycleCountCubit::submitCount(CountTaskInfo task, qint64 counte
   }
   if (failureKey) next.message = failureKey;
   publishReady(std::move(next));
+  if (tasksRead) tellRecordsRead();
   co_return true;
 }
 
@@ -175,8 +178,9 @@ QCoro::Task<bool> CycleCountCubit::rereadQuietly() {
   // A reload meanwhile shows what it reads itself.
   if (!guard || !std::holds_alternative<CycleCountReady>(state())) co_return true;
   CycleCountReady next = ready();
-  if (read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id)
-    next.tasks = *read->tasks;
+  const bool tasksRead =
+      read && read->tasks && next.selectedPlan && next.selectedPlan->id == selected->id;
+  if (tasksRead) next.tasks = *read->tasks;
   if (!plans.failed()) {
     next.plans = plans.take();
     if (next.selectedPlan)
@@ -186,6 +190,7 @@ QCoro::Task<bool> CycleCountCubit::rereadQuietly() {
   // What failed keeps what was shown of it; the failure is told once.
   if (failure) next.message = failure;
   publishReady(std::move(next));
+  if (tasksRead) tellRecordsRead();
   co_return !failure;
 }
 

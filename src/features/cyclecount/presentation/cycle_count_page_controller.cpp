@@ -27,6 +27,7 @@ CycleCountPageController::CycleCountPageController(std::unique_ptr<CycleCountCub
   if (theme)
     connect(theme, &ThemeController::themeChanged, this, &CycleCountPageController::coloursChanged);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &CycleCountPageController::holderChanged);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   connect(&S::of(), &S::languageChanged, this, [this] {
     if (!isClosed()) Q_EMIT stateChanged();
   });

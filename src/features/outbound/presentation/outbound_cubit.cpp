@@ -94,6 +94,7 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
     publish([](OutboundReady&) {});
     co_return;
   }
+  const bool read = !found.failed();
   publish([&](OutboundReady& next) {
     ++workingShown_;
     if (!found.failed()) {
@@ -106,6 +107,7 @@ QCoro::Task<void> OutboundCubit::lookupByNumber(QString number) {
       next.working.reset();
     }
   });
+  if (read) tellRecordsRead();
 }
 
 QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, QString successKey,
@@ -142,14 +144,17 @@ QCoro::Task<void> OutboundCubit::runAction(QString name, PickingAction action, Q
   co_await refreshRecent();
   if (!guard) co_return;
   busy.reset();
+  bool read = false;
   publish([&](OutboundReady& next) {
     // The page may work on another picking by now: it keeps it.
     if (reread && (!next.working || next.working->id == reread->id)) {
       next.working = std::move(reread);
       ++workingShown_;
+      read = true;
     }
     next.message = successKey;
   });
+  if (read) tellRecordsRead();
 }
 
 QCoro::Task<void> OutboundCubit::act(OutboundAction action,
@@ -261,6 +266,7 @@ QCoro::Task<std::optional<QString>> OutboundCubit::rereadWorking(qint64 id) {
   if (!ready().working || ready().working->id != id) co_return std::nullopt;
   if (failure) co_return failure;
   publish([&](OutboundReady& next) { next.working = reread.take(); });
+  tellRecordsRead();
   co_return std::nullopt;
 }
 

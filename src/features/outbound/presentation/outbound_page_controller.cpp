@@ -19,6 +19,7 @@ OutboundPageController::OutboundPageController(std::unique_ptr<OutboundCubit> cu
       recent_(new OutboundRecentModel(this)),
       tableRows_(new OutboundRecentModel(this)) {
   connect(cubit_.get(), &StateHolder::stateChanged, this, &OutboundPageController::holderChanged);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   connect(&S::of(), &S::languageChanged, this, [this] {
     refreshViews();
     if (isClosed()) return;

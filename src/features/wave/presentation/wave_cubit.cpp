@@ -72,6 +72,7 @@ QCoro::Task<void> WaveCubit::load(bool keepShown) {
   }
   const bool more = fillsPage(*items);
   publish(WaveListReady{items.take(), more, false});
+  tellRecordsRead();
 }
 
 QCoro::Task<void> WaveCubit::loadMore() {
@@ -126,6 +127,7 @@ QCoro::Task<bool> WaveCubit::rereadList() {
   }
   page_ = read->pages;
   publish(WaveListReady{std::move(read->items), read->more, false});
+  tellRecordsRead();
   co_return true;
 }
 
@@ -154,6 +156,7 @@ QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
     co_return;
   }
   publish(WaveDetailReady{wave.take(), std::nullopt, false, std::nullopt});
+  tellRecordsRead();
 }
 
 QCoro::Task<bool> WaveCubit::rereadDetail(qint64 id) {
@@ -174,6 +177,7 @@ QCoro::Task<bool> WaveCubit::rereadDetail(qint64 id) {
     co_return false;
   }
   publish(WaveDetailReady{wave.take(), shown->lastResult, false, std::nullopt});
+  tellRecordsRead();
   co_return true;
 }
 
@@ -197,8 +201,10 @@ void WaveCubit::finishAction(const WaveDetailReady& start, std::optional<WaveInf
                              std::optional<WaveRunResult> lastResult, QString message) {
   const auto* current = std::get_if<WaveDetailReady>(&state());
   const WaveDetailReady& base = current ? *current : start;
+  const bool read = wave.has_value();
   publish(WaveDetailReady{wave ? std::move(*wave) : base.wave, std::move(lastResult), false,
                           std::move(message)});
+  if (read) tellRecordsRead();
 }
 
 void WaveCubit::failAction(const WaveDetailReady& start, std::optional<WaveInfo> wave,

@@ -16,6 +16,7 @@ WaveDetailController::WaveDetailController(std::unique_ptr<WaveCubit> cubit, qin
     : StateHolder(parent), cubit_(std::move(cubit)), waveId_(waveId), ui_(ui), go_(std::move(go)) {
   connect(&S::of(), &S::languageChanged, this, &StateHolder::stateChanged);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WaveDetailController::show);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   // A message is told once: the cubit forgets it after it has been raised.
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
     // A snack bar for as long as the other pages' messages: the outcome of a run is read after

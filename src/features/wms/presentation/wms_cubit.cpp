@@ -157,6 +157,7 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
             .currentSku = code,
             .pickings = QList<PickingRecord>(),
             .lookingUp = false});
+    tellRecordsRead();
     co_return;
   }
   QList<PickingRecord> pickings;
@@ -179,6 +180,7 @@ QCoro::Task<void> WmsCubit::lookupInventory(QString sku) {
           .currentSku = code,
           .pickings = pickings,
           .lookingUp = false});
+  tellRecordsRead();
 }
 
 QCoro::Task<bool> WmsCubit::rereadStock() {
@@ -218,6 +220,7 @@ QCoro::Task<bool> WmsCubit::rereadStock() {
   if (!pickings.failed()) changes.pickings = pickings.take();
   if (!lots.failed()) changes.lots = lots.take();
   update(std::move(changes));
+  tellRecordsRead();
   co_return true;
 }
 

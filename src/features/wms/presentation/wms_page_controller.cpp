@@ -39,6 +39,7 @@ WmsPageController::WmsPageController(std::unique_ptr<WmsCubit> cubit,
       asns_(asns),
       outbound_(outbound) {
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WmsPageController::holderChanged);
+  connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
   connect(&S::of(), &S::languageChanged, this, [this] {
     if (isClosed()) return;
     lots_.retranslate();
