@@ -216,7 +216,7 @@ class TestLoginPage : public QObject {
     QQuickWindow* window = main.window;
     QVERIFY(window);
     window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kWaitMs));
     const auto focusedHint = [window] {
       QQuickItem* focused = window->activeFocusItem();
       return focused ? focused->property("placeholderText").toString() : QString();

@@ -145,7 +145,7 @@ class TestConsumablePage : public QObject {
     registry->registerSingleton<ConsumableRepository>(std::move(owned));
     RoutePageWindow page(QStringLiteral("consumable"), 480);
     QVERIFY(page.window());
-    QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(page.window(), kWaitMs));
     QQuickItem* error = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((error = itemNamed(page.root(), "consumableError", true)), 30000);
     QVERIFY(!error->childItems().isEmpty());
