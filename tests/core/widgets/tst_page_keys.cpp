@@ -450,10 +450,12 @@ class TestPageKeys : public QObject {
     QCOMPARE(k.warnings, QStringList());
   }
 
-  // Tab that reaches a card the list is still making in the background (its control is in the
-  // Tab order before the list has placed it) leaves the list where it is: the card is scrolled
-  // into sight once placed, and it keeps the keys. Scrolled to where the unplaced card seemed to
-  // lie (the list's top), the list threw that card away with the keys, which fell to the page.
+  // The keys given along the focus chain (Qt's own Tab order, which the window's list order
+  // takes over for Tab itself) to a card the list is still making in the background (its control
+  // is in the chain before the list has placed it) leave the list where it is: the card is
+  // scrolled into sight once placed, and it keeps the keys. Scrolled to where the unplaced card
+  // seemed to lie (the list's top), the list threw that card away with the keys, which fell to
+  // the page.
   void tabToACardStillBeingMadeWaitsForItsPlace() {
     Keys k(files_.page("Page.qml", kCardsPage));
     QVERIFY(k.window());
@@ -479,7 +481,8 @@ class TestPageKeys : public QObject {
       const bool lastMade =
           lastNumber >= 0 && text(next) != QStringLiteral("card %1").arg(lastNumber + 1);
       if (lastMade && held.incubatingObjectCount() > 0) break;
-      QTest::keyClick(k.window(), Qt::Key_Tab);
+      if (!next) break;
+      next->forceActiveFocus(Qt::TabFocusReason);
       const QString shown = text(k.focused());
       if (shown.startsWith(QStringLiteral("card "))) lastNumber = shown.mid(5).toInt();
     }
@@ -496,7 +499,7 @@ class TestPageKeys : public QObject {
     held.incubateWhile(&making);
     QObject::disconnect(put);
     QVERIFY(!making);
-    QTest::keyClick(k.window(), Qt::Key_Tab);
+    k.focused()->nextItemInFocusChain(true)->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem* unplaced = k.focused();
     QVERIFY(unplaced && list->isAncestorOf(unplaced));
     QVERIFY2(text(unplaced).isEmpty(), qPrintable(text(unplaced)));

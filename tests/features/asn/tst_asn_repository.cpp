@@ -6,6 +6,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/asn.h"
 #include "api/app/service/v1/warehouse.h"
+#include "core/errors/not_kept_failure.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/outbox_store.h"
 #include "features/asn/data/asn_dto.h"
@@ -635,7 +636,7 @@ class TestAsnRepository : public QObject {
     QTest::addColumn<QStringList>("sent");
     const QString receive = QStringLiteral("POST /app/v1/asns/5/receive");
     const QString serials = QStringLiteral("POST /app/v1/serials:register");
-    QTest::newRow("offline") << false << "inserts" << QStringLiteral("not stored")
+    QTest::newRow("offline") << false << "inserts" << QStringLiteral("not kept")
                              << QStringList{receive};
     QTest::newRow("online") << true << "inserts" << QStringLiteral("none")
                             << QStringList{receive, serials, serials};
@@ -659,8 +660,9 @@ class TestAsnRepository : public QObject {
           {receiptLine(11, 1, {}, {}, {"SN-1"}), receiptLine(12, 1, {}, {}, {"SN-2"})}));
     } catch (const AsnQueuedOfflineFailure&) {
       outcome = QStringLiteral("queued");
-    } catch (const OutboxStoreError&) {
-      outcome = QStringLiteral("not stored");
+    } catch (const NotKeptFailure&) {
+      // Neither sent nor kept: told so, not as work that goes on by itself.
+      outcome = QStringLiteral("not kept");
     }
     QTEST(outcome, "outcome");
     QCOMPARE(rig.storedKinds(), QStringList{});

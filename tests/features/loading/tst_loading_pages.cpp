@@ -213,7 +213,8 @@ class TestLoadingPages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // A failed read says why, offers a retry and, retried, shows all lists under the first chip.
+  // A failed read says so in the UI's language (a server fault is no refusal whose reason is
+  // shown), offers a retry and, retried, shows all lists under the first chip.
   void failureAndRetry() {
     LoadingScreen screen(420);
     FakeWmsServer::Fault fault;
@@ -222,7 +223,7 @@ class TestLoadingPages : public QObject {
     screen.client.server().scriptFault(kListsPath, fault);
     screen.app->router()->go(QStringLiteral("/wms/loading"));
     QTRY_VERIFY(screen.present("loadingListRetry"));
-    QCOMPARE(screen.app->snackBars()->text(), QStringLiteral("scripted fault"));
+    QCOMPARE(screen.app->snackBars()->text(), S::of().loadFailed());
     screen.click(screen.present("loadingListRetry"));
     QTRY_VERIFY(screen.present("loadingList"));
     QVERIFY(screen.present("loadingChip0")->property("checked").toBool());

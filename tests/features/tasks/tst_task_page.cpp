@@ -5,6 +5,7 @@
 #include "app/erp_app.h"
 #include "core/themes/theme_controller.h"
 #include "features/tasks/data/task_repository_impl.h"
+#include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/tasks/fake_task_repository.h"
 
@@ -190,7 +191,8 @@ class TestTaskPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // A failed load says why in a toast and offers a retry, which brings the list.
+  // A failed load says so in a toast, in the UI's language (a server fault is no refusal whose
+  // reason is shown), and offers a retry, which brings the list.
   void failureToastAndRetry() {
     TaskScreen screen(500);
     FakeWmsServer::Fault fault;
@@ -198,7 +200,7 @@ class TestTaskPage : public QObject {
     fault.times = 1;
     screen.client.server().scriptFault(QStringLiteral("/app/v1/warehouse-tasks"), fault);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
-    QTRY_COMPARE(screen.app->snackBars()->text(), QString("scripted fault"));
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().tasksUnknown());
     QCOMPARE(screen.app->snackBars()->kind(), SnackBarQueue::Kind::Error);
     QTRY_COMPARE(screen.allShown("taskFailure").size(), 1);
     screen.saveShot(QStringLiteral("tasks_failure.png"));

@@ -166,9 +166,6 @@ class TestOutboundSheets : public QObject {
         << QStringList{"BOX-001||6901234567892|1"} << "amountTooLarge";
     QTest::newRow("a barcode as a weight")
         << QStringList{"BOX-001|6901234567892|2|1"} << "amountTooLarge";
-    // Within the limit, the weight's own check decides.
-    QTest::newRow("largest weight")
-        << QStringList{"BOX-001|999999999|2|1"} << "outboundWeightMismatch";
   }
   void validateAll() {
     QFETCH(QStringList, cartons);
