@@ -948,7 +948,6 @@ QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
   CoGuard guard(this);
   auto made = std::make_shared<WaitingIndex>();
-  made->askBy(waiting_.askedBy());
   if (session.signedIn) {
     // Read in turn with the changes posted before it, and taken once theirs were: the index it
     // makes holds exactly what the window's thread has seen of them. It is made there too, so
@@ -1013,8 +1012,9 @@ const WaitingIndex& OutboxService::_waitingIndex() {
   if (_waitingKnown()) return waiting_;
   // Not known for this user yet (the file not opened yet, or not usable): it is read on the
   // store's thread, never here, and the pages count again once it is taken (waitingChanged). A
-  // read on its way already is that read.
-  if (!recounting_) _recountLater();
+  // read on its way already (the start's included) is that read: a second one would hold up the
+  // first posting by a whole read of the file.
+  if (!recounting_ && syncing_ == 0) _recountLater();
   return nothing;
 }
 

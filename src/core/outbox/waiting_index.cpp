@@ -19,16 +19,11 @@ void WaitingIndex::add(const OutboxOp& op, const QJsonObject& payload) {
   remove(op.id);  // one entry per operation, whatever told it twice
   const qint64 place = ++nextPlace_;
   entries_.insert(op.id, Entry{op.kind, payload, place});
-  auto found = kinds_.find(op.kind);
-  if (found == kinds_.end()) {
-    found = kinds_.insert(op.kind, Kind{});
-    for (const QString& member : std::as_const(askedBy_)) found->byMember[member];
-  }
-  Kind& kind = *found;
+  Kind& kind = kinds_[op.kind];
   kind.order.emplace(place, op.id);
-  for (auto table = kind.byMember.begin(); table != kind.byMember.end(); ++table)
-    if (const QString key = recordKey(payload.value(table.key())); !key.isEmpty())
-      table.value()[key].insert(place);
+  for (auto member = payload.constBegin(); member != payload.constEnd(); ++member)
+    if (const QString key = recordKey(member.value()); !key.isEmpty())
+      kind.byMember[member.key()][key].insert(place);
 }
 
 void WaitingIndex::remove(const QString& id) {
@@ -39,12 +34,14 @@ void WaitingIndex::remove(const QString& id) {
   const auto kind = kinds_.find(entry.kind);
   if (kind == kinds_.end()) return;
   kind->order.erase(entry.place);
-  for (auto table = kind->byMember.begin(); table != kind->byMember.end(); ++table) {
-    const QString key = recordKey(entry.payload.value(table.key()));
-    const auto places = table.value().find(key);
-    if (places == table.value().end()) continue;
+  for (auto member = entry.payload.constBegin(); member != entry.payload.constEnd(); ++member) {
+    const QString key = recordKey(member.value());
+    const auto table = kind->byMember.find(member.key());
+    if (key.isEmpty() || table == kind->byMember.end()) continue;
+    const auto places = table->find(key);
+    if (places == table->end()) continue;
     places->remove(entry.place);
-    if (places->isEmpty()) table.value().erase(places);
+    if (places->isEmpty()) table->erase(places);
   }
   if (kind->order.empty()) kinds_.erase(kind);
 }
@@ -58,18 +55,6 @@ bool WaitingIndex::any(const QString& kind,
   return false;
 }
 
-const QHash<QString, QSet<qint64>>& WaitingIndex::recordTable(Kind& kind,
-                                                              const QString& member) const {
-  const auto made = kind.byMember.constFind(member);
-  if (made != kind.byMember.constEnd()) return made.value();
-  askedBy_.insert(member);
-  QHash<QString, QSet<qint64>>& table = kind.byMember[member];
-  for (const auto& [place, id] : kind.order)
-    if (const QString key = recordKey(entries_.value(id).payload.value(member)); !key.isEmpty())
-      table[key].insert(place);
-  return table;
-}
-
 QList<QueuedOperation> WaitingIndex::waiting(const QStringList& kinds,
                                              const std::optional<WaitingRecords>& records) const {
   QList<QueuedOperation> out;
@@ -80,7 +65,10 @@ QList<QueuedOperation> WaitingIndex::waiting(const QStringList& kinds,
       for (const auto& [place, id] : kind->order) out.append({name, entries_.value(id).payload});
       continue;
     }
-    const QHash<QString, QSet<qint64>>& table = recordTable(*kind, records->member);
+    static const QHash<QString, QSet<qint64>> none;
+    const auto named = kind->byMember.constFind(records->member);
+    const QHash<QString, QSet<qint64>>& table =
+        named == kind->byMember.constEnd() ? none : named.value();
     QList<qint64> places;
     // Whichever is shorter is walked: the page's records, or the records that something waits for.
     if (records->values.size() <= table.size()) {
@@ -96,14 +84,6 @@ QList<QueuedOperation> WaitingIndex::waiting(const QStringList& kinds,
     for (qint64 place : places) out.append({name, entries_.value(kind->order.at(place)).payload});
   }
   return out;
-}
-
-void WaitingIndex::askBy(const QSet<QString>& members) {
-  for (const QString& member : members) {
-    if (askedBy_.contains(member)) continue;
-    for (Kind& kind : kinds_) recordTable(kind, member);
-    askedBy_.insert(member);
-  }
 }
 
 QString WaitingIndex::recordKey(const QJsonValue& value) {

@@ -20,9 +20,11 @@ struct OutboxOp;
 // pages that follow it a few look-ups, however long the queue is.
 //
 // Each operation is kept with its decoded payload under its kind, in queue order, and under the
-// records it names: for a payload member that a page asks by (WaitingRecords::member), a table
-// from the member's value to the operations that hold it, made at the first question by that
-// member and kept from then on.
+// records it names: for every payload member whose value is a text or a number (those a page may
+// ask by, WaitingRecords::member), a table from the member's value to the operations that hold it.
+// The tables are kept as each operation comes, on the thread that adds it, so that a question
+// never costs a walk of the queue: an index made away from the window's thread answers there at
+// once, whatever member is asked by first.
 class WaitingIndex {
  public:
   void clear();
@@ -41,12 +43,6 @@ class WaitingIndex {
   QList<QueuedOperation> waiting(const QStringList& kinds,
                                  const std::optional<WaitingRecords>& records = {}) const;
 
-  // The payload members asked by so far, kept through `clear`.
-  QSet<QString> askedBy() const { return askedBy_; }
-  // The record tables of `members` are kept from now on, as if a page had asked by each: an
-  // index made anew (away from the window's thread) has them before the first question.
-  void askBy(const QSet<QString>& members);
-
   // A payload member's value as the record tables keep it: a number as its decimal text, a text
   // as itself; empty for other values.
   static QString recordKey(const QJsonValue& value);
@@ -63,13 +59,7 @@ class WaitingIndex {
     // Member → value → the places of the operations that hold it.
     QHash<QString, QHash<QString, QSet<qint64>>> byMember;
   };
-  // The record table of `member` in `kind`, made on first use.
-  const QHash<QString, QSet<qint64>>& recordTable(Kind& kind, const QString& member) const;
-
   QHash<QString, Entry> entries_;
-  // Built lazily by the questions, so kept mutable.
-  mutable QHash<QString, Kind> kinds_;
-  // Every member a record table was made for: a kind that comes has its tables from the start.
-  mutable QSet<QString> askedBy_;
+  QHash<QString, Kind> kinds_;
   qint64 nextPlace_ = 0;
 };

@@ -132,6 +132,29 @@ class TestOutboxWaiting : public QObject {
     QCOMPARE(shown(outbox->waitingOf({"a"})), (QStringList{"a 1/0", "a 2/0"}));
   }
 
+  // A page that asks while the start's read is on its way is answered by that read once it is
+  // taken: the file is not read a second time, which on a long queue holds the first save back
+  // by a whole read.
+  void aQuestionDuringTheStartWaitsForItsRead() {
+    OutboxFixture f;
+    {
+      auto earlier = f.makeService();
+      awaitTask(earlier->enqueue("a", record(1)));
+    }
+    auto outbox = f.makeService();
+    QSignalSpy changed(outbox.get(), &OutboxService::waitingChanged);
+    QCoro::Task<void> start = outbox->init();
+    QVERIFY(!outbox->waitingKnown());
+    QVERIFY(outbox->waitingOf({"a"}, WaitingRecords{"id", {"1"}}).isEmpty());
+    awaitTask(std::move(start));
+    QVERIFY(outbox->waitingKnown());
+    // Saved after anything a second read would have posted: its answer came back first.
+    awaitTask(outbox->enqueue("a", record(2)));
+    QCOMPARE(changed.count(), 2);  // the start's read, the save
+    QCOMPARE(shown(outbox->waitingOf({"a"}, WaitingRecords{"id", {"1", "2"}})),
+             (QStringList{"a 1/0", "a 2/0"}));
+  }
+
   // A page asks only about the records it shows, by the payload member that names them: numbers
   // and texts, several operations for one record in queue order, and operations that name none.
   void recordsNarrowTheAnswer_data() {
