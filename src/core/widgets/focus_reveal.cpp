@@ -1,8 +1,10 @@
 #include "core/widgets/focus_reveal.h"
 
 #include <QMetaEnum>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -77,10 +79,55 @@ void scroll(QQuickItem* view, const QRectF& box) {
   if (!qFuzzyCompare(toX, x)) view->setProperty("contentX", toX);
 }
 
+// What follows the control that has the keys (see `follow`); gone with the control or the keys.
+QPointer<QObject> following;
+
 }  // namespace
 
 void FocusReveal::reveal(QQuickItem* item) {
+  follow(item);
   revealWhenPlaced(item, kPlaceTries);
+}
+
+void FocusReveal::follow(QQuickItem* item) {
+  delete following;
+  if (!item) return;
+  // A row made a moment ago lays its text out after it was placed and scrolled to, so it grows
+  // over the view's edge with the keys in it: while the control keeps the keys, a change of its
+  // size or its row's (or of its place within the row) shows it again. A scroll moves only the
+  // view's content, never the row, so the worker's own scrolling is left alone.
+  auto* watcher = new QObject(item);
+  following = watcher;
+  // Once the turn's changes are through (one change often brings others), after the views
+  // around it have placed their rows anew: a view's length is only known then, and it bounds
+  // the scroll.
+  auto pending = std::make_shared<bool>(false);
+  const auto again = [item, watcher, pending] {
+    if (*pending) return;
+    *pending = true;
+    QTimer::singleShot(0, watcher, [item, pending] {
+      *pending = false;
+      if (!item->hasActiveFocus()) return;
+      for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->inherits("QQuickItemView")) QMetaObject::invokeMethod(up, "forceLayout");
+      revealWhenPlaced(item, 0);
+    });
+  };
+  QObject::connect(item, &QQuickItem::activeFocusChanged, watcher, [watcher](bool has) {
+    if (!has) watcher->deleteLater();
+  });
+  for (QQuickItem* up = item; up; up = up->parentItem()) {
+    QQuickItem* parent = up->parentItem();
+    if (!parent || up->inherits("QQuickFlickable")) break;
+    // The row is the child of a view's content: its place is the view's to change.
+    const bool row = parent->parentItem() && parent->parentItem()->inherits("QQuickFlickable") &&
+                     parent->parentItem()->property("contentItem").value<QQuickItem*>() == parent;
+    QObject::connect(up, &QQuickItem::heightChanged, watcher, again);
+    QObject::connect(up, &QQuickItem::widthChanged, watcher, again);
+    if (row) break;
+    QObject::connect(up, &QQuickItem::yChanged, watcher, again);
+    QObject::connect(up, &QQuickItem::xChanged, watcher, again);
+  }
 }
 
 void FocusReveal::revealWhenPlaced(QQuickItem* item, int tries) {

@@ -8,8 +8,8 @@
 // focus moves, and every list or scroll view that holds the control scrolls it into its visible
 // part (a row of room around it where there is), so a control reached by Tab below the fold is
 // never worked blind. A control in a row that its list has not placed yet (rows beyond the fold
-// are made in the background) is scrolled to once the row has its place. Read by QML as the
-// singleton `FocusReveal`.
+// are made in the background) is scrolled to once the row has its place, and shown again when it
+// or its row changes size while it keeps the keys. Read by QML as the singleton `FocusReveal`.
 class FocusReveal : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -23,4 +23,6 @@ class FocusReveal : public QObject {
  private:
   // As `reveal`, looking again up to `tries` times while the control's row is not placed yet.
   static void revealWhenPlaced(QQuickItem* item, int tries);
+  // Shows `item` again whenever it or its row changes size or place while it keeps the keys.
+  static void follow(QQuickItem* item);
 };
