@@ -76,3 +76,13 @@ ApiException ApiException::fromHttpClientError(const HttpClientError& error) {
   }
   return ApiException(status, message, category);
 }
+
+bool isNotFound(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiException& e) {
+    return e.statusCode() == 404;
+  } catch (...) {
+    return false;
+  }
+}

@@ -54,3 +54,6 @@ class ApiException : public std::exception {
   ApiExceptionCategory category_;
   std::string what_;
 };
+
+// Whether `error` is the server's answer that it knows no such record (HTTP 404).
+bool isNotFound(const std::exception_ptr& error);

@@ -9,21 +9,6 @@
 #include "features/loading/presentation/loading_texts.h"
 #include "l10n/s.h"
 
-namespace {
-
-// The server knows no picking of that number.
-bool notFound(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.statusCode() == 404;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
 LoadingScanBasket::LoadingScanBasket(LoadingRepository* repository, QObject* parent)
     : QObject(parent), repository_(repository), place_(LoadingScanPlace::creation), rows_(this) {}
 
@@ -66,7 +51,7 @@ QCoro::Task<void> LoadingScanBasket::scanTask(QString text) {
     found = co_await repository_->lookupPicking(number);
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    failure = notFound(error)
+    failure = isNotFound(error)
                   ? S::of().loadingPickingNotFound()
                   : describeCallFailure(error, QStringLiteral("Loading picking look-up"),
                                         S::of().loadingUnknown());

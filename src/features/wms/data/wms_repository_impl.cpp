@@ -48,16 +48,6 @@ void addProgress(QJsonObject& payload, const PostingProgress& progress) {
   payload.insert(kPickingId, progress.pickingId);
 }
 
-bool isNotFound(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiException& e) {
-    return e.statusCode() == 404;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 QJsonObject WmsRepositoryImpl::stocktakePayload(const StocktakeDraft& draft,
