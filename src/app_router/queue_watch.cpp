@@ -164,6 +164,9 @@ QCoro::Task<void> QueueWatch::reread() {
   rereading_ = false;
   // Some part failed: the page reads again once the server is back.
   readAgainWhenBack_ = !read;
+  // A failure is told here alone, and only by the page in sight: a page beneath whose read
+  // failed too stays silent (it is the same failure).
+  if (!read && shown()) holder_.tellQuietReadFailed();
   if (read || readMeanwhile_) {
     // The records were read and are shown (all the page reads, or they alone): what waits now
     // goes with them, also after an earlier read that failed.

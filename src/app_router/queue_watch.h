@@ -26,7 +26,8 @@ class StateHolder;
 // From the moment such an operation has left the queue until the read it calls for is shown, what
 // waits is not counted again: the page keeps showing the operation as waiting beside the
 // server's figures of before, instead of those figures alone. When that read fails (the holder
-// keeps what it shows and tells the failure), the operation stays shown until a read of the
+// keeps what it shows; the watch tells the failure, in one wording for every page, when the page
+// is in sight), the operation stays shown until a read of the
 // page's records lands (the holder's `recordsRead`: a re-scan, a pull, the read again below), what
 // waits for them changes again, or the page shows other records; a read that failed in some part
 // only (the records read, the key figures or a list not) counts at once. Either way the page

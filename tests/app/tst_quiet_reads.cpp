@@ -5,6 +5,7 @@
 #include "app_router/app_router.h"
 #include "app_router/page_entry.h"
 #include "core/outbox/outbox_service.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/asn/domain/asn_repository.h"
 #include "features/cyclecount/domain/cycle_count_repository.h"
 #include "features/outbound/domain/outbound_repository.h"
@@ -28,6 +29,13 @@ struct Screen : DemoAppWindow {
   QString textOf(const QString& name) const {
     QQuickItem* item = present(name);
     return item ? item->property("text").toString() : QString();
+  }
+  // Opens the list at `list` and waits until it has read its rows: a detail opened from it then
+  // lies above a page that follows the queue too.
+  bool openList(const QString& list, const QString& read) {
+    app->router()->go(list);
+    return QTest::qWaitFor([&] { return calls(QStringLiteral("GET"), read) > 0; }, kWaitMs) &&
+           idle();
   }
   // Waits until the item of that name shows `text`, and the window is at rest.
   bool showsText(const QString& name, const QString& text) {
@@ -79,8 +87,6 @@ struct QueuePage {
   // the reads waited for.
   std::function<QStringList(Screen&)> held;
   std::function<QStringList(Screen&)> asked;
-  // What the page says when its read cannot reach the server.
-  std::function<QString()> told;
   // The page's failure bodies, which a read after the queue never brings up.
   QStringList failureBodies;
 };
@@ -92,6 +98,7 @@ QueuePage noticeDetail() {
   QueuePage page;
   page.open = [](Screen& s) {
     const QJsonObject asn = s.row("asns", "asnNumber", kNotice);
+    if (!s.openList(QStringLiteral("/wms/asn"), QStringLiteral("/app/v1/asns"))) return false;
     s.app->router()->go("/wms/asn/detail/" + asn.value("id").toString());
     return s.showsText("asnDetailNumber", kNotice);
   };
@@ -110,11 +117,12 @@ QueuePage noticeDetail() {
     return line ? line->property("quantities").toString() : QString();
   };
   page.waiting = [] { return S::of().asnQtyWaiting(4); };
-  page.held = page.asked = [](Screen& s) {
-    return QStringList{"/app/v1/asns/" +
-                       s.row("asns", "asnNumber", kNotice).value("id").toString()};
+  // The notice and the list beneath.
+  page.held = [](Screen&) { return QStringList{"/app/v1/asns"}; };
+  page.asked = [](Screen& s) {
+    return QStringList{"/app/v1/asns/" + s.row("asns", "asnNumber", kNotice).value("id").toString(),
+                       "/app/v1/asns"};
   };
-  page.told = [] { return S::of().asnNetwork(); };
   page.failureBodies = {"asnDetailFailure"};
   return page;
 }
@@ -129,6 +137,7 @@ QueuePage waveDetail() {
   };
   page.open = [](Screen& s) {
     const QJsonObject w = wave(s);
+    if (!s.openList(QStringLiteral("/wms/wave"), QStringLiteral("/app/v1/waves"))) return false;
     s.app->router()->go("/wms/wave/detail/" + w.value("id").toString());
     return s.showsText("waveDetailNumber", w.value("waveNumber").toString());
   };
@@ -141,10 +150,11 @@ QueuePage waveDetail() {
     return s.textOf("waveDetailStatus") + " | " + s.textOf("waveDetailWaiting");
   };
   page.waiting = [] { return S::of().queueWaiting(S::of().outboxKindWaveRun()); };
-  page.held = page.asked = [](Screen& s) {
-    return QStringList{"/app/v1/waves/" + wave(s).value("id").toString()};
+  // The wave and the list beneath.
+  page.held = [](Screen&) { return QStringList{"/app/v1/waves"}; };
+  page.asked = [](Screen& s) {
+    return QStringList{"/app/v1/waves/" + wave(s).value("id").toString(), "/app/v1/waves"};
   };
-  page.told = [] { return S::of().waveNetwork(); };
   page.failureBodies = {"waveDetailRetry"};
   return page;
 }
@@ -178,7 +188,6 @@ QueuePage cycleCounts() {
     return QStringList{"/app/v1/cycle-count-tasks", "/app/v1/cycle-count-plans"};
   };
   page.asked = [](Screen&) { return QStringList{"/app/v1/cycle-count-tasks"}; };
-  page.told = [] { return S::of().countNetwork(); };
   page.failureBodies = {"countFailure"};
   return page;
 }
@@ -202,7 +211,6 @@ QueuePage outbound() {
   page.asked = [](Screen&) {
     return QStringList{"/app/v1/stock-pickings", "/app/v1/stock-pickings/3001"};
   };
-  page.told = [] { return S::of().outboundNetwork(); };
   return page;
 }
 
@@ -237,7 +245,6 @@ QueuePage workbench() {
   page.asked = [](Screen&) {
     return QStringList{"/app/v1/stock-quants", "/app/v1/stock-quants:overview"};
   };
-  page.told = [] { return S::of().lookupFailed(); };
   page.failureBodies = {"wmsFailure", "wmsFiguresFailure"};
   return page;
 }
@@ -267,8 +274,9 @@ class TestQuietReads : public QObject {
   }
   // A read that lands shows the record as the server holds it and tells nothing. A read that
   // cannot reach the server keeps everything the page showed, the operation still shown as
-  // waiting beside the figures of before, and tells the failure once, in the words the page
-  // uses for it elsewhere; no failure body takes the page's place.
+  // waiting beside the figures of before, and the failure is told once (the page beneath, which
+  // read again too, says nothing), in the same words and colour on every page; no failure body
+  // takes the page's place.
   void readAfterTheQueue() {
     QFETCH(QueuePage, page);
     QFETCH(bool, fails);
@@ -288,10 +296,17 @@ class TestQuietReads : public QObject {
 
     QVERIFY(screen.sendQueueHolding(page.held(screen), page.asked(screen)));
     QCOMPARE(screen.client.registry().get<OutboxService>().pendingCount(), 0);
-    // The page's own messages: a page beneath that follows the queue reads on its own.
-    auto* holder = qobject_cast<StateHolder*>(screen.app->router()->top()->holder());
-    QVERIFY(holder);
-    QSignalSpy told(holder, &StateHolder::messageRaised);
+    // Every page's messages: a page beneath that follows the queue reads on its own.
+    QSignalSpy told(screen.app->router(), &AppRouter::messageRaised);
+    // What the snack bar showed meanwhile, as the user saw it: text, colour, repeat.
+    SnackBarQueue& bar = *screen.app->snackBars();
+    QStringList shown;
+    connect(&bar, &SnackBarQueue::currentChanged, &bar, [&] {
+      if (bar.showing())
+        shown << QStringLiteral("%1 | %2 | x%3")
+                     .arg(bar.text(), QVariant::fromValue(bar.kind()).toString())
+                     .arg(bar.repeat());
+    });
     if (!fails) {
       screen.releaseAnswers();
       QTRY_VERIFY2(!page.shows(screen).contains(page.waiting()), qPrintable(page.shows(screen)));
@@ -303,11 +318,11 @@ class TestQuietReads : public QObject {
 
     // The server goes while the reads are on their way.
     screen.client.server().setReachable(false);
-    QTRY_VERIFY(!told.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return !told.isEmpty(); }, kWaitMs));
     // Every read has failed by now: what is told is told.
     QVERIFY(screen.settled({}));
+    QCOMPARE(shown.join(QStringLiteral(" // ")), S::of().quietReadFailed() + " | Error | x1");
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.first().at(0).toString(), page.told());
     QCOMPARE(page.shows(screen), before);
     screen.saveShot(
         QStringLiteral("quiet_read_failed_%1.png")

@@ -183,6 +183,29 @@ class TestQueueWatch : public QObject {
     QCOMPARE(list->waiting.first().payload, record(2));
   }
 
+  // Both pages of the stack read again after the queue and both reads fail: the failure is
+  // told once, by the page in sight, in the words and look every page tells it in.
+  void failedReadToldOnceByThePageInSight() {
+    Fixture f;
+    f.outbox->registerHandler(QStringLiteral("a"), f.queue.recorder(QStringLiteral("a")));
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    f.router->go(QStringLiteral("/wms/wave/detail/9"));
+    FollowingHolder* detail = f.holderOfTop();
+    QVERIFY(list && detail && list != detail);
+    list->readShown = detail->readShown = false;
+    save(*f.outbox, 1);
+    runPosted();
+    QSignalSpy told(f.router.get(), &AppRouter::messageRaised);
+    QVERIFY(awaitTask(f.outbox->drain()));
+    runPosted();
+    QCOMPARE(list->rereads, 1);
+    QCOMPARE(detail->rereads, 1);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).at(0).toString(), S::of().quietReadFailed());
+    QCOMPARE(told.at(0).at(1).value<StateHolder::MessageKind>(), StateHolder::MessageKind::Error);
+  }
+
   // While the queue's file cannot be used (another program holds it from before the queue
   // opened it), a page does not say that nothing waits: it says, once, that what waits is not
   // known yet, and shows what waits as soon as the file could be read.

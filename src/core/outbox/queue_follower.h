@@ -49,9 +49,9 @@ class QueueFollower {
   virtual bool mayReread() const { return true; }
   // Reads what the page shows again, quietly; completes once what was read is shown, with true
   // (also when there was nothing to read, or a newer read of the holder's own took its place).
-  // A read that fails completes with false: the page keeps everything it shows, and its holder
-  // has told the failure once, as its message, in the words it uses for that failure elsewhere
-  // (the server cannot be reached: the network error); it never shows a failure body for it.
+  // A read that fails completes with false: the page keeps everything it shows and tells
+  // nothing (the queue's watch tells the failure, in one wording for every page); it never shows
+  // a failure body for it.
   virtual QCoro::Task<bool> rereadQuietly() = 0;
 
  protected:

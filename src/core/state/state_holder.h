@@ -42,6 +42,12 @@ class StateHolder : public QObject {
   // failure.
   virtual bool showsLoadFailure() const { return false; }
 
+  // A read made without a loading state (after the offline queue sent something, or on return
+  // to a list) failed, and the page keeps what it showed. Every page tells it in these same
+  // words and look, so the user learns one message: what is shown may be out of date. Nothing
+  // once the holder is closed.
+  void tellQuietReadFailed();
+
  Q_SIGNALS:
   void stateChanged();
   // A message in the current language, shown in place of the one on screen: for the snack

@@ -115,7 +115,8 @@ class TestAsnCubit : public QObject {
   }
 
   // After the queue sent a receipt, the pages loaded so far are read again with the list's filter
-  // and no loading state in between; a reading that fails leaves the list shown and is told.
+  // and no loading state in between; a reading that fails leaves the list shown and tells
+  // nothing itself (the queue's watch tells it for every page alike).
   void rereadListQuietly() {
     FakeAsnRepository repo;
     repo.pages[QString()][1] = asnsFrom(1, 20);
@@ -138,11 +139,8 @@ class TestAsnCubit : public QObject {
     repo.listError = std::make_exception_ptr(AsnNetworkFailure());
     QSignalSpy messages(&cubit, &StateHolder::messageRaised);
     awaitTask(cubit.rereadList());
-    // The list stays, and the failure is told once.
     QCOMPARE(list(cubit).items.size(), 23);
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.at(0).at(1).value<StateHolder::MessageKind>(),
-             StateHolder::MessageKind::Error);
+    QCOMPARE(messages.size(), 0);
   }
 
   // No exact number: the notices containing it, with one message, and further pages keep that

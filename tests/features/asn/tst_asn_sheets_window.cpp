@@ -199,7 +199,8 @@ class TestAsnSheetsWindow : public QObject {
   }
 
   // Still offline back on the list: its read on return fails, and the list keeps its rows and
-  // what waits for them and says that the server cannot be reached, instead of a failure page.
+  // what waits for them and says, as every quiet read does, that what is shown may be out of
+  // date, instead of a failure page.
   void listKeptWhenTheReadOnReturnFails() {
     AsnWindow screen(1280);
     const QString kListed = QStringLiteral("ASN-20261217-036");
@@ -215,7 +216,7 @@ class TestAsnSheetsWindow : public QObject {
     QTRY_VERIFY(!screen.sheetOpen());
     QTRY_COMPARE(screen.snack(), S::of().asnQueuedOffline());
     screen.app->router()->go(QStringLiteral("/wms/asn"));
-    QTRY_COMPARE(screen.snack(), S::of().byKey(QStringLiteral("asnNetwork")));
+    QVERIFY(screen.snackShows(S::of().quietReadFailed()));
     QVERIFY(screen.settled());
     QVERIFY(!screen.shown(QStringLiteral("asnFailure")));
     QVERIFY(screen.listEntry(kListed));

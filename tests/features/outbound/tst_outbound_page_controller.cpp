@@ -73,19 +73,17 @@ class TestOutboundPageController : public QObject {
     QCOMPARE(rig.messages.at(0).at(0).toString(), S::of().outboundNotFound());
   }
 
-  // A read after the queue that fails keeps the picking and tells the failure once, in the
-  // error colour every page tells one in.
-  void failedQuietReadToldAsAFailure() {
+  // A read after the queue that fails keeps the picking and tells nothing itself: the queue's
+  // watch tells it for every page alike.
+  void failedQuietReadKeepsThePicking() {
     Rig rig;
     rig.controller.start({{"number", "OUT-1"}});
     QTRY_VERIFY(rig.controller.hasWorking());
     rig.messages.clear();
     rig.repository.offline = true;
     QVERIFY(!awaitTask(rig.controller.rereadQuietly()));
-    QTRY_COMPARE(rig.messages.size(), 1);
-    QCOMPARE(rig.messages.at(0).at(0).toString(), S::of().outboundNetwork());
-    QCOMPARE(rig.messages.at(0).at(1).value<StateHolder::MessageKind>(),
-             StateHolder::MessageKind::Error);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.messages.size(), 0);
     QCOMPARE(rig.controller.workingNumber(), QStringLiteral("OUT-1"));
   }
 

@@ -126,8 +126,8 @@ class TestWaveCubit : public QObject {
   }
 
   // After the queue sent a step, the pages loaded so far are read again with no loading state in
-  // between; one that fails to read leaves the list shown and is told, and a list that had failed
-  // loads anew.
+  // between; one that fails to read leaves the list shown and tells nothing itself (the queue's
+  // watch tells it for every page alike), and a list that had failed loads anew.
   void rereadListQuietly() {
     FakeWaveRepository repo;
     repo.pages[1] = wavesFrom(1, 20);
@@ -149,12 +149,11 @@ class TestWaveCubit : public QObject {
     QCOMPARE(cubit.page(), 2);
 
     repo.listError = std::make_exception_ptr(WaveNetworkFailure());
-    QSignalSpy messages(&cubit, &WaveCubit::messageKeyRaised);
-    awaitTask(cubit.rereadList());
-    // The list stays, and the failure is told once.
+    QSignalSpy keys(&cubit, &WaveCubit::messageKeyRaised);
+    QSignalSpy messages(&cubit, &StateHolder::messageRaised);
+    QVERIFY(!awaitTask(cubit.rereadList()));
     QCOMPARE(list(cubit).items.at(20).status, QStringLiteral("WAVE_COMPLETED"));
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("waveNetwork"));
+    QCOMPARE(keys.size() + messages.size(), 0);
 
     awaitTask(cubit.load());
     QVERIFY(cubit.failed());

@@ -277,7 +277,8 @@ class TestWavePages : public QObject {
   }
 
   // Still offline back on the list: its read on return fails, and the list keeps its rows and
-  // what waits for them and says that the server cannot be reached, instead of a failure page.
+  // what waits for them and says, as every quiet read does, that what is shown may be out of
+  // date, instead of a failure page.
   void listKeptWhenTheReadOnReturnFails() {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("en_US"));
     const QString id = screen.idOf(44);
@@ -294,7 +295,7 @@ class TestWavePages : public QObject {
     QVERIFY(screen.answer(true));
     QVERIFY(screen.snackShows(S::of().waveQueuedOffline()));
     screen.app->router()->go(QStringLiteral("/wms/wave"));
-    QVERIFY(screen.snackShows(QStringLiteral("Network error, please retry")));
+    QVERIFY(screen.snackShows(S::of().quietReadFailed()));
     QVERIFY(screen.settled());
     QVERIFY(!screen.inView("waveFailure"));
     QVERIFY(screen.listEntry(number));

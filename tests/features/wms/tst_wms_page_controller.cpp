@@ -138,21 +138,20 @@ class TestWmsPageController : public QObject {
     QCOMPARE(c.pendingInboundText(), QStringLiteral("50"));
   }
 
-  void quietReadTellsOneFailure_data() {
+  void quietReadKeepsWhatFailed_data() {
     QTest::addColumn<bool>("stockFails");
     QTest::addColumn<bool>("figuresFail");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("both read") << false << false << QString();
-    QTest::newRow("the stock card fails") << true << false << S::of().lookupFailed();
-    QTest::newRow("the key figures fail") << false << true << S::of().loadFailed();
-    QTest::newRow("both fail") << true << true << S::of().lookupFailed();
+    QTest::newRow("both read") << false << false;
+    QTest::newRow("the stock card fails") << true << false;
+    QTest::newRow("the key figures fail") << false << true;
+    QTest::newRow("both fail") << true << true;
   }
   // The read after the offline queue: what fails keeps what it showed (the stock card, the key
-  // figures) and one failure is told, as an error toast in the page's words for it.
-  void quietReadTellsOneFailure() {
+  // figures); the page tells nothing itself (the queue's watch tells a failure for every page
+  // alike).
+  void quietReadKeepsWhatFailed() {
     QFETCH(bool, stockFails);
     QFETCH(bool, figuresFail);
-    QFETCH(QString, told);
     Rig rig;
     WmsPageController& c = *rig.controller;
     rig.lookUp("SKU-1");
@@ -163,10 +162,9 @@ class TestWmsPageController : public QObject {
     rig.kinds.clear();
     if (stockFails) rig.repository.findFailure = std::make_exception_ptr(WmsNetworkFailure());
     if (figuresFail) rig.dashboard.failure = std::make_exception_ptr(WmsNetworkFailure());
-    QCOMPARE(awaitTask(c.rereadQuietly()), told.isEmpty());
+    QCOMPARE(awaitTask(c.rereadQuietly()), !stockFails && !figuresFail);
     rig.settle();
-    QCOMPARE(rig.messages, told.isEmpty() ? QStringList() : QStringList{told});
-    if (!told.isEmpty()) QCOMPARE(rig.kinds.first(), StateHolder::MessageKind::Error);
+    QCOMPARE(rig.messages, QStringList());
     QCOMPARE(c.quantityText(), stockFails ? QStringLiteral("3") : QStringLiteral("1"));
     QCOMPARE(c.figurePhase(), WmsPageController::FiguresLoaded);
     QCOMPARE(c.skuCountText(), figuresFail ? QStringLiteral("8") : QStringLiteral("9"));

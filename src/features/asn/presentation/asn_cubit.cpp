@@ -96,14 +96,15 @@ QCoro::Task<void> AsnCubit::reloadList(bool keepShown) {
       co_return;
     }
     // The rows and what waits for them stay, with the filter they were read with; the failure
-    // (the server cannot be reached) is told.
+    // is told as any quiet read's.
     page_ = pageBefore;
     keyword_ = shown->keyword;
     status_ = shown->status.isEmpty() ? std::nullopt : std::optional(shown->status);
     AsnListReady kept = *shown;
     kept.loadingMore = false;
-    kept.message = key;
+    kept.message.reset();
     publish(std::move(kept));
+    tellQuietReadFailed();
     co_return;
   }
   const bool more = fillsPage(*items);
@@ -135,9 +136,9 @@ QCoro::Task<bool> AsnCubit::rereadList() {
   next.loadingMore = false;
   next.message.reset();
   if (read.failed()) {
-    // What is shown stays, and the failure is told; a further page that this reading made late
-    // is asked for again.
-    next.message = messageKeyOf(read.error());
+    // What is shown stays (the queue's watch tells the failure); a further page that this
+    // reading made late is asked for again.
+    messageKeyOf(read.error());
     publish(std::move(next));
     co_return false;
   }
@@ -268,14 +269,9 @@ QCoro::Task<bool> AsnCubit::rereadDetail(qint64 id) {
   const std::optional<QString> failure =
       asn.failed() ? std::optional(messageKeyOf(asn.error())) : std::nullopt;
   if (!guard || !details_.isNewest(ticket) || busy()) co_return true;
-  if (failure) {
-    // The notice shown stays, and the failure is told as an action's is; the next read (a
-    // reload, the next action) tries again.
-    const auto* shown = std::get_if<AsnDetailReady>(&state());
-    if (!shown) co_return true;
-    publish(AsnDetailReady{shown->asn, false, *failure});
-    co_return false;
-  }
+  // The notice shown stays (the queue's watch tells the failure); the next read (a reload, the
+  // next action) tries again.
+  if (failure) co_return !std::holds_alternative<AsnDetailReady>(state());
   publish(AsnDetailReady{asn.take(), false, std::nullopt});
   tellRecordsRead();
   co_return true;

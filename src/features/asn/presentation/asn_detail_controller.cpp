@@ -87,10 +87,9 @@ QCoro::Task<bool> AsnDetailController::rereadQuietly() {
   if (!read) co_return false;
   if (isClosed() || !shown_) co_return true;
   const std::optional<QString> failure = co_await readMatches(shown_->id);
-  if (!guard || !failure) co_return true;
-  // The matches shown stay; their failure is told, as the notice's would be.
-  raiseMessage(detailFailureText(*failure), AsnCubit::messageKindOf(*failure));
-  co_return false;
+  // The matches shown stay; their failure is told as the notice's would be (by the queue's
+  // watch).
+  co_return !guard || !failure;
 }
 
 bool AsnDetailController::leftBeyondWaiting(bool putaway) const {

@@ -187,8 +187,7 @@ QCoro::Task<bool> CycleCountCubit::rereadQuietly() {
       if (const auto fresh = count_rules::planById(next.plans, next.selectedPlan->id))
         next.selectedPlan = fresh;
   }
-  // What failed keeps what was shown of it; the failure is told once.
-  if (failure) next.message = failure;
+  // What failed keeps what was shown of it (the queue's watch tells the failure).
   publishReady(std::move(next));
   if (tasksRead) tellRecordsRead();
   co_return !failure;

@@ -246,12 +246,9 @@ QCoro::Task<bool> OutboundCubit::rereadQuietly(std::optional<qint64> working) {
   if (working) failure = co_await rereadWorking(*working);
   const std::optional<QString> recentFailure = co_await std::move(recent);
   if (!guard) co_return true;
-  if (!failure) failure = recentFailure;
-  if (!failure) co_return true;
-  // What is shown stays; the failure is told once, however many of the reads met it.
-  if (std::holds_alternative<OutboundReady>(state()))
-    publish([&](OutboundReady& next) { next.message = failure; });
-  co_return false;
+  // What is shown stays; the queue's watch tells the failure once, however many of the reads
+  // met it.
+  co_return !failure && !recentFailure;
 }
 
 QCoro::Task<std::optional<QString>> OutboundCubit::rereadWorking(qint64 id) {

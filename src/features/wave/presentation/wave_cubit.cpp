@@ -65,9 +65,10 @@ QCoro::Task<void> WaveCubit::load(bool keepShown) {
       publish(WaveFailureState{key});
       co_return;
     }
-    // The rows and what waits for them stay; the failure (the server cannot be reached) is told.
+    // The rows and what waits for them stay; the failure is told as any quiet read's.
     page_ = pageBefore;
-    keepListTelling(key);
+    keepList();
+    tellQuietReadFailed();
     co_return;
   }
   const bool more = fillsPage(*items);
@@ -120,9 +121,10 @@ QCoro::Task<bool> WaveCubit::rereadList() {
                                [&repository](int page) { return repository.listWaves(page); }));
   if (!guard || !lists_.isNewest(ticket)) co_return true;
   if (read.failed()) {
-    // What is shown stays, and the failure is told; a further page that this reading made late
-    // is asked for again.
-    keepListTelling(messageKeyOf(read.error()));
+    // What is shown stays (the queue's watch tells the failure); a further page that this
+    // reading made late is asked for again.
+    messageKeyOf(read.error());
+    keepList();
     co_return false;
   }
   page_ = read->pages;
@@ -131,15 +133,12 @@ QCoro::Task<bool> WaveCubit::rereadList() {
   co_return true;
 }
 
-void WaveCubit::keepListTelling(const QString& key) {
+void WaveCubit::keepList() {
   const auto* current = std::get_if<WaveListReady>(&state());
-  if (!current || isClosed()) return;
-  if (current->loadingMore) {
-    WaveListReady kept = *current;
-    kept.loadingMore = false;
-    publish(std::move(kept));
-  }
-  Q_EMIT messageKeyRaised(key);
+  if (!current || isClosed() || !current->loadingMore) return;
+  WaveListReady kept = *current;
+  kept.loadingMore = false;
+  publish(std::move(kept));
 }
 
 QCoro::Task<void> WaveCubit::refreshDetail(qint64 id) {
@@ -171,11 +170,8 @@ QCoro::Task<bool> WaveCubit::rereadDetail(qint64 id) {
   const auto* shown = std::get_if<WaveDetailReady>(&state());
   // A run or cancel started meanwhile publishes what it reads itself.
   if (!shown || shown->busy) co_return true;
-  if (failure) {
-    // The wave shown stays, and the failure is told.
-    if (!isClosed()) Q_EMIT messageKeyRaised(*failure);
-    co_return false;
-  }
+  // The wave shown stays (the queue's watch tells the failure).
+  if (failure) co_return false;
   publish(WaveDetailReady{wave.take(), shown->lastResult, false, std::nullopt});
   tellRecordsRead();
   co_return true;

@@ -75,9 +75,8 @@ class WaveCubit : public StateHolder {
 
  private:
   void publish(WaveState next);
-  // A read of the list failed: the list shown stays (a further page no longer loading) and the
-  // failure is told.
-  void keepListTelling(const QString& key);
+  // A read of the list failed: the list shown stays, a further page no longer loading.
+  void keepList();
   // Starts a run or cancel on the wave shown: its busy copy is published and the state it started
   // from returned; nothing when no wave is shown or one is busy already.
   std::optional<WaveDetailReady> beginAction();

@@ -13,6 +13,7 @@ WavePageController::WavePageController(std::unique_ptr<WaveCubit> cubit,
   connect(&S::of(), &S::languageChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &StateHolder::stateChanged, this, &WavePageController::rebuild);
   connect(cubit_.get(), &StateHolder::recordsRead, this, &StateHolder::recordsRead);
+  connect(cubit_.get(), &StateHolder::messageRaised, this, &StateHolder::messageRaised);
   connect(cubit_.get(), &WaveCubit::messageKeyRaised, this, [this](const QString& key) {
     raiseMessage(wave_presentation::messageText(key), wave_presentation::messageKind(key),
                  /*toast=*/false);

@@ -196,8 +196,7 @@ QCoro::Task<bool> WmsCubit::rereadStock() {
   if (!guard || !lookups_.isNewest(ticket)) co_return true;
   if (lookup.failed()) {
     reportIfUnexpected(lookup.error(), "Stock read after the queue");
-    // The stock shown stays; the failure is told as a look-up's.
-    update({.message = kLookupFailed});
+    // The stock shown stays (the queue's watch tells the failure).
     co_return false;
   }
   const std::optional<InventoryInfo> found = lookup.take();

@@ -98,12 +98,8 @@ QCoro::Task<bool> WmsPageController::rereadQuietly() {
   QCoro::Task<bool> stock = cubit_->rereadStock();
   const bool stockRead = co_await std::move(stock);
   const bool figuresRead = co_await std::move(figures);
-  if (!guard) co_return true;
-  if (!stockRead) co_return false;
-  // One failure is told: the stock card's, which the holder tells as a look-up's, else the key
-  // figures' in the words their own failure shows.
-  if (!figuresRead) raiseMessage(S::of().loadFailed(), MessageKind::Error, true);
-  co_return figuresRead;
+  // The queue's watch tells a failure of either once.
+  co_return !guard || (stockRead && figuresRead);
 }
 
 void WmsPageController::holderChanged() {
