@@ -201,6 +201,41 @@ class TestApprovalPages : public QObject {
     QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
   }
 
+  void chipsLieWholeInTheWindow_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow English") << "en_US" << 420;
+    QTest::newRow("narrow Chinese") << "zh_CN" << 420;
+    QTest::newRow("narrowest English") << "en_US" << 360;
+    QTest::newRow("wide English") << "en_US" << 1280;
+  }
+  // Every status chip reads whole, and lies clear of the window's edges by more than its focus
+  // ring: none runs against the edge or is cut by it, whatever the language's words.
+  void chipsLieWholeInTheWindow() {
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    AppLocalizationDelegate::load(QLocale(locale));
+    Pages p(width);
+    QVERIFY(p.window);
+    QTRY_VERIFY(p.present(width > 600 ? "tableRow0" : "approvalCard0"));
+    QVERIFY(p.idle());
+    for (int i = 0; i < 5; ++i) {
+      QQuickItem* chip = p.present(QStringLiteral("approvalFilter%1").arg(i));
+      QVERIFY(chip);
+      const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+      const QString text = chip->property("text").toString();
+      QVERIFY2(box.left() >= 8 && box.right() <= p.window->width() - 8,
+               qPrintable(QStringLiteral("%1 from %2 to %3 of %4")
+                              .arg(text)
+                              .arg(box.left())
+                              .arg(box.right())
+                              .arg(p.window->width())));
+      auto* label = chip->property("contentItem").value<QQuickItem*>();
+      QVERIFY(label);
+      QVERIFY2(!label->property("truncated").toBool(), qPrintable(text));
+    }
+  }
+
   // The wide table's status, step tag and decisions follow the row's own record when the rows are
   // replaced (a filter chip, a reload after a decision, a language switch), and a decision on
   // row N goes to row N's record, ids beyond 32 and 53 bits included.

@@ -42,8 +42,9 @@ Item {
         }
     }
 
-    // The five status chips; choosing one lists its requests, the chosen one too.
-    component FilterChips: Row {
+    // The five status chips; choosing one lists its requests, the chosen one too. Given a width,
+    // they wrap onto a further line rather than run past it.
+    component FilterChips: Flow {
         spacing: 8
         Repeater {
             model: page.controller ? page.controller.filterLabels : []
@@ -174,18 +175,15 @@ Item {
                     onClicked: page.controller.toggleSearch()
                 }
             }
-            Flickable {
+            // Every chip whole and clear of the window's edges, however long its language's
+            // words: a strip to scroll would leave the last one against the edge, or cut.
+            FilterChips {
+                objectName: "approvalChips"
                 Layout.fillWidth: true
-                Layout.preferredHeight: chipStrip.implicitHeight + 16
-                contentWidth: chipStrip.implicitWidth + 24
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                FilterChips {
-                    id: chipStrip
-                    x: 12
-                    y: 8
-                }
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
             }
             Item {
                 Layout.fillWidth: true
