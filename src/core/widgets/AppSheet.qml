@@ -51,24 +51,12 @@ Popup {
             if (up === contentSlot)
                 return;
         }
-        const first = sheet.firstControl(contentSlot);
+        // Its content's, not its header's: the keys start where the sheet's work is.
+        const first = PageKeys.firstControl(contentSlot);
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason);
     }
 
-    function firstControl(item: Item): Item {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i];
-            if (!child.visible || !child.enabled)
-                continue;
-            if (child.activeFocusOnTab)
-                return child;
-            const inner = sheet.firstControl(child);
-            if (inner)
-                return inner;
-        }
-        return null;
-    }
     onMakingWayChanged: {
         if (!makingWay && opened)
             sheet.forceActiveFocus();

@@ -121,6 +121,7 @@ Item {
                 Button {
                     objectName: "confirmCancel"
                     flat: true
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                     text: dialog.request ? dialog.request.cancelText : ""
                     onClicked: dialog.choose(false)
                 }

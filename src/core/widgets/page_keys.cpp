@@ -60,29 +60,45 @@ bool heldByControl(QQuickItem* overlay, QQuickItem* item) {
   return inOverlay(overlay, item) || onTopPages(item);
 }
 
-// The first input of `item`'s tree, in the order Tab goes (the order of the children), that
-// shows and takes input; null when there is none.
-QQuickItem* firstInput(QQuickItem* item) {
+// The first item of `item`'s tree, in the order Tab goes (the order of the children), that
+// `fits`; the trees of items that are hidden or off are passed over. Null when there is none.
+// Every search for where the keys start in something that opens goes through it.
+template <class Fits>
+QQuickItem* firstThat(QQuickItem* item, const Fits& fits) {
   for (QQuickItem* child : item->childItems()) {
     if (!child->isVisible() || !child->isEnabled()) continue;
-    if (editsText(child) && child->activeFocusOnTab()) return child;
-    if (QQuickItem* inner = firstInput(child)) return inner;
+    if (fits(child)) return child;
+    if (QQuickItem* inner = firstThat(child, fits)) return inner;
   }
   return nullptr;
 }
 
-// The first outlined (flat) button of `item`'s tree that Tab reaches and that shows and is on:
-// in a question, the choice that changes nothing (the style draws only the choice that acts
-// filled); null when there is none.
-QQuickItem* firstOutlined(QQuickItem* item) {
-  for (QQuickItem* child : item->childItems()) {
-    if (!child->isVisible() || !child->isEnabled()) continue;
-    if (child->inherits("QQuickAbstractButton") && child->activeFocusOnTab() &&
-        child->property("flat").toBool())
-      return child;
-    if (QQuickItem* inner = firstOutlined(child)) return inner;
-  }
-  return nullptr;
+// The first input of `item`'s tree that Tab reaches.
+QQuickItem* firstInput(QQuickItem* item) {
+  return firstThat(item, [](QQuickItem* i) { return editsText(i) && i->activeFocusOnTab(); });
+}
+
+// The role a button holds in its dialog's button box, or -1 when it lies in none. The box
+// attaches it to the button (the attached object is a child of the button).
+int buttonRole(const QQuickItem* button) {
+  for (const QObject* child : button->children())
+    if (child->inherits("QQuickDialogButtonBoxAttached"))
+      return child->property("buttonRole").toInt();
+  return -1;
+}
+
+// The first button of `item`'s tree that Tab reaches and whose role in its button box changes
+// nothing (reject or no): in a question, the safe choice. Found by its role, never by how it is
+// drawn.
+QQuickItem* firstSafeChoice(QQuickItem* item) {
+  // The button box's roles that leave things as they were.
+  constexpr int kRejectRole = 1;
+  constexpr int kNoRole = 6;
+  return firstThat(item, [](QQuickItem* i) {
+    if (!i->inherits("QQuickAbstractButton") || !i->activeFocusOnTab()) return false;
+    const int role = buttonRole(i);
+    return role == kRejectRole || role == kNoRole;
+  });
 }
 
 // Whether the field still shows the code submitted last (so nothing new is being typed into it);
@@ -167,6 +183,10 @@ void PageKeysAttached::workEnded() const {
   if (page_ && onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::WorkEnded);
 }
 
+QQuickItem* PageKeysAttached::firstControl(QQuickItem* within) const {
+  return within ? firstThat(within, [](QQuickItem* i) { return i->activeFocusOnTab(); }) : nullptr;
+}
+
 void PageKeysAttached::workSent() const {
   if (page_ && onTop_) PageKeys::settleWindowOf(item(), PageKeys::Settle::Sent);
 }
@@ -186,6 +206,22 @@ PageKeys::PageKeys(QObject* parent) : QObject(parent) {
 
 PageKeys::~PageKeys() {
   windows().removeAll(this);
+  if (window_) window_->removeEventFilter(this);
+}
+
+bool PageKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_ || !waitsForRelease_) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      // After the control has taken the release (and acted on its click).
+      settleTimer_.start();
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 PageKeysAttached* PageKeys::qmlAttachedProperties(QObject* object) {
@@ -194,11 +230,17 @@ PageKeysAttached* PageKeys::qmlAttachedProperties(QObject* object) {
 
 void PageKeys::setWindow(QQuickWindow* window) {
   if (window == window_) return;
-  if (window_) disconnect(window_, nullptr, this, nullptr);
+  if (window_) {
+    window_->removeEventFilter(this);
+    disconnect(window_, nullptr, this, nullptr);
+  }
   window_ = window;
   popups_.setWindow(window);
   scans_.setWindow(window);
-  if (window_) connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
+  if (window_) {
+    connect(window_, &QQuickWindow::activeFocusItemChanged, this, &PageKeys::focusMoved);
+    window_->installEventFilter(this);
+  }
   Q_EMIT windowChanged();
 }
 
@@ -342,6 +384,15 @@ void PageKeys::settle() {
   QQuickItem* top = topPage(window_);
   if (!top) return;
   QQuickItem* focus = window_->activeFocusItem();
+  // A control held down keeps the keys until it is let go: losing them, a button drops its press
+  // and the click is lost (a control that takes the focus on a press, a click right after the
+  // page's list was read).
+  waitsForRelease_ = focus && QGuiApplication::mouseButtons() != Qt::NoButton &&
+                     focus->property("pressed").toBool();
+  if (waitsForRelease_) {
+    pending_ = std::max(pending_, why);
+    return;
+  }
   const bool held = heldByControl(overlay, focus);
   QQuickItem* field = homeOf(top);
   if (why == Settle::Fallen && held) return;
@@ -456,5 +507,5 @@ void PageKeys::focusFirstInput() {
   // something else never answers it with yes (a scan's Enter presses nothing: ScanKeys).
   QObject* owner = ModalPopups::popupOf(popup);
   if (owner && owner->inherits("QQuickDialog"))
-    if (QQuickItem* safe = firstOutlined(popup)) safe->forceActiveFocus(Qt::TabFocusReason);
+    if (QQuickItem* safe = firstSafeChoice(popup)) safe->forceActiveFocus(Qt::TabFocusReason);
 }

@@ -50,6 +50,9 @@ class PageKeysAttached : public QObject {
   // text selected (the field the posting was sent from is done), so that a scan made while the
   // posting is on its way is the page's next look-up, not glued onto the number just sent.
   Q_INVOKABLE void workSent() const;
+  // The first control of `within` that Tab reaches, shows and is on (the window's own search
+  // for where the keys start in something that opens), or null.
+  Q_INVOKABLE QQuickItem* firstControl(QQuickItem* within) const;
 
  Q_SIGNALS:
   void topChanged();
@@ -76,15 +79,16 @@ class PageKeysAttached : public QObject {
 //   control that held it went away), the page's home field takes it back with its text selected,
 //   so the next scan replaces the last code. So it does after a posting is sent, and after a
 //   click that gave a control that is no input the keys: a click leaves no button holding them,
-//   whatever the button's own focus policy.
+//   whatever the button's own focus policy. A control held down keeps them until it is let go:
+//   taken from it mid-press, a button drops its press and the click does nothing.
 // - On a page with no home field, a control switched off while its action runs keeps its place:
 //   Qt gives it the keys again once it is switched on, and the page does not take them meanwhile.
 //   A control that is hidden or still off once the page's work ended (a one-way action such as
 //   cancelling a wave) hands them to the page's next control in Tab order, so the work goes on
 //   there and not at the window's first control.
 // - A dialog or sheet that opens with no input focused gives the focus to its first input; a
-//   question (a dialog without one) gives it to the choice that changes nothing, its first
-//   outlined button, so that a deliberate Enter never answers yes.
+//   question (a dialog without one) gives it to the choice that changes nothing, the first button
+//   whose role in its button box rejects, so that a deliberate Enter never answers yes.
 // - What opens over a page (lists, menus, dialogs and sheets): `PopupKeys`.
 // - A scan, told from typing by its speed, and where it may go: `ScanKeys`.
 //
@@ -144,6 +148,9 @@ class PageKeys : public QObject {
   // open over the page that takes no text (`PopupKeys`): nothing took it.
   void scanNotUsed();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void focusMoved();
   // Follows `now`, the item that holds the keys, until it loses them.
@@ -178,5 +185,7 @@ class PageKeys : public QObject {
   QTimer settleTimer_;
   QTimer firstInputTimer_;
   Settle pending_ = Settle::None;
+  // A settle waits for the control held down under the pointer to be let go.
+  bool waitsForRelease_ = false;
   bool moving_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app_router/app_router.h"
 #include "core/widgets/snack_bar_queue.h"
 #include "l10n/s.h"
+#include "support/app/click_item.h"
 #include "support/app/item_search.h"
 #include "support/app/main_window.h"
 #include "support/app/qml_page_files.h"
@@ -17,7 +18,9 @@ namespace {
 
 // A page with a scan field as its home, a button that takes the focus when it is pressed (as a
 // control of the basic style does; the application's own take it by Tab only), and a question of
-// its own behind a second button. It counts the button's clicks and what the question answered.
+// its own behind a second button, whose buttons are drawn against the style's habit (the safe
+// choice filled, the one that acts outlined). It counts the button's clicks and what the question
+// answered.
 const QByteArray kPage = R"(import QtQuick
 import QtQuick.Controls
 import Tarvolt
@@ -53,13 +56,14 @@ Item {
         footer: DialogButtonBox {
             Button {
                 objectName: "questionNo"
-                flat: true
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 text: "No"
                 onClicked: question.close()
             }
             Button {
                 objectName: "questionYes"
-                highlighted: true
+                flat: true
                 text: "Yes"
                 onClicked: { confirmed += 1; question.close(); }
             }
@@ -97,7 +101,12 @@ Item {
         title: "Run it?"
         closesOnPressOutside: false
         footer: DialogButtonBox {
-            Button { flat: true; text: "No"; onClicked: ask.close() }
+            Button {
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                text: "No"
+                onClicked: ask.close()
+            }
             Button {
                 objectName: "askYes"
                 highlighted: true
@@ -386,6 +395,20 @@ class TestPageKeys : public QObject {
     k.type(QStringLiteral("A2"), true);
     QCOMPARE(home->property("submittedCode").toString(), QStringLiteral("A2"));
     QCOMPARE(page->property("clicks").toInt(), 1);
+    QCOMPARE(k.warnings, QStringList());
+  }
+
+  // The same button clicked as a person clicks, held down for a moment while the window goes on
+  // with its work: the click acts, once, and the keys are back in the home field after it.
+  void aButtonHeldDownKeepsItsClick() {
+    Keys k(files_.page("Page.qml", kPage));
+    QVERIFY(k.window());
+    QQuickItem* page = k.cameUp();
+    QVERIFY(page);
+    QQuickItem* home = k.item(page, QStringLiteral("home"));
+    clickItemAsPerson(k.item(page, QStringLiteral("plain")));
+    QCOMPARE(page->property("clicks").toInt(), 1);
+    QTRY_COMPARE(k.focused(), home);
     QCOMPARE(k.warnings, QStringList());
   }
 

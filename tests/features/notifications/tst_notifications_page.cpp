@@ -218,6 +218,29 @@ class TestNotificationsPage : public QObject {
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
   }
 
+  // The mark-all button, clicked as a person clicks (held down for a moment) right after the
+  // list opened, marks all on its first click, wide and narrow.
+  void markAllActsOnTheFirstClick_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("wide") << 1280 << "wideMarkAllRead";
+    QTest::newRow("narrow") << 400 << "narrowMarkAllRead";
+  }
+  void markAllActsOnTheFirstClick() {
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    Scene s(width, 760);
+    QVERIFY(s.main->window);
+    QVERIFY(QTest::qWaitForWindowExposed(s.main->window, kWaitMs));
+    QQuickItem* markAll = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (markAll = s.find(button)) && markAll->isVisible() && markAll->isEnabled(), 20000);
+    clickItemAsPerson(markAll);
+    QTRY_COMPARE_WITH_TIMEOUT(s.inbox->unreadCount(), 0, 20000);
+    QCOMPARE(s.repository.marks.size(), 1);
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(u'\n')));
+  }
+
   // Tapping an unread tile marks it read and opens its sheet with the mark-read button, which
   // then marks nothing twice; the mark-all button ends disabled once nothing is unread.
   void narrowTapAndMarkAll() {

@@ -49,6 +49,7 @@ Dialog {
         Button {
             objectName: "approvalCommentCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.cancel
             onClicked: dialog.close()
         }

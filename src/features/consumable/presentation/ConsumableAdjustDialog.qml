@@ -97,6 +97,7 @@ Dialog {
         Button {
             objectName: "adjustCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.commonCancel
             onClicked: dialog.close()
         }

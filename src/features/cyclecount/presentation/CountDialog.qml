@@ -84,6 +84,7 @@ Dialog {
         Button {
             objectName: "countDialogCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.cancel
             onClicked: dialog.close()
         }

@@ -78,6 +78,7 @@ Dialog {
         Button {
             objectName: "addPickingCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.commonCancel
             onClicked: dialog.close()
         }

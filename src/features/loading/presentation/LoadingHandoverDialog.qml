@@ -72,6 +72,7 @@ Dialog {
         Button {
             objectName: "handoverCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.commonCancel
             onClicked: dialog.close()
         }

@@ -309,6 +309,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 text: S.cancel
                 onClicked: editDialog.close()
             }
@@ -392,6 +393,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 text: S.cancel
                 onClicked: contactDialog.close()
             }
@@ -451,6 +453,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 text: S.cancel
                 onClicked: passwordDialog.close()
             }

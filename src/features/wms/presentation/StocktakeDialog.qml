@@ -82,6 +82,7 @@ Dialog {
         Button {
             objectName: "stocktakeDialogCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.cancel
             onClicked: dialog.close()
         }

@@ -74,6 +74,7 @@ Dialog {
         Button {
             objectName: "transferDialogCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.cancel
             onClicked: dialog.close()
         }

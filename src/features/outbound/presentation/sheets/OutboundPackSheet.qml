@@ -276,6 +276,7 @@ Item {
             Button {
                 objectName: "packWeightCancel"
                 flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 text: S.cancel
                 onClicked: weightDialog.close()
             }

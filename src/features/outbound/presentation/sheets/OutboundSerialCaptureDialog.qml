@@ -96,6 +96,7 @@ Dialog {
         Button {
             objectName: "captureSnCancel"
             flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             text: S.cancel
             onClicked: dialog.close()
         }
