@@ -121,7 +121,7 @@ Item {
                 Button {
                     objectName: "confirmCancel"
                     flat: true
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                     text: dialog.request ? dialog.request.cancelText : ""
                     onClicked: dialog.choose(false)
                 }

@@ -57,7 +57,7 @@ Item {
             Button {
                 objectName: "questionNo"
                 highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: "No"
                 onClicked: question.close()
             }
@@ -103,7 +103,7 @@ Item {
         footer: DialogButtonBox {
             Button {
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: "No"
                 onClicked: ask.close()
             }

@@ -49,7 +49,7 @@ Dialog {
         Button {
             objectName: "approvalCommentCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.cancel
             onClicked: dialog.close()
         }

@@ -97,7 +97,7 @@ Dialog {
         Button {
             objectName: "adjustCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.commonCancel
             onClicked: dialog.close()
         }

@@ -84,7 +84,7 @@ Dialog {
         Button {
             objectName: "countDialogCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.cancel
             onClicked: dialog.close()
         }

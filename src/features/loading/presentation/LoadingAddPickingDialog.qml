@@ -78,7 +78,7 @@ Dialog {
         Button {
             objectName: "addPickingCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.commonCancel
             onClicked: dialog.close()
         }

@@ -72,7 +72,7 @@ Dialog {
         Button {
             objectName: "handoverCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.commonCancel
             onClicked: dialog.close()
         }

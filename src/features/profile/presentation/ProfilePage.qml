@@ -309,7 +309,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: S.cancel
                 onClicked: editDialog.close()
             }
@@ -393,7 +393,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: S.cancel
                 onClicked: contactDialog.close()
             }
@@ -453,7 +453,7 @@ Item {
             alignment: Qt.AlignRight
             Button {
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: S.cancel
                 onClicked: passwordDialog.close()
             }

@@ -82,7 +82,7 @@ Dialog {
         Button {
             objectName: "stocktakeDialogCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.cancel
             onClicked: dialog.close()
         }

@@ -74,7 +74,7 @@ Dialog {
         Button {
             objectName: "transferDialogCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.cancel
             onClicked: dialog.close()
         }

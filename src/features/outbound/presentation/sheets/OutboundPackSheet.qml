@@ -276,7 +276,7 @@ Item {
             Button {
                 objectName: "packWeightCancel"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 text: S.cancel
                 onClicked: weightDialog.close()
             }

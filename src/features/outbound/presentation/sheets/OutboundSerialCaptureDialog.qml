@@ -96,7 +96,7 @@ Dialog {
         Button {
             objectName: "captureSnCancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             text: S.cancel
             onClicked: dialog.close()
         }
