@@ -214,7 +214,7 @@ class TestAsnPages : public QObject {
       screen.saveShot("asn_sheet_" + sheet.toLower() + "_" + tag + ".png");
       if (sheet == "Receive") {
         // A code scanned onto the QC choice: it says what it did not take.
-        screen.present("asnSerials0")->forceActiveFocus();
+        screen.present("asnQty0")->forceActiveFocus();
         QTest::keyClick(screen.window, Qt::Key_Tab);
         screen.typeKeys(QStringLiteral("SKU-1002"), true);
         QTRY_VERIFY(screen.shownText(S::of().segmentedTypedAside("SKU-1002")));
