@@ -11,35 +11,19 @@
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/wave/domain/wave_repository.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/app/queue_screen.h"
 
 namespace {
 
-// The application's window over the demo server with every key start-up registers and an
-// offline queue of its own, wide and in English.
-struct Screen : DemoAppWindow {
-  Screen()
-      : DemoAppWindow(1280, 760, Brightness::Light, QStringLiteral("en_US"),
-                      [this](DemoClient& c) { prepareAsStartup(c); }) {}
-
-  QJsonObject row(const QString& table, const QString& member, const QString& value) {
-    return client.server().store().findBy(table, member, value).value_or(QJsonObject());
-  }
-  QString textOf(const QString& name) const {
-    QQuickItem* item = present(name);
-    return item ? item->property("text").toString() : QString();
-  }
+// The queue's window, with how these tests bring the server back.
+struct Screen : QueueScreen {
   // Opens the list at `list` and waits until it has read its rows: a detail opened from it then
   // lies above a page that follows the queue too.
   bool openList(const QString& list, const QString& read) {
     app->router()->go(list);
     return QTest::qWaitFor([&] { return calls(QStringLiteral("GET"), read) > 0; }, kWaitMs) &&
            idle();
-  }
-  // Waits until the item of that name shows `text`, and the window is at rest.
-  bool showsText(const QString& name, const QString& text) {
-    return QTest::qWaitFor([&] { return textOf(name) == text; }, kWaitMs) && idle();
   }
   // Brings the server back with the answers under each of `held` kept back (until
   // `releaseAnswers`), lets the queue send what waits, and waits until each of `asked` has been
@@ -60,17 +44,6 @@ struct Screen : DemoAppWindow {
         kWaitMs);
   }
 };
-
-// Runs a posting that the server cannot take, which the offline queue keeps.
-template <class T>
-void queued(QCoro::Task<T> posting) {
-  try {
-    awaitTask(std::move(posting));
-  } catch (...) {
-    return;
-  }
-  QFAIL("the posting went through");
-}
 
 // A page that follows the offline queue: how it is opened on a record, how an operation for that
 // record comes to wait in the queue, and what the page shows of the record.

@@ -10,30 +10,15 @@
 #include "features/outbound/domain/outbound_repository.h"
 #include "features/wave/domain/wave_repository.h"
 #include "l10n/s.h"
-#include "support/app/demo_app_window.h"
+#include "support/app/queue_screen.h"
 
 namespace {
 
 // How long a page's reads may take on a machine busy with other work.
 constexpr int kReadBound = 30000;
 
-// The application's window over the demo server with every key start-up registers and an
-// offline queue of its own, wide and in English.
-struct Screen : DemoAppWindow {
-  Screen()
-      : DemoAppWindow(1280, 760, Brightness::Light, QStringLiteral("en_US"),
-                      [this](DemoClient& c) { prepareAsStartup(c); }) {}
-
-  QJsonObject row(const QString& table, const QString& member, const QString& value) {
-    return client.server().store().findBy(table, member, value).value_or(QJsonObject());
-  }
-  QString textOf(const QString& name) const {
-    QQuickItem* item = present(name);
-    return item ? item->property("text").toString() : QString();
-  }
-  bool showsText(const QString& name, const QString& text) {
-    return QTest::qWaitFor([&] { return textOf(name) == text; }, kReadBound) && idle();
-  }
+// The queue's window, with how these tests bring the server back.
+struct Screen : QueueScreen {
   StateHolder* topHolder() const {
     return qobject_cast<StateHolder*>(app->router()->top()->holder());
   }
@@ -63,17 +48,6 @@ struct Screen : DemoAppWindow {
     return QTest::qWaitFor([&] { return !told.isEmpty(); }, kReadBound) && settled({});
   }
 };
-
-// Runs a posting that the server cannot take, which the offline queue keeps.
-template <class T>
-void queued(QCoro::Task<T> posting) {
-  try {
-    awaitTask(std::move(posting));
-  } catch (...) {
-    return;
-  }
-  QFAIL("the posting went through");
-}
 
 // A page that follows the offline queue, on a record that an operation is queued for.
 struct QueuePage {
