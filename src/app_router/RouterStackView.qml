@@ -5,7 +5,9 @@ import Tarvolt
 
 // Shows one of the router's page stacks. Whenever the stack changes, the view pushes, pops or
 // replaces so that its items are the stack's pages, sliding horizontally unless the page that
-// comes or goes is shown without a transition at this window width.
+// comes or goes is shown without a transition at this window width. A press made on the view
+// while it slides ends the slide at once (SlideStop, PageHost) and reaches the page under it
+// where it comes to rest.
 StackView {
     id: view
 
@@ -14,6 +16,9 @@ StackView {
     // The entries of the view's items, bottom first (items below the top are built only when
     // they are uncovered, so the entries are kept here).
     property var shown: []
+    // From a press made while the view slides until the slide is over: the pages stand where
+    // the slide takes them.
+    readonly property bool slideStopped: slideStop.stopped
 
     function entryAt(index) {
         return index < view.shown.length ? view.shown[index] : null;
@@ -64,6 +69,11 @@ StackView {
         for (let i = 0; i < target.length; ++i)
             next.push(target[i]);
         view.shown = next;
+    }
+
+    SlideStop {
+        id: slideStop
+        view: view
     }
 
     Component {

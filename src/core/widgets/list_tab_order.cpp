@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMetaEnum>
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +104,86 @@ QQuickItem* stopPast(QQuickItem* from, QQuickItem* view, bool forward) {
   return nullptr;
 }
 
+bool isRepeater(QQuickItem* item) {
+  return item->inherits("QQuickRepeater");
+}
+
+// The row at `index` of a repeater or an item view; a view's row is scrolled into sight first
+// when `make`, which makes it.
+QQuickItem* rowAt(QQuickItem* rows, int index, bool make) {
+  if (isRepeater(rows)) {
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(rows, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+  }
+  return make ? shownRow(rows, index) : madeRow(rows, index);
+}
+
+// The item that a repeater's or a view's rows are children of.
+QQuickItem* rowParentOf(QQuickItem* rows) {
+  return isRepeater(rows) ? rows->parentItem() : rows->property("contentItem").value<QQuickItem*>();
+}
+
+// The control named `name` in `item`'s tree that shows and that Tab stops at, on or off.
+QQuickItem* namedControl(QQuickItem* item, const QString& name, const QQuickItem* except) {
+  if (!item->isVisible()) return nullptr;
+  if (item != except && item->objectName() == name && item->activeFocusOnTab()) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = namedControl(child, name, except)) return found;
+  return nullptr;
+}
+
 }  // namespace
+
+QQuickItem* ListTabOrder::sameControlNear(QQuickItem* rows, int index, const QString& name,
+                                          const QQuickItem* except) {
+  if (!rows || name.isEmpty()) return nullptr;
+  const int count = countOf(rows);
+  auto search = [&](int i) {
+    QQuickItem* row = rowAt(rows, i, true);
+    return row ? namedControl(row, name, except) : nullptr;
+  };
+  for (int i = std::max(0, std::min(index, count - 1)); i < count; ++i)
+    if (QQuickItem* found = search(i)) return found;
+  for (int i = std::min(index, count) - 1; i >= 0; --i)
+    if (QQuickItem* found = search(i)) return found;
+  return nullptr;
+}
+
+int ListTabOrder::rowIndexIn(QQuickItem* rows, QQuickItem* item) {
+  if (!rows || !item) return -1;
+  QQuickItem* rowParent = rowParentOf(rows);
+  for (QQuickItem* up = item; up && rowParent; up = up->parentItem()) {
+    if (up->parentItem() != rowParent) continue;
+    if (!isRepeater(rows)) return indexOf(rows, up);
+    for (int i = 0; i < countOf(rows); ++i)
+      if (rowAt(rows, i, false) == up) return i;
+    return -1;
+  }
+  return -1;
+}
+
+QQuickItem* ListTabOrder::sameControlAfter(QQuickItem* gone) {
+  if (!gone || gone->objectName().isEmpty()) return nullptr;
+  for (QQuickItem* up = gone; up; up = up->parentItem()) {
+    QQuickItem* parent = up->parentItem();
+    if (!parent) break;
+    QList<QQuickItem*> makers;
+    if (QQuickItem* view = parent->parentItem();
+        view && view->inherits("QQuickItemView") && rowParentOf(view) == parent) {
+      if (inPopup(view)) return nullptr;
+      makers.append(view);
+    }
+    for (QQuickItem* sibling : parent->childItems())
+      if (isRepeater(sibling)) makers.append(sibling);
+    for (QQuickItem* rows : makers) {
+      const int index = rowIndexIn(rows, up);
+      if (index < 0 || rowAt(rows, index, false) != up) continue;
+      if (QQuickItem* found = sameControlNear(rows, index, gone->objectName(), gone)) return found;
+    }
+  }
+  return nullptr;
+}
 
 void ListTabOrder::setWindow(QQuickWindow* window) {
   if (window == window_) return;

@@ -29,6 +29,20 @@ class ListTabOrder : public QObject {
   // (`from->nextItemInFocusChain(forward)`); null when Qt's order holds.
   static QQuickItem* nextStop(QQuickItem* from, bool forward);
 
+  // The same control of the next row, once a row's control went with its action (a decision
+  // that removed its row, a one-way action that hid its button): the control named `name` in
+  // the row of `rows` (an item view, or a repeater) at `index`, or in the nearest row after it
+  // that has one, else before it. A view's row is scrolled into sight first, which makes it. A
+  // control counts when it shows and Tab stops at it, on or off (one off while its action runs
+  // takes the keys once it is on), and is not `except`. Null when no row has one.
+  static QQuickItem* sameControlNear(QQuickItem* rows, int index, const QString& name,
+                                     const QQuickItem* except = nullptr);
+  // The index of the row of `rows` (an item view, or a repeater) that holds `item`, or -1.
+  static int rowIndexIn(QQuickItem* rows, QQuickItem* item);
+  // `sameControlNear` for `gone`, searched in every list or repeater that holds it, innermost
+  // first (the cells of a table's row, then its rows); null outside them or when none has one.
+  static QQuickItem* sameControlAfter(QQuickItem* gone);
+
  Q_SIGNALS:
   void windowChanged();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/widgets/list_tab_order.h"
 #include "core/widgets/modal_popups.h"
 
 namespace {
@@ -185,6 +186,15 @@ void PageKeysAttached::workEnded() const {
 
 QQuickItem* PageKeysAttached::firstControl(QQuickItem* within) const {
   return within ? firstThat(within, [](QQuickItem* i) { return i->activeFocusOnTab(); }) : nullptr;
+}
+
+QQuickItem* PageKeysAttached::sameControlNear(QQuickItem* rows, int index,
+                                              const QString& name) const {
+  return ListTabOrder::sameControlNear(rows, index, name);
+}
+
+int PageKeysAttached::rowIndexIn(QQuickItem* rows, QQuickItem* item) const {
+  return ListTabOrder::rowIndexIn(rows, item);
 }
 
 void PageKeysAttached::workSent() const {
@@ -457,24 +467,21 @@ QQuickItem* PageKeys::nextAfterGone(QQuickItem* top, Settle why) const {
   if (const PageKeysAttached* page = attachedTo(top); page && page->posting()) return nullptr;
   if (gone->isVisible() && gone->isEnabled()) return nullptr;
   QQuickItem* overlay = overlayOf(window_);
+  // The same control of the next row or card (approve after approve): the worker goes on with
+  // the next one rather than with the card itself.
+  if (QQuickItem* same = ListTabOrder::sameControlAfter(gone);
+      same && top->isAncestorOf(same) && heldByControl(overlay, same))
+    return same;
+  // Else the next control in Tab order. The chain runs through the whole window; a round of it
+  // ends the search.
   QQuickItem* item = gone;
-  QQuickItem* first = nullptr;
-  const QString name = gone->objectName();
-  // The chain runs through the whole window; a round of it ends the search.
   for (int step = 0; step < 1000; ++step) {
     QQuickItem* next = item->nextItemInFocusChain(true);
-    if (!next || next == item || next == gone || next == first) break;
+    if (!next || next == item || next == gone) break;
     item = next;
-    if (!top->isAncestorOf(item) || !heldByControl(overlay, item)) continue;
-    // The same control of the next row or card (approve after approve): the worker goes on with
-    // the next one rather than with the card itself.
-    if (!name.isEmpty() && item->objectName() == name) return item;
-    if (!first) {
-      first = item;
-      if (name.isEmpty()) return first;
-    }
+    if (top->isAncestorOf(item) && heldByControl(overlay, item)) return item;
   }
-  return first;
+  return nullptr;
 }
 
 void PageKeys::giveBack() {

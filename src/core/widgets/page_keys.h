@@ -53,6 +53,12 @@ class PageKeysAttached : public QObject {
   // The first control of `within` that Tab reaches, shows and is on (the window's own search
   // for where the keys start in something that opens), or null.
   Q_INVOKABLE QQuickItem* firstControl(QQuickItem* within) const;
+  // The same control of the next row of `rows` (a list view or a repeater) from the row at
+  // `index` on, once the row's control named `name` went with its action
+  // (`ListTabOrder::sameControlNear`, which the window's own keys use too), or null.
+  Q_INVOKABLE QQuickItem* sameControlNear(QQuickItem* rows, int index, const QString& name) const;
+  // The index of the row of `rows` that holds `item`, or -1.
+  Q_INVOKABLE int rowIndexIn(QQuickItem* rows, QQuickItem* item) const;
 
  Q_SIGNALS:
   void topChanged();
@@ -161,8 +167,9 @@ class PageKeys : public QObject {
   // The focus went where it may not be: back to the open dialog, or to the page on top.
   void giveBack();
   // On `top` without a home field, once the page's work ended (and no posting of it is on its
-  // way): the control after the one that had the keys last, in Tab order, when that one is
-  // hidden or off; null otherwise.
+  // way), when the control that had the keys last is hidden or off: the same control of the
+  // next row or card when it is in a list or table's row, else the control after it in Tab
+  // order; null otherwise.
   QQuickItem* nextAfterGone(QQuickItem* top, Settle why) const;
   // The first input of the modal popup that holds `item`, when the popup holds the focus on no
   // control yet.

@@ -129,6 +129,27 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // Back from a wave's detail by Esc, the next row's action clicked at once, while the list still
+  // slides back into place, opens its wave on the first click, round after round.
+  void actionActsOnTheFirstClickAfterBack() {
+    WaveScreen screen(1280);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    for (int nth = 0; nth < 6; ++nth) {
+      QList<QQuickItem*> actions;
+      QTRY_VERIFY_WITH_TIMEOUT(
+          (actions = screen.allShown(QStringLiteral("waveRowAction"))).size() > nth, 20000);
+      clickItemAsPerson(actions.at(nth));
+      QTRY_VERIFY_WITH_TIMEOUT(
+          screen.app->router()->location().startsWith(QStringLiteral("/wms/wave/detail/")), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(screen.inView("waveDetailNumber"), 20000);
+      QTest::keyClick(screen.window, Qt::Key_Escape);
+      QTRY_COMPARE_WITH_TIMEOUT(screen.app->router()->location(), QStringLiteral("/wms/wave"),
+                                20000);
+    }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A first page that does not fill a tall window asks for the next one at once.
   void shortFirstPageAsksForMore() {
     WaveScreen screen(1280, Brightness::Light, QStringLiteral("zh_CN"), 1500);

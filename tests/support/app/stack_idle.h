@@ -8,9 +8,9 @@
 
 #include "support/wait_bound.h"
 
-// Whether the window is at rest: no page stack in a transition (a page still sliding in takes
-// no input) and no popup, sheet or dialog in its entrance or exit. The whole visual tree is
-// searched, the shells' nested page stacks and the overlay's popups included.
+// Whether the window is at rest: no page stack in a transition (a page still sliding in has not
+// come to its place) and no popup, sheet or dialog in its entrance or exit. The whole visual tree
+// is searched, the shells' nested page stacks and the overlay's popups included.
 inline bool windowIdle(QQuickWindow* window) {
   bool idle = true;
   const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {

@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvolt
 
 // Keeps the keyboard focus among a list's rows (a table's, or a list view's cards) when an action
 // takes away the control that had it: a decision that removes its row, or turns the row into one
-// without that button. The
-// control of the same name in the row now at that place, or in the nearest row after it (else
-// before it) that has one, takes the focus, so the worker goes on with the next row and the next
-// Tab does not start again at the top of the window. A dialog that the control opened keeps the
-// place; the focus moved anywhere else forgets it.
+// without that button. The control of the same name in the row now at that place, or in the
+// nearest row after it (else before it) that has one, takes the focus, so the worker goes on
+// with the next row and the next Tab does not start again at the top of the window. A dialog
+// that the control opened keeps the place; the focus moved anywhere else forgets it.
 Item {
     id: keeper
 
@@ -26,34 +26,6 @@ Item {
     readonly property ListView rowList: keeper.rows as ListView
     readonly property Repeater rowRepeater: keeper.rows as Repeater
 
-    function rowCount(): int {
-        return keeper.rowRepeater ? keeper.rowRepeater.count : keeper.rowList ? keeper.rowList.count : 0;
-    }
-    // The row at `index`; a list view makes it first when it lies outside its view.
-    function rowAt(index: int, make: bool): Item {
-        if (keeper.rowRepeater)
-            return keeper.rowRepeater.itemAt(index);
-        if (!keeper.rowList)
-            return null;
-        if (make && !keeper.rowList.itemAtIndex(index))
-            keeper.rowList.positionViewAtIndex(index, ListView.Contain);
-        return keeper.rowList.itemAtIndex(index);
-    }
-    function rowIndexOf(item: Item): int {
-        if (!keeper.rows)
-            return -1;
-        const rowParent = keeper.rowList ? keeper.rowList.contentItem : keeper.rows.parent;
-        for (let up = item; up; up = up.parent) {
-            if (up.parent === rowParent) {
-                for (let i = 0; i < keeper.rowCount(); ++i) {
-                    if (keeper.rowAt(i, false) === up)
-                        return i;
-                }
-                return -1;
-            }
-        }
-        return -1;
-    }
     function holdsTable(item: Item): bool {
         for (let up = keeper.table; up; up = up.parent) {
             if (up === item)
@@ -69,20 +41,9 @@ Item {
         }
         return false;
     }
-    function named(item: Item, name: string): Item {
-        if (item.objectName === name && item.visible)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = keeper.named(item.children[i], name);
-            if (found)
-                return found;
-        }
-        return null;
-    }
-
     function follow() {
         const item = keeper.Window.activeFocusItem;
-        const row = item ? keeper.rowIndexOf(item) : -1;
+        const row = item && keeper.rows ? keeper.PageKeys.rowIndexIn(keeper.rows, item) : -1;
         if (row >= 0) {
             keeper.place = row;
             keeper.name = item.objectName;
@@ -109,21 +70,12 @@ Item {
         // A control that is only disabled while its action runs takes the focus back itself.
         if (keeper.control && keeper.control.visible)
             return;
-        const count = keeper.rowCount();
-        const order = [];
-        for (let i = Math.min(keeper.place, count - 1); i < count; ++i)
-            order.push(i);
-        for (let i = Math.min(keeper.place, count) - 1; i >= 0; --i)
-            order.push(i);
-        for (const i of order) {
-            const row = keeper.rowAt(i, true);
-            const target = row ? keeper.named(row, keeper.name) : null;
-            if (target) {
-                keeper.lost = false;
-                // Disabled while the action still runs, it takes the focus once enabled.
-                target.forceActiveFocus(Qt.TabFocusReason);
-                return;
-            }
+        // The window's own search, which a one-way action's keys take too.
+        const target = keeper.PageKeys.sameControlNear(keeper.rows, keeper.place, keeper.name);
+        if (target) {
+            keeper.lost = false;
+            // Disabled while the action still runs, it takes the focus once enabled.
+            target.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 
