@@ -1,9 +1,11 @@
 #include "app_router/slide_stop.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPointerEvent>
 #include <QQuickWindow>
+#include <QStyleHints>
 
 void SlideStop::setView(QQuickItem* view) {
   if (view_ == view) return;
@@ -47,11 +49,16 @@ void SlideStop::setStopped(bool stopped) {
 }
 
 bool SlideStop::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_ || !view_ || !view_->isVisible()) return false;
+  if (watched != window_ || !view_) return false;
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::TouchBegin)
     return false;
-  if (!sliding()) return false;
   const auto* press = static_cast<const QPointerEvent*>(event);
+  // The second press of a double click belongs to the click that set the slide off (a row
+  // opened, Back pressed): the view holds it back as before, and it acts on nothing.
+  const quint64 sincePress = press->timestamp() - lastPress_;
+  lastPress_ = press->timestamp();
+  if (!view_->isVisible() || !sliding()) return false;
+  if (sincePress < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval())) return false;
   if (press->points().isEmpty()) return false;
   const QPointF at = view_->mapFromScene(press->points().first().scenePosition());
   if (!view_->contains(at)) return false;

@@ -12,7 +12,8 @@ class QQuickWindow;
 // presses back from its pages, and a page sliding in moves its buttons under the pointer between
 // press and release: a worker who clicks as soon as a page comes back would lose the click. A
 // press on the view while it slides makes `stopped` true until the slide is over (the view's
-// pages then stand where the slide takes them) and lets the press reach the page under it.
+// pages then stand where the slide takes them) and lets the press reach the page under it. The
+// second press of a double click is not a new click: it stays held back, as the view holds it.
 class SlideStop : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -46,4 +47,6 @@ class SlideStop : public QObject {
   QMetaObject::Connection busyConnection_;
   QMetaObject::Connection windowConnection_;
   bool stopped_ = false;
+  // When the window's last press came (its event's timestamp, in ms).
+  quint64 lastPress_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "support/app/demo_app_window.h"
 #include "support/app/item_search.h"
+#include "support/app/stack_idle.h"
 #include "support/session/await_task.h"
 
 namespace {
@@ -146,6 +147,27 @@ class TestWavePages : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(screen.app->router()->location(), QStringLiteral("/wms/wave"),
                                 20000);
     }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A double click on Back goes back one page: its second press comes while the list slides
+  // back, onto the list's own Back, and is part of the same click.
+  void doubleClickOnBackGoesBackOnce() {
+    WaveScreen screen(420);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QQuickItem* card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = screen.inView("waveNumber")), 20000);
+    screen.click(card);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.inView("waveDetailNumber"), 20000);
+    QVERIFY(waitForStackIdle(screen.window));
+    const QList<QQuickItem*> bars = screen.allShown(QStringLiteral("scaffoldAppBar"));
+    QCOMPARE(bars.size(), 1);
+    const QPointF back = bars.first()->mapToScene(QPointF(28, bars.first()->height() / 2));
+    QTest::mouseDClick(screen.window, Qt::LeftButton, {}, back.toPoint());
+    QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/wave"));
+    QVERIFY(waitForStackIdle(screen.window));
+    QCOMPARE(screen.app->router()->location(), QStringLiteral("/wms/wave"));
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
