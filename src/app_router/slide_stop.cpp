@@ -53,15 +53,18 @@ bool SlideStop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::TouchBegin)
     return false;
   const auto* press = static_cast<const QPointerEvent*>(event);
-  // The second press of a double click belongs to the click that set the slide off (a row
-  // opened, Back pressed): the view holds it back as before, and it acts on nothing.
   const quint64 sincePress = press->timestamp() - lastPress_;
   lastPress_ = press->timestamp();
-  if (!view_->isVisible() || !sliding()) return false;
-  if (sincePress < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval())) return false;
-  if (press->points().isEmpty()) return false;
+  if (!view_->isVisible() || !sliding() || press->points().isEmpty()) return false;
   const QPointF at = view_->mapFromScene(press->points().first().scenePosition());
   if (!view_->contains(at)) return false;
+  // The second press of a double click belongs to the click that set the slide off (a row
+  // opened, Back pressed): the view holds it back, as it holds every press while it slides,
+  // also when an earlier press ended a slide that a newer one followed at once.
+  if (sincePress < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+    view_->setFiltersChildMouseEvents(true);
+    return false;
+  }
   // The pages jump to where the slide ends before the window finds the item under the press,
   // and the view no longer holds presses back for the rest of its slide.
   setStopped(true);

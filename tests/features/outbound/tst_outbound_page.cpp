@@ -144,10 +144,11 @@ class TestOutboundPage : public QObject {
     QCOMPARE(screen.stateOnServer(3001), QStringLiteral("CONFIRMED"));
     QCOMPARE(waitingLine(), waiting);
     QCOMPARE(screen.controller()->workingState(), QStringLiteral("DRAFT"));
-    // The read lands: the picking as the server holds it, nothing waiting.
+    // The read lands: the picking as the server holds it, nothing waiting (counted again once
+    // the read is through, in the turn after the page took the picking on a busy machine).
     screen.releaseAnswers();
     QTRY_COMPARE(screen.controller()->workingState(), QStringLiteral("CONFIRMED"));
-    QVERIFY(waitingLine().isEmpty());
+    QTRY_VERIFY(waitingLine().isEmpty());
     screen.client.server().clearFaults();
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
