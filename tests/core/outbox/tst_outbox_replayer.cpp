@@ -158,6 +158,9 @@ class TestOutboxReplayer : public QObject {
     f.reachable = true;
     f.flags.push(true);  // a paced or connectivity drain lets the answers in again
     QTRY_COMPARE(f.outbox->pendingCount(), 0);
+    // The queue empties before its drain ends; an answer that comes while a drain runs is that
+    // drain's own and starts nothing, so the next operation is stored once it is over.
+    QTRY_VERIFY(!f.outbox->isBusy());
     f.reachable = false;
     awaitTask(f.outbox->enqueue("x", {}));
     f.reachable = true;
