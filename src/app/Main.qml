@@ -72,7 +72,9 @@ ApplicationWindow {
     }
 
     // Tab goes through a list's rows in their order, also those the list has not made yet.
-    // Made before PageKeys, so the window's keys reach PageKeys (and a scan ended by Tab) first.
+    // It stands before PageKeys, so it gets its window, and installs its key filter there,
+    // first; Qt asks the filter installed last first, so the window's keys reach PageKeys (and
+    // a scan ended by Tab is known) before this one takes a Tab.
     ListTabOrder {
         window: window
     }
@@ -82,9 +84,9 @@ ApplicationWindow {
     // and the worker is told.
     PageKeys {
         window: window
-        onScanNotUsed: {
+        onScanNotUsed: message => {
             if (window.snackBars)
-                window.snackBars.showMessage(S.scanNotUsed, SnackBarQueue.Warning);
+                window.snackBars.showMessage(message, SnackBarQueue.Warning);
         }
     }
 

@@ -19,8 +19,10 @@ enum class Goes {
   LookUp,
   // The field that holds the keys takes codes: the scan replaces its text.
   Replaces,
-  // Nothing takes it, and the worker is told.
+  // Nothing takes it, and the worker is told that something is open over the page.
   NotUsed,
+  // Nothing takes it, and the worker is told that the page has no field for a code.
+  NoField,
 };
 
 // A place where the keys may be when a worker scans: a field that opens focused or keeps the
@@ -262,7 +264,7 @@ const QList<Place>& places() {
          (void)s.settled({});
          return QString();
        },
-       Goes::NotUsed,
+       Goes::NoField,
        "",
        "",
        {}},
@@ -276,7 +278,7 @@ const QList<Place>& places() {
          (void)s.settled({});
          return QString();
        },
-       Goes::NotUsed,
+       Goes::NoField,
        "",
        "",
        {}},
@@ -316,7 +318,7 @@ const QList<Place>& places() {
          s.rest();
          return QString();
        },
-       Goes::NotUsed,
+       Goes::NoField,
        "",
        "",
        {}},
@@ -345,7 +347,69 @@ const QList<Place>& places() {
   return all;
 }
 
+// The ways a scanner's keys come that each place is scanned with: evenly, with one key late in
+// the middle of the code, and with the Enter late.
+const QList<std::pair<const char*, KeySpeed::Shape>>& shapes() {
+  static const QList<std::pair<const char*, KeySpeed::Shape>> all = {
+      {"even", KeySpeed::Shape{KeySpeed::kScannerGapMs}},
+      {"a late key", KeySpeed::Shape{KeySpeed::kScannerGapMs, {4}, 90}},
+      {"a late Enter", KeySpeed::Shape{KeySpeed::kScannerGapMs, {}, 0, 120}},
+  };
+  return all;
+}
+
+// A field of several codes, or of one code scanned off a label, in a sheet or dialog over a
+// page: it takes scan after scan.
+struct CodeField {
+  const char* name;
+  std::function<QString(ScannerScreen&)> reach;
+  const char* field;
+  // Each scan is added after those before (else it replaces the text).
+  bool list;
+};
+
+QString intoField(ScannerScreen& s, const char* name) {
+  QQuickItem* field = nullptr;
+  if (!waitFor([&] { return (field = s.present(QLatin1String(name))) != nullptr; }))
+    return QStringLiteral("no %1").arg(name);
+  s.rest();
+  s.click(field);
+  s.rest();
+  return keysIn(s, name);
+}
+
+const QList<CodeField>& codeFields() {
+  static const QList<CodeField> all = {
+      {"serial capture",
+       [](ScannerScreen& s) {
+         went(s, QStringLiteral("/wms/outbound"));
+         if (QString f = scanned(s, "outboundScanFieldWide", "OUT-20261214-005"); !f.isEmpty())
+           return f;
+         if (QString f = clicked(s, "outboundCaptureSnButton"); !f.isEmpty()) return f;
+         return keysIn(s, "captureSnText");
+       },
+       "captureSnText", true},
+      {"receive sheet serial numbers",
+       [](ScannerScreen& s) {
+         went(s, QStringLiteral("/wms/asn/detail/5006"));
+         if (QString f = clicked(s, "asnReceiveWide"); !f.isEmpty()) return f;
+         return intoField(s, "asnSerials0");
+       },
+       "asnSerials0", true},
+      {"receive sheet lot",
+       [](ScannerScreen& s) {
+         went(s, QStringLiteral("/wms/asn/detail/5006"));
+         if (QString f = clicked(s, "asnReceiveWide"); !f.isEmpty()) return f;
+         return intoField(s, "asnLot0");
+       },
+       "asnLot0", false},
+  };
+  return all;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(KeySpeed::Shape)
 
 // A scan is known by its speed wherever the keys are: in a field that opens focused or keeps the
 // focus, on a control that keeps or receives them, while a sheet's posting waits. It reaches the
@@ -358,10 +422,14 @@ class TestScanAnywhere : public QObject {
  private Q_SLOTS:
   void aScanGoesOnlyWhereACodeBelongs_data() {
     QTest::addColumn<int>("place");
-    for (int i = 0; i < places().size(); ++i) QTest::newRow(places().at(i).name) << i;
+    QTest::addColumn<KeySpeed::Shape>("shape");
+    for (int i = 0; i < places().size(); ++i)
+      for (const auto& [name, shape] : shapes())
+        QTest::addRow("%s, %s", places().at(i).name, name) << i << shape;
   }
   void aScanGoesOnlyWhereACodeBelongs() {
     QFETCH(int, place);
+    QFETCH(KeySpeed::Shape, shape);
     const Place& p = places().at(place);
     ScannerScreen s(p.width);
     QVERIFY(s.window);
@@ -390,7 +458,8 @@ class TestScanAnywhere : public QObject {
 
     s.server().clearCallLog();
     s.app->snackBars()->clear();
-    s.scanKeys(code);
+    KeySpeed::play(s.window, KeySpeed::keysOf(code, shape, Qt::Key_Return));
+    QVERIFY(KeySpeed::handedOn(s.window));
     const QString lookupPattern = QLatin1String(p.lookup);
     const QRegularExpression lookup(
         QString(lookupPattern).replace(QLatin1String("%1"), QRegularExpression::escape(code)));
@@ -414,7 +483,9 @@ class TestScanAnywhere : public QObject {
         QCOMPARE(field->property("text").toString(), code);
         break;
       case Goes::NotUsed:
-        QCOMPARE(s.app->snackBars()->text(), S::of().scanNotUsed());
+      case Goes::NoField:
+        QCOMPARE(s.app->snackBars()->text(),
+                 p.goes == Goes::NotUsed ? S::of().scanNotUsed() : S::of().scanNotUsedNoField());
         QVERIFY2(holder && holder->isVisible(), "what held the keys went away");
         QCOMPARE(s.focused(), holder.data());
         break;
@@ -425,6 +496,40 @@ class TestScanAnywhere : public QObject {
     QCOMPARE(s.otherCalls(lookupPattern.isEmpty() ? QRegularExpression() : lookup, p.follows),
              QStringList());
     s.server().clearFaults();
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
+  }
+
+  // Scan after scan into a field of serial numbers adds each after those before, one blank
+  // between; into the lot it replaces the text. The scans' Enter confirms nothing: the sheet or
+  // dialog stays open, and nothing reaches the server.
+  void aCodeFieldTakesScanAfterScan_data() {
+    QTest::addColumn<int>("place");
+    for (int i = 0; i < codeFields().size(); ++i) QTest::newRow(codeFields().at(i).name) << i;
+  }
+  void aCodeFieldTakesScanAfterScan() {
+    QFETCH(int, place);
+    const CodeField& p = codeFields().at(place);
+    ScannerScreen s(1280);
+    QVERIFY(s.window);
+    const QString reached = p.reach(s);
+    QVERIFY2(reached.isEmpty(), qPrintable(reached));
+    QPointer<QQuickItem> field = s.present(QLatin1String(p.field));
+    QVERIFY(field);
+    s.server().clearCallLog();
+    s.app->snackBars()->clear();
+    const QStringList codes = {QStringLiteral("SN-7001"), QStringLiteral("SN-7002"),
+                               QStringLiteral("SN-7003")};
+    for (int i = 0; i < codes.size(); ++i) {
+      KeySpeed::play(s.window, KeySpeed::keysOf(codes[i], shapes().at(i).second, Qt::Key_Return));
+      QVERIFY(KeySpeed::handedOn(s.window));
+      s.rest();
+      QVERIFY2(field && field->isVisible(), "the scan's Enter closed what the field is in");
+      QCOMPARE(s.focused(), field.data());
+      QCOMPARE(field->property("text").toString(),
+               p.list ? codes.mid(0, i + 1).join(QLatin1Char(' ')) : codes[i]);
+    }
+    QCOMPARE(s.app->snackBars()->text(), QString());
+    QCOMPARE(s.otherCalls(), QStringList());
     QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warnings.join(QLatin1Char('\n'))));
   }
 };

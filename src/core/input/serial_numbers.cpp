@@ -16,4 +16,10 @@ QStringList splitSerialNumbers(const QString& text) {
   return serials;
 }
 
+QString appendCode(const QString& text, const QString& code) {
+  if (code.isEmpty()) return text;
+  const QString kept = text.trimmed();
+  return kept.isEmpty() ? code : kept + QLatin1Char(' ') + code;
+}
+
 }  // namespace input

@@ -10,4 +10,8 @@ namespace input {
 // are dropped, so a text of separators only holds none.
 QStringList splitSerialNumbers(const QString& text);
 
+// `text`, a field of several codes, with `code` added after what it holds, one blank between
+// (surrounding blanks dropped); `text` as it is when `code` is empty.
+QString appendCode(const QString& text, const QString& code);
+
 }  // namespace input

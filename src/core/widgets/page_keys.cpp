@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/widgets/key_kinds.h"
 #include "core/widgets/list_tab_order.h"
 #include "core/widgets/modal_popups.h"
+#include "l10n/s.h"
 
 namespace {
 
@@ -36,9 +38,7 @@ PageKeysAttached* attachedTo(const QQuickItem* item) {
       qmlAttachedPropertiesObject<PageKeys>(const_cast<QQuickItem*>(item), false));
 }
 
-bool editsText(const QQuickItem* item) {
-  return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
+using KeyKinds::editsText;
 
 // Whether every page that holds `item` is on top.
 bool onTopPages(const QQuickItem* item) {
@@ -148,12 +148,34 @@ void PageKeysAttached::setHome(bool home) {
 
 void PageKeysAttached::setCodes(bool codes) {
   if (codes == codes_) return;
+  const bool had = this->codes();
   codes_ = codes;
-  if (codes_)
-    codeFields().append(this);
-  else
-    codeFields().removeAll(this);
+  if (this->codes() != had) {
+    if (this->codes())
+      codeFields().append(this);
+    else
+      codeFields().removeAll(this);
+  }
   Q_EMIT codesChanged();
+}
+
+void PageKeysAttached::setCodeList(bool codeList) {
+  if (codeList == codeList_) return;
+  const bool had = codes();
+  codeList_ = codeList;
+  if (codes() != had) {
+    if (codes())
+      codeFields().append(this);
+    else
+      codeFields().removeAll(this);
+  }
+  Q_EMIT codeListChanged();
+}
+
+void PageKeysAttached::setCredential(bool credential) {
+  if (credential == credential_) return;
+  credential_ = credential;
+  Q_EMIT credentialChanged();
 }
 
 void PageKeysAttached::setPosting(bool posting) {
@@ -210,8 +232,11 @@ PageKeys::PageKeys(QObject* parent) : QObject(parent) {
   firstInputTimer_.setSingleShot(true);
   firstInputTimer_.setInterval(0);
   connect(&firstInputTimer_, &QTimer::timeout, this, &PageKeys::focusFirstInput);
-  connect(&popups_, &PopupKeys::scanNotUsed, this, &PageKeys::scanNotUsed);
-  connect(&scans_, &ScanKeys::scanNotUsed, this, &PageKeys::scanNotUsed);
+  connect(&popups_, &PopupKeys::scanNotUsed, this,
+          [this] { Q_EMIT scanNotUsed(S::of().scanNotUsed()); });
+  connect(&scans_, &ScanKeys::scanNotUsed, this, [this](bool overPage) {
+    Q_EMIT scanNotUsed(overPage ? S::of().scanNotUsed() : S::of().scanNotUsedNoField());
+  });
 }
 
 PageKeys::~PageKeys() {
@@ -304,6 +329,22 @@ bool PageKeys::holdsKeys(QQuickWindow* window) {
 bool PageKeys::takesCodes(const QQuickItem* input) {
   const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
   return attached && attached->codes();
+}
+
+bool PageKeys::takesCodeList(const QQuickItem* input) {
+  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
+  return attached && attached->codeList();
+}
+
+bool PageKeys::takesTyping(const QQuickItem* input) {
+  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
+  return attached && attached->credential();
+}
+
+bool PageKeys::heldOverPage(QQuickWindow* window) {
+  return std::any_of(windows().cbegin(), windows().cend(), [&](const PageKeys* k) {
+    return k->window_ == window && k->popups_.heldOverPage();
+  });
 }
 
 QQuickItem* PageKeys::scanFieldOnTop(QQuickWindow* window) {

@@ -12,13 +12,18 @@
 
 // What `PageKeys` attaches: on the item that hosts a page, whether the page is on top
 // (`PageKeys.top`, which makes the item a page); on an input, whether it is its page's home for
-// keys (`PageKeys.home`) and whether it takes codes (`PageKeys.codes`: a scan goes into it).
+// keys (`PageKeys.home`), whether it takes codes (`PageKeys.codes`: a scan replaces its text;
+// `PageKeys.codeList`: it holds several codes, and a scan is added after them) and whether it
+// holds what the worker signs in or proves who they are with (`PageKeys.credential`: a fast
+// burst of keys is typed into it, as a password manager or a badge types it).
 class PageKeysAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool top READ onTop WRITE setOnTop NOTIFY topChanged)
   Q_PROPERTY(bool home READ home WRITE setHome NOTIFY homeChanged)
   Q_PROPERTY(bool codes READ codes WRITE setCodes NOTIFY codesChanged)
+  Q_PROPERTY(bool codeList READ codeList WRITE setCodeList NOTIFY codeListChanged)
+  Q_PROPERTY(bool credential READ credential WRITE setCredential NOTIFY credentialChanged)
   // On the item that hosts a page: a posting of the page is on its way.
   Q_PROPERTY(bool posting READ posting WRITE setPosting NOTIFY postingChanged)
 
@@ -32,8 +37,12 @@ class PageKeysAttached : public QObject {
   void setOnTop(bool onTop);
   bool home() const { return home_; }
   void setHome(bool home);
-  bool codes() const { return codes_; }
+  bool codes() const { return codes_ || codeList_; }
   void setCodes(bool codes);
+  bool codeList() const { return codeList_; }
+  void setCodeList(bool codeList);
+  bool credential() const { return credential_; }
+  void setCredential(bool credential);
   bool posting() const { return posting_; }
   void setPosting(bool posting);
 
@@ -64,6 +73,8 @@ class PageKeysAttached : public QObject {
   void topChanged();
   void homeChanged();
   void codesChanged();
+  void codeListChanged();
+  void credentialChanged();
   void postingChanged();
 
  private:
@@ -71,6 +82,8 @@ class PageKeysAttached : public QObject {
   bool onTop_ = false;
   bool home_ = false;
   bool codes_ = false;
+  bool codeList_ = false;
+  bool credential_ = false;
   bool posting_ = false;
 };
 
@@ -125,8 +138,15 @@ class PageKeys : public QObject {
   static QQuickItem* overlayOf(QQuickWindow* window);
   // Whether the window of the pages holds keys back now, not knowing yet whether they are a scan.
   static bool holdsKeys(QQuickWindow* window);
-  // Whether the input takes codes (`PageKeys.codes`).
+  // Whether the input takes codes (`PageKeys.codes` or `PageKeys.codeList`).
   static bool takesCodes(const QQuickItem* input);
+  // Whether the input holds several codes (`PageKeys.codeList`).
+  static bool takesCodeList(const QQuickItem* input);
+  // Whether every key typed into the input goes into it as typed, however fast
+  // (`PageKeys.credential`).
+  static bool takesTyping(const QQuickItem* input);
+  // Whether something open over the pages of `window` holds the keys (`PopupKeys`).
+  static bool heldOverPage(QQuickWindow* window);
   // The scan field of the page on top in `window`, with nothing open over the page: its home
   // field when it takes codes, else its one code field that shows; null otherwise.
   static QQuickItem* scanFieldOnTop(QQuickWindow* window);
@@ -151,8 +171,9 @@ class PageKeys : public QObject {
  Q_SIGNALS:
   void windowChanged();
   // A scan met nothing that takes codes (`ScanKeys`), or typed text and its Enter met something
-  // open over the page that takes no text (`PopupKeys`): nothing took it.
-  void scanNotUsed();
+  // open over the page that takes no text (`PopupKeys`): nothing took it. `message` says why,
+  // in the language of the window.
+  void scanNotUsed(const QString& message);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,7 +197,8 @@ class PageKeys : public QObject {
   void focusFirstInput();
 
   PopupKeys popups_;
-  // Made after `popups_`: its filter sees the window's keys first.
+  // Given the window after `popups_` (`setWindow`): Qt asks the filter installed last first, so
+  // a scan is known before what is open over the page sees its keys.
   ScanKeys scans_;
   QPointer<QQuickWindow> window_;
   QPointer<QQuickItem> last_;

@@ -3,28 +3,15 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "core/widgets/key_kinds.h"
 #include "core/widgets/modal_popups.h"
 #include "core/widgets/page_keys.h"
 
+using KeyKinds::isEnter;
+using KeyKinds::takesText;
+using KeyKinds::typesText;
+
 namespace {
-
-// Whether the item takes typed text: an input that is on and not read-only.
-bool takesText(const QQuickItem* item) {
-  return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
-         item->isEnabled() && !item->property("readOnly").toBool();
-}
-
-bool isEnter(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Whether the key types text: printable characters without a command modifier.
-bool typesText(const QKeyEvent* key) {
-  const QString text = key->text();
-  if (text.isEmpty()) return false;
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
-}
 
 bool shows(const QObject* popup) {
   return popup && popup->property("visible").toBool();

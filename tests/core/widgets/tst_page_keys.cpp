@@ -266,6 +266,8 @@ struct Keys {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(KeySpeed::Shape)
+
 // Where the keys go in a window of pages, in the cases that the application's pages never make
 // (they are the rules' own guard): a control that takes the focus on a click, a page under
 // another whose field reaches for the keys, an answer that lands in the middle of a scan, and a
@@ -276,32 +278,82 @@ class TestPageKeys : public QObject {
   QmlPageFiles files_;
 
  private Q_SLOTS:
-  // The window tells a scan from typing by the keys' own timestamps: keys at a scanner's pace (1,
-  // 15, 25 ms apart) ended by Enter or Tab are a scan, whatever holds the keys; a person's (60 ms
-  // apart and more) are typing, though the window handles them all at once as a busy window does.
-  // A scan goes to the page's scan field alone, replacing its text, and leaves the note, the box
-  // and the button as they were; typing reaches the control that holds the keys, Enter included.
-  void aScanIsKnownByItsSpeed_data() {
+  // The window tells a scan from typing by the keys' own timestamps, judged on the whole burst,
+  // over sequences as the X11 platform delivers them. A scanner's keys (1 to 25 ms apart, one or
+  // two of them late, the Enter late, a doubled character's release and second press in one
+  // millisecond and marked auto-repeat, the window busy while the keys wait for it, the end key
+  // coming after the window has given up waiting) ended by Enter or Tab are a scan, whatever
+  // holds the keys; a code of three characters too. A person's keys (45 ms apart and more,
+  // unevenly; a quick roll of three keys, a pause and Enter) are typing. A scan goes to the
+  // page's scan field alone, replacing its text, and leaves the note, the box and the button as
+  // they were; typing reaches the control that holds the keys, Enter included.
+  void aBurstIsJudgedWhole_data() {
+    using KeySpeed::Shape;
     QTest::addColumn<QString>("holder");
-    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Shape>("shape");
     QTest::addColumn<int>("end");
+    // The window busy after that character (-1: never), and the end key sent only once the
+    // window has waited for it this long.
+    QTest::addColumn<int>("lateAfter");
+    QTest::addColumn<int>("endAfterMs");
     QTest::addColumn<bool>("scan");
-    for (const char* holder : {"note", "box", "act", "home"}) {
-      for (int gap : {1, 15, 25})
-        QTest::addRow("%s, %d ms, Enter", holder, gap)
-            << QString::fromLatin1(holder) << gap << int(Qt::Key_Return) << true;
-      QTest::addRow("%s, 15 ms, Tab", holder)
-          << QString::fromLatin1(holder) << 15 << int(Qt::Key_Tab) << true;
-      for (int gap : {60, 120})
-        QTest::addRow("%s, %d ms, typed", holder, gap)
-            << QString::fromLatin1(holder) << gap << int(Qt::Key_Return) << false;
-    }
+    // What the box chose when the text was typed at it.
+    QTest::addColumn<int>("boxTyped");
+    const QString sku = QStringLiteral("SKU-3001");
+    const QString doubled = QStringLiteral("OUT-20261214-003");
+    const QList<int> wobble = {8, -7, 3, -9, 10, -4, 6, -10, 1};
+    struct Run {
+      QString name;
+      QString text;
+      Shape shape;
+      int end = Qt::Key_Return;
+      int lateAfter = -1;
+      int endAfterMs = 0;
+      bool scan = true;
+      int boxTyped = 2;
+    };
+    QList<Run> runs;
+    for (unsigned long gap : {1UL, 15UL, 25UL})
+      runs.append({QStringLiteral("even %1 ms").arg(gap), sku, Shape{gap}});
+    runs.append({QStringLiteral("even 15 ms, Tab"), sku, Shape{15}, Qt::Key_Tab});
+    for (unsigned long late : {60UL, 120UL})
+      for (const auto& [where, index] : {std::pair{"start", 1}, {"middle", 4}, {"end", 7}})
+        runs.append({QStringLiteral("%1 ms late key at the %2").arg(late).arg(QLatin1String(where)),
+                     sku, Shape{15, {index}, late}});
+    runs.append({QStringLiteral("two 120 ms late keys"), sku, Shape{15, {1, 6}, 120}});
+    for (unsigned long late : {60UL, 90UL, 150UL})
+      runs.append({QStringLiteral("Enter %1 ms late").arg(late), sku, Shape{15, {}, 0, late}});
+    runs.append({QStringLiteral("doubled key in one millisecond"), doubled, Shape{1}});
+    for (int key : {1, 3, 7})
+      runs.append({QStringLiteral("window busy after key %1").arg(key), sku, Shape{1},
+                   Qt::Key_Return, key});
+    runs.append({QStringLiteral("Enter after the window gave up waiting"), sku,
+                 Shape{5, {}, 0, 600}, Qt::Key_Return, -1, 600});
+    runs.append({QStringLiteral("three characters"), QStringLiteral("A01"), Shape{5}});
+    runs.append({QStringLiteral("four characters"), QStringLiteral("A011"), Shape{5}});
+    for (unsigned long gap : {45UL, 60UL, 80UL, 120UL})
+      runs.append({QStringLiteral("person at %1 ms").arg(gap), sku, Shape{gap, {}, 0, 0, wobble},
+                   Qt::Key_Return, -1, 0, false});
+    runs.append({QStringLiteral("person's roll of three, a pause, Enter"), QStringLiteral("xyz"),
+                 Shape{20, {}, 0, 400}, Qt::Key_Return, -1, 0, false, 0});
+    runs.append({QStringLiteral("person's roll of two, Enter"), QStringLiteral("ok"),
+                 Shape{20, {}, 0, 100}, Qt::Key_Return, -1, 0, false, 0});
+    for (const char* holder : {"note", "box", "act", "home"})
+      for (const Run& run : runs)
+        QTest::addRow("%s, %s", holder, qPrintable(run.name))
+            << QString::fromLatin1(holder) << run.text << run.shape << run.end << run.lateAfter
+            << run.endAfterMs << run.scan << run.boxTyped;
   }
-  void aScanIsKnownByItsSpeed() {
+  void aBurstIsJudgedWhole() {
     QFETCH(QString, holder);
-    QFETCH(int, gapMs);
+    QFETCH(QString, text);
+    QFETCH(KeySpeed::Shape, shape);
     QFETCH(int, end);
+    QFETCH(int, lateAfter);
+    QFETCH(int, endAfterMs);
     QFETCH(bool, scan);
+    QFETCH(int, boxTyped);
     Keys k(files_.page("Page.qml", kFormPage));
     QVERIFY(k.window());
     QVERIFY(k.cameUp());
@@ -318,15 +370,26 @@ class TestPageKeys : public QObject {
     home->setProperty("cursorPosition", 5);
     QCOMPARE(home->property("selectedText").toString(), QString());
 
-    const QString code = QStringLiteral("SKU-3001");
-    KeySpeed::type(k.window(), code, gapMs, end);
+    QList<KeySpeed::Key> keys = KeySpeed::keysOf(text, shape, end);
+    if (endAfterMs > 0) {
+      // The characters, then a wait in which the window gives up on the end key.
+      const QList<KeySpeed::Key> last = keys.mid(keys.size() - 2);
+      keys.resize(keys.size() - 2);
+      KeySpeed::play(k.window(), keys);
+      QVERIFY(KeySpeed::handedOn(k.window()));
+      QTRY_COMPARE(note->property("text").toString(), QStringLiteral("first"));
+      QTRY_COMPARE(home->property("text").toString(), QStringLiteral("OLD-1"));
+      QTest::qWait(endAfterMs);
+      keys = last;
+    }
+    KeySpeed::play(k.window(), keys, lateAfter < 0 ? -1 : 2 * lateAfter + 1);
     QVERIFY(KeySpeed::handedOn(k.window()));
     k.turns();
 
     const QStringList looked = page->property("looked").toStringList();
     if (scan) {
-      QCOMPARE(looked, QStringList{code});
-      QCOMPARE(home->property("text").toString(), code);
+      QCOMPARE(looked, QStringList{text});
+      QCOMPARE(home->property("text").toString(), text);
       QVERIFY(home->hasActiveFocus());
       QCOMPARE(note->property("text").toString(), QStringLiteral("first"));
       QCOMPARE(page->property("notes").toInt(), 0);
@@ -334,14 +397,14 @@ class TestPageKeys : public QObject {
       QCOMPARE(page->property("clicks").toInt(), 0);
       QCOMPARE(k.snackBars.text(), QString());
     } else if (holder == QLatin1String("note")) {
-      QCOMPARE(note->property("text").toString(), QStringLiteral("first") + code);
+      QCOMPARE(note->property("text").toString(), QStringLiteral("first") + text);
       QCOMPARE(page->property("notes").toInt(), 1);
       QCOMPARE(looked, QStringList());
     } else if (holder == QLatin1String("home")) {
-      QCOMPARE(looked, QStringList{QStringLiteral("OLD-1") + code});
+      QCOMPARE(looked, QStringList{QStringLiteral("OLD-1") + text});
     } else if (holder == QLatin1String("box")) {
-      // Typed at a box, its first letter chose by it.
-      QCOMPARE(box->property("currentIndex").toInt(), 2);
+      // Typed at a box, its letters chose by it.
+      QCOMPARE(box->property("currentIndex").toInt(), boxTyped);
       QCOMPARE(looked, QStringList());
     } else {
       QCOMPARE(looked, QStringList());

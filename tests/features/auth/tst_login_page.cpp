@@ -7,10 +7,12 @@
 #include "core/session/session_manager.h"
 #include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client.h"
+#include "core/widgets/snack_bar_queue.h"
 #include "features/auth/data/auth_session_renewal.h"
 #include "features/auth/domain/auth_repository.h"
 #include "l10n/s.h"
 #include "support/app/main_window.h"
+#include "support/scan/wedge_scan.h"
 #include "support/session/await_task.h"
 #include "support/session/demo_client.h"
 
@@ -100,6 +102,47 @@ class TestLoginPage : public QObject {
           window, [&](QQuickItem* i) { return i->property("text").toString() == told; }));
       QCOMPARE(router.location(), QString("/login"));
     }
+  }
+
+  // The account and password typed by a password manager's auto-type or a badge reader (10 or
+  // 25 ms a key, a scanner's speed) as well as by a person, Tab from field to field and Enter
+  // last: each field takes what was typed into it, whole, and the Enter in the password field
+  // signs in, once; nothing is told as a scan not used.
+  void signsInHoweverTheKeysCome_data() {
+    QTest::addColumn<int>("gapMs");
+    QTest::newRow("auto-type at 10 ms") << 10;
+    QTest::newRow("auto-type at 25 ms") << 25;
+    QTest::newRow("a person") << 120;
+  }
+  void signsInHoweverTheKeysCome() {
+    QFETCH(int, gapMs);
+    AppRouter::Options options;
+    options.hasLogin = [this] { return tokens->hasLogin(); };
+    AppRouter router(options);
+    connect(tokens, &UserAuthCache::loginStateChanged, &router, &AppRouter::refresh);
+    SnackBarQueue snackBars;
+    MainWindow main(router, &snackBars);
+    QQuickWindow* window = main.window;
+    QVERIFY(window);
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window, kWaitMs));
+    QTRY_COMPARE(window->activeFocusItem() ? window->activeFocusItem()->property("placeholderText")
+                                           : QVariant(),
+                 QVariant(S::of().tenantCode()));
+    client->server().clearCallLog();
+
+    const auto gap = static_cast<unsigned long>(gapMs);
+    const KeySpeed::Shape shape{gap};
+    KeySpeed::play(window, KeySpeed::keysOf(QStringLiteral("DEMO"), shape, Qt::Key_Tab));
+    KeySpeed::play(window, KeySpeed::keysOf(QStringLiteral("picker"), shape, Qt::Key_Tab));
+    KeySpeed::play(window, KeySpeed::keysOf(QStringLiteral("picker123"), shape, Qt::Key_Return));
+    QVERIFY(KeySpeed::handedOn(window));
+
+    QTRY_COMPARE(router.location(), QString("/"));
+    QVERIFY(tokens->loginState());
+    QTRY_VERIFY(visibleItem(window, [](QQuickItem* i) { return i->objectName() == "homeRail"; }));
+    QCOMPARE(client->server().callLog().filter(QStringLiteral("POST /app/v1/login")).size(), 1);
+    QCOMPARE(snackBars.text(), QString());
   }
 
   // The page builds the layout of its width only; across 600 the other layout is built and shows

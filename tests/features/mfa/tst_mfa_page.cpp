@@ -114,13 +114,17 @@ class TestMfaPage : public QObject {
  private Q_SLOTS:
   void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("features/mfa|Mfa"))); }
 
+  // The right code comes pasted (with blanks around it), or typed by a password manager's
+  // auto-type at a scanner's speed.
   void enrolIssueCodesAndDisable_data() {
     QTest::addColumn<int>("width");
-    QTest::newRow("wide") << 1280;
-    QTest::newRow("narrow") << 420;
+    QTest::addColumn<bool>("autoTyped");
+    QTest::newRow("wide, code pasted") << 1280 << false;
+    QTest::newRow("narrow, code auto-typed") << 420 << true;
   }
   void enrolIssueCodesAndDisable() {
     QFETCH(int, width);
+    QFETCH(bool, autoTyped);
     const QString layout = width < 600 ? QStringLiteral("narrow") : QStringLiteral("wide");
     PageFixture f;
     f.open(width);
@@ -151,13 +155,18 @@ class TestMfaPage : public QObject {
     QTRY_VERIFY(f.shown("mfaCodeField"));
     QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), QString());
 
-    // Pasted with blanks around it, the code stays whole and Enter sends it.
+    // Pasted with blanks around it, or auto-typed, the code stays whole and Enter sends it.
     QVERIFY(f.workEnded());
     QTRY_VERIFY(f.shown("mfaCodeField")->hasActiveFocus());
-    QGuiApplication::clipboard()->setText(" " + code + " ");
-    QTest::keyClick(f.main->window, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), code);
-    QTest::keyClick(f.main->window, Qt::Key_Return);
+    if (autoTyped) {
+      KeySpeed::play(f.main->window, KeySpeed::keysOf(code, KeySpeed::Shape{25}, Qt::Key_Return));
+      QVERIFY(KeySpeed::handedOn(f.main->window));
+    } else {
+      QGuiApplication::clipboard()->setText(" " + code + " ");
+      QTest::keyClick(f.main->window, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(f.shown("mfaCodeField")->property("text").toString(), code);
+      QTest::keyClick(f.main->window, Qt::Key_Return);
+    }
     QTRY_VERIFY(f.shown("mfaBackupCodesCard"));
     QVERIFY(!f.shown("mfaEnrollCard"));
     QCOMPARE(f.controller()->backupCodes().size(), 10);

@@ -190,6 +190,8 @@ Item {
                             Layout.fillWidth: true
                             visible: content.kind === AsnSheetModel.Receive
                             placeholderText: S.asnLotName
+                            // A lot is scanned off its label: the scan replaces the text.
+                            PageKeys.codes: true
                             onTextEdited: content.model.setLot(block.index, text)
                             onActiveFocusChanged: content.reveal(lotField)
                         }
@@ -209,6 +211,9 @@ Item {
                             Layout.fillWidth: true
                             visible: content.kind === AsnSheetModel.Receive
                             placeholderText: S.asnReceiveSerialNos
+                            // Serial numbers are scanned one after another, each added after
+                            // those before.
+                            PageKeys.codeList: true
                             onTextEdited: content.model.setSerials(block.index, text)
                             onActiveFocusChanged: content.reveal(serialsField)
                         }

@@ -121,6 +121,8 @@ Item {
             hasError: field.errorKey !== ""
             rightPadding: field.inputRightPadding
             PageKeys.home: field.home
+            // A password manager or a badge types here as fast as a scanner.
+            PageKeys.credential: true
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
         }

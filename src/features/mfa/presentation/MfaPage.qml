@@ -60,6 +60,8 @@ Item {
             // While an enrolment waits for its code the work goes on here: the field that
             // starting it revealed takes the keys, and takes them back after whatever ends.
             PageKeys.home: true
+            // A password manager types the one-time code as fast as a scanner.
+            PageKeys.credential: true
             onVisibleChanged: {
                 if (codeField.visible)
                     revealed.restart();

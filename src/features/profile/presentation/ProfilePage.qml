@@ -109,6 +109,8 @@ Item {
             Layout.fillWidth: true
             placeholderText: field.label
             echoMode: TextInput.Password
+            // A password manager types here as fast as a scanner.
+            PageKeys.credential: true
             text: field.value
             hasError: field.errorKey !== ""
             onTextEdited: field.edited(text)
@@ -372,6 +374,8 @@ Item {
                     placeholderText: S.profileVerifyCode
                     inputMethodHints: Qt.ImhDigitsOnly
                     maximumLength: 6
+                    // A password manager types the code it was sent as fast as a scanner.
+                    PageKeys.credential: true
                     text: contactDialog.form ? contactDialog.form.code : ""
                     onTextEdited: contactDialog.form.code = text
                     onAccepted: {

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/input/serial_numbers.h"
+
 #include "core/transport/http/api_exception.h"
 #include "features/outbound/instant_outbound_repository.h"
 #include "features/outbound/presentation/outbound_page_controller.h"
@@ -14,7 +16,6 @@
 #include "support/widgets/fake_ui_steps.h"
 
 namespace psr = pack_sheet_rules;
-namespace scr = serial_capture_rules;
 
 namespace {
 
@@ -437,7 +438,7 @@ class TestOutboundSheets : public QObject {
     QCOMPARE(model.text(), QStringLiteral("A B"));
     QCOMPARE(rig.steps.pushes, QStringList(4, QStringLiteral("/scan")));
     QVERIFY(!model.scanning());
-    QCOMPARE(scr::appendScanned(QStringLiteral("  SN1 \n"), QStringLiteral("SN2")),
+    QCOMPARE(input::appendCode(QStringLiteral("  SN1 \n"), QStringLiteral("SN2")),
              QStringLiteral("SN1 SN2"));
   }
 };

@@ -57,6 +57,8 @@ Dialog {
                     objectName: "captureSnText"
                     wrapMode: TextEdit.Wrap
                     inputMethodHints: Qt.ImhMultiLine
+                    // Each scan is added after the serial numbers before it, as the camera's.
+                    PageKeys.codeList: true
                     // Tab moves on, as in every other field: serial numbers are separated by
                     // blanks, commas or line breaks, never by a tab.
                     Keys.onTabPressed: event => serialText.moveFocus(event, true)

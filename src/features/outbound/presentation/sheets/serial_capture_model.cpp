@@ -10,16 +10,6 @@
 #include "features/serial/domain/serial_repository.h"
 #include "l10n/s.h"
 
-namespace serial_capture_rules {
-
-QString appendScanned(const QString& text, const QString& code) {
-  if (code.isEmpty()) return text;
-  const QString kept = text.trimmed();
-  return kept.isEmpty() ? code : kept + QLatin1Char(' ') + code;
-}
-
-}  // namespace serial_capture_rules
-
 void OutboundSerialCaptureModel::setController(OutboundPageController* controller) {
   if (controller == controller_) return;
   controller_ = controller;
@@ -88,7 +78,6 @@ QCoro::Task<void> OutboundSerialCaptureModel::scanTask() {
   const QVariant result = co_await steps->pushForResult(QStringLiteral("/scan"), {});
   if (!guard) co_return;
   scanning_ = false;
-  if (result.typeId() == QMetaType::QString)
-    text_ = serial_capture_rules::appendScanned(text_, result.toString());
+  if (result.typeId() == QMetaType::QString) text_ = input::appendCode(text_, result.toString());
   Q_EMIT changed();
 }

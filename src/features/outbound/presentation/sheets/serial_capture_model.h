@@ -10,14 +10,6 @@
 
 class OutboundPageController;
 
-namespace serial_capture_rules {
-
-// The text after the camera read `code`: the code alone in an empty field, else the text without
-// surrounding blanks, a space and the code. An empty code changes nothing.
-QString appendScanned(const QString& text, const QString& code);
-
-}  // namespace serial_capture_rules
-
 // The serial capture dialog of the picking the page works on: the serial numbers typed or
 // scanned, sent in one call. A failure keeps the text for another try; nothing is queued. Made
 // by the dialog, which gives it the page's controller: the serial repository and the window's
