@@ -81,12 +81,24 @@ qreal totalAt(const QList<qreal>& widths, const QList<qreal>& floors, qreal leve
 // piecewise linear in the level, rising between the floors and the widths: the level is found on
 // the piece that reaches `room`.
 QList<qreal> cutToRoom(const QList<qreal>& widths, const QList<qreal>& floors, qreal room) {
-  // Not even the least widths fit: each gives up the same share of its least width, so the
-  // table still fits and its kept columns stay in view.
+  // Not even the least widths fit: the room kept for text goes first, in equal shares, so the
+  // padding and the heading's icons stay; only when those do not fit either does each column
+  // give up the same share of what is left. The table still fits and its kept columns stay in
+  // view.
   const qreal least = std::accumulate(floors.begin(), floors.end(), qreal(0));
   if (least > room) {
+    QList<qreal> frames;
+    for (qreal floor : floors) frames << std::max<qreal>(0, floor - kLeastText);
+    const qreal framed = std::accumulate(frames.begin(), frames.end(), qreal(0));
     QList<qreal> cut;
-    for (qreal floor : floors) cut << (room > 0 ? floor * room / least : 0);
+    for (qsizetype i = 0; i < floors.size(); ++i) {
+      if (room <= 0)
+        cut << 0;
+      else if (framed <= room)
+        cut << frames.at(i) + (floors.at(i) - frames.at(i)) * (room - framed) / (least - framed);
+      else
+        cut << frames.at(i) * room / framed;
+    }
     return cut;
   }
   QList<qreal> breaks;

@@ -44,8 +44,9 @@ int usedPageSize(int chosen, const QList<int>& offered);
 // When these do not fit `available`, the columns that are neither fixed nor kept give way, the
 // widest first: each is cut to one common width (one already narrower keeps its own), found so
 // that the columns fill `available` exactly, none below its `least` width while the least widths
-// fit (a cut cell is elided and shows whole in a tool tip); when they do not, each gives up the
-// same share of its least width. Fixed and kept columns (the row's actions, its status) never
+// fit (a cut cell is elided and shows whole in a tool tip); when they do not, the room each
+// keeps for its text (kLeastText) goes first, in equal shares, then the same share of what is
+// left. Fixed and kept columns (the row's actions, its status) never
 // give way, so they stay inside the table: only when they alone are wider than `available` is
 // the table wider.
 QList<qreal> columnWidths(const QList<EntityColumnInfo>& columns, const QList<qreal>& contentWidths,

@@ -359,11 +359,15 @@ class TestWideEntityTableController : public QObject {
     QTest::newRow("none below its least")
         << QList{plain, plain} << QList<qreal>{200, 200} << QList<qreal>{120, 56} << 200.0
         << QList<qreal>{120, 80};
-    // Not even the least widths fit: the giving columns share what is left in their proportion,
-    // so the kept ones stay inside; only kept and fixed columns wider than the table overflow.
+    // Not even the least widths fit: the room for text (32 of each least width) goes first, in
+    // equal shares; then what is left, in proportion. The kept ones stay inside; only kept and
+    // fixed columns wider than the table overflow.
     QTest::newRow("below the least")
         << QList{plain, plain, kept, fixed} << QList<qreal>{300, 200, 90} << QList<qreal>{60, 40}
-        << 236.0 << QList<qreal>{30, 20, 90, 96};
+        << 236.0 << QList<qreal>{35, 15, 90, 96};
+    QTest::newRow("below the padding and icons")
+        << QList{plain, plain, kept, fixed} << QList<qreal>{300, 200, 90} << QList<qreal>{60, 40}
+        << 204.0 << QList<qreal>{14, 4, 90, 96};
     QTest::newRow("kept ones wider than the table")
         << QList{plain, kept, fixed} << QList<qreal>{300, 150} << anyLeast << 200.0
         << QList<qreal>{0, 150, 96};
