@@ -175,8 +175,9 @@ class TestKeyboardControls : public QObject {
   }
 
   // The rows-per-page menu by keys: Enter on the footer's size opens every offered size inside
-  // the window with the chosen one focused; the arrows and Tab move between them, showing the
-  // ring; Enter chooses, closes the menu and gives the focus back to the size button.
+  // the window with the chosen one focused and its ring shown; the arrows and Tab move between
+  // them, showing the ring; Enter chooses, closes the menu and gives the focus back to the size
+  // button.
   void rowsPerPageMenuByKeys() {
     KeyboardWindow screen(1280, Brightness::Light);
     QVERIFY(screen.window);
@@ -197,6 +198,8 @@ class TestKeyboardControls : public QObject {
     QVERIFY(screen.isShown(ten, true));
     QVERIFY(screen.isShown(twenty, true));
     QTRY_COMPARE(screen.focused(), twenty);
+    // The entry that holds the keys shows it from the moment the menu is open.
+    QTRY_COMPARE(ringFault(screen, twenty), QString());
     screen.saveShot(QStringLiteral("rows_per_page_menu.png"));
 
     screen.key(Qt::Key_Up);

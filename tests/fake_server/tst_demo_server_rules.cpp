@@ -245,14 +245,28 @@ class TestDemoServerRules : public QObject {
                                          << "6901234567892" << 400;
     QTest::newRow("consumable, largest") << "consumable"
                                          << "999999999" << 200;
+    // Refused before the over-receipt check, whose sum would wrap at the 64-bit limit.
+    QTest::newRow("receipt, largest 64-bit") << "receipt"
+                                             << "9223372036854775807" << 400;
+    QTest::newRow("receipt, barcode") << "receipt"
+                                      << "6901234567892" << 400;
+    QTest::newRow("putaway, largest 64-bit") << "putaway"
+                                             << "9223372036854775807" << 400;
+    QTest::newRow("return receipt, largest 64-bit") << "return receipt"
+                                                    << "9223372036854775807" << 400;
+    QTest::newRow("return settlement, barcode") << "return settlement"
+                                                << "6901234567892" << 400;
   }
   void amountsBeyondTheLimitAreRefused() {
     QFETCH(QString, what);
     QFETCH(QString, amount);
     QFETCH(int, status);
-    const QJsonDocument before(server->store().all(what == "stocktake" ? "stockPickings"
-                                                   : what == "count"   ? "cycleCountTasks"
-                                                                       : "consumables"));
+    const QString table = what == "stocktake"          ? "stockPickings"
+                          : what == "count"            ? "cycleCountTasks"
+                          : what == "consumable"       ? "consumables"
+                          : what.startsWith("return ") ? "rmas"
+                                                       : "asns";
+    const QJsonDocument before(server->store().all(table));
     Answer answer;
     if (what == "stocktake") {
       const QJsonObject move{{"productCode", "SKU-3002"}, {"plannedQuantity", amount}};
@@ -263,18 +277,43 @@ class TestDemoServerRules : public QObject {
     } else if (what == "count") {
       answer = call("POST", "/app/v1/cycle-count-tasks/9201:submit-count",
                     {{"taskId", "9201"}, {"countedQty", amount}});
-    } else {
+    } else if (what == "consumable") {
       const QString id = server->store().all("consumables").first()["id"].toString();
       answer = call("POST", "/app/v1/consumables/" + id + ":adjust",
                     {{"id", id}, {"delta", amount}, {"reason", "stock in"}});
+    } else if (what == "receipt" || what == "putaway") {
+      const QJsonObject asn = notice("WH-SZ", "ASN_RECEIVING", 1);
+      QVERIFY(!asn.isEmpty());
+      QJsonObject line{{"asnLineId", firstLine(number(asn["id"]))["id"]}, {"quantity", amount}};
+      line.insert(what == "receipt" ? "qcStatus" : "targetLocationId",
+                  what == "receipt" ? "QC_PASS" : "201");
+      answer = call("POST",
+                    QStringLiteral("/app/v1/asns/%1/%2")
+                        .arg(asn["id"].toString(), what == "receipt" ? "receive" : "putaway"),
+                    {{"lines", QJsonArray{line}}});
+    } else {
+      const bool receipt = what == "return receipt";
+      QJsonObject rma;
+      for (const QJsonValue& v : server->store().all("rmas"))
+        if (v["status"].toString() == (receipt ? "RMA_APPROVED" : "RMA_RECEIVING")) {
+          rma = v.toObject();
+          break;
+        }
+      QVERIFY(!rma.isEmpty());
+      QJsonObject line{{"rmaLineId", rma["lines"].toArray().first()["id"]}, {"quantity", amount}};
+      if (receipt)
+        line.insert("qcStatus", "QC_PASS");
+      else
+        line.insert("disposition", "DISPOSITION_SCRAP");
+      answer =
+          call("POST", "/app/v1/rmas/" + rma["id"].toString() + (receipt ? "/receive" : ":settle"),
+               {{"lines", QJsonArray{line}}});
     }
     QCOMPARE(answer.status, status);
     if (status == 200) return;
     QCOMPARE(answer.json["reason"].toString(), QString("AMOUNT_OUT_OF_RANGE"));
     QVERIFY(answer.json["message"].toString().contains("999999999"));
-    const QJsonDocument after(server->store().all(what == "stocktake" ? "stockPickings"
-                                                  : what == "count"   ? "cycleCountTasks"
-                                                                      : "consumables"));
+    const QJsonDocument after(server->store().all(table));
     QCOMPARE(after, before);
   }
 

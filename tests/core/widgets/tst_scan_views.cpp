@@ -31,6 +31,24 @@ Item {
 }
 )";
 
+// The field between two buttons, as a page holds it among its controls.
+const QByteArray kFieldAmongButtonsPage = R"(import QtQuick
+import QtQuick.Controls
+import Tarvolt
+Column {
+    property PageEntry entry
+    Button { objectName: "before"; text: "before" }
+    ScanField {
+        objectName: "field"
+        width: 320
+        label: "code"
+        camera: false
+        router: entry.router
+    }
+    Button { objectName: "after"; text: "after" }
+}
+)";
+
 // The application's window over a router without sign-in rules, showing `first` at "/login",
 // with the real scan page unless `scanPage` replaces it; camera pages get the fake cameras.
 struct Views {
@@ -145,6 +163,36 @@ class TestScanViews : public QObject {
     QTRY_COMPARE(field->property("text").toString(), text);
     QTest::qWait(20);
     QCOMPARE(field->parentItem()->property("codes").toStringList(), codes);
+    QCOMPARE(v.warnings, QStringList());
+  }
+
+  // Reached by Tab either way, the field selects the code it holds, so the next code typed
+  // replaces it instead of being glued onto it.
+  void tabIntoFieldSelectsItsCode_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << "before" << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << "after" << int(Qt::Key_Backtab);
+  }
+  void tabIntoFieldSelectsItsCode() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    Views v(page("FieldAmongButtons.qml", kFieldAmongButtonsPage));
+    QQuickWindow* window = v.main->window;
+    QTRY_VERIFY(v.item("field"));
+    QQuickItem* field = v.item("field");
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window, kWaitMs));
+    field->forceActiveFocus();
+    typeAsPerson(window, QStringLiteral("SKU-1003"));
+    QTRY_COMPARE(field->property("text").toString(), QString("SKU-1003"));
+    v.item(from)->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key(key));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTRY_COMPARE(field->property("selectedText").toString(), QString("SKU-1003"));
+    typeAsPerson(window, QStringLiteral("SKU-1004"));
+    QTRY_COMPARE(field->property("text").toString(), QString("SKU-1004"));
     QCOMPARE(v.warnings, QStringList());
   }
 

@@ -236,6 +236,63 @@ class TestApprovalPages : public QObject {
     }
   }
 
+  void statusAndDecisionsLieInTheWindow_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("600 Chinese") << "zh_CN" << 600;
+    QTest::newRow("600 English") << "en_US" << 600;
+    QTest::newRow("800 Chinese") << "zh_CN" << 800;
+    QTest::newRow("800 English") << "en_US" << 800;
+    QTest::newRow("1280 English") << "en_US" << 1280;
+  }
+  // From the table's first width on, every row's status reads whole and its decisions lie inside
+  // the window, with no sideways scrolling: the other columns give way.
+  void statusAndDecisionsLieInTheWindow() {
+    QFETCH(QString, locale);
+    QFETCH(int, width);
+    AppLocalizationDelegate::load(QLocale(locale));
+    Pages p(width);
+    QVERIFY(p.window);
+    QTRY_VERIFY(p.present("tableRow0"));
+    QVERIFY(p.idle());
+    auto* table =
+        p.present("approvalTable")->property("controller").value<WideEntityTableController*>();
+    QVERIFY(table);
+    QVERIFY2(
+        table->tableWidth() <= table->availableWidth(),
+        qPrintable(
+            QStringLiteral("%1 wide in %2").arg(table->tableWidth()).arg(table->availableWidth())));
+    QQuickItem* area = p.present("tableArea");
+    const qreal right =
+        std::min<qreal>(p.window->width(), area->mapToScene(QPointF(area->width(), 0)).x());
+    const auto inside = [&](QQuickItem* item) {
+      const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      return box.left() >= 0 && box.right() <= right + 0.5;
+    };
+    for (const char* heading : {"heading4", "heading6"}) {
+      QQuickItem* shown = p.present(QLatin1String(heading));
+      QVERIFY2(shown && inside(shown), heading);
+    }
+    int decisions = 0;
+    for (int i = 0; QQuickItem* row = p.present(QStringLiteral("tableRow%1").arg(i)); ++i) {
+      QQuickItem* pill = Pages::shownIn(row, "statusPill");
+      QVERIFY(pill);
+      QVERIFY2(inside(pill), qPrintable(QStringLiteral("status of row %1").arg(i)));
+      for (QQuickItem* child : pill->parentItem()->childItems())
+        QVERIFY2(!child->property("truncated").toBool(),
+                 qPrintable(child->property("text").toString()));
+      for (const char* button : {"approvalRejectButton", "approvalApproveButton"}) {
+        if (QQuickItem* shown = Pages::shownIn(row, QLatin1String(button))) {
+          QVERIFY2(inside(shown), qPrintable(QStringLiteral("%1 of row %2").arg(button).arg(i)));
+          ++decisions;
+        }
+      }
+    }
+    p.saveShot(QStringLiteral("approval_table_%1_%2.png").arg(width).arg(locale));
+    QVERIFY(decisions > 0);
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join('\n')));
+  }
+
   // The wide table's status, step tag and decisions follow the row's own record when the rows are
   // replaced (a filter chip, a reload after a decision, a language switch), and a decision on
   // row N goes to row N's record, ids beyond 32 and 53 bits included.

@@ -298,6 +298,20 @@ class TestCycleCountPage : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A plan listing that gets no answer is told as a network error, in the page's own words,
+  // with a retry.
+  void unansweredPlanListingIsANetworkError() {
+    CountScreen screen(420, 800);
+    screen.client.server().setReachable(false);
+    screen.app->router()->go(QStringLiteral("/wms/count"));
+    QTRY_VERIFY(screen.shown("countFailureRetry"));
+    QVERIFY(screen.shownText(QStringLiteral("Network error, try again later")));
+    screen.client.server().setReachable(true);
+    screen.click(screen.shown("countFailureRetry"));
+    QTRY_COMPARE(screen.rowCount(), 4);
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A refused plan listing shows its failure with a retry on the page, which reads again.
   void failedPlanListingOffersRetry() {
     CountScreen screen(420, 800);

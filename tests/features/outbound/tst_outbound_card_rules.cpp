@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "features/outbound/presentation/outbound_card_rules.h"
+#include "features/outbound/presentation/picking_state.h"
 #include "support/saturating_rows.h"
 
 using namespace outbound_card_rules;
@@ -157,11 +158,11 @@ class TestOutboundCardRules : public QObject {
   }
 
   void chipAndTotals() {
-    QCOMPARE(stateChip(QStringLiteral("PACKED")).textKey,
+    QCOMPARE(picking_state::look(QStringLiteral("PACKED")).textKey,
              std::optional<QString>(QStringLiteral("outboundStatePacked")));
-    QCOMPARE(stateChip(QStringLiteral("PACKED")).colour, StatusPalette::Purple);
-    QCOMPARE(stateChip(QStringLiteral("ON_HOLD")).textKey, std::nullopt);
-    QCOMPARE(stateChip(QStringLiteral("ON_HOLD")).colour, StatusPalette::Grey);
+    QCOMPARE(picking_state::look(QStringLiteral("PACKED")).colour, StatusPalette::Purple);
+    QCOMPARE(picking_state::look(QStringLiteral("ON_HOLD")).textKey, std::nullopt);
+    QCOMPARE(picking_state::look(QStringLiteral("ON_HOLD")).colour, StatusPalette::Grey);
     QCOMPARE(plannedTotal(picking("DRAFT")), 0);
     QCOMPARE(plannedTotal(picking("DRAFT", {{"A", 2}, {"B", 5}})), 7);
   }

@@ -419,6 +419,77 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // The narrow list's status chips lie in their strip with room for their focus rings (4 beyond
+  // the chip), so a chip reached by Tab shows its ring whole, in both languages.
+  void chipRingsLieInTheStrip_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("zh") << "zh_CN";
+    QTest::newRow("en") << "en_US";
+  }
+  void chipRingsLieInTheStrip() {
+    QFETCH(QString, locale);
+    WaveScreen screen(420, Brightness::Light, locale);
+    screen.app->router()->go(QStringLiteral("/wms/wave"));
+    QTRY_VERIFY(screen.inView("waveCards"));
+    QVERIFY(screen.idle());
+    QQuickItem* strip = screen.present(QStringLiteral("waveChipStrip"));
+    QVERIFY(strip);
+    const QRectF clip = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+    for (int i = 0; i < 4; ++i) {
+      QQuickItem* chip = screen.present(QStringLiteral("waveChip%1").arg(i));
+      QVERIFY(chip);
+      const QRectF ring =
+          chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height())).adjusted(-4, -4, 4, 4);
+      QVERIFY2(clip.contains(ring), qPrintable(QStringLiteral("chip %1's ring (%2, %3)-(%4, %5)")
+                                                   .arg(i)
+                                                   .arg(ring.left())
+                                                   .arg(ring.top())
+                                                   .arg(ring.right())
+                                                   .arg(ring.bottom())));
+    }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
+  // A member's state reads in words in the UI's language, as the outbound page names it, in both
+  // layouts: never the server's wire value.
+  void memberStatesReadInWords_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("narrow, zh") << 420 << "zh_CN";
+    QTest::newRow("narrow, en") << 420 << "en_US";
+    QTest::newRow("wide, zh") << 1280 << "zh_CN";
+    QTest::newRow("wide, en") << 1280 << "en_US";
+  }
+  void memberStatesReadInWords() {
+    QFETCH(int, width);
+    QFETCH(QString, locale);
+    WaveScreen screen(width, Brightness::Light, locale);
+    const QStringList states{"PICKED", "CHECKED", "PACKED"};
+    QJsonObject wave = screen.wave(2);
+    QJsonArray members = wave.value("pickings").toArray();
+    QCOMPARE(members.size(), states.size());
+    for (int m = 0; m < members.size(); ++m) {
+      QJsonObject member = members.at(m).toObject();
+      member.insert("derivedState", states.at(m));
+      members.replace(m, member);
+    }
+    wave.insert("pickings", members);
+    screen.client.server().store().update(kWaves, wave);
+    screen.app->router()->go("/wms/wave/detail/" + wave.value("id").toString());
+    QTRY_VERIFY(screen.inView("waveMemberState0"));
+    const S& s = S::of();
+    const QStringList words{s.outboundStatePicked(), s.outboundStateChecked(),
+                            s.outboundStatePacked()};
+    for (int m = 0; m < states.size(); ++m) {
+      QQuickItem* state = nullptr;
+      QTRY_VERIFY((state = screen.present(QStringLiteral("waveMemberState%1").arg(m))));
+      QCOMPARE(state->property("text").toString(), words.at(m));
+    }
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   // A detail path whose last segment is no number reads wave 0: the demo has none, so the page
   // says so and offers a retry.
   void nonIntegerIdShowsRetry() {

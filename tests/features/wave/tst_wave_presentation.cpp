@@ -103,7 +103,8 @@ class TestWavePresentation : public QObject {
     QTEST(statusColor(status), "color");
   }
 
-  // A member's state is told in the UI's language, in both; one not known shows as it came.
+  // A member's state is told in the UI's language, in both, as the outbound page tells it; one not
+  // known shows as it came.
   void memberStates_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("state");
@@ -126,6 +127,18 @@ class TestWavePresentation : public QObject {
     QTest::newRow("cancelled, zh") << "zh_CN"
                                    << "CANCELLED"
                                    << "已取消";
+    QTest::newRow("picked, zh") << "zh_CN"
+                                << "PICKED"
+                                << "已拣货";
+    QTest::newRow("checked, zh") << "zh_CN"
+                                 << "CHECKED"
+                                 << "已复核";
+    QTest::newRow("checked, en") << "en_US"
+                                 << "CHECKED"
+                                 << "Checked";
+    QTest::newRow("packed, en") << "en_US"
+                                << "PACKED"
+                                << "Packed";
     QTest::newRow("unknown") << "zh_CN"
                              << "ON_HOLD"
                              << "ON_HOLD";

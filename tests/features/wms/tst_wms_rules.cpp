@@ -57,12 +57,15 @@ class TestWmsRules : public QObject {
     QTest::addColumn<QString>("subtitle");
     QTest::newRow("outgoing, picked") << "OUTGOING"
                                       << "PICKED"
-                                      << "";
+                                      << "Picked";
     QTest::newRow("internal, done") << "INTERNAL"
                                     << "DONE"
                                     << "Internal · Done";
+    QTest::newRow("incoming, packed") << "INCOMING"
+                                      << "PACKED"
+                                      << "Inbound · Packed";
     QTest::newRow("incoming only") << "INCOMING"
-                                   << "PACKED"
+                                   << "ON_HOLD"
                                    << "Inbound";
     QTest::newRow("state only") << "INVENTORY_ADJUSTMENT"
                                 << "CANCELLED"
@@ -75,8 +78,10 @@ class TestWmsRules : public QObject {
     const S& s = S::of();
     subtitle.replace("Internal", s.pickingTypeInternal())
         .replace("Inbound", s.pickingTypeIncoming())
-        .replace("Done", s.pickingStateDone())
-        .replace("Cancelled", s.pickingStateCancelled());
+        .replace("Done", s.outboundStateDone())
+        .replace("Packed", s.outboundStatePacked())
+        .replace("Picked", s.outboundStatePicked())
+        .replace("Cancelled", s.outboundStateCancelled());
     QCOMPARE(wms_rules::pickingSubtitle({"P-1", type, state}), subtitle);
   }
 

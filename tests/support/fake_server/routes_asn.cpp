@@ -280,10 +280,10 @@ void installAsnRoutes(FakeWmsServer& server) {
                                            QStringLiteral("notice ") + c.param("number")});
   });
 
-  // Receives onto announced or receiving notices; a quantity beyond what is still expected is
-  // refused with 409 and changes nothing. Passed, failed and pending pieces are counted apart,
-  // so failed pieces never hold back the passed ones of the same line. Each received line is
-  // matched with the inbound picking the receipt creates.
+  // Receives onto announced or receiving notices; a quantity beyond the amount limit is refused
+  // with 400, one beyond what is still expected with 409, and either changes nothing. Passed,
+  // failed and pending pieces are counted apart, so failed pieces never hold back the passed ones
+  // of the same line. Each received line is matched with the inbound picking the receipt creates.
   r.add("POST", "/app/v1/asns/{asnId}/receive", [&store](FakeCall& c) {
     const auto found = noticeOf(store, c);
     if (!found)
@@ -304,11 +304,17 @@ void installAsnRoutes(FakeWmsServer& server) {
         return FakeResponse::badRequest(
             {QStringLiteral("明细不存在"), QStringLiteral("unknown line")});
       QJsonObject line = lines[at].toObject();
+      if (const FakeSaid beyond =
+              amountRefusal(entry.value(QStringLiteral("quantity")), QStringLiteral("quantity"));
+          beyond)
+        return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
       const qint64 quantity = qty(entry, "quantity");
       if (quantity < 1)
         return FakeResponse::badRequest(
             {QStringLiteral("数量至少为 1"), QStringLiteral("quantity below 1")});
-      if (qty(line, "receivedQty") + quantity > qty(line, "expectedQty"))
+      // Compared with what is still expected, not added first: no sum is made before the
+      // amount is known to fit.
+      if (quantity > qty(line, "expectedQty") - qty(line, "receivedQty"))
         return refused(
             {QStringLiteral("超收"), QStringLiteral("over-receipt: %1")
                                          .arg(line.value(QStringLiteral("skuCode")).toString())});
@@ -379,6 +385,10 @@ void installAsnRoutes(FakeWmsServer& server) {
       if (at < 0)
         return FakeResponse::badRequest(
             {QStringLiteral("明细不存在"), QStringLiteral("unknown line")});
+      if (const FakeSaid beyond =
+              amountRefusal(entry.value(QStringLiteral("quantity")), QStringLiteral("quantity"));
+          beyond)
+        return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
       const FakeSaid wrongPlace = locationRefusal(
           store, wholeOf(entry.value(QStringLiteral("targetLocationId"))), warehouse);
       if (wrongPlace)

@@ -152,7 +152,8 @@ void installRmaRoutes(FakeWmsServer& server) {
   });
 
   // Adds the received quantities; an approved return starts being received. A line receives at
-  // most what it still expects: more is refused with 409 and nothing of the receipt is booked.
+  // most what it still expects: more is refused with 409, an amount beyond the amount limit with
+  // 400, and nothing of the receipt is booked.
   r.add("POST", "/app/v1/rmas/{rmaId}/receive", [&server, &store](FakeCall& c) {
     const auto id = c.idParam(QStringLiteral("rmaId"));
     auto found = id ? store.find(kRmas, *id) : std::nullopt;
@@ -166,6 +167,10 @@ void installRmaRoutes(FakeWmsServer& server) {
     QJsonArray lines = found->value(QStringLiteral("lines")).toArray();
     for (const QJsonValue& value : *posted) {
       const QJsonObject p = value.toObject();
+      if (const FakeSaid beyond =
+              amountRefusal(p.value(QStringLiteral("quantity")), QStringLiteral("quantity"));
+          beyond)
+        return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
       const int at = indexOfLine(lines, number(p, "rmaLineId"));
       const qint64 quantity = number(p, "quantity");
       if (at < 0 || quantity <= 0)
@@ -216,6 +221,10 @@ void installRmaRoutes(FakeWmsServer& server) {
     for (const QJsonValue& value : *posted) {
       const QJsonObject p = value.toObject();
       const QString key = kBooked.value(p.value(QStringLiteral("disposition")).toString());
+      if (const FakeSaid beyond =
+              amountRefusal(p.value(QStringLiteral("quantity")), QStringLiteral("quantity"));
+          beyond)
+        return FakeResponse::error(400, QStringLiteral("AMOUNT_OUT_OF_RANGE"), beyond);
       const int at = indexOfLine(lines, number(p, "rmaLineId"));
       const qint64 quantity = number(p, "quantity");
       if (key.isEmpty() || at < 0 || quantity <= 0)

@@ -8,7 +8,7 @@ import TarvoltStyle
 // field does not trim it and keeps the focus, so code after code can be scanned; the page decides
 // what to do with the text. After a submit the text is selected, so the next scan replaces the
 // last code instead of being appended to it; so is it after a click into the field (a drag still
-// selects what it covers). A code read by the camera replaces the text and is submitted once, as
+// selects what it covers) and when Tab reaches it. A code read by the camera replaces the text and is submitted once, as
 // if typed.
 TextField {
     id: field
@@ -88,6 +88,13 @@ TextField {
     // A code the page puts into the field (a recent SKU or a row looked up, a reset) is selected
     // as a submitted one is, so the next scan replaces it; typed text is not.
     onTextChanged: pageText.restart()
+    // Reached by Tab either way, it selects its code, as the platform's own fields do and as it is
+    // when the page gives it the keys: the next code typed replaces the last one.
+    onActiveFocusChanged: {
+        if (field.activeFocus
+                && (field.focusReason === Qt.TabFocusReason || field.focusReason === Qt.BacktabFocusReason))
+            field.selectAll();
+    }
     Connections {
         target: field
         function onTextEdited() {

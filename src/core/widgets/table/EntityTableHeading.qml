@@ -27,6 +27,8 @@ Item {
     objectName: "heading" + column
     width: columnWidth
     height: 44
+    // A column that gave way below its icons' width keeps them inside it, off its neighbour.
+    clip: 2 * heading.inset + heading.iconsWidth > heading.width
 
     // Every heading is inset by 12 at its start (at its end when numeric), where its cells' texts
     // start.

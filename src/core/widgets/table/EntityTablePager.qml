@@ -36,10 +36,12 @@ Item {
         }
         (menu.contentItem as ListView).forceLayout();
         menu.popup(button, 0, -menu.implicitHeight);
-        menu.currentIndex = chosen;
+        // Focused before it becomes the current entry: made current first, it takes the focus
+        // for no reason the ring shows for, and focusing it again changes nothing.
         const entry = menu.itemAt(chosen);
         if (entry)
             entry.forceActiveFocus(Qt.TabFocusReason);
+        menu.currentIndex = chosen;
     }
 
     Component {

@@ -11,6 +11,8 @@ Item {
 
     implicitWidth: box.implicitWidth + 24
     implicitHeight: 52
+    // A column that gave way below what the cell holds (a tag beside a text) keeps it inside.
+    clip: box.implicitWidth > cell.width - 24
 
     RowLayout {
         id: box

@@ -17,6 +17,9 @@ struct EntityColumnInfo {
   bool expand = false;
   // A fixed width; otherwise the column is as wide as its content, within bounds.
   std::optional<qreal> width;
+  // Kept at its content's width when the table is short of room (a status): the other columns
+  // give way. A column of fixed width (the row's actions) is always kept.
+  bool keep = false;
 };
 
 // One column of a wide table over rows of type T. The label is read at every draw, so a
@@ -31,4 +34,5 @@ struct EntityColumnSpec {
   bool numeric = false;
   bool expand = false;
   std::optional<qreal> width = std::nullopt;
+  bool keep = false;
 };

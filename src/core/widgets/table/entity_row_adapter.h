@@ -44,7 +44,8 @@ class EntityRows final : public EntityRowAdapter {
             bool(c.filterValue),
             c.numeric,
             c.expand,
-            c.width};
+            c.width,
+            c.keep};
   }
   QString cellText(int row, int column) const override {
     const EntityColumnSpec<T>& c = columns_.at(column);

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace EntityTableRules {
@@ -62,8 +63,70 @@ int usedPageSize(int chosen, const QList<int>& offered) {
   return used;
 }
 
+namespace {
+
+bool givesWay(const EntityColumnInfo& column) {
+  return !column.width && !column.keep;
+}
+
+// The total of the giving columns when each is cut to `level`, within its floor and its width.
+qreal totalAt(const QList<qreal>& widths, const QList<qreal>& floors, qreal level) {
+  qreal total = 0;
+  for (qsizetype i = 0; i < widths.size(); ++i)
+    total += std::max(floors.at(i), std::min(widths.at(i), level));
+  return total;
+}
+
+// Cuts the giving columns to one common level so that they take `room` together. The total is
+// piecewise linear in the level, rising between the floors and the widths: the level is found on
+// the piece that reaches `room`.
+QList<qreal> cutToRoom(const QList<qreal>& widths, const QList<qreal>& floors, qreal room) {
+  // Not even the least widths fit: the room kept for text goes first, in equal shares, so the
+  // padding and the heading's icons stay; only when those do not fit either does each column
+  // give up the same share of what is left. The table still fits and its kept columns stay in
+  // view.
+  const qreal least = std::accumulate(floors.begin(), floors.end(), qreal(0));
+  if (least > room) {
+    QList<qreal> frames;
+    for (qreal floor : floors) frames << std::max<qreal>(0, floor - kLeastText);
+    const qreal framed = std::accumulate(frames.begin(), frames.end(), qreal(0));
+    QList<qreal> cut;
+    for (qsizetype i = 0; i < floors.size(); ++i) {
+      if (room <= 0)
+        cut << 0;
+      else if (framed <= room)
+        cut << frames.at(i) + (floors.at(i) - frames.at(i)) * (room - framed) / (least - framed);
+      else
+        cut << frames.at(i) * room / framed;
+    }
+    return cut;
+  }
+  QList<qreal> breaks;
+  for (qsizetype i = 0; i < widths.size(); ++i) breaks << floors.at(i) << widths.at(i);
+  std::sort(breaks.begin(), breaks.end());
+  qreal level = breaks.isEmpty() ? 0 : breaks.first();
+  for (qsizetype b = 1; b < breaks.size(); ++b) {
+    const qreal below = totalAt(widths, floors, breaks.at(b - 1));
+    const qreal above = totalAt(widths, floors, breaks.at(b));
+    if (above >= room) {
+      level = above > below
+                  ? breaks.at(b - 1) +
+                        (room - below) * (breaks.at(b) - breaks.at(b - 1)) / (above - below)
+                  : breaks.at(b);
+      break;
+    }
+    level = breaks.at(b);
+  }
+  QList<qreal> cut;
+  for (qsizetype i = 0; i < widths.size(); ++i)
+    cut << std::max(floors.at(i), std::min(widths.at(i), level));
+  return cut;
+}
+
+}  // namespace
+
 QList<qreal> columnWidths(const QList<EntityColumnInfo>& columns, const QList<qreal>& contentWidths,
-                          qreal available) {
+                          const QList<qreal>& leastWidths, qreal available) {
   QList<qreal> widths;
   qreal used = 0;
   int expanding = 0;
@@ -84,6 +147,23 @@ QList<qreal> columnWidths(const QList<EntityColumnInfo>& columns, const QList<qr
     for (qsizetype i = 0; i < columns.size(); ++i)
       if (columns.at(i).expand && !columns.at(i).width) widths[i] += spare / expanding;
   }
+  if (spare >= 0) return widths;
+
+  // Short of room: the columns that give way share what the others leave.
+  qreal room = available;
+  QList<qsizetype> giving;
+  QList<qreal> natural, floors;
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    if (!givesWay(columns.at(i))) {
+      room -= widths.at(i);
+      continue;
+    }
+    giving << i;
+    natural << widths.at(i);
+    floors << std::min(widths.at(i), i < leastWidths.size() ? leastWidths.at(i) : 0);
+  }
+  const QList<qreal> cut = cutToRoom(natural, floors, room);
+  for (qsizetype g = 0; g < giving.size(); ++g) widths[giving.at(g)] = cut.at(g);
   return widths;
 }
 

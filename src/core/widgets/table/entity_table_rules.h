@@ -19,6 +19,9 @@ inline constexpr qreal kFooterAllowance = 64;
 inline constexpr int kDefaultRowsPerPage = 20;
 inline constexpr qreal kExpandContentMax = 320;
 inline constexpr qreal kContentMax = 280;
+// The room a column that gives way keeps for its text beside its padding and heading icons: a
+// character or two and the ellipsis.
+inline constexpr qreal kLeastText = 32;
 
 // The rows to show, as row indexes: rows whose filter value is in every non-empty set of
 // `filters` (one column's values are alternatives, columns must all match), then those the
@@ -37,8 +40,17 @@ int usedPageSize(int chosen, const QList<int>& offered);
 
 // The widths of the columns: a fixed width as given; an expanding column its content up to 320
 // plus an equal share of the width left over; any other column its content up to 280.
+//
+// When these do not fit `available`, the columns that are neither fixed nor kept give way, the
+// widest first: each is cut to one common width (one already narrower keeps its own), found so
+// that the columns fill `available` exactly, none below its `least` width while the least widths
+// fit (a cut cell is elided and shows whole in a tool tip); when they do not, the room each
+// keeps for its text (kLeastText) goes first, in equal shares, then the same share of what is
+// left. Fixed and kept columns (the row's actions, its status) never
+// give way, so they stay inside the table: only when they alone are wider than `available` is
+// the table wider.
 QList<qreal> columnWidths(const QList<EntityColumnInfo>& columns, const QList<qreal>& contentWidths,
-                          qreal available);
+                          const QList<qreal>& leastWidths, qreal available);
 
 // The values a column's filter offers: the filter values of all rows, once each, in code-unit
 // order.

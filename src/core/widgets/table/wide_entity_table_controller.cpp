@@ -175,18 +175,21 @@ void WideEntityTableController::refresh(bool reselect, bool firstPage) {
   QList<EntityColumnInfo> info;
   for (int c = 0; c < columnCount; ++c) info.append(rows_->column(c));
   // Widths follow the content of the page shown, as the rows are built.
-  QList<qreal> content;
+  QList<qreal> content, least;
   for (int c = 0; c < columnCount; ++c) {
     const EntityColumnInfo& column = info.at(c);
-    qreal width = measure_(column.label, true) + 2 * kCellPadding;
-    if (column.sortable) width += kSortIcon;
-    if (column.filterable) width += kFunnel;
+    qreal icons = 0;
+    if (column.sortable) icons += kSortIcon;
+    if (column.filterable) icons += kFunnel;
+    qreal width = measure_(column.label, true) + 2 * kCellPadding + icons;
     for (const QVariantList& row : rows)
       width =
           std::max(width, measure_(row.at(Cells).toStringList().at(c), false) + 2 * kCellPadding);
     content.append(std::ceil(width));
+    // A column that gives way keeps its heading's icons and a little of its text.
+    least.append(2 * kCellPadding + icons + kLeastText);
   }
-  const QList<qreal> widths = columnWidths(info, content, width_);
+  const QList<qreal> widths = columnWidths(info, content, least, width_);
   tableWidth_ = std::max(width_, std::accumulate(widths.begin(), widths.end(), qreal(0)));
 
   QList<QVariantList> columns;

@@ -44,6 +44,7 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
               [](const ApprovalInfo& a) { return ap::statusLabel(a.status); },
               [](const ApprovalInfo& a) { return EntitySortKey(a.status); },
               [](const ApprovalInfo& a) { return ap::statusLabel(a.status); }};
+  status.keep = true;
   Spec submitted{[] { return S::of().submitTimeLabel(); },
                  [createdAt](const ApprovalInfo& a) {
                    return WidgetRules::valueOrDash(shortDate(createdAt(a)));
@@ -51,7 +52,9 @@ QList<EntityColumnSpec<ApprovalInfo>> tableColumns(const DictEntries& entries) {
                  [createdAt](const ApprovalInfo& a) { return EntitySortKey(createdAt(a)); }};
   Spec actions{[] { return S::of().columnActions(); },
                [](const ApprovalInfo&) { return QString(); }};
-  actions.width = 196;
+  // Room for the two compact buttons in either language, and no more: the other columns give
+  // way to it on a narrow window.
+  actions.width = 172;
   return {title, type, ref, summary, status, submitted, actions};
 }
 

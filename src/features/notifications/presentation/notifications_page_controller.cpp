@@ -132,9 +132,11 @@ QList<EntityColumnSpec<InboxItem>> NotificationsPageController::columns() {
       [] { return S::of().mailDate(); },
       [](const InboxItem& i) { return notificationTimeText(i, S::of().notificationsRead()); },
       [](const InboxItem& i) { return EntitySortKey(i.createdAt.value_or(QString())); }};
-  specs << EntityColumnSpec<InboxItem>{
+  EntityColumnSpec<InboxItem> status{
       [] { return S::of().statusLabel(); }, statusText,
       [](const InboxItem& i) { return EntitySortKey(i.isUnread() ? 1 : 0); }, statusText};
+  status.keep = true;
+  specs << status;
   return specs;
 }
 

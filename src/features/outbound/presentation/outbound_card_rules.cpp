@@ -94,30 +94,6 @@ VerifyOutcome verifySku(const OutboundPicking& picking, const QString& scanned,
   return {QStringLiteral("outboundSkuMatched"), code};
 }
 
-StateChip stateChip(const QString& state) {
-  struct Row {
-    const char* state;
-    const char* key;
-    StatusPalette::Color colour;
-  };
-  static const Row rows[] = {{"DRAFT", "outboundStateDraft", StatusPalette::Grey},
-                             {"CONFIRMED", "outboundStateConfirmed", StatusPalette::Orange},
-                             {"PICKED", "outboundStatePicked", StatusPalette::Blue},
-                             {"CHECKED", "outboundStateChecked", StatusPalette::Indigo},
-                             {"PACKED", "outboundStatePacked", StatusPalette::Purple},
-                             {"DONE", "outboundStateDone", StatusPalette::Green},
-                             {"CANCELLED", "outboundStateCancelled", StatusPalette::Red}};
-  for (const Row& row : rows) {
-    if (state == QLatin1String(row.state)) return {QString::fromLatin1(row.key), row.colour};
-  }
-  return {std::nullopt, StatusPalette::Grey};
-}
-
-QString stateText(const QString& state) {
-  const StateChip chip = stateChip(state);
-  return chip.textKey ? S::of().byKey(*chip.textKey) : state;
-}
-
 QString consigneeText(const OutboundPicking& picking) {
   return valueOrDash(picking.partnerCode, kEmDash);
 }

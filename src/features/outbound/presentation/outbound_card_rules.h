@@ -5,7 +5,6 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "core/themes/status_palette.h"
 #include "features/outbound/domain/outbound_models.h"
 
 // The decisions of the outbound page that do not need a screen: which card buttons show and work,
@@ -77,17 +76,6 @@ struct VerifyOutcome {
 
 VerifyOutcome verifySku(const OutboundPicking& picking, const QString& scanned,
                         const std::optional<QString>& highlighted);
-
-// The state chip: the catalog key of its text (none: show the wire value) and its colour.
-struct StateChip {
-  std::optional<QString> textKey;
-  StatusPalette::Color colour = StatusPalette::Grey;
-};
-
-StateChip stateChip(const QString& state);
-
-// The chip's text in the current language: the state's name, or its wire value when unknown.
-QString stateText(const QString& state);
 
 // The partner code, or an em dash when there is none.
 QString consigneeText(const OutboundPicking& picking);

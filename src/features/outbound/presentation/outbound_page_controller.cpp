@@ -6,6 +6,7 @@
 #include "core/outbox/outbox_drop_notice.h"
 #include "core/outbox/staged_call.h"
 #include "features/outbound/presentation/outbound_messages.h"
+#include "features/outbound/presentation/picking_state.h"
 #include "l10n/s.h"
 
 namespace ocr = outbound_card_rules;
@@ -207,11 +208,11 @@ QVariantList OutboundPageController::filterChips() const {
 }
 
 QString OutboundPageController::stateText(const QString& state) const {
-  return ocr::stateText(state);
+  return picking_state::text(state);
 }
 
 QColor OutboundPageController::stateColour(const QString& state) const {
-  return StatusPalette::of(ocr::stateChip(state).colour);
+  return StatusPalette::of(picking_state::look(state).colour);
 }
 
 void OutboundPageController::submitScan() {

@@ -1,6 +1,7 @@
 #include "features/outbound/presentation/outbound_page_models.h"
 
 #include "features/outbound/presentation/outbound_card_rules.h"
+#include "features/outbound/presentation/picking_state.h"
 #include "l10n/s.h"
 
 namespace ocr = outbound_card_rules;
@@ -37,11 +38,11 @@ QVariant OutboundRecentModel::roleData(const OutboundPicking& row, int role) con
     case ConsigneeRole:
       return ocr::consigneeText(row);
     case StateTextRole:
-      return ocr::stateText(row.state);
+      return picking_state::text(row.state);
     case PickingStateRole:
       return row.state;
     case StateColourRole:
-      return StatusPalette::of(ocr::stateChip(row.state).colour);
+      return StatusPalette::of(picking_state::look(row.state).colour);
     case LineCountRole:
       return int(row.moves.size());
     case PlannedRole:

@@ -34,7 +34,8 @@ QList<EntityColumnSpec<TaskInfo>> taskTableColumns() {
       {.label = [] { return S::of().statusLabel(); },
        .text = [](const TaskInfo& t) { return taskStatusLabel(t.statusWire()); },
        .sortKey = [](const TaskInfo& t) { return EntitySortKey(t.statusWire().value_or("")); },
-       .filterValue = [](const TaskInfo& t) { return taskStatusLabel(t.statusWire()); }});
+       .filterValue = [](const TaskInfo& t) { return taskStatusLabel(t.statusWire()); },
+       .keep = true});
   columns.append(
       {.label = [] { return S::of().columnActions(); },
        .text = [](const TaskInfo& t) { return taskActionLabel(taskActionFor(t.statusWire())); },

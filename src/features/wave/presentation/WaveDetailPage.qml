@@ -155,6 +155,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    objectName: "waveMemberState" + member.index
                     Layout.alignment: Qt.AlignTop
                     text: member.stateText
                     textFormat: Text.PlainText

@@ -114,18 +114,22 @@ Rectangle {
                 anchors.fill: parent
                 visible: page.body === PagePhase.Ready && !page.wide
 
+                // The strip clips 4 beyond its chips, the width of a focus ring, so a chip
+                // reached by Tab shows its ring whole.
                 Flickable {
                     id: chipStrip
-                    x: 12
-                    y: 8
-                    width: parent.width - 24
-                    height: 36
+                    objectName: "waveChipStrip"
+                    x: 8
+                    y: 4
+                    width: parent.width - 16
+                    height: 44
                     contentWidth: chipRow.implicitWidth
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     Row {
                         id: chipRow
+                        padding: 4
                         spacing: 8
                         Repeater {
                             model: page.controller ? page.controller.chips : null
@@ -146,7 +150,6 @@ Rectangle {
                     id: cardList
                     objectName: "waveCards"
                     anchors.top: chipStrip.bottom
-                    anchors.topMargin: 4
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom

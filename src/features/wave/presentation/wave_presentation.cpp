@@ -4,6 +4,7 @@
 
 #include "core/state/saved_offline_kind.h"
 #include "core/themes/status_palette.h"
+#include "features/outbound/presentation/picking_state.h"
 #include "features/wave/presentation/wave_cubit.h"
 #include "l10n/s.h"
 
@@ -104,12 +105,7 @@ QColor resultColor(const WaveRunResult& result) {
 }
 
 QString memberStateText(const QString& state) {
-  const S& s = S::of();
-  if (state == QLatin1String("DRAFT")) return s.pickingStateDraft();
-  if (state == QLatin1String("CONFIRMED")) return s.pickingStateConfirmed();
-  if (state == QLatin1String("DONE")) return s.pickingStateDone();
-  if (state == QLatin1String("CANCELLED")) return s.pickingStateCancelled();
-  return state;
+  return picking_state::text(state);
 }
 
 QColor memberStateColor(const QString& state) {

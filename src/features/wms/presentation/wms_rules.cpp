@@ -5,6 +5,7 @@
 
 #include "core/input/whole_number.h"
 #include "core/state/saved_offline_kind.h"
+#include "features/outbound/presentation/picking_state.h"
 #include "l10n/s.h"
 
 namespace wms_rules {
@@ -48,11 +49,9 @@ QString pickingSubtitle(const PickingRecord& picking) {
   QStringList parts;
   if (picking.pickingType == QLatin1String("INCOMING")) parts << s.pickingTypeIncoming();
   if (picking.pickingType == QLatin1String("INTERNAL")) parts << s.pickingTypeInternal();
-  const QString& state = picking.derivedState;
-  if (state == QLatin1String("DRAFT")) parts << s.pickingStateDraft();
-  if (state == QLatin1String("CONFIRMED")) parts << s.pickingStateConfirmed();
-  if (state == QLatin1String("DONE")) parts << s.pickingStateDone();
-  if (state == QLatin1String("CANCELLED")) parts << s.pickingStateCancelled();
+  // A picking's state reads as on the outbound page; one the client does not know is left out.
+  if (const auto state = picking_state::look(picking.derivedState).textKey)
+    parts << s.byKey(*state);
   return parts.join(QStringLiteral(" · "));
 }
 

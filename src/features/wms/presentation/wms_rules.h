@@ -31,7 +31,7 @@ QString lotTagKey(const QString& lotStatus);
 StatusPalette::Color lotTagColor(const QString& lotStatus);
 
 // The type and state labels of a recent picking, joined by " · "; either left
-// out when it has none.
+// out when it has none. The state reads as the outbound page names it.
 QString pickingSubtitle(const PickingRecord& picking);
 
 // How a holder message is shown: success, info (queued) or error.

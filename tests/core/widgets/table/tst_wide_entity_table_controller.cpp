@@ -327,6 +327,7 @@ class TestWideEntityTableController : public QObject {
   void columnWidths_data() {
     QTest::addColumn<QList<EntityColumnInfo>>("columns");
     QTest::addColumn<QList<qreal>>("content");
+    QTest::addColumn<QList<qreal>>("least");
     QTest::addColumn<qreal>("available");
     QTest::addColumn<QList<qreal>>("widths");
     const EntityColumnInfo plain;
@@ -334,22 +335,50 @@ class TestWideEntityTableController : public QObject {
     expand.expand = true;
     EntityColumnInfo fixed;
     fixed.width = 96;
-    QTest::newRow("content, capped at 280")
-        << QList{plain, plain} << QList<qreal>{100, 400} << 300.0 << QList<qreal>{100, 280};
-    QTest::newRow("fixed whatever the content")
-        << QList{fixed, plain} << QList<qreal>{500, 50} << 1000.0 << QList<qreal>{96, 50};
+    EntityColumnInfo kept;
+    kept.keep = true;
+    const QList<qreal> anyLeast{56, 56, 56};
+    QTest::newRow("content, capped at 280") << QList{plain, plain} << QList<qreal>{100, 400}
+                                            << anyLeast << 380.0 << QList<qreal>{100, 280};
+    QTest::newRow("fixed whatever the content") << QList{fixed, plain} << QList<qreal>{500, 50}
+                                                << anyLeast << 1000.0 << QList<qreal>{96, 50};
     QTest::newRow("expanding ones share the spare width")
-        << QList{plain, expand, expand} << QList<qreal>{100, 500, 80} << 1000.0
+        << QList{plain, expand, expand} << QList<qreal>{100, 500, 80} << anyLeast << 1000.0
         << QList<qreal>{100, 320 + 250, 80 + 250};
-    QTest::newRow("no spare width")
-        << QList{expand, plain} << QList<qreal>{400, 300} << 500.0 << QList<qreal>{320, 280};
+    QTest::newRow("exactly fits") << QList{expand, plain} << QList<qreal>{400, 300} << anyLeast
+                                  << 600.0 << QList<qreal>{320, 280};
+    // Short of room: the widest give way first, to one common width; a narrower one keeps its
+    // own, and the actions (fixed) and the status (kept) never give way.
+    QTest::newRow("the widest gives way") << QList{plain, plain, fixed} << QList<qreal>{200, 80}
+                                          << anyLeast << 296.0 << QList<qreal>{120, 80, 96};
+    QTest::newRow("the wide ones cut to one width")
+        << QList{expand, plain, plain} << QList<qreal>{400, 300, 60} << anyLeast << 400.0
+        << QList<qreal>{170, 170, 60};
+    QTest::newRow("status and actions kept") << QList{expand, kept, fixed} << QList<qreal>{300, 110}
+                                             << anyLeast << 400.0 << QList<qreal>{194, 110, 96};
+    QTest::newRow("none below its least")
+        << QList{plain, plain} << QList<qreal>{200, 200} << QList<qreal>{120, 56} << 200.0
+        << QList<qreal>{120, 80};
+    // Not even the least widths fit: the room for text (32 of each least width) goes first, in
+    // equal shares; then what is left, in proportion. The kept ones stay inside; only kept and
+    // fixed columns wider than the table overflow.
+    QTest::newRow("below the least")
+        << QList{plain, plain, kept, fixed} << QList<qreal>{300, 200, 90} << QList<qreal>{60, 40}
+        << 236.0 << QList<qreal>{35, 15, 90, 96};
+    QTest::newRow("below the padding and icons")
+        << QList{plain, plain, kept, fixed} << QList<qreal>{300, 200, 90} << QList<qreal>{60, 40}
+        << 204.0 << QList<qreal>{14, 4, 90, 96};
+    QTest::newRow("kept ones wider than the table")
+        << QList{plain, kept, fixed} << QList<qreal>{300, 150} << anyLeast << 200.0
+        << QList<qreal>{0, 150, 96};
   }
   void columnWidths() {
     QFETCH(QList<EntityColumnInfo>, columns);
     QFETCH(QList<qreal>, content);
+    QFETCH(QList<qreal>, least);
     QFETCH(qreal, available);
     QFETCH(QList<qreal>, widths);
-    QCOMPARE(EntityTableRules::columnWidths(columns, content, available), widths);
+    QCOMPARE(EntityTableRules::columnWidths(columns, content, least, available), widths);
   }
 
   // The published widths: content of the heading and of the page's cells, the spare width to
@@ -364,8 +393,9 @@ class TestWideEntityTableController : public QObject {
     QCOMPARE(t.controller.tableWidth(), 1200.0);
     // "Zone" (4 characters), a filter funnel and padding: 28 + 22 + 24.
     QCOMPARE(columns.item(kZone).at(WideEntityTableController::Width).toReal(), 74.0);
+    // Too narrow for the content: the columns give way, and the table still fits.
     t.controller.setAvailableWidth(200);
-    QVERIFY(t.controller.tableWidth() > 200);
+    QCOMPARE(t.controller.tableWidth(), 200.0);
   }
 
   // The models keep Qt's rules through paging, filtering, a new list and a language switch; the
