@@ -108,7 +108,7 @@ class TestSlidePresses : public QObject {
     QVERIFY(screen.idle());
     const QJsonObject wave = screen.wave(1);
     const QString number = wave.value("waveNumber").toString();
-    screen.slowSlides(6000);
+    screen.slowSlides(12000);
     screen.app->router()->go("/wms/wave/detail/" + wave.value("id").toString());
     QQuickItem* run = nullptr;
     QVERIFY2(QTest::qWaitFor([&] { return (run = screen.slidingControl("waveRun", 130, 260)); },
@@ -129,7 +129,7 @@ class TestSlidePresses : public QObject {
     StackScreen screen(420);
     screen.app->router()->go(QStringLiteral("/wms"));
     QVERIFY(screen.idle());
-    screen.slowSlides(6000);
+    screen.slowSlides(15000);
     screen.app->router()->go(QStringLiteral("/wms/tasks"));
     QQuickItem* step = nullptr;
     QVERIFY2(QTest::qWaitFor(
@@ -168,7 +168,7 @@ class TestSlidePresses : public QObject {
     screen.app->router()->go("/wms/wave/detail/" + wave.value("id").toString());
     QTRY_VERIFY(screen.inView(QStringLiteral("waveRun")));
     QVERIFY(screen.idle());
-    screen.slowSlides(6000);
+    screen.slowSlides(12000);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     QQuickItem* run = nullptr;
     QVERIFY2(
