@@ -51,6 +51,9 @@ void SlideStop::onBusyChanged() {
 
 void SlideStop::onCurrentItemChanged() {
   pagesChanged_ = true;
+  // A new change of pages slides anew (a held click that opened a page, Back during a slide).
+  ++changes_;
+  setStopped(false);
 }
 
 bool SlideStop::sliding() const {
@@ -115,7 +118,12 @@ bool SlideStop::onPress(const Press& press) {
     swallowing_ = true;
     return true;
   }
-  if (!sliding() || stopped_) return false;
+  if (!sliding()) return false;
+  if (stopped_) {
+    // The pages stand where the slide takes them: the press goes to them there.
+    view_->setFiltersChildMouseEvents(false);
+    return false;
+  }
   QQuickItem* page = pageAt(press.scenePos);
   if (page && page->property("leaving").toBool()) {
     setStopped(true);
@@ -130,6 +138,7 @@ bool SlideStop::onPress(const Press& press) {
 void SlideStop::hold() {
   for (QQuickItem* page : view_->childItems())
     if (page->property("heldX").isValid()) page->setProperty("heldX", page->x());
+  heldChange_ = changes_;
   setHeld(true);
   // The view holds presses back from its pages while it slides: this one goes to its page.
   view_->setFiltersChildMouseEvents(false);
@@ -137,7 +146,7 @@ void SlideStop::hold() {
 
 void SlideStop::release() {
   if (!held_) return;
-  if (sliding()) setStopped(true);
+  if (sliding() && heldChange_ == changes_) setStopped(true);
   setHeld(false);
 }
 

@@ -84,6 +84,10 @@ class SlideStop : public QObject {
   QMetaObject::Connection windowConnection_;
   bool held_ = false;
   bool stopped_ = false;
+  // How often the view's pages changed, and at which change a press was held: its release stops
+  // that slide only, not the one a click of it set off.
+  quint64 changes_ = 0;
+  quint64 heldChange_ = 0;
   // The first press of a would-be double click, and whether the view's pages changed since.
   Press firstPress_;
   bool pagesChanged_ = false;
