@@ -14,18 +14,23 @@ FocusScope {
 
     property PageEntry entry: null
     property string failure: ""
-    // Once a press has ended its stack view's slide, a page coming in stands in its place, and
-    // one going out is gone: out of the window to the right, where no press reaches it, and not
+    // While a press made during its stack view's slide is held, a page stands where it stood
+    // when it was pressed (SlideStop tells it that x), so the press is let go on the control it
+    // was made on. From then until the slide's end a page coming in stands in its place, and one
+    // going out is gone: out of the window to the right, where no press reaches it, and not
     // drawn. The view's transitions go on moving `x` until their end; the shift makes up for it.
+    property real heldX: 0
     readonly property bool sliding: host.StackView.status === StackView.Activating
                                     || host.StackView.status === StackView.Deactivating
+    readonly property bool slideHeld: (host.StackView.view as RouterStackView)?.slideHeld ?? false
     readonly property bool slideStopped: (host.StackView.view as RouterStackView)?.slideStopped ?? false
     readonly property bool leaving: host.StackView.status === StackView.Deactivating
 
     transform: Translate {
-        x: host.slideStopped && host.sliding ? (host.leaving ? host.width : 0) - host.x : 0
+        x: host.slideHeld ? host.heldX - host.x
+                          : host.slideStopped && host.sliding ? (host.leaving ? host.width : 0) - host.x : 0
     }
-    opacity: host.slideStopped && host.leaving ? 0 : 1
+    opacity: !host.slideHeld && host.slideStopped && host.leaving ? 0 : 1
 
     PageKeys.top: host.entry !== null && host.entry.onTop
     PageKeys.posting: host.entry !== null && host.entry.posting

@@ -5,19 +5,23 @@ import Tarvolt
 
 // Shows one of the router's page stacks. Whenever the stack changes, the view pushes, pops or
 // replaces so that its items are the stack's pages, sliding horizontally unless the page that
-// comes or goes is shown without a transition at this window width. A press made on the view
-// while it slides ends the slide at once (SlideStop, PageHost) and reaches the page under it
-// where it comes to rest.
+// comes or goes is shown without a transition at this window width. What a press made while the
+// pages move acts on is decided by SlideStop: the pages stand still under a press until it is let
+// go, and then where the slide takes them (PageHost).
 StackView {
     id: view
 
     property PageStack stack: null
-    readonly property int slideDuration: 300
+    // Tests lengthen it to press in the middle of a slide.
+    property int slideDuration: 300
     // The entries of the view's items, bottom first (items below the top are built only when
     // they are uncovered, so the entries are kept here).
     property var shown: []
-    // From a press made while the view slides until the slide is over: the pages stand where
-    // the slide takes them.
+    // From a press made on the page coming in until its release: the pages stand where they
+    // stood when it was pressed.
+    readonly property bool slideHeld: slideStop.held
+    // From then, or from a press on the page going out, until the slide is over: the pages stand
+    // where the slide takes them.
     readonly property bool slideStopped: slideStop.stopped
 
     function entryAt(index) {

@@ -51,6 +51,17 @@ QString framesInASecond(const DemoAppWindow& screen, int& presented) {
            runningAnimations(screen.window->contentItem()).join(QStringLiteral(", ")));
 }
 
+// Waits until every change made so far is on screen: nothing is left to lay out and a frame asked
+// for now has been presented. The frame that draws a page's last answer (its rows, or a page of
+// another branch laying out its figures out of sight) follows the answer at once at rest, but on a
+// busy machine it can come a second later, where it would count as the screen's restlessness.
+bool drawnSoFar(const DemoAppWindow& screen) {
+  if (!QQuickTest::qWaitForPolish(screen.window, kWaitMs)) return false;
+  QSignalSpy presented(screen.window, &QQuickWindow::frameSwapped);
+  screen.window->update();
+  return presented.wait(kWaitMs);
+}
+
 // After the router was asked to go to a screen: the page slides in, asks the demo server (which
 // answers at once), shows the answer and rests. On a busy machine the answer may come late: each
 // screen has the tests' whole bound to show one whole second without a frame, which an indicator
@@ -107,11 +118,13 @@ class TestScreensAtRest : public QObject {
     QVERIFY(screen.window);
     screen.app->router()->go(location);
     QTRY_VERIFY(screen.present(content));
-    // Half a second for the last answer's drawing, counted from when every answer is in and the
+    // Half a second for the last answer's work, counted from when every answer is in and the
     // page has slid into place: on a busy machine the rows can show before the page's other
-    // reads (its badge, its counts) are answered, whose drawing is no restlessness.
+    // reads (its badge, its counts) are answered, whose drawing is no restlessness. Then that
+    // drawing, however late a busy machine presents it.
     QVERIFY(screen.settled({}));
     QTest::qWait(500);
+    QVERIFY(drawnSoFar(screen));
     int presented = 0;
     const QString seen = framesInASecond(screen, presented);
     QVERIFY2(presented == 0, qPrintable(seen));

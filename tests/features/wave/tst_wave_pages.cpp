@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <functional>
 
 #include "core/navigation/return_refresh_notifier.h"
 #include "core/outbox/outbox_service.h"
@@ -58,6 +59,21 @@ struct WaveScreen : DemoAppWindow {
     QQuickItem* entry = listEntry(number);
     QQuickItem* line = entry ? itemNamed(entry, QStringLiteral("waveListWaiting"), true) : nullptr;
     return line ? line->property("text").toString() : QString();
+  }
+  // Whether a page on its way out of a page stack (sliding away above the page beneath) lies over
+  // the middle of `item`: a press there acts on nothing.
+  bool underPageGoingOut(QQuickItem* item) const {
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const std::function<bool(QQuickItem*)> over = [&](QQuickItem* i) {
+      if (i->parentItem() && i->parentItem()->inherits("QQuickStackView") &&
+          i->property("leaving").toBool() && i->isVisible() && i->opacity() > 0 &&
+          i->contains(i->mapFromScene(middle)))
+        return true;
+      for (QQuickItem* child : i->childItems())
+        if (over(child)) return true;
+      return false;
+    };
+    return over(root());
   }
   // Answers the confirmation dialog.
   bool answer(bool confirm) {
@@ -130,22 +146,21 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
-  // Back from a wave's detail by Esc, the next row's action clicked at once, while the list still
-  // slides back into place, opens its wave on the first click, round after round.
+  // Back from a wave's detail by Esc, the next row's action clicked as soon as the worker sees
+  // it (the detail sliding away no longer over it, while the list still slides back into place,
+  // or at rest) opens its wave on the first click, round after round.
   void actionActsOnTheFirstClickAfterBack() {
     WaveScreen screen(1280);
     screen.app->router()->go(QStringLiteral("/wms/wave"));
     for (int nth = 0; nth < 6; ++nth) {
       QList<QQuickItem*> actions;
-      QTRY_VERIFY_WITH_TIMEOUT(
-          (actions = screen.allShown(QStringLiteral("waveRowAction"))).size() > nth, 20000);
+      QTRY_VERIFY((actions = screen.allShown(QStringLiteral("waveRowAction"))).size() > nth &&
+                  !screen.underPageGoingOut(actions.at(nth)));
       clickItemAsPerson(actions.at(nth));
-      QTRY_VERIFY_WITH_TIMEOUT(
-          screen.app->router()->location().startsWith(QStringLiteral("/wms/wave/detail/")), 20000);
-      QTRY_VERIFY_WITH_TIMEOUT(screen.inView("waveDetailNumber"), 20000);
+      QTRY_VERIFY(screen.app->router()->location().startsWith(QStringLiteral("/wms/wave/detail/")));
+      QTRY_VERIFY(screen.inView("waveDetailNumber"));
       QTest::keyClick(screen.window, Qt::Key_Escape);
-      QTRY_COMPARE_WITH_TIMEOUT(screen.app->router()->location(), QStringLiteral("/wms/wave"),
-                                20000);
+      QTRY_COMPARE(screen.app->router()->location(), QStringLiteral("/wms/wave"));
     }
     QVERIFY(screen.settled());
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
