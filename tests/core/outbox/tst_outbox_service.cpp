@@ -968,7 +968,8 @@ class TestOutboxService : public QObject {
   }
 
   // A copy set aside is told at every start until a worker acknowledged it: taking its notice
-  // is not enough (nobody may have signed in to see it).
+  // is not enough (nobody may have signed in to see it). One whose owners cannot be read is told
+  // to whoever signs in, and the first who closes it ends it.
   void setAsideIsToldAtEveryStartUntilAcknowledged() {
     OutboxFixture f;
     {
@@ -976,21 +977,70 @@ class TestOutboxService : public QObject {
       QVERIFY(junk.open(QIODevice::WriteOnly));
       junk.write(QByteArray(4096, 'x'));
     }
-    const QList<OutboxStoreNotice> once{{OutboxStoreNotice::Kind::setAside, -1}};
-    awaitTask(f.makeService()->init());  // stops before anybody took its notice
-    auto next = f.makeService();
-    awaitTask(next->init());
-    const QList<OutboxStoreNotice> taken = next->takeStoreNotices();
-    QCOMPARE(told(taken), once);
-    next.reset();
+    f.signOut();
+    awaitTask(f.makeService()->init());  // stops before anybody signed in
+    const auto toldAtStart = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService();
+      awaitTask(next->init());
+      return next->notices();
+    };
+    const QList<OutboxNotice> once = toldAtStart(7);
+    QCOMPARE(once.size(), 1);
+    const auto* copy = std::get_if<OutboxStoreNotice>(&once[0].what);
+    QVERIFY(copy && copy->operations == -1 && QFileInfo::exists(copy->keptAs));
+    QCOMPARE(toldAtStart(8), once);
     auto again = f.makeService();
     awaitTask(again->init());
-    QCOMPARE(told(again->takeStoreNotices()), once);
-    again->acknowledgeSetAside(taken[0].keptAs);
+    again->acknowledge(once[0].about);
+    QCOMPARE(again->notices(), QList<OutboxNotice>{});
     again.reset();
-    auto last = f.makeService();
-    awaitTask(last->init());
-    QCOMPARE(last->takeStoreNotices(), QList<OutboxStoreNotice>{});
+    QCOMPARE(toldAtStart(8), QList<OutboxNotice>{});
+    QCOMPARE(toldAtStart(7), QList<OutboxNotice>{});
+  }
+
+  // An operation the server refused at replay is told to its worker until that worker has seen
+  // it: at every start, also when the run ended right after the drop was written (a kill before
+  // the window showed anything), and to that worker alone.
+  void refusalIsToldToItsWorkerUntilSeen_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("run ended after it was shown") << false;
+    QTest::newRow("killed between the drop and its notice") << true;
+  }
+  void refusalIsToldToItsWorkerUntilSeen() {
+    QFETCH(bool, killed);
+    OutboxFixture f;
+    QString image;
+    {
+      auto outbox = f.makeService();
+      awaitTask(outbox->enqueue("outbound.pick", {{"id", 4}, {"number", "PK-0004"}}));
+      outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+        throw ApiException(400, "picking is cancelled", ApiExceptionCategory::business);
+      }));
+      connect(outbox.get(), &OutboxService::operationDropped, this,
+              [&] { image = f.crashImage(); });
+      QCOMPARE(awaitTask(outbox->drain()), true);
+      QCOMPARE(outbox->notices().size(), 1);
+    }
+    QVERIFY(!image.isEmpty());
+    const QString path = killed ? image : f.databasePath;
+    const OutboxDropNotice refused{"outbound.pick", true, "picking is cancelled", "PK-0004"};
+    const auto toldAtStart = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService(path);
+      awaitTask(next->init());
+      QList<OutboxDropNotice> drops;
+      for (const OutboxNotice& notice : next->notices())
+        if (const auto* drop = std::get_if<OutboxDropNotice>(&notice.what)) drops << *drop;
+      return std::make_pair(std::move(next), drops);
+    };
+    QCOMPARE(toldAtStart(8).second, QList<OutboxDropNotice>{});
+    auto [outbox, drops] = toldAtStart(7);
+    QCOMPARE(drops, QList<OutboxDropNotice>{refused});
+    QCOMPARE(toldAtStart(7).second, QList<OutboxDropNotice>{refused});
+    outbox->acknowledge(outbox->notices().value(0).about);
+    QCOMPARE(outbox->notices(), QList<OutboxNotice>{});
+    QTRY_COMPARE_WITH_TIMEOUT(toldAtStart(7).second, QList<OutboxDropNotice>{}, 30000);
   }
 
   // A queue file of the versions that kept a write-ahead log is taken over at the first start as
@@ -1109,9 +1159,9 @@ class TestOutboxService : public QObject {
       const int n = payload.value("n").toInt();
       if (n == 1) {
         settledBeforeCommit = settled;
-        counted << outbox->pendingCount() << int(outbox->hasPending("x", [](const QJsonObject& p) {
-          return p.value("n").toInt() == 0;
-        })) << int(f.storedKinds().size());
+        const bool waits = co_await outbox->hasPending(
+            "x", [](const QJsonObject& p) { return p.value("n").toInt() == 0; });
+        counted << outbox->pendingCount() << int(waits) << int(f.storedKinds().size());
         beforeCommit = f.crashImage();
       }
       if (n == 2) co_await qCoro(&slow, &Gate::opened);
