@@ -129,7 +129,7 @@ struct OutboxOptions {
   // How long a statement waits for a lock that another program holds on the file.
   std::chrono::milliseconds busyTimeout{1000};
   // How often what could not go is tried again (the replayer's retry, a page's read again).
-  OutboxRetryPace retryPace;
+  OutboxRetryPace retryPace{};
 };
 
 // The offline queue: operations whose server call could not get through, stored in an SQLite

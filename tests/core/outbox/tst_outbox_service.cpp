@@ -1043,6 +1043,60 @@ class TestOutboxService : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(toldAtStart(7).second, QList<OutboxDropNotice>{}, 30000);
   }
 
+  // A file of the version before the notices, beside a copy set aside whose notice nobody had
+  // closed yet, is taken over: what waits stays, the tables climb to this version, and the copy
+  // is told through the notices from then on.
+  void fileOfTheVersionBeforeTheNoticesIsTakenOver() {
+    OutboxFixture f;
+    {
+      QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "version-1");
+      old.setDatabaseName(f.databasePath);
+      QVERIFY(old.open());
+      QSqlQuery q(old);
+      const char* const made[] = {
+          "CREATE TABLE IF NOT EXISTS ops ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+          "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+          "CREATE TABLE IF NOT EXISTS dropped ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+          " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
+          "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
+          " VALUES ('lfls', 'x', '{}', 0, 0, 7)",
+          "PRAGMA user_version = 1",
+      };
+      for (const char* sql : made) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("version-1");
+    const QString copy = f.databasePath + ".unreadable-20261201-101010";
+    for (const auto& [path, content] : {std::pair{copy, QByteArray(4096, 'x')},
+                                        std::pair{copy + "-untold", QByteArray("file")}}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->notices().size(), 1);
+    const auto* told = std::get_if<OutboxStoreNotice>(&outbox->notices()[0].what);
+    QVERIFY(told && told->keptAs == copy);
+    QVERIFY(!QFile::exists(copy + "-untold"));
+    QCOMPARE(f.probe().ops().size(), 1);
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-read");
+      db.setDatabaseName(f.databasePath);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec("PRAGMA user_version") && q.next());
+      QCOMPARE(q.value(0).toInt(), OutboxStore::kSchemaVersion);
+    }
+    QSqlDatabase::removeDatabase("version-read");
+  }
+
   // A queue file of the versions that kept a write-ahead log is taken over at the first start as
   // it stands: what its log holds, a log left there by a crash included, is neither lost nor sent
   // again; the file moves to the rollback journal and records the version of its tables.
