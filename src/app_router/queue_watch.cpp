@@ -142,17 +142,7 @@ void QueueWatch::count() {
   stale_ = false;
   askedFor_ = records;
   // Nothing changed since a read after the queue failed: the operation that left stays shown.
-  if (kept_ && kept_->records == records && kept_->waiting == waiting) {
-    // Beside the figures kept, what was refused no longer waits: nothing of it was applied.
-    if (refused_.isEmpty() || !shown_) return;
-    QList<QueuedOperation> left = *shown_;
-    for (const QueuedOperation& op : std::exchange(refused_, {})) left.removeAll(op);
-    if (left == *shown_) return;
-    shown_ = left;
-    follower_.showWaiting(left);
-    return;
-  }
-  refused_.clear();
+  if (kept_ && kept_->records == records && kept_->waiting == waiting) return;
   kept_.reset();
   if (shown_ == waiting) return;
   shown_ = waiting;
@@ -162,12 +152,12 @@ void QueueWatch::count() {
 void QueueWatch::settled(const QString& kind, const QJsonObject& payload, bool delivered) {
   if (holder_.isClosed() || !kinds_.contains(kind)) return;
   if (!follower_.concerns(QueuedOperation{kind, payload})) return;
-  if (!delivered) {
-    // Nothing of it was applied: the figures shown are the record's, and its waiting line ends
-    // as the queue no longer holds it (the count at the end of this turn).
-    refused_ << QueuedOperation{kind, payload};
-    changed();
-    return;
+  // Dropped, nothing of it was applied: its waiting line ends now, whatever becomes of the read
+  // below (which the page makes all the same: a refusal often means that the record changed on
+  // the server).
+  if (!delivered && shown_ && shown_->contains(QueuedOperation{kind, payload})) {
+    shown_->removeAll(QueuedOperation{kind, payload});
+    follower_.showWaiting(*shown_);
   }
   owed_ = true;
   rereadIfOwed();
@@ -234,8 +224,6 @@ void QueueWatch::keepShown() {
   } catch (...) {
     reportUnexpectedFailure(std::current_exception(), QStringLiteral("Counting what waits"));
   }
-  // What was refused meanwhile is not kept shown.
-  if (kept_ && !refused_.isEmpty()) count();
 }
 
 QueueWatch* followQueue(StateHolder& holder, QueueFollower& follower, QStringList kinds) {

@@ -38,8 +38,9 @@ class StateHolder;
 // the read on its way. A page whose read failed also reads again by itself, on the queue's retry
 // pace (OutboxService::retryPace: the first try after its first step, each next one twice as
 // long), until a read lands: an idle page never keeps the figures of before for want of another
-// call. An operation the server refused leaves no waiting line: nothing was applied, so the
-// figures of before are the record's. Until the queue has read what waits
+// call. An operation that was dropped (refused) has its waiting line end as it leaves, also
+// beside figures kept: nothing of it was applied; the page reads again all the same. Until the
+// queue has read what waits
 // (OutboxService::waitingKnown) nothing is counted and the page keeps what it shows; while the
 // queue's file cannot be used (the queue is stalled) the page says, once, that what waits is not
 // known yet. A child of the holder: it goes with it.
@@ -106,8 +107,6 @@ class QueueWatch : public QObject {
     QList<QueuedOperation> waiting;
   };
   std::optional<Kept> kept_;
-  // Dropped since the last count: no longer shown as waiting, also beside figures kept.
-  QList<QueuedOperation> refused_;
   // The page was told that what waits is not known (the queue's file cannot be used now).
   bool toldUnknown_ = false;
   // Reads again after a failed read after the queue, on the queue's pace.

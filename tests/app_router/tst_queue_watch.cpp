@@ -190,7 +190,8 @@ class TestQueueWatch : public QObject {
   }
 
   // An operation the server refused leaves the page's waiting line as it leaves the queue, also
-  // while the page keeps the figures of before after a failed read: nothing of it was applied.
+  // when the read after it fails and the page keeps the figures of before: nothing of it was
+  // applied.
   void refusedOperationEndsItsWaitingLine_data() {
     QTest::addColumn<bool>("afterFailedRead");
     QTest::newRow("alone") << false;
@@ -215,9 +216,8 @@ class TestQueueWatch : public QObject {
     QCOMPARE(list->waiting.size(), afterFailedRead ? 2 : 1);
     QVERIFY(awaitTask(f.outbox->drain()));
     runPosted();
-    QTRY_VERIFY(!list->waiting.contains(QueuedOperation{"a", record(2)}));
-    // Only what was delivered is read again.
-    QCOMPARE(list->rereads, afterFailedRead ? 1 : 0);
+    QTRY_VERIFY(list->rereads > 0);
+    QVERIFY(!list->waiting.contains(QueuedOperation{"a", record(2)}));
   }
 
   // Both pages of the stack read again after the queue and both reads fail: the failure is

@@ -10,9 +10,10 @@
 #include "core/outbox/outbox_store_notice.h"
 
 // A notice as the queue's file keeps it until the worker it is for has seen it: for whom (absent:
-// whoever signs in, as for a copy whose owners could not be read), what it is about (one
-// operation, or one copy set aside: `about` is the same for every worker it is told to) and
-// what it says, as JSON text. Read and written on the store's thread only.
+// every worker who signs in, each until they have seen it, as for a copy that held records that
+// name no owner or could not be counted), what it is about (one operation, or one copy set
+// aside: `about` is the same for every worker it is told to) and what it says, as JSON text.
+// Read and written on the store's thread only.
 struct StoredNotice {
   std::optional<qint64> userId;
   QString about;
@@ -48,8 +49,8 @@ struct OutboxNotice {
   };
   static StoredNotice ofDrop(std::optional<qint64> owner, const QString& id,
                              const OutboxDropNotice& notice, const QList<Follower>& followers);
-  // The stored form of a copy set aside, one per worker whose operations it held; one for
-  // whoever signs in when it held records that name no owner or could not be counted.
+  // The stored form of a copy set aside, one per worker whose operations it held; one for every
+  // worker who signs in when it held records that name no owner or could not be counted.
   static QList<StoredNotice> ofCopy(const OutboxStoreNotice& notice);
   // Reads a stored notice back; absent when its text is not one.
   static std::optional<OutboxNotice> read(const StoredNotice& stored);

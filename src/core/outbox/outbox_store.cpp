@@ -145,6 +145,7 @@ enum class OutboxStore::Statement {
   insertNotice,
   noticesFor,
   removeNotice,
+  markSeen,
   setPayload,  // the last: checkShape prepares them all
 };
 
@@ -201,7 +202,12 @@ const char* OutboxStore::sqlOf(Statement statement) {
       return "SELECT user_id, about, body FROM notices WHERE user_id IS NULL OR user_id = ?"
              " ORDER BY seq";
     case Statement::removeNotice:
-      return "DELETE FROM notices WHERE about = ? AND (user_id IS NULL OR user_id = ?)";
+      return "DELETE FROM notices WHERE about = ? AND user_id = ?";
+    // What is told to whoever signs in stays for the others: the reader's having seen it is kept
+    // as a row of theirs without a body.
+    case Statement::markSeen:
+      return "INSERT INTO notices (user_id, about, body) SELECT ?, ?, '' WHERE EXISTS"
+             " (SELECT 1 FROM notices WHERE about = ? AND user_id IS NULL)";
     case Statement::setPayload:
       return "UPDATE ops SET payload = ? WHERE seq = ?";
   }
@@ -794,28 +800,42 @@ QList<StoredNotice> OutboxStore::noticesFor(std::optional<qint64> reader) {
   QSqlQuery& q = prepared(Statement::noticesFor);
   q.bindValue(0, ownerValue(reader));
   exec(q);
-  QList<StoredNotice> notices;
-  QSet<QString> about;
+  QList<StoredNotice> rows;
+  // Seen by the reader: told to whoever signs in, and closed by them.
+  QSet<QString> seen;
   while (q.next()) {
     StoredNotice notice;
     if (!q.value(0).isNull()) notice.userId = q.value(0).toLongLong();
     notice.about = q.value(1).toString();
     notice.body = q.value(2).toString();
-    // A copy told to its owners and to whoever signs in is one notice to its reader.
-    if (about.contains(notice.about)) continue;
-    about.insert(notice.about);
-    notices << notice;
+    if (notice.body.isEmpty())
+      seen.insert(notice.about);
+    else
+      rows << notice;
   }
   q.finish();
+  QList<StoredNotice> notices;
+  for (const StoredNotice& notice : rows) {
+    // A copy told to its owners and to whoever signs in is one notice to its reader.
+    if (seen.contains(notice.about)) continue;
+    seen.insert(notice.about);
+    notices << notice;
+  }
   return notices;
 }
 
 void OutboxStore::removeNotice(const QString& about, std::optional<qint64> reader) {
+  if (!reader) return;
   inTransaction([&] {
     QSqlQuery& q = prepared(Statement::removeNotice);
     q.bindValue(0, about);
-    q.bindValue(1, ownerValue(reader));
+    q.bindValue(1, *reader);
     exec(q);
+    QSqlQuery& seen = prepared(Statement::markSeen);
+    seen.bindValue(0, *reader);
+    seen.bindValue(1, about);
+    seen.bindValue(2, about);
+    exec(seen);
   });
 }
 

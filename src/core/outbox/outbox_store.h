@@ -163,10 +163,11 @@ class OutboxStore {
   // Keeps `notices` (one transaction); one that is kept already for the same worker and about
   // the same thing is not kept twice.
   void keepNotices(const QList<StoredNotice>& notices);
-  // The notices kept for `reader` and for whoever signs in, oldest first, one per `about`.
+  // The notices kept for `reader` and for whoever signs in (unless the reader has seen it), oldest
+  // first, one per `about`.
   QList<StoredNotice> noticesFor(std::optional<qint64> reader);
-  // `reader` has seen the notice about `about`: theirs goes, and the one for whoever signs in;
-  // other workers' stay.
+  // `reader` has seen the notice about `about`: theirs goes, and one told to whoever signs in is
+  // not told to them again; other workers' stay. Nothing without a reader.
   void removeNotice(const QString& about, std::optional<qint64> reader);
 
   // The highest id time in microseconds ever stored here; 0 when none.

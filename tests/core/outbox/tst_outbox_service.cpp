@@ -969,7 +969,7 @@ class TestOutboxService : public QObject {
 
   // A copy set aside is told at every start until a worker acknowledged it: taking its notice
   // is not enough (nobody may have signed in to see it). One whose owners cannot be read is told
-  // to whoever signs in, and the first who closes it ends it.
+  // to every worker who signs in, each until they close it.
   void setAsideIsToldAtEveryStartUntilAcknowledged() {
     OutboxFixture f;
     {
@@ -990,13 +990,19 @@ class TestOutboxService : public QObject {
     const auto* copy = std::get_if<OutboxStoreNotice>(&once[0].what);
     QVERIFY(copy && copy->operations == -1 && QFileInfo::exists(copy->keptAs));
     QCOMPARE(toldAtStart(8), once);
-    auto again = f.makeService();
-    awaitTask(again->init());
-    again->acknowledge(once[0].about);
-    QCOMPARE(again->notices(), QList<OutboxNotice>{});
-    again.reset();
+    const auto closeAs = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService();
+      awaitTask(next->init());
+      next->acknowledge(once[0].about);
+      QCOMPARE(next->notices(), QList<OutboxNotice>{});
+    };
+    closeAs(8);
+    QTRY_COMPARE(toldAtStart(8), QList<OutboxNotice>{});
+    QCOMPARE(toldAtStart(7), once);
+    closeAs(7);
+    QTRY_COMPARE(toldAtStart(7), QList<OutboxNotice>{});
     QCOMPARE(toldAtStart(8), QList<OutboxNotice>{});
-    QCOMPARE(toldAtStart(7), QList<OutboxNotice>{});
   }
 
   // An operation the server refused at replay is told to its worker until that worker has seen
