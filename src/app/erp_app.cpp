@@ -77,25 +77,27 @@ void ERPApp::announceLiveNotifications(std::chrono::milliseconds duration) {
 
 void ERPApp::announceDroppedOperations(OutboxService* outbox) {
   if (!outbox) return;
-  connect(outbox, &OutboxService::operationDropped, refusals_, &OutboxRefusals::add);
-  // A copy of the queue set aside, also before the window existed (a damaged file found at
-  // start-up, before anyone signed in), is kept in the list until a signed-in worker closes it;
-  // only then is it not told again at the next start. A stall is the banner's to tell, for as
-  // long as it lasts.
-  const auto keepStoreNotices = [this, outbox = QPointer(outbox)] {
-    if (!outbox) return;
-    for (const OutboxStoreNotice& notice : outbox->takeStoreNotices())
-      if (notice.kind == OutboxStoreNotice::Kind::setAside) refusals_->addSetAside(notice);
+  // What the queue could not do for the signed-in worker (refusals, copies set aside, also those
+  // found before the window existed or before they signed in) stays in the list until that
+  // worker closes it; the queue keeps it for them across restarts until then.
+  const auto showNotices = [this, outbox = QPointer(outbox)] {
+    if (outbox) refusals_->show(outbox->notices());
   };
-  connect(outbox, &OutboxService::storeNoticeRaised, this, keepStoreNotices);
-  connect(refusals_, &OutboxRefusals::setAsideAcknowledged, outbox,
-          &OutboxService::acknowledgeSetAside);
+  connect(outbox, &OutboxService::noticesChanged, this, showNotices);
+  connect(refusals_, &OutboxRefusals::acknowledged, outbox, &OutboxService::acknowledge);
+  // The notices about the file itself: a stall is the banner's to tell, for as long as it
+  // lasts, and a copy set aside is among the worker's notices above.
+  const auto takeStoreNotices = [outbox = QPointer(outbox)] {
+    if (outbox) outbox->takeStoreNotices();
+  };
+  connect(outbox, &OutboxService::storeNoticeRaised, this, takeStoreNotices);
   const auto followReader = [this, outbox = QPointer(outbox)] {
     if (outbox) refusals_->setReader(outbox->signedInUser());
   };
   connect(outbox, &OutboxService::sessionSeen, this, followReader);
   followReader();
-  keepStoreNotices();
+  takeStoreNotices();
+  showNotices();
 }
 
 void ERPApp::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -1,6 +1,7 @@
 #include "app_router/queue_watch.h"
 
 #include "app_router/page_entry.h"
+#include "core/async/clock.h"
 #include "core/async/co_guard.h"
 #include "core/async/detached.h"
 #include "core/connectivity/connectivity_bloc.h"
@@ -29,6 +30,9 @@ QueueWatch::QueueWatch(OutboxService& outbox, StateHolder& holder, QueueFollower
   connect(&holder, &StateHolder::stateChanged, this, &QueueWatch::rereadIfOwed,
           Qt::QueuedConnection);
   connect(&holder, &StateHolder::recordsRead, this, &QueueWatch::recordsRead);
+  again_.setSingleShot(true);
+  nextAgain_ = outbox.retryPace().first;
+  connect(&again_, &QTimer::timeout, this, &QueueWatch::serverBack);
   count();
 }
 
@@ -121,8 +125,16 @@ void QueueWatch::count() {
     stale_ = true;
     if (outbox_->stalled() && !toldUnknown_) {
       toldUnknown_ = true;
-      Q_EMIT holder_.messageRaised(S::of().outboxWaitingUnknown(),
-                                   StateHolder::MessageKind::Warning, false);
+      // Told at the end of this turn: a page opened while the file cannot be used counts as its
+      // holder is made, before its page listens.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (holder_.isClosed() || !outbox_ || outbox_->waitingKnown()) return;
+            Q_EMIT holder_.messageRaised(S::of().outboxWaitingUnknown(),
+                                         StateHolder::MessageKind::Warning, false);
+          },
+          Qt::QueuedConnection);
     }
     return;
   }
@@ -137,9 +149,16 @@ void QueueWatch::count() {
   follower_.showWaiting(waiting);
 }
 
-void QueueWatch::settled(const QString& kind, const QJsonObject& payload) {
+void QueueWatch::settled(const QString& kind, const QJsonObject& payload, bool delivered) {
   if (holder_.isClosed() || !kinds_.contains(kind)) return;
   if (!follower_.concerns(QueuedOperation{kind, payload})) return;
+  // Dropped, nothing of it was applied: its waiting line ends now, whatever becomes of the read
+  // below (which the page makes all the same: a refusal often means that the record changed on
+  // the server).
+  if (!delivered && shown_ && shown_->contains(QueuedOperation{kind, payload})) {
+    shown_->removeAll(QueuedOperation{kind, payload});
+    follower_.showWaiting(*shown_);
+  }
   owed_ = true;
   rereadIfOwed();
 }
@@ -162,8 +181,14 @@ QCoro::Task<void> QueueWatch::reread() {
   }
   if (!guard) co_return;
   rereading_ = false;
-  // Some part failed: the page reads again once the server is back.
+  // Some part failed: the page reads again once the server is back, or by itself on the pace.
   readAgainWhenBack_ = !read;
+  if (read) {
+    again_.stop();
+    nextAgain_ = outbox_ ? outbox_->retryPace().first : nextAgain_;
+  } else {
+    readAgainLater();
+  }
   // A failure is told here alone, and only by the page in sight: a page beneath whose read
   // failed too stays silent (it is the same failure).
   if (!read && shown()) holder_.tellQuietReadFailed();
@@ -176,6 +201,14 @@ QCoro::Task<void> QueueWatch::reread() {
     keepShown();
   }
   rereadIfOwed();
+}
+
+void QueueWatch::readAgainLater() {
+  if (!outbox_) return;
+  // Whoever answers first (the server, the connection, the pace) reads; the pace waits longer
+  // after each read that failed.
+  again_.start(clampTimerInterval(nextAgain_.count()));
+  nextAgain_ = std::min(nextAgain_ * 2, outbox_->retryPace().cap);
 }
 
 void QueueWatch::keepShown() {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 
 #include "core/outbox/queue_follower.h"
@@ -33,10 +35,15 @@ class StateHolder;
 // only (the records read, the key figures or a list not) counts at once. Either way the page
 // reads again, quietly, the next time the server answers a call (any call: `serverBack`) or the
 // connection comes back, once it is shown. Several that leave meanwhile are read once more after
-// the read on its way. Until the queue has read what waits (OutboxService::waitingKnown) nothing
-// is counted and the page keeps what it shows; while the queue's file cannot be used (the queue
-// is stalled) the page says, once, that what waits is not known yet. A child of the holder: it
-// goes with it.
+// the read on its way. A page whose read failed also reads again by itself, on the queue's retry
+// pace (OutboxService::retryPace: the first try after its first step, each next one twice as
+// long), until a read lands: an idle page never keeps the figures of before for want of another
+// call. An operation that was dropped (refused) has its waiting line end as it leaves, also
+// beside figures kept: nothing of it was applied; the page reads again all the same. Until the
+// queue has read what waits
+// (OutboxService::waitingKnown) nothing is counted and the page keeps what it shows; while the
+// queue's file cannot be used (the queue is stalled) the page says, once, that what waits is not
+// known yet. A child of the holder: it goes with it.
 class QueueWatch : public QObject {
   Q_OBJECT
  public:
@@ -60,7 +67,7 @@ class QueueWatch : public QObject {
   void count();
   // The holder published: counts at once when its records changed.
   void holderPublished();
-  void settled(const QString& kind, const QJsonObject& payload);
+  void settled(const QString& kind, const QJsonObject& payload, bool delivered);
   // The holder shows a read of its records: what it kept showing as waiting ends.
   void recordsRead();
   void shownAgain();
@@ -68,6 +75,8 @@ class QueueWatch : public QObject {
   QCoro::Task<void> reread();
   // The read after the queue failed: what is shown stays (see `kept_`).
   void keepShown();
+  // The read after the queue failed: it is tried again on the pace, the next wait longer.
+  void readAgainLater();
 
   QPointer<OutboxService> outbox_;
   StateHolder& holder_;
@@ -100,6 +109,9 @@ class QueueWatch : public QObject {
   std::optional<Kept> kept_;
   // The page was told that what waits is not known (the queue's file cannot be used now).
   bool toldUnknown_ = false;
+  // Reads again after a failed read after the queue, on the queue's pace.
+  QTimer again_;
+  std::chrono::milliseconds nextAgain_{0};
 };
 
 // Has `holder` follow the registry's offline queue for operations of `kinds` (nothing when the

@@ -110,10 +110,11 @@ class TestERPApp : public QObject {
   }
 
   // A copy of the queue set aside at start-up, before anyone signed in, is no toast on the
-  // sign-in page: it waits in the list for the next signed-in worker (whose operations it held,
-  // how many, not sent, where the copy is) and stays there until that worker closes it; only
-  // then is it not told again at the next start. A stall is the banner's to tell, not a toast.
-  void setAsideBeforeSignInReachesTheNextWorkerUntilAcknowledged() {
+  // sign-in page: it is told to each worker whose operations it held, at their sign-in (how many
+  // of them were theirs, not sent, where the copy is), and stays until that worker closes it.
+  // One worker's closing ends only their own: the other is still told, at sign-in and after a
+  // restart, until they close it too.
+  void setAsideIsToldToEachOwnerUntilTheyAcknowledge() {
     OutboxFixture f;
     {
       auto before = f.makeService();
@@ -143,43 +144,46 @@ class TestERPApp : public QObject {
     auto cleanup = qScopeGuard([] { AppLocalizationDelegate::load(QLocale("zh_CN")); });
     app.announceDroppedOperations(outbox.get());
     QVERIFY(!app.snackBars()->showing());
-    QCOMPARE(app.outboxRefusals()->size(), 1);
+    // Nobody signed in: nobody to tell, and closing tells nobody.
+    QCOMPARE(app.outboxRefusals()->size(), 0);
+    app.outboxRefusals()->dismiss(0);
     const QString keptAs =
         QDir(f.dir.path()).entryList({"*.unreadable-*[0-9]"}, QDir::Files).value(0);
     QVERIFY(!keptAs.isEmpty());
-    // Nobody signed in: closing it tells nobody.
-    app.outboxRefusals()->dismiss(0);
-    QCOMPARE(app.outboxRefusals()->size(), 1);
+    const auto signInAs = [&](qint64 user) {
+      f.signIn(user);
+      outbox->sessionChanged();
+    };
 
-    f.signIn(7);
-    outbox->sessionChanged();
-    const QString warning = app.outboxRefusals()->warnings().value(0);
+    // The picker sees theirs and closes it.
+    signInAs(8);
+    QTRY_COMPARE(app.outboxRefusals()->size(), 1);
+    QString warning = app.outboxRefusals()->warnings().value(0);
     QVERIFY2(warning.contains("5 queued operations") && warning.contains("not sent") &&
-                 warning.contains("3 of them yours, 2 queued by other users") &&
+                 warning.contains("2 of them yours, 3 queued by other users") &&
                  warning.contains(keptAs),
              qPrintable(warning));
-    // Not closed yet: the next start tells it again.
-    {
-      auto again = f.makeService();
-      awaitTask(again->init());
-      QCOMPARE(again->takeStoreNotices().size(), 1);
-    }
     app.outboxRefusals()->dismiss(0);
     QCOMPARE(app.outboxRefusals()->size(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        QDir(f.dir.path()).entryList({"*.unreadable-*-untold"}, QDir::Files).isEmpty(), 30000);
-    auto next = f.makeService();
-    awaitTask(next->init());
-    QCOMPARE(next->takeStoreNotices(), QList<OutboxStoreNotice>{});
 
-    // The queue stalls: the banner says it, no toast.
-    awaitTask(outbox->enqueue("x", {}));
-    outbox->registerHandler("x", f.recorder("x"));
-    f.probe().failWrites(true);
-    QCOMPARE(awaitTask(outbox->drain()), false);
-    QVERIFY(outbox->stalled());
-    QVERIFY(!app.snackBars()->showing());
-    f.probe().failWrites(false);
+    // The checker is still told, at sign-in and after a restart.
+    signInAs(7);
+    QTRY_COMPARE(app.outboxRefusals()->size(), 1);
+    warning = app.outboxRefusals()->warnings().value(0);
+    QVERIFY2(warning.contains("3 of them yours, 2 queued by other users"), qPrintable(warning));
+    const auto toldAtStart = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService();
+      awaitTask(next->init());
+      return next->notices().size();
+    };
+    QCOMPARE(toldAtStart(7), 1);
+    QCOMPARE(toldAtStart(8), 0);
+    f.signIn(7);
+    app.outboxRefusals()->dismiss(0);
+    QCOMPARE(app.outboxRefusals()->size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(toldAtStart(7), 0, 30000);
+    QCOMPARE(toldAtStart(8), 0);
   }
 };
 

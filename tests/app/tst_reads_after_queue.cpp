@@ -222,23 +222,25 @@ class TestReadsAfterQueue : public QObject {
  private Q_SLOTS:
   void failedReadEnds_data() {
     QTest::addColumn<QueuePage>("page");
-    QTest::addColumn<bool>("ownRead");
+    QTest::addColumn<QString>("then");
     const std::pair<const char*, QueuePage> pages[] = {{"notice detail", noticeDetail()},
                                                        {"wave detail", waveDetail()},
                                                        {"outbound", outbound()},
                                                        {"workbench", workbench()}};
     for (const auto& [name, page] : pages) {
-      QTest::addRow("%s, another call answers", name) << page << false;
-      QTest::addRow("%s, the page reads again", name) << page << true;
+      QTest::addRow("%s, another call answers", name) << page << "answer";
+      QTest::addRow("%s, the page reads again", name) << page << "own read";
+      QTest::addRow("%s, nothing else happens", name) << page << "nothing";
     }
   }
   // The page's read after the queue failed: it keeps the operation shown as waiting beside the
   // figures of before. Once the server answers again (any call), the page reads again by
   // itself; a read of the record that the worker makes shows the server's figures without the
-  // operation, which no longer waits.
+  // operation, which no longer waits. With nothing else happening, the page reads again on the
+  // queue's retry pace.
   void failedReadEnds() {
     QFETCH(QueuePage, page);
-    QFETCH(bool, ownRead);
+    QFETCH(QString, then);
     Screen screen;
     QVERIFY(screen.window);
     QVERIFY2(page.open(screen), qPrintable(page.shows(screen)));
@@ -253,9 +255,9 @@ class TestReadsAfterQueue : public QObject {
 
     screen.client.server().clearFaults();
     screen.client.server().setReachable(true);
-    if (ownRead)
+    if (then == QLatin1String("own read"))
       page.readAgain(screen);
-    else
+    else if (then == QLatin1String("answer"))
       awaitTask(screen.client.registry().get<WaveRepository>().listWaves(1));
     QTRY_VERIFY2_WITH_TIMEOUT(
         !page.shows(screen).contains(page.waiting()) && page.applied(screen, page.shows(screen)),

@@ -1,9 +1,11 @@
 #include <QtTest>
+#include <functional>
 
 #include "app_router/app_router.h"
 #include "app_router/page_entry.h"
 #include "app_router/queue_watch.h"
 #include "core/outbox/outbox_service.h"
+#include "core/transport/http/api_exception.h"
 #include "core/transport/http/http_client.h"
 #include "l10n/s.h"
 #include "support/app_router/fake_page_bindings.h"
@@ -61,7 +63,11 @@ void runPosted() {
 
 // A router whose wave list and wave pages follow the queue, over a queue of its own.
 struct Fixture {
-  Fixture() {
+  // `beforeOpen` runs on the queue's file before the queue is made.
+  explicit Fixture(OutboxRetryPace pace = {},
+                   const std::function<void(OutboxFixture&)>& beforeOpen = {}) {
+    queue.options.retryPace = pace;
+    if (beforeOpen) beforeOpen(queue);
     outbox = queue.registerService();
     awaitTask(outbox->init());
     // Whose answers say that the server is back.
@@ -183,6 +189,37 @@ class TestQueueWatch : public QObject {
     QCOMPARE(list->waiting.first().payload, record(2));
   }
 
+  // An operation the server refused leaves the page's waiting line as it leaves the queue, also
+  // when the read after it fails and the page keeps the figures of before: nothing of it was
+  // applied.
+  void refusedOperationEndsItsWaitingLine_data() {
+    QTest::addColumn<bool>("afterFailedRead");
+    QTest::newRow("alone") << false;
+    QTest::newRow("beside figures kept after a failed read") << true;
+  }
+  void refusedOperationEndsItsWaitingLine() {
+    QFETCH(bool, afterFailedRead);
+    Fixture f;
+    f.outbox->registerHandler(QStringLiteral("a"), [](QJsonObject payload, QString) {
+      return [](QJsonObject sent) -> QCoro::Task<void> {
+        if (sent.value("id").toInteger() == 2)
+          throw ApiException(400, "refused", ApiExceptionCategory::business);
+        co_return;
+      }(std::move(payload));
+    });
+    f.router->go(QStringLiteral("/wms/wave"));
+    FollowingHolder* list = f.holderOfTop();
+    list->readShown = false;
+    if (afterFailedRead) save(*f.outbox, 1);
+    save(*f.outbox, 2);
+    runPosted();
+    QCOMPARE(list->waiting.size(), afterFailedRead ? 2 : 1);
+    QVERIFY(awaitTask(f.outbox->drain()));
+    runPosted();
+    QTRY_VERIFY(list->rereads > 0);
+    QVERIFY(!list->waiting.contains(QueuedOperation{"a", record(2)}));
+  }
+
   // Both pages of the stack read again after the queue and both reads fail: the failure is
   // told once, by the page in sight, in the words and look every page tells it in.
   void failedReadToldOnceByThePageInSight() {
@@ -234,20 +271,44 @@ class TestQueueWatch : public QObject {
     QCOMPARE(messages.size(), 1);
   }
 
+  // A page opened while the queue's file already cannot be used says that what waits is not
+  // known yet: its holder counts as it is made, before the page listens.
+  void pageOpenedWhileTheFileCannotBeUsedSaysSo() {
+    Fixture f({}, [](OutboxFixture& queue) {
+      {
+        auto first = queue.makeService();
+        save(*first, 1);
+      }
+      queue.probe().exec("BEGIN EXCLUSIVE");
+    });
+    auto unlock = qScopeGuard([&] { f.queue.probe().exec("ROLLBACK"); });
+    QTRY_VERIFY_WITH_TIMEOUT(f.outbox->stalled(), 30000);
+    QSignalSpy told(f.router.get(), &AppRouter::messageRaised);
+    f.router->go(QStringLiteral("/wms/wave"));
+    // The page reads its holder: the holder is made now.
+    QVERIFY(f.holderOfTop());
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 30000);
+    QCOMPARE(told.at(0).at(0).toString(), S::of().outboxWaitingUnknown());
+  }
+
   void failedReadEnds_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("server answers") << "answer";
     QTest::newRow("own read lands") << "own read";
     QTest::newRow("records read, another part failed") << "part";
+    QTest::newRow("nothing else happens") << "pace";
   }
   // A read after the queue that failed leaves the operation shown as waiting until the records
   // are read: the page reads again when the server answers any call (a page beneath only once it
   // is shown again), a read of its own that lands ends it, and so does the read after the queue
   // when the records came back and only another part of the page failed (that part is read again
-  // at the next answer).
+  // at the next answer). With nothing else happening, the page reads again by itself on the
+  // queue's retry pace, each try later than the one before, until a read lands.
   void failedReadEnds() {
     QFETCH(QString, how);
-    Fixture f;
+    using namespace std::chrono_literals;
+    const bool paced = how == QLatin1String("pace");
+    Fixture f(paced ? OutboxRetryPace{40ms, 80ms} : OutboxRetryPace{});
     f.outbox->registerHandler(QStringLiteral("a"), f.queue.recorder(QStringLiteral("a")));
     f.router->go(QStringLiteral("/wms/wave"));
     FollowingHolder* list = f.holderOfTop();
@@ -261,6 +322,17 @@ class TestQueueWatch : public QObject {
     QCOMPARE(list->waiting.size(), how == QLatin1String("part") ? 0 : 1);
     HttpClient& server = f.queue.registry->get<HttpClient>();
 
+    if (paced) {
+      QTRY_COMPARE_WITH_TIMEOUT(list->rereads, 3, 30000);
+      QCOMPARE(list->waiting.size(), 1);
+      list->readShown = true;
+      QTRY_COMPARE_WITH_TIMEOUT(list->rereads, 4, 30000);
+      QCOMPARE(list->waiting.size(), 0);
+      // Read: the pace reads no more.
+      QTest::qWait(300);
+      QCOMPARE(list->rereads, 4);
+      return;
+    }
     if (how == QLatin1String("own read")) {
       list->readOwnRecords();
       QCOMPARE(list->waiting.size(), 0);

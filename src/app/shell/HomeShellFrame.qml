@@ -45,6 +45,9 @@ Item {
     HomeShellState {
         id: shellState
     }
+    // What is there already when the frame is made (a copy set aside at start-up) has its room
+    // too, not only what comes later.
+    Component.onCompleted: frame.settleBannerRoom()
     Connections {
         target: statusBanner
         function onImplicitHeightChanged() {

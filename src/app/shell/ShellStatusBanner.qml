@@ -43,7 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             text: strip.kind === ShellBanner.Offline ? S.offlineBanner
                   // A posting whose record could not be written stalls the queue with nothing in it.
-                  : strip.kind === ShellBanner.Stalled ? (strip.banner.pendingCount > 0 ? S.outboxStoreStalled + " · " + S.fmt.outboxPendingBanner(strip.banner.pendingCount) : S.outboxStoreStalled)
+                  : strip.kind === ShellBanner.Stalled ? (strip.banner.pendingCount > 0 ? S.outboxStoreStalled + " · " + S.fmt.outboxPendingBanner(strip.banner.pendingCount) : S.outboxStoreStalledNothingQueued)
                   : strip.kind === ShellBanner.Pending ? S.fmt.outboxPendingBanner(strip.banner.pendingCount)
                                                        : ""
             textFormat: Text.PlainText

@@ -5,16 +5,15 @@
 #include <QObject>
 #include <QStringList>
 #include <optional>
-#include <variant>
 
-#include "core/outbox/outbox_drop_notice.h"
-#include "core/outbox/outbox_store_notice.h"
+#include "core/outbox/outbox_notice.h"
 
-// What the offline queue could not do, each kept in sight until the user closes its warning: the
-// queued operations it gave up on (the server refused them at replay, or they could not be sent)
-// and the copies of the queue's file it had to set aside as damaged (whose operations, how many,
-// not sent, where the copy is). A toast of a few seconds is easily missed, and the work it names
-// was not done. Oldest first.
+// What the offline queue could not do for the signed-in worker, each kept in sight until that
+// worker closes its warning: their queued operations it gave up on (the server refused them at
+// replay, or they could not be sent) and the copies of the queue's file it had to set aside as
+// damaged that held operations of theirs (whose, how many, not sent, where the copy is). A toast
+// of a few seconds is easily missed, and the work it names was not done. Oldest first. The queue
+// keeps them per worker (OutboxService::notices): closing one ends it for this worker only.
 class OutboxRefusals : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -25,15 +24,13 @@ class OutboxRefusals : public QObject {
  public:
   explicit OutboxRefusals(QObject* parent = nullptr) : QObject(parent) {}
 
-  void add(const OutboxDropNotice& notice);
-  // A copy of the queue set aside (a notice of kind setAside): it stays until a signed-in
-  // worker closes it, which `setAsideAcknowledged` tells.
-  void addSetAside(const OutboxStoreNotice& notice);
+  // What the signed-in worker is told now (the queue's notices for them).
+  void show(const QList<OutboxNotice>& notices);
   // The signed-in user who reads the warnings (a copy's operations that were theirs are counted
   // apart); absent while nobody is signed in.
   void setReader(std::optional<qint64> reader);
-  // The user has seen the warning at `index`; an index out of range changes nothing, nor does
-  // closing a copy's warning while nobody is signed in.
+  // The user has seen the warning at `index` (`acknowledged`); an index out of range changes
+  // nothing, nor does closing one while nobody is signed in.
   Q_INVOKABLE void dismiss(int index);
 
   QStringList warnings() const;
@@ -41,10 +38,10 @@ class OutboxRefusals : public QObject {
 
  Q_SIGNALS:
   void changed();
-  // A signed-in worker closed the warning of the copy kept as `keptAs`.
-  void setAsideAcknowledged(const QString& keptAs);
+  // The signed-in worker closed the warning about `about` (OutboxNotice::about).
+  void acknowledged(const QString& about);
 
  private:
-  QList<std::variant<OutboxDropNotice, OutboxStoreNotice>> notices_;
+  QList<OutboxNotice> notices_;
   std::optional<qint64> reader_;
 };

@@ -5,16 +5,9 @@
 #include <QTimer>
 #include <chrono>
 
-class OutboxService;
-class OnlineFlags;
+#include "core/outbox/outbox_service.h"
 
-// How often the replayer tries again while the queue holds the signed-in user's operations: the
-// first retry `first` after a drain that kept some (or after the first one was stored), each next
-// one twice as long, at most `cap`.
-struct OutboxRetryPace {
-  std::chrono::milliseconds first = std::chrono::seconds(5);
-  std::chrono::milliseconds cap = std::chrono::minutes(2);
-};
+class OnlineFlags;
 
 // Decides when the offline queue is drained: at once when started, whenever the online flag turns
 // true, when someone signs in, when the outbox is asked to drain, when another call to the server

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <coroutine>
 #include <type_traits>
@@ -115,6 +116,18 @@ void openIfNeeded(Side& side, const Args& args, Report& report) {
   report.keptAs = side.store.open(args.now);
   report.opened = true;
   report.asides = side.store.takeSetAside();
+  for (const OutboxStore::SetAside& aside : report.asides) {
+    // Kept in the new file for each worker whose operations it held, and told to each of them
+    // until they have seen it; only then does its mark beside the copy go. When they cannot be
+    // kept now, the mark stays and the next open keeps them.
+    const OutboxStoreNotice notice{OutboxStoreNotice::Kind::setAside, aside.operations,
+                                   aside.keptAs, aside.owners};
+    try {
+      side.store.keepNotices(OutboxNotice::ofCopy(notice));
+      OutboxStore::markTold(aside.keptAs);
+    } catch (const OutboxStoreError&) {
+    }
+  }
   report.highestIdMicros = side.store.highestIdMicros();
   if (!args.earlierText) return;
   const QString& text = *args.earlierText;
@@ -278,7 +291,7 @@ void OutboxService::_settle(const QList<Settled>& gone) {
   // Counted out and told settled in the same turn, so that a page reads its record again before
   // it counts what waits without it.
   _countChanges(ops, -1);
-  for (const Settled& one : gone) Q_EMIT operationSettled(one.op.kind, one.payload);
+  for (const Settled& one : gone) Q_EMIT operationSettled(one.op.kind, one.payload, one.delivered);
 }
 
 OutboxService::OutboxService(OutboxOptions options, SessionSource session, MicrosClock clock,
@@ -460,7 +473,11 @@ QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord>
       if (failure.rejection) {
         printLine(QStringLiteral("outbox: ") + follower.kind + QStringLiteral(" that followed ") +
                   key + QStringLiteral(" rejected (") + failure.text + QLatin1Char(')'));
-        Q_EMIT operationDropped({follower.kind, true, failure.reason, number, failure.warning});
+        const OutboxDropNotice refused{follower.kind, true, failure.reason, number,
+                                       failure.warning};
+        Q_EMIT operationDropped(refused);
+        co_await _keepNotice(followerKey, refused);
+        if (!guard) co_return;
         continue;
       }
       // It did not get through: it and what comes after it wait in the queue, in order.
@@ -482,9 +499,29 @@ QCoro::Task<void> OutboxService::_sendFollowers(QString key, QList<OutboxRecord>
              QLatin1Char(')'));
     }
     if (!guard) co_return;
-    Q_EMIT operationDropped({follower.kind, false, {}, number});
+    const OutboxDropNotice unsendable{follower.kind, false, {}, number};
+    Q_EMIT operationDropped(unsendable);
+    co_await _keepNotice(nextId(clock_()), unsendable);
+    if (!guard) co_return;
   }
   if (queued) requestDrain();
+}
+
+QCoro::Task<void> OutboxService::_keepNotice(QString id, OutboxDropNotice notice) {
+  const std::optional<qint64> owner = signedInUser();
+  if (!owner) co_return;
+  const StoredNotice stored = OutboxNotice::ofDrop(owner, id, notice, {});
+  CoGuard guard(this);
+  try {
+    const auto job = [stored](StoreSide& side) { side.store.keepNotices({stored}); };
+    co_await _inStore(job);
+  } catch (const OutboxStoreError& e) {
+    // Told for as long as this run lasts.
+    printLine(QStringLiteral("outbox: the notice of ") + notice.kind +
+              QStringLiteral(" not stored (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+  }
+  if (!guard || owner != signedInUser()) co_return;
+  if (const std::optional<OutboxNotice> told = OutboxNotice::read(stored)) _tell(*told);
 }
 
 QCoro::Task<void> OutboxService::postingStep(QString key, QJsonObject payload) {
@@ -515,6 +552,7 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
     co_return;
   }
   CoGuard guard(this);
+  bool stored = true;
   try {
     const auto job = [seq = posting.seq, end](StoreSide& side) {
       if (end == PostingEnd::done)
@@ -524,27 +562,42 @@ QCoro::Task<void> OutboxService::endPosting(QString key, PostingEnd end) {
     };
     co_await _inStore(job);
   } catch (const OutboxStoreError& e) {
+    stored = false;
     printLine(QStringLiteral("outbox: the end of ") + key + QStringLiteral(" not stored (") +
               QString::fromUtf8(e.what()) + QStringLiteral("); it is sent again with its keys"));
   }
   if (!guard) co_return;
-  // Its followers, or the record whose end was not stored, wait from now on.
-  try {
-    co_await _syncPendingCount();
-    if (!guard) co_return;
-  } catch (const OutboxStoreError& e) {
-    printLine(QStringLiteral("outbox: pending count not read (") + QString::fromUtf8(e.what()) +
-              QLatin1Char(')'));
-  }
-  if (!guard) co_return;
+  // Its followers, or the record whose end was not stored with them, wait from now on: counted
+  // as they are, without reading the queue again, so that the end of a posting costs the same
+  // however much waits.
+  if (!stored)
+    _countChanges(posting.ops, +1);
+  else if (end == PostingEnd::done && posting.ops.size() > 1)
+    _countChanges(posting.ops.mid(1), +1);
   // What waits behind it, or followed it, goes now rather than at the next retry.
   if (pendingCount_ > 0) requestDrain();
 }
 
-bool OutboxService::hasPending(const QString& kind,
-                               const std::function<bool(const QJsonObject&)>& matches) {
-  if (!session_().signedIn) return false;
-  return _waitingIndex().any(kind, matches);
+QCoro::Task<bool> OutboxService::hasPending(QString kind,
+                                            std::function<bool(const QJsonObject&)> matches) {
+  if (!session_().signedIn) co_return false;
+  if (!_waitingKnown()) {
+    // "Nothing" would let a posting overtake older work of its record, which the replay would
+    // then lay over it: what waits is read now, or the posting does not go.
+    CoGuard guard(this);
+    QString why;
+    try {
+      co_await _syncPendingCount();
+    } catch (const OutboxStoreError& e) {
+      why = QString::fromUtf8(e.what());
+    }
+    if (!guard) throw OutboxWaitingUnknownError("the queue closed");
+    if (why.isEmpty() && !_waitingKnown()) why = QStringLiteral("another user signed in");
+    if (!why.isEmpty())
+      throw OutboxWaitingUnknownError("what waits in the queue is not known (" + why.toStdString() +
+                                      ")");
+  }
+  co_return waiting_.any(kind, matches);
 }
 
 QList<QueuedOperation> OutboxService::waitingOf(const QStringList& kinds,
@@ -738,17 +791,30 @@ QCoro::Task<OutboxService::DrainStep> OutboxService::_dropRecorded(qint64 seq, O
 QCoro::Task<std::optional<QList<qint64>>> OutboxService::_recordDrop(LostDrop drop) {
   CoGuard guard(this);
   QList<StoredOutboxOp> followers;
-  const std::function<void(StoreSide&)> change = [&followers, drop](StoreSide& side) {
+  // Told to the worker whose operation it was (one that names nobody: to the one whose drain
+  // replayed it), kept with the drop itself: whenever the process ends after the drop was
+  // written, its notice is there.
+  const std::optional<qint64> owner = drop.op.userId ? drop.op.userId : signedInUser();
+  std::optional<StoredNotice> kept;
+  const auto tell = [&kept, owner, drop](const QList<StoredOutboxOp>& with) {
+    QList<OutboxNotice::Follower> names;
+    for (const StoredOutboxOp& follower : with)
+      names << OutboxNotice::Follower{follower.op.kind, outboxRecordNumber(payloadOf(follower.op))};
+    kept = OutboxNotice::ofDrop(owner, drop.op.id, drop.notice, names);
+    return owner ? kept : std::nullopt;
+  };
+  const std::function<void(StoreSide&)> change = [&followers, drop, tell](StoreSide& side) {
     followers = side.store.moveToDropped(
-        drop.seq, {drop.op, drop.droppedAtMs, drop.notice.refusedByServer, drop.notice.reason});
+        drop.seq, {drop.op, drop.droppedAtMs, drop.notice.refusedByServer, drop.notice.reason},
+        tell);
   };
   const bool recorded = co_await _record(drop.op, change);
   if (!guard || !recorded) co_return std::nullopt;
   OutboxDropNotice notice = drop.notice;
-  QList<Settled> gone{{drop.op, payloadOf(drop.op)}};
+  QList<Settled> gone{{drop.op, payloadOf(drop.op), false}};
   QList<qint64> places;
   for (const StoredOutboxOp& follower : followers) {
-    gone << Settled{follower.op, payloadOf(follower.op)};
+    gone << Settled{follower.op, payloadOf(follower.op), false};
     places << follower.seq;
     QString name = outboxOperationName(follower.op.kind);
     if (const QString number = outboxRecordNumber(gone.last().payload); !number.isEmpty())
@@ -760,6 +826,8 @@ QCoro::Task<std::optional<QList<qint64>>> OutboxService::_recordDrop(LostDrop dr
                   .arg(followers.size())
                   .arg(drop.op.kind, drop.op.id));
   Q_EMIT operationDropped(notice);
+  if (kept && owner == signedInUser())
+    if (const std::optional<OutboxNotice> told = OutboxNotice::read(*kept)) _tell(*told);
   _settle(gone);
   co_return places;
 }
@@ -918,17 +986,63 @@ QList<OutboxStoreNotice> OutboxService::takeStoreNotices() {
   return std::exchange(notices_, {});
 }
 
-void OutboxService::acknowledgeSetAside(const QString& keptAs) {
-  if (keptAs.isEmpty()) return;
-  storeThread_->post([keptAs] { OutboxStore::markTold(keptAs); }, [] {});
-}
-
 void OutboxService::_raise(const OutboxStoreNotice& notice) {
   notices_.append(notice);
   Q_EMIT storeNoticeRaised();
 }
 
+void OutboxService::_followTold() {
+  const std::optional<qint64> reader = signedInUser();
+  if (reader == toldFor_) return;
+  toldFor_ = reader;
+  if (told_.isEmpty()) return;
+  told_.clear();
+  Q_EMIT noticesChanged();
+}
+
+bool OutboxService::_acknowledged(const OutboxNotice& notice) const {
+  return toldFor_ && acknowledged_.contains({*toldFor_, notice.about});
+}
+
+void OutboxService::_tell(const OutboxNotice& notice) {
+  _followTold();
+  if (!toldFor_ || _acknowledged(notice)) return;
+  for (const OutboxNotice& told : told_)
+    if (told.about == notice.about) return;
+  told_ << notice;
+  Q_EMIT noticesChanged();
+}
+
+void OutboxService::acknowledge(const QString& about) {
+  const std::optional<qint64> reader = signedInUser();
+  // Seen only by a worker who signed in.
+  if (!reader) return;
+  _followTold();
+  acknowledged_.insert({*reader, about});
+  const auto gone = std::remove_if(told_.begin(), told_.end(),
+                                   [&](const OutboxNotice& one) { return one.about == about; });
+  if (gone != told_.end()) {
+    told_.erase(gone, told_.end());
+    Q_EMIT noticesChanged();
+  }
+  detached(
+      [](OutboxService* self, QString seen, qint64 seenBy) -> QCoro::Task<void> {
+        const auto job = [seen, seenBy](StoreSide& side) { side.store.removeNotice(seen, seenBy); };
+        try {
+          co_await self->_inStore(job);
+        } catch (const OutboxStoreError& e) {
+          // Told again at the next start, or the next read of the file.
+          printLine(QStringLiteral("outbox: the notice ") + seen +
+                    QStringLiteral(" was seen, but that could not be stored (") +
+                    QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        }
+      }(this, about, *reader),
+      QStringLiteral("outbox notice seen"));
+}
+
 void OutboxService::sessionChanged() {
+  // Another worker's notices are not shown to this one; theirs come with the read below.
+  _followTold();
   _recountLater();
   // What waits for the new user is not known until it was read: the pages say so meanwhile.
   Q_EMIT waitingChanged();
@@ -948,11 +1062,15 @@ QCoro::Task<void> OutboxService::_syncPendingCount() {
   const OutboxSession session = session_();
   CoGuard guard(this);
   auto made = std::make_shared<WaitingIndex>();
+  auto notices = std::make_shared<QList<StoredNotice>>();
   if (session.signedIn) {
     // Read in turn with the changes posted before it, and taken once theirs were: the index it
     // makes holds exactly what the window's thread has seen of them. It is made there too, so
-    // that a long queue costs the window's thread nothing.
-    const auto job = [session, made](StoreSide& side) { _readWaiting(side, session, *made); };
+    // that a long queue costs the window's thread nothing. The worker's notices come with it.
+    const auto job = [session, made, notices](StoreSide& side) {
+      _readWaiting(side, session, *made);
+      *notices = side.store.noticesFor(session.userId);
+    };
     ++syncing_;
     try {
       co_await _inStore(job);
@@ -967,7 +1085,7 @@ QCoro::Task<void> OutboxService::_syncPendingCount() {
     if (!guard) co_return;
     --syncing_;
   }
-  _takeWaiting(session, std::move(*made));
+  _takeWaiting(session, std::move(*made), *notices);
 }
 
 void OutboxService::_readWaiting(StoreSide& side, const OutboxSession& session,
@@ -987,7 +1105,28 @@ void OutboxService::_readWaiting(StoreSide& side, const OutboxSession& session,
   }
 }
 
-void OutboxService::_takeWaiting(const OutboxSession& session, WaitingIndex made) {
+void OutboxService::_takeWaiting(const OutboxSession& session, WaitingIndex made,
+                                 const QList<StoredNotice>& notices) {
+  // Read for the worker signed in when the read was posted: one who signed in since has theirs
+  // read by the read their sign-in started.
+  if (const OutboxSession now = session_();
+      now.signedIn == session.signedIn && now.userId == session.userId) {
+    _followTold();
+    QList<OutboxNotice> told;
+    for (const StoredNotice& stored : notices)
+      if (const std::optional<OutboxNotice> notice = OutboxNotice::read(stored);
+          notice && !_acknowledged(*notice))
+        told << *notice;
+    // Told in this run and not in the file (it could not be written): still told.
+    for (const OutboxNotice& notice : told_)
+      if (!std::any_of(told.begin(), told.end(),
+                       [&](const OutboxNotice& one) { return one.about == notice.about; }))
+        told << notice;
+    if (told != told_) {
+      told_ = told;
+      Q_EMIT noticesChanged();
+    }
+  }
   // Running postings are not the queue's yet (those begun since the read was posted included).
   for (const auto& [key, posting] : postings_)
     for (const OutboxOp& op : posting.ops) made.remove(op.id);

@@ -19,6 +19,7 @@
 
 #include "core/async/co_guard.h"
 #include "core/outbox/outbox_drop_notice.h"
+#include "core/outbox/outbox_notice.h"
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
 #include "core/outbox/queue_follower.h"
@@ -41,6 +42,14 @@ struct OutboxSession {
 class OutboxNoOwnerError : public std::runtime_error {
  public:
   OutboxNoOwnerError() : std::runtime_error("nobody is signed in: the operation was not queued") {}
+};
+
+// What waits in the queue could not be read (its file is locked by another program, or cannot
+// be used now), so whether a posting must follow older work of its record is not known: it is
+// neither sent nor kept.
+class OutboxWaitingUnknownError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // One operation to queue: its kind (the handler's name) and its payload.
@@ -101,6 +110,15 @@ class OutboxPosting {
   QList<OutboxRecord> followers_;
 };
 
+// How often the queue's work is tried again while it cannot go: the replayer while the queue
+// holds the signed-in user's operations (the first retry `first` after a drain that kept some, or
+// after the first one was stored), and a page whose read after the queue failed. Each next try
+// waits twice as long, at most `cap`.
+struct OutboxRetryPace {
+  std::chrono::milliseconds first = std::chrono::seconds(5);
+  std::chrono::milliseconds cap = std::chrono::minutes(2);
+};
+
 // Where the queue lives and how it paces itself.
 struct OutboxOptions {
   // The queue's SQLite file; empty: "outbox.sqlite" in the application's data folder.
@@ -110,6 +128,8 @@ struct OutboxOptions {
   std::chrono::milliseconds drainSlice{10};
   // How long a statement waits for a lock that another program holds on the file.
   std::chrono::milliseconds busyTimeout{1000};
+  // How often what could not go is tried again (the replayer's retry, a page's read again).
+  OutboxRetryPace retryPace{};
 };
 
 // The offline queue: operations whose server call could not get through, stored in an SQLite
@@ -220,10 +240,16 @@ class OutboxService : public QObject {
   // with their keys, so a server that honours the key does not do them twice.
   QCoro::Task<bool> drain();
   // Whether the signed-in user's queue holds an operation of `kind` whose payload `matches`
-  // (false while nobody is signed in), so that a feature does not queue the same action twice.
-  // A posting that runs online is not counted, nor what follows it; a delivered operation is
-  // until its removal is committed.
-  bool hasPending(const QString& kind, const std::function<bool(const QJsonObject&)>& matches);
+  // (false while nobody is signed in): a feature neither queues the same action twice nor sends
+  // a posting ahead of older work of its record. A posting that runs online is not counted, nor
+  // what follows it; a delivered operation is until its removal is committed.
+  //
+  // Answered from memory once what waits was read. Until then the answer is not guessed: the
+  // queue is read first (waiting for the file as any statement does), and when it cannot be
+  // read (locked by another program, unusable) OutboxWaitingUnknownError is thrown, so that the
+  // posting is neither sent past an older operation nor kept, and the user does it again once
+  // the queue is back. This is the one place where that unknown answer is decided.
+  QCoro::Task<bool> hasPending(QString kind, std::function<bool(const QJsonObject&)> matches);
   // What waits of `kinds` for the signed-in user (nothing while nobody is signed in), each kind
   // in queue order, counted as hasPending counts; with `records`, only what waits for them. Both
   // answer from memory (WaitingIndex), kept by every change of the queue: the file is read only
@@ -232,6 +258,7 @@ class OutboxService : public QObject {
                                    const std::optional<WaitingRecords>& records = {});
 
   int pendingCount() const { return pendingCount_; }
+  const OutboxRetryPace& retryPace() const { return options_.retryPace; }
   // The last connectivity flag the replayer received; true until the first one.
   bool online() const { return online_; }
   void setOnline(bool online) { online_ = online; }
@@ -244,11 +271,20 @@ class OutboxService : public QObject {
   void requestDrain() { Q_EMIT drainRequested(); }
 
   // The notices about the queue's file raised since the last call, in order; raised before
-  // anybody listened (a damaged file found at start-up) they wait here. A copy set aside is told
-  // again at every start until `acknowledgeSetAside`.
+  // anybody listened (a damaged file found at start-up) they wait here. What a worker must see
+  // of a copy set aside is told through `notices` until they acknowledge it.
   QList<OutboxStoreNotice> takeStoreNotices();
-  // A signed-in worker has seen the notice of the copy kept as `keptAs`: it is not told again.
-  void acknowledgeSetAside(const QString& keptAs);
+  // What the signed-in worker is to be told until they acknowledge it, oldest first: their
+  // operations that a drain gave up on, and the copies set aside that held operations of theirs
+  // (or of nobody's naming). Kept in the queue's file per worker, so that each is told at every
+  // sign-in and start until that worker has seen it; read when the file is read for the worker
+  // (noticesChanged). Empty while nobody is signed in.
+  QList<OutboxNotice> notices() const { return told_; }
+  // The signed-in worker has seen the notice about `about`: it is not told to them again. Other
+  // workers it concerns are still told. Nothing while nobody is signed in.
+  void acknowledge(const QString& about);
+  // The signed-in worker has seen the notice of the copy kept as `keptAs` (see `acknowledge`).
+  void acknowledgeSetAside(const QString& keptAs) { acknowledge(OutboxNotice::aboutCopy(keptAs)); }
   // What waits for the signed-in user has been read since the file was opened or the user
   // changed (true while nobody is signed in). Until then `waitingOf` and `hasPending` answer
   // nothing and the pages say that what waits is not known yet.
@@ -265,6 +301,8 @@ class OutboxService : public QObject {
   // again; the count may be the same as before.
   void waitingChanged();
   void stalledChanged(bool stalled);
+  // What `notices` holds changed.
+  void noticesChanged();
   // One per operation that a drain dropped, after it was moved to the dropped table.
   // outboxDropWarning(notice) is the text to show.
   void operationDropped(const OutboxDropNotice& notice);
@@ -272,8 +310,9 @@ class OutboxService : public QObject {
   // the pending count. A delivered one leaves when its removal is committed, with the next few
   // (see the class): until then it still counts as waiting, since a crash would send it again.
   // A page that shows the record named in `payload` reads it again. The payload is empty when it
-  // could not be read.
-  void operationSettled(const QString& kind, const QJsonObject& payload);
+  // could not be read. `delivered` is false for one that was dropped (refused, unsendable):
+  // nothing of it was applied.
+  void operationSettled(const QString& kind, const QJsonObject& payload, bool delivered);
   // A notice about the queue's file waits in takeStoreNotices().
   void storeNoticeRaised();
   void drainRequested();
@@ -293,6 +332,7 @@ class OutboxService : public QObject {
   struct Settled {
     OutboxOp op;
     QJsonObject payload;
+    bool delivered = true;
   };
   // What lives on the store's thread (the store, and the removals of its open batch); defined
   // with the service.
@@ -322,8 +362,16 @@ class OutboxService : public QObject {
   // whose removal is not committed first (they were first in the queue), then the stored ones
   // in one pass in queue order; run on the store's thread, payloads decoded there.
   static void _readWaiting(StoreSide& side, const OutboxSession& session, WaitingIndex& into);
-  // Takes the index of what waits (and the pending count) that `_readWaiting` made.
-  void _takeWaiting(const OutboxSession& session, WaitingIndex made);
+  // Takes the index of what waits (and the pending count) that `_readWaiting` made, with the
+  // notices kept for the worker.
+  void _takeWaiting(const OutboxSession& session, WaitingIndex made,
+                    const QList<StoredNotice>& notices);
+  // `notice` is the signed-in worker's from now on (it is kept in the file, or could not be).
+  void _tell(const OutboxNotice& notice);
+  // The notices told are the signed-in worker's: another worker's are let go.
+  void _followTold();
+  // The worker told has acknowledged `notice` in this run.
+  bool _acknowledged(const OutboxNotice& notice) const;
   // The index is the signed-in user's (or nobody's) as the window's thread has seen the queue.
   bool _waitingKnown() const;
   // The index of what waits; when it is not known for the signed-in user, an empty one, and a
@@ -379,6 +427,9 @@ class OutboxService : public QObject {
   // Sends, each under a key of its own, what was to follow a posting that went through without a
   // record; queues what does not get through and announces what can be neither sent nor queued.
   QCoro::Task<void> _sendFollowers(QString key, QList<OutboxRecord> followers);
+  // Keeps the notice of `notice` (about the operation `id`, which has no record) for the
+  // signed-in worker, and tells it.
+  QCoro::Task<void> _keepNotice(QString id, OutboxDropNotice notice);
   // Runs `change` on the store's thread, which records what became of a replay; false (the
   // drain then stops) when the store would not take it.
   QCoro::Task<bool> _record(OutboxOp op, const std::function<void(StoreSide&)>& change);
@@ -425,6 +476,12 @@ class OutboxService : public QObject {
   // What pendingCount counts, by kind and record: kept by the same changes as the count.
   WaitingIndex waiting_;
   QList<OutboxStoreNotice> notices_;
+  // What the signed-in worker is told (see `notices`), and for whom it was read.
+  QList<OutboxNotice> told_;
+  std::optional<qint64> toldFor_;
+  // Acknowledged in this run, by whom and about what: a read of the file posted before the
+  // acknowledgement was written does not bring it back to that worker.
+  QSet<std::pair<qint64, QString>> acknowledged_;
   // A read of what waits runs in the background (_recountLater), and another is owed after it.
   bool recounting_ = false;
   bool recountAgain_ = false;

@@ -29,7 +29,7 @@ OutboxService& registerOutbox(ServiceRegistry& registry, OutboxOptions options) 
 
 OutboxReplayer& startOutboxReplayer(ServiceRegistry& registry) {
   OutboxService& outbox = registry.get<OutboxService>();
-  auto* replayer = new OutboxReplayer(outbox, OutboxRetryPace{}, &outbox);
+  auto* replayer = new OutboxReplayer(outbox, outbox.retryPace(), &outbox);
   QObject::connect(&registry.get<UserAuthCache>(), &UserAuthCache::loginStateChanged, replayer,
                    [replayer](bool signedIn) {
                      if (signedIn) replayer->signedIn();

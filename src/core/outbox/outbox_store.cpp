@@ -40,20 +40,27 @@ const QLatin1String kOldLogMarkSuffix("-logmark");
 // The steps that bring the tables from one version to the next: kLadder[v] takes a file at
 // version v to v + 1. The files of the versions that recorded no version (0) may hold the tables
 // of version 1 already, hence IF NOT EXISTS.
-const std::vector<const char*> kLadder[] = {{
-    "CREATE TABLE IF NOT EXISTS ops ("
-    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
-    "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
-    "CREATE TABLE IF NOT EXISTS dropped ("
-    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
-    " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    // An operation that travels with another one (its leader): sent after it, dropped with it.
-    "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
-}};
+const std::vector<const char*> kLadder[] = {
+    {
+        "CREATE TABLE IF NOT EXISTS ops ("
+        " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+        " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+        "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+        "CREATE TABLE IF NOT EXISTS dropped ("
+        " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+        " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+        " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        // An operation that travels with another one (its leader): sent after it, dropped with it.
+        "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
+    },
+    {
+        // What a worker is told until they have seen it (a refusal, a copy set aside): one row per
+        // worker it concerns, none for whoever signs in.
+        "CREATE TABLE notices (seq INTEGER PRIMARY KEY, user_id INTEGER, about TEXT NOT NULL,"
+        " body TEXT NOT NULL)",
+    }};
 static_assert(std::size(kLadder) == OutboxStore::kSchemaVersion);
 
 // Every table and index the ladder makes, by name, with its definition as SQLite keeps it in
@@ -135,6 +142,10 @@ enum class OutboxStore::Statement {
   insertFollower,
   followersOf,
   unlink,
+  insertNotice,
+  noticesFor,
+  removeNotice,
+  markSeen,
   setPayload,  // the last: checkShape prepares them all
 };
 
@@ -184,6 +195,19 @@ const char* OutboxStore::sqlOf(Statement statement) {
              " FROM followers f JOIN ops o ON o.seq = f.seq WHERE f.leader = ? ORDER BY o.seq";
     case Statement::unlink:
       return "DELETE FROM followers WHERE seq = ? OR leader = ?";
+    case Statement::insertNotice:
+      return "INSERT INTO notices (user_id, about, body) SELECT ?, ?, ? WHERE NOT EXISTS"
+             " (SELECT 1 FROM notices WHERE about = ? AND user_id IS ?)";
+    case Statement::noticesFor:
+      return "SELECT user_id, about, body FROM notices WHERE user_id IS NULL OR user_id = ?"
+             " ORDER BY seq";
+    case Statement::removeNotice:
+      return "DELETE FROM notices WHERE about = ? AND user_id = ?";
+    // What is told to whoever signs in stays for the others: the reader's having seen it is kept
+    // as a row of theirs without a body.
+    case Statement::markSeen:
+      return "INSERT INTO notices (user_id, about, body) SELECT ?, ?, '' WHERE EXISTS"
+             " (SELECT 1 FROM notices WHERE about = ? AND user_id IS NULL)";
     case Statement::setPayload:
       return "UPDATE ops SET payload = ? WHERE seq = ?";
   }
@@ -732,7 +756,9 @@ void OutboxStore::insertDropped(const DroppedOutboxOp& dropped) {
   exec(q);
 }
 
-QList<StoredOutboxOp> OutboxStore::moveToDropped(qint64 seq, const DroppedOutboxOp& dropped) {
+QList<StoredOutboxOp> OutboxStore::moveToDropped(
+    qint64 seq, const DroppedOutboxOp& dropped,
+    const std::function<std::optional<StoredNotice>(const QList<StoredOutboxOp>&)>& tell) {
   QList<StoredOutboxOp> followers;
   inTransaction([&] {
     insertDropped(dropped);
@@ -747,8 +773,70 @@ QList<StoredOutboxOp> OutboxStore::moveToDropped(qint64 seq, const DroppedOutbox
     }
     removeRow(seq);
     unlink(seq);
+    if (tell)
+      if (const std::optional<StoredNotice> notice = tell(followers)) insertNotice(*notice);
   });
   return followers;
+}
+
+void OutboxStore::insertNotice(const StoredNotice& notice) {
+  QSqlQuery& q = prepared(Statement::insertNotice);
+  q.bindValue(0, ownerValue(notice.userId));
+  q.bindValue(1, notice.about);
+  q.bindValue(2, notice.body);
+  q.bindValue(3, notice.about);
+  q.bindValue(4, ownerValue(notice.userId));
+  exec(q);
+}
+
+void OutboxStore::keepNotices(const QList<StoredNotice>& notices) {
+  if (notices.isEmpty()) return;
+  inTransaction([&] {
+    for (const StoredNotice& notice : notices) insertNotice(notice);
+  });
+}
+
+QList<StoredNotice> OutboxStore::noticesFor(std::optional<qint64> reader) {
+  QSqlQuery& q = prepared(Statement::noticesFor);
+  q.bindValue(0, ownerValue(reader));
+  exec(q);
+  QList<StoredNotice> rows;
+  // Seen by the reader: told to whoever signs in, and closed by them.
+  QSet<QString> seen;
+  while (q.next()) {
+    StoredNotice notice;
+    if (!q.value(0).isNull()) notice.userId = q.value(0).toLongLong();
+    notice.about = q.value(1).toString();
+    notice.body = q.value(2).toString();
+    if (notice.body.isEmpty())
+      seen.insert(notice.about);
+    else
+      rows << notice;
+  }
+  q.finish();
+  QList<StoredNotice> notices;
+  for (const StoredNotice& notice : rows) {
+    // A copy told to its owners and to whoever signs in is one notice to its reader.
+    if (seen.contains(notice.about)) continue;
+    seen.insert(notice.about);
+    notices << notice;
+  }
+  return notices;
+}
+
+void OutboxStore::removeNotice(const QString& about, std::optional<qint64> reader) {
+  if (!reader) return;
+  inTransaction([&] {
+    QSqlQuery& q = prepared(Statement::removeNotice);
+    q.bindValue(0, about);
+    q.bindValue(1, *reader);
+    exec(q);
+    QSqlQuery& seen = prepared(Statement::markSeen);
+    seen.bindValue(0, *reader);
+    seen.bindValue(1, about);
+    seen.bindValue(2, about);
+    exec(seen);
+  });
 }
 
 std::optional<QString> OutboxStore::fact(const QString& key) {

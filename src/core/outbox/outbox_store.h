@@ -6,12 +6,14 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/outbox/outbox_notice.h"
 #include "core/outbox/outbox_op.h"
 #include "core/outbox/outbox_store_notice.h"
 
@@ -70,8 +72,8 @@ class OutboxStore {
   static QString defaultPath();
   // The version of the tables this store keeps, recorded in the file (PRAGMA user_version) so
   // that a later change of them knows what it starts from. 0 is a file of the versions that
-  // did not record it.
-  static constexpr int kSchemaVersion = 1;
+  // did not record it; 2 added the notices kept for the workers until they have seen them.
+  static constexpr int kSchemaVersion = 2;
 
   // Open, sound, and not refused a write as read-only. SQLite opens a file it may not write
   // read-only and keeps it so even once the file can be written: after such a refusal the next
@@ -151,8 +153,22 @@ class OutboxStore {
   // Rewrites the payload of the operation at `seq` (one committed update).
   void setPayload(qint64 seq, const QString& payload);
   // Moves the operation at `seq` and those that follow it into the dropped table, in one
-  // transaction; answers the followers as they were stored.
-  QList<StoredOutboxOp> moveToDropped(qint64 seq, const DroppedOutboxOp& dropped);
+  // transaction; answers the followers as they were stored. What `tell` makes of the followers
+  // is kept as the notice of it in the same transaction, so that the worker is told of the drop
+  // whenever the process ends after it.
+  QList<StoredOutboxOp> moveToDropped(
+      qint64 seq, const DroppedOutboxOp& dropped,
+      const std::function<std::optional<StoredNotice>(const QList<StoredOutboxOp>&)>& tell = {});
+
+  // Keeps `notices` (one transaction); one that is kept already for the same worker and about
+  // the same thing is not kept twice.
+  void keepNotices(const QList<StoredNotice>& notices);
+  // The notices kept for `reader` and for whoever signs in (unless the reader has seen it), oldest
+  // first, one per `about`.
+  QList<StoredNotice> noticesFor(std::optional<qint64> reader);
+  // `reader` has seen the notice about `about`: theirs goes, and one told to whoever signs in is
+  // not told to them again; other workers' stay. Nothing without a reader.
+  void removeNotice(const QString& about, std::optional<qint64> reader);
 
   // The highest id time in microseconds ever stored here; 0 when none.
   qint64 highestIdMicros();
@@ -201,6 +217,7 @@ class OutboxStore {
   void inTransaction(Body body);
   void insertOp(const OutboxOp& op);
   void insertDropped(const DroppedOutboxOp& dropped);
+  void insertNotice(const StoredNotice& notice);
   void removeRow(qint64 seq);
   // Forgets the links of the operation at `seq`, as leader and as follower.
   void unlink(qint64 seq);

@@ -30,18 +30,13 @@ QString stepKey(const QString& operationKey, int step) {
   return operationKey + QLatin1Char('.') + QString::number(step);
 }
 
-bool isWaiting(OutboxService& outbox, const Operation& operation) {
+QCoro::Task<bool> isWaiting(OutboxService& outbox, Operation operation) {
   const QJsonValue id = operation.payload.value(QLatin1String("id"));
   // A record that names no id cannot be matched: nothing counts as the same record.
-  if (id.isUndefined()) return false;
-  try {
-    return outbox.hasPending(operation.kind, [&id](const QJsonObject& stored) {
-      return stored.value(QLatin1String("id")) == id;
-    });
-  } catch (const OutboxStoreError&) {
-    // A queue that cannot be read now holds nothing this call could be sent before.
-    return false;
-  }
+  if (id.isUndefined()) co_return false;
+  co_return co_await outbox.hasPending(operation.kind, [id](const QJsonObject& stored) {
+    return stored.value(QLatin1String("id")) == id;
+  });
 }
 
 }  // namespace outbox_staging

@@ -69,7 +69,8 @@ QJsonObject idPayload(qint64 id, const QString& number = {});
 QString stepKey(const QString& operationKey, int step);
 
 // Whether the signed-in user's queue holds an operation of `operation`'s kind for its record.
-bool isWaiting(OutboxService& outbox, const Operation& operation);
+// Throws OutboxWaitingUnknownError when that cannot be known now (OutboxService::hasPending).
+QCoro::Task<bool> isWaiting(OutboxService& outbox, Operation operation);
 
 // Runs one state-changing call that may be deferred. `call(key)` performs it, sending `key` as
 // its Idempotency-Key, and throws the feature's mapped failure.
@@ -78,7 +79,8 @@ bool isWaiting(OutboxService& outbox, const Operation& operation);
 // operation's repeat rule (`AlreadyWaiting` thrown, nothing sent or stored), then takes a new key
 // and calls. When the call throws `Unreachable` (it did not get through), the operation is stored
 // under that key and `Queued` is thrown once it is on disk; when it cannot be stored either (the
-// queue's file cannot be written), `NotKeptFailure`. Every other failure passes out unchanged,
+// queue's file cannot be written), `NotKeptFailure`, as when what waits cannot be read to apply
+// the repeat rule (nothing is sent then). Every other failure passes out unchanged,
 // and nothing is stored. With nobody signed in there is no owner for the record: the
 // call's own failure is thrown instead.
 template <class Queued, class AlreadyWaiting, class Unreachable>
@@ -88,8 +90,17 @@ QCoro::Task<void> callOrQueue(OutboxService& outbox, Operation operation, Replay
     co_await call(replay.value);
     co_return;
   }
-  if (operation.repeat == Repeat::onePerRecord && isWaiting(outbox, operation))
-    throw AlreadyWaiting();
+  if (operation.repeat == Repeat::onePerRecord) {
+    bool waits = false;
+    try {
+      waits = co_await isWaiting(outbox, operation);
+    } catch (const OutboxWaitingUnknownError&) {
+      // Sent now it might act before one of its kind still waiting for the record: neither sent
+      // nor kept, and the user does it again once the queue is back.
+      throw NotKeptFailure();
+    }
+    if (waits) throw AlreadyWaiting();
+  }
   const QString key = outbox.issueKey();
   std::exception_ptr failure;
   try {

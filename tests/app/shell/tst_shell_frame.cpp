@@ -8,6 +8,7 @@
 
 #include "app/app_entry.h"
 #include "app/shell/home_shell_state.h"
+#include "app/shell/outbox_refusals.h"
 #include "core/connectivity/connectivity_bloc.h"
 #include "core/l10n/app_localization_delegate.h"
 #include "core/outbox/outbox_service.h"
@@ -224,13 +225,13 @@ class TestShellFrame : public QObject {
 
     awaitTask(outbox->beginPosting(receipt, "k1"));
     QCOMPARE(outbox->pendingCount(), 0);
-    QVERIFY(!outbox->hasPending("asn.receive", anyReceipt));
+    QVERIFY(!awaitTask(outbox->hasPending("asn.receive", anyReceipt)));
     QVERIFY(QQuickTest::qWaitForPolish(scene.window.get(), kWaitMs));
     QVERIFY(!banner->isVisible());
     awaitTask(outbox->endPosting("k1", PostingEnd::queued));
     QTRY_VERIFY(!waiting.isEmpty());
     QTRY_COMPARE(outbox->pendingCount(), 2);
-    QVERIFY(outbox->hasPending("asn.receive", anyReceipt));
+    QVERIFY(awaitTask(outbox->hasPending("asn.receive", anyReceipt)));
     QTRY_COMPARE(bannerText(), S::of().outboxPendingBanner(2));
 
     outbox->registerHandler("asn.receive", f.recorder("asn.receive"));
@@ -238,11 +239,40 @@ class TestShellFrame : public QObject {
     QCOMPARE(awaitTask(outbox->drain()), true);
     QTRY_VERIFY(!banner->isVisible());
 
+    // With nothing queued, the banner speaks of no queued work going on by itself.
     f.probe().failWrites(true);
     awaitTask(outbox->beginPosting(receipt, "k2"));
     QVERIFY(outbox->stalled());
-    QTRY_COMPARE(bannerText(), S::of().outboxStoreStalled());
+    QTRY_COMPARE(bannerText(), S::of().outboxStoreStalledNothingQueued());
     AppLocalizationDelegate::load(QLocale(QStringLiteral("zh_CN")));
+  }
+
+  // Warnings that are there before the frame is made (a copy set aside at start-up, a refusal)
+  // have their room above the page too: they never lie over its header.
+  void warningsFromBeforeTheFrameLieAboveThePage() {
+    LiveNotifications live;
+    OutboxFixture f;
+    live.mountRoot(*f.registry);
+    OutboxService* outbox = f.registerService();
+    live.root->announceDroppedOperations(outbox);
+    outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+      throw ApiException(400, QStringLiteral("picking is cancelled"),
+                         ApiExceptionCategory::business);
+    }));
+    awaitTask(outbox->enqueue("outbound.pick", {{"id", 4}, {"number", "PK-0004"}}));
+    QCOMPARE(awaitTask(outbox->drain()), true);
+    QCOMPARE(live.root->outboxRefusals()->size(), 1);
+    Scene scene(1280,
+                "HomeShellFrame { anchors.fill: parent\n"
+                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    QVERIFY(scene.window);
+    QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
+    auto* page = scene.find("page");
+    auto* list = scene.find("outboxRefusals");
+    QVERIFY(page && list);
+    QTRY_VERIFY(list->height() > 0);
+    const auto listBottom = [&] { return list->mapToScene(QPointF(0, list->height())).y(); };
+    QTRY_COMPARE(page->mapToScene(QPointF(0, 0)).y(), listBottom());
   }
 
   // The banner never lies over the page and leaves no strip behind: wherever the pointer rests,

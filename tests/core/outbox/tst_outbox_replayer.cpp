@@ -300,9 +300,9 @@ class TestOutboxReplayer : public QObject {
   }
 
   // A file that another program holds locked from before the queue first opened it: the window's
-  // thread never waits for it (what waits is not known yet, a key is issued at once, nothing
-  // throws), the queue says it is stalled, and once the lock goes the paced retry sends what
-  // waits without anything else asking for it.
+  // thread never waits for it (what waits is not known yet, a key is issued at once; whether
+  // something waits for a record is answered as not known), the queue says it is stalled, and once
+  // the lock goes the paced retry sends what waits without anything else asking for it.
   void fileLockedFromTheStartGoesOnByItselfOnceFree() {
     OutboxFixture f;
     {
@@ -318,7 +318,10 @@ class TestOutboxReplayer : public QObject {
     replayer.start(&flags);
 
     QCOMPARE(outbox->waitingOf({"x"}), QList<QueuedOperation>{});
-    QVERIFY(!outbox->hasPending("x", [](const QJsonObject&) { return true; }));
+    // Whether something waits for a record is not guessed: it cannot be known now.
+    QVERIFY_THROWS_EXCEPTION(
+        OutboxWaitingUnknownError,
+        awaitTask(outbox->hasPending("x", [](const QJsonObject&) { return true; })));
     QVERIFY(!outbox->waitingKnown());
     QVERIFY(!outbox->issueKey().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(outbox->stalled(), 30000);

@@ -968,7 +968,8 @@ class TestOutboxService : public QObject {
   }
 
   // A copy set aside is told at every start until a worker acknowledged it: taking its notice
-  // is not enough (nobody may have signed in to see it).
+  // is not enough (nobody may have signed in to see it). One whose owners cannot be read is told
+  // to every worker who signs in, each until they close it.
   void setAsideIsToldAtEveryStartUntilAcknowledged() {
     OutboxFixture f;
     {
@@ -976,21 +977,130 @@ class TestOutboxService : public QObject {
       QVERIFY(junk.open(QIODevice::WriteOnly));
       junk.write(QByteArray(4096, 'x'));
     }
-    const QList<OutboxStoreNotice> once{{OutboxStoreNotice::Kind::setAside, -1}};
-    awaitTask(f.makeService()->init());  // stops before anybody took its notice
-    auto next = f.makeService();
-    awaitTask(next->init());
-    const QList<OutboxStoreNotice> taken = next->takeStoreNotices();
-    QCOMPARE(told(taken), once);
-    next.reset();
-    auto again = f.makeService();
-    awaitTask(again->init());
-    QCOMPARE(told(again->takeStoreNotices()), once);
-    again->acknowledgeSetAside(taken[0].keptAs);
-    again.reset();
-    auto last = f.makeService();
-    awaitTask(last->init());
-    QCOMPARE(last->takeStoreNotices(), QList<OutboxStoreNotice>{});
+    f.signOut();
+    awaitTask(f.makeService()->init());  // stops before anybody signed in
+    const auto toldAtStart = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService();
+      awaitTask(next->init());
+      return next->notices();
+    };
+    const QList<OutboxNotice> once = toldAtStart(7);
+    QCOMPARE(once.size(), 1);
+    const auto* copy = std::get_if<OutboxStoreNotice>(&once[0].what);
+    QVERIFY(copy && copy->operations == -1 && QFileInfo::exists(copy->keptAs));
+    QCOMPARE(toldAtStart(8), once);
+    const auto closeAs = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService();
+      awaitTask(next->init());
+      next->acknowledge(once[0].about);
+      QCOMPARE(next->notices(), QList<OutboxNotice>{});
+    };
+    closeAs(8);
+    QTRY_COMPARE(toldAtStart(8), QList<OutboxNotice>{});
+    QCOMPARE(toldAtStart(7), once);
+    closeAs(7);
+    QTRY_COMPARE(toldAtStart(7), QList<OutboxNotice>{});
+    QCOMPARE(toldAtStart(8), QList<OutboxNotice>{});
+  }
+
+  // An operation the server refused at replay is told to its worker until that worker has seen
+  // it: at every start, also when the run ended right after the drop was written (a kill before
+  // the window showed anything), and to that worker alone.
+  void refusalIsToldToItsWorkerUntilSeen_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("run ended after it was shown") << false;
+    QTest::newRow("killed between the drop and its notice") << true;
+  }
+  void refusalIsToldToItsWorkerUntilSeen() {
+    QFETCH(bool, killed);
+    OutboxFixture f;
+    QString image;
+    {
+      auto outbox = f.makeService();
+      awaitTask(outbox->enqueue("outbound.pick", {{"id", 4}, {"number", "PK-0004"}}));
+      outbox->registerHandler("outbound.pick", f.recorder("outbound.pick", [] {
+        throw ApiException(400, "picking is cancelled", ApiExceptionCategory::business);
+      }));
+      connect(outbox.get(), &OutboxService::operationDropped, this,
+              [&] { image = f.crashImage(); });
+      QCOMPARE(awaitTask(outbox->drain()), true);
+      QCOMPARE(outbox->notices().size(), 1);
+    }
+    QVERIFY(!image.isEmpty());
+    const QString path = killed ? image : f.databasePath;
+    const OutboxDropNotice refused{"outbound.pick", true, "picking is cancelled", "PK-0004"};
+    const auto toldAtStart = [&](qint64 user) {
+      f.signIn(user);
+      auto next = f.makeService(path);
+      awaitTask(next->init());
+      QList<OutboxDropNotice> drops;
+      for (const OutboxNotice& notice : next->notices())
+        if (const auto* drop = std::get_if<OutboxDropNotice>(&notice.what)) drops << *drop;
+      return std::make_pair(std::move(next), drops);
+    };
+    QCOMPARE(toldAtStart(8).second, QList<OutboxDropNotice>{});
+    auto [outbox, drops] = toldAtStart(7);
+    QCOMPARE(drops, QList<OutboxDropNotice>{refused});
+    QCOMPARE(toldAtStart(7).second, QList<OutboxDropNotice>{refused});
+    outbox->acknowledge(outbox->notices().value(0).about);
+    QCOMPARE(outbox->notices(), QList<OutboxNotice>{});
+    QTRY_COMPARE_WITH_TIMEOUT(toldAtStart(7).second, QList<OutboxDropNotice>{}, 30000);
+  }
+
+  // A file of the version before the notices, beside a copy set aside whose notice nobody had
+  // closed yet, is taken over: what waits stays, the tables climb to this version, and the copy
+  // is told through the notices from then on.
+  void fileOfTheVersionBeforeTheNoticesIsTakenOver() {
+    OutboxFixture f;
+    {
+      QSqlDatabase old = QSqlDatabase::addDatabase("QSQLITE", "version-1");
+      old.setDatabaseName(f.databasePath);
+      QVERIFY(old.open());
+      QSqlQuery q(old);
+      const char* const made[] = {
+          "CREATE TABLE IF NOT EXISTS ops ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+          "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+          "CREATE TABLE IF NOT EXISTS dropped ("
+          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+          " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+          "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
+          "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
+          " VALUES ('lfls', 'x', '{}', 0, 0, 7)",
+          "PRAGMA user_version = 1",
+      };
+      for (const char* sql : made) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("version-1");
+    const QString copy = f.databasePath + ".unreadable-20261201-101010";
+    for (const auto& [path, content] : {std::pair{copy, QByteArray(4096, 'x')},
+                                        std::pair{copy + "-untold", QByteArray("file")}}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    auto outbox = f.makeService();
+    awaitTask(outbox->init());
+    QCOMPARE(outbox->pendingCount(), 1);
+    QCOMPARE(outbox->notices().size(), 1);
+    const auto* told = std::get_if<OutboxStoreNotice>(&outbox->notices()[0].what);
+    QVERIFY(told && told->keptAs == copy);
+    QVERIFY(!QFile::exists(copy + "-untold"));
+    QCOMPARE(f.probe().ops().size(), 1);
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version-read");
+      db.setDatabaseName(f.databasePath);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec("PRAGMA user_version") && q.next());
+      QCOMPARE(q.value(0).toInt(), OutboxStore::kSchemaVersion);
+    }
+    QSqlDatabase::removeDatabase("version-read");
   }
 
   // A queue file of the versions that kept a write-ahead log is taken over at the first start as
@@ -1109,9 +1219,9 @@ class TestOutboxService : public QObject {
       const int n = payload.value("n").toInt();
       if (n == 1) {
         settledBeforeCommit = settled;
-        counted << outbox->pendingCount() << int(outbox->hasPending("x", [](const QJsonObject& p) {
-          return p.value("n").toInt() == 0;
-        })) << int(f.storedKinds().size());
+        const bool waits = co_await outbox->hasPending(
+            "x", [](const QJsonObject& p) { return p.value("n").toInt() == 0; });
+        counted << outbox->pendingCount() << int(waits) << int(f.storedKinds().size());
         beforeCommit = f.crashImage();
       }
       if (n == 2) co_await qCoro(&slow, &Gate::opened);

@@ -77,10 +77,10 @@ class TestOutboxWaiting : public QObject {
         awaitTask(outbox->beginPosting({{"a", record(7)}, {"b", record(8)}}, key));
     QVERIFY(posting.recorded());
     QCOMPARE(outbox->waitingOf(kinds).size(), 5);
-    QVERIFY(!outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; }));
+    QVERIFY(!awaitTask(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; })));
     awaitTask(posting.finish(PostingEnd::queued));
     QCOMPARE(shown(outbox->waitingOf(kinds)).size(), 7);
-    QVERIFY(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; }));
+    QVERIFY(awaitTask(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 7; })));
     QCOMPARE(outbox->pendingCount(), 7);
 
     // Delivered (1, 3, 4), refused (5, dropped), then one kept (6): the drain stops there.
@@ -125,8 +125,8 @@ class TestOutboxWaiting : public QObject {
     awaitTask(outbox->enqueue("a", record(1)));
     f.probe().failReads(true);
     QCOMPARE(shown(outbox->waitingOf({"a"})), QStringList{"a 1/0"});
-    QVERIFY(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 1; }));
-    QVERIFY(!outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 2; }));
+    QVERIFY(awaitTask(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 1; })));
+    QVERIFY(!awaitTask(outbox->hasPending("a", [](const QJsonObject& p) { return p["id"] == 2; })));
     f.probe().failReads(false);
     awaitTask(outbox->enqueue("a", record(2)));
     QCOMPARE(shown(outbox->waitingOf({"a"})), (QStringList{"a 1/0", "a 2/0"}));

@@ -3,6 +3,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
+#include "core/errors/not_kept_failure.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "features/cyclecount/data/count_dto.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
@@ -265,6 +266,36 @@ class TestCycleCountRepository : public QObject {
     QCOMPARE(rig.sentBodies(), (QStringList{"31:submit-count {\"countedQty\":\"5\"}",
                                             "31:submit-count {\"countedQty\":\"7\"}",
                                             "31:submit-count {\"countedQty\":\"9\"}"}));
+  }
+
+  // With the queue's file locked by another program from before it was opened, what waits is
+  // not known: a count of a task whose older count waits there is neither sent (it would reach
+  // the server first, and the replay would lay the older figure over it) nor kept. Once the lock
+  // goes the older count goes out, and the count made again after it.
+  void countWhileWaitingIsUnknownNeverOvertakes() {
+    Rig rig;
+    rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
+    QCOMPARE(failureName([&] { return rig.repository->submitCount(31, 5, {}); }),
+             QStringLiteral("CycleCountQueuedOfflineFailure"));
+    rig.transport.failure.reset();
+    rig.transport.calls.clear();
+    rig.fixture.probe().exec("BEGIN EXCLUSIVE");
+    auto unlock = qScopeGuard([&] { rig.fixture.probe().exec("ROLLBACK"); });
+    rig.restart();
+    QString failure = QStringLiteral("none");
+    try {
+      awaitTask(rig.repository->submitCount(31, 6, {}));
+    } catch (const NotKeptFailure& e) {
+      failure = QString::fromLatin1(e.what());
+    }
+    QCOMPARE(failure, QStringLiteral("NotKeptFailure"));
+    QCOMPARE(rig.sentBodies(), QStringList{});
+    unlock.dismiss();
+    rig.fixture.probe().exec("ROLLBACK");
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    awaitTask(rig.repository->submitCount(31, 6, {}));
+    QCOMPARE(rig.sentBodies(), (QStringList{"31:submit-count {\"countedQty\":\"5\"}",
+                                            "31:submit-count {\"countedQty\":\"6\"}"}));
   }
 
   void unreadablePayloadIsDropped_data() {

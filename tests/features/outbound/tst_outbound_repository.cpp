@@ -4,6 +4,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_picking.h"
+#include "core/errors/not_kept_failure.h"
 #include "features/outbound/data/outbound_dto.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_failure.h"
@@ -261,6 +262,41 @@ class TestOutboundRepository : public QObject {
     for (const KeyedTransport::Call& call : rig.transport.calls) keys << call.idempotencyKey;
     keys.removeDuplicates();
     QCOMPARE(keys.size(), 4);
+  }
+
+  // With the queue's file locked by another program from before it was opened, what waits is
+  // not known: a step of a picking whose step of the same kind waits there is neither sent ahead
+  // of it nor kept; once the lock goes the waiting one goes out first.
+  void stepWhileWaitingIsUnknownNeverOvertakes_data() {
+    QTest::addColumn<int>("action");
+    for (int n = 0; n < int(simpleActions().size()); ++n)
+      QTest::newRow(simpleActions()[n].kind) << n;
+  }
+  void stepWhileWaitingIsUnknownNeverOvertakes() {
+    QFETCH(int, action);
+    const NamedAction named = simpleActions()[action];
+    Rig rig;
+    rig.transport.failure = ApiException(std::nullopt, "x", ApiExceptionCategory::network);
+    QCOMPARE(failureName([&] { return named.run(*rig.repository, 42); }),
+             "OutboundQueuedOfflineFailure");
+    rig.transport.failure.reset();
+    rig.transport.calls.clear();
+    rig.fixture.probe().exec("BEGIN EXCLUSIVE");
+    auto unlock = qScopeGuard([&] { rig.fixture.probe().exec("ROLLBACK"); });
+    rig.restart();
+    QString failure = QStringLiteral("none");
+    try {
+      awaitTask(named.run(*rig.repository, 42));
+    } catch (const NotKeptFailure& e) {
+      failure = QString::fromLatin1(e.what());
+    }
+    QCOMPARE(failure, QStringLiteral("NotKeptFailure"));
+    QCOMPARE(rig.transport.lines(), QStringList{});
+    unlock.dismiss();
+    rig.fixture.probe().exec("ROLLBACK");
+    QVERIFY(awaitTask(rig.outbox->drain()));
+    QCOMPARE(rig.transport.calls.size(), 1);
+    QVERIFY(rig.stored().isEmpty());
   }
 
   void packRequests_data() {

@@ -3,6 +3,7 @@
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
 #include "core/errors/failure_mapping.h"
+#include "core/errors/not_kept_failure.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/staged_call.h"
 #include "core/registry/service_registry.h"
@@ -92,8 +93,8 @@ QCoro::Task<void> CycleCountRepositoryImpl::send(qint64 taskId, qint64 countedQt
   co_await mapped(std::move(call));
 }
 
-bool CycleCountRepositoryImpl::countWaits(qint64 taskId) {
-  return outbox_.hasPending(kSubmit, [taskId](const QJsonObject& stored) {
+QCoro::Task<bool> CycleCountRepositoryImpl::countWaits(qint64 taskId) {
+  co_return co_await outbox_.hasPending(kSubmit, [taskId](const QJsonObject& stored) {
     return wholeMember(stored, kTaskId) == taskId;
   });
 }
@@ -108,8 +109,17 @@ QCoro::Task<void> CycleCountRepositoryImpl::submitCount(qint64 taskId, qint64 co
   if (const QString name = taskNames_.value(taskId); !name.isEmpty())
     stored.insert(QStringLiteral("number"), name);
   // Sent now, this count could reach the server before the older one waiting in the queue,
-  // which the replay would then lay over it.
-  if (countWaits(taskId)) {
+  // which the replay would then lay over it. While what waits cannot be read it is neither sent
+  // nor kept.
+  const CoGuard asking(lifetime_);
+  bool waits = false;
+  try {
+    waits = co_await countWaits(taskId);
+  } catch (const OutboxWaitingUnknownError&) {
+    throw NotKeptFailure();
+  }
+  if (!asking) mapped.throwFor(ApiException::closed());
+  if (waits) {
     const CoGuard guard(lifetime_);
     bool queued = true;
     try {

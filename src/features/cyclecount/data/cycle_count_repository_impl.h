@@ -38,7 +38,7 @@ class CycleCountRepositoryImpl final : public CycleCountRepository {
  private:
   QCoro::Task<void> send(qint64 taskId, qint64 countedQty, QString remark, QString key);
   // Whether a count of the task waits in the signed-in user's queue.
-  bool countWaits(qint64 taskId);
+  QCoro::Task<bool> countWaits(qint64 taskId);
 
   ApiClient& api_;
   OutboxService& outbox_;
