@@ -33,6 +33,14 @@ QList<PageKeys*>& windows() {
   return list;
 }
 
+// Keeps `attached` in `list` exactly while `in` holds.
+void keepIn(QList<PageKeysAttached*>& list, PageKeysAttached* attached, bool in) {
+  if (!in)
+    list.removeAll(attached);
+  else if (!list.contains(attached))
+    list.append(attached);
+}
+
 PageKeysAttached* attachedTo(const QQuickItem* item) {
   return qobject_cast<PageKeysAttached*>(
       qmlAttachedPropertiesObject<PageKeys>(const_cast<QQuickItem*>(item), false));
@@ -139,36 +147,21 @@ void PageKeysAttached::setOnTop(bool onTop) {
 void PageKeysAttached::setHome(bool home) {
   if (home == home_) return;
   home_ = home;
-  if (home_)
-    homes().append(this);
-  else
-    homes().removeAll(this);
+  keepIn(homes(), this, home_);
   Q_EMIT homeChanged();
 }
 
 void PageKeysAttached::setCodes(bool codes) {
   if (codes == codes_) return;
-  const bool had = this->codes();
   codes_ = codes;
-  if (this->codes() != had) {
-    if (this->codes())
-      codeFields().append(this);
-    else
-      codeFields().removeAll(this);
-  }
+  keepIn(codeFields(), this, this->codes());
   Q_EMIT codesChanged();
 }
 
 void PageKeysAttached::setCodeList(bool codeList) {
   if (codeList == codeList_) return;
-  const bool had = codes();
   codeList_ = codeList;
-  if (codes() != had) {
-    if (codes())
-      codeFields().append(this);
-    else
-      codeFields().removeAll(this);
-  }
+  keepIn(codeFields(), this, codes());
   Q_EMIT codeListChanged();
 }
 
