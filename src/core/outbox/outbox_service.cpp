@@ -117,9 +117,9 @@ void openIfNeeded(Side& side, const Args& args, Report& report) {
   report.opened = true;
   report.asides = side.store.takeSetAside();
   for (const OutboxStore::SetAside& aside : report.asides) {
-    // Kept in the new file for each worker whose operations it held, and told to each of them
-    // until they have seen it; only then does its mark beside the copy go. When they cannot be
-    // kept now, the mark stays and the next open keeps them.
+    // Kept in the new file for each worker whose operations it held, each told it until they
+    // have seen it; the mark beside the copy goes once they are kept. When they cannot be kept
+    // now, the mark stays and the next open keeps them.
     const OutboxStoreNotice notice{OutboxStoreNotice::Kind::setAside, aside.operations,
                                    aside.keptAs, aside.owners};
     try {

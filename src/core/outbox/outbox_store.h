@@ -100,11 +100,11 @@ class OutboxStore {
   // opened (the file locked by another program, no space, no folder, written by a later version:
   // such a file is not written to at all).
   QString open(const QDateTime& now);
-  // What was set aside and not yet told (`markTold`), oldest first, also by earlier runs: one
-  // that stopped before the user was told tells at the next start. Each is answered once per
-  // store.
+  // What was set aside and whose notices are not kept yet (`markTold`), oldest first, also by
+  // earlier runs: one that stopped before they were kept keeps them at the next start. Each is
+  // answered once per store.
   QList<SetAside> takeSetAside();
-  // The user was told about the copy kept as `keptAs`.
+  // The notices of the copy kept as `keptAs` are kept (`keepNotices`): its mark goes.
   static void markTold(const QString& keptAs);
 
   // Writes and commits a fact of its own, to learn whether the file takes writes now; throws
