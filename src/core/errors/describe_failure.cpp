@@ -7,6 +7,7 @@
 
 #include "core/errors/feature_failure.h"
 #include "core/errors/not_kept_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/transport/http/api_exception.h"
 #include "core/utilities/diagnostics.h"
 
@@ -57,6 +58,9 @@ QString describeFailure(const std::exception_ptr& error, const QString& what,
     return NotKeptFailure::messageKey();
   } catch (...) {
   }
+  // Saved for later because the server answered with a fault: it is the server that is
+  // unavailable, not the network, on every page alike.
+  if (savedAfterServerFault(error)) return SavedForLater::serverUnavailableKey();
   if (known) {
     if (std::optional<QString> said = known(error)) return *said;
   }

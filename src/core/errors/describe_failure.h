@@ -24,7 +24,8 @@ std::optional<QString> failureMessageKey(const std::exception_ptr& error) {
 }
 
 // What a page says of a failure. An operation neither sent nor kept (NotKeptFailure) is answered
-// with its own catalog key, on every page alike. A failure `known` reads is answered as it says.
+// with its own catalog key, on every page alike, and so is one saved for later after a server
+// fault (SavedForLater::serverUnavailableKey). A failure `known` reads is answered as it says.
 // Anything else is unexpected: it is logged with its type and text at warning level under
 // "tarvolt.failure" (on in every build; `what` names the work that failed) and answered with
 // `fallback`, a catalog key or text in the caller's language.

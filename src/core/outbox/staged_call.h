@@ -10,6 +10,7 @@
 
 #include "core/async/outcome.h"
 #include "core/errors/not_kept_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_store.h"
 #include "core/outbox/queue_follower.h"
@@ -78,9 +79,10 @@ QCoro::Task<bool> isWaiting(OutboxService& outbox, Operation operation);
 // A replay (`replay` set) is only `call(replay key)`. The user's call first applies the
 // operation's repeat rule (`AlreadyWaiting` thrown, nothing sent or stored), then takes a new key
 // and calls. When the call throws `Unreachable` (it did not get through), the operation is stored
-// under that key and `Queued` is thrown once it is on disk; when it cannot be stored either (the
-// queue's file cannot be written), `NotKeptFailure`, as when what waits cannot be read to apply
-// the repeat rule (nothing is sent then). Every other failure passes out unchanged,
+// under that key and `Queued` is thrown once it is on disk, with the call's failure nested
+// (throwSavedForLater); when it cannot be stored either (the queue's file cannot be written),
+// `NotKeptFailure`, as when what waits cannot be read to apply the repeat rule (nothing is sent
+// then). Every other failure passes out unchanged,
 // and nothing is stored. With nobody signed in there is no owner for the record: the
 // call's own failure is thrown instead.
 template <class Queued, class AlreadyWaiting, class Unreachable>
@@ -118,7 +120,7 @@ QCoro::Task<void> callOrQueue(OutboxService& outbox, Operation operation, Replay
     // Neither sent nor kept: the user must do it again, and is told so.
     throw NotKeptFailure();
   }
-  throw Queued();
+  throwSavedForLater<Queued>(failure);
 }
 
 }  // namespace outbox_staging

@@ -90,7 +90,8 @@ class TestAsnSheetsWindow : public QObject {
     QVERIFY(screen.typeInto("asnQty0", "4"));
     QVERIFY(screen.clickShown("asnSheetSubmit", true));
     QTRY_VERIFY(!screen.sheetOpen());
-    QTRY_COMPARE(screen.snack(), S::of().asnQueuedOffline());
+    // Saved after the server's 503: told as the server being unavailable.
+    QTRY_COMPARE(screen.snack(), S::of().queuedServerUnavailable());
     QCOMPARE(screen.outbox().pendingCount(), 1);
     QQuickItem* tile = screen.present("asnLine0");
     QTRY_VERIFY(tile->property("quantities").toString().contains(S::of().asnQtyWaiting(4)));

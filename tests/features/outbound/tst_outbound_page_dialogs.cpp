@@ -223,7 +223,8 @@ class TestOutboundPageDialogs : public QObject {
     OutboxService& outbox = screen.client.registry().get<OutboxService>();
     const QString button = action == QLatin1String("pick") ? QStringLiteral("outboundPickButton")
                                                            : QStringLiteral("outboundPackButton");
-    const QStringList expected = {S::of().outboundQueuedOffline(), waiting};
+    // The action fault answers 503: saved, told as the server being unavailable.
+    const QStringList expected = {S::of().queuedServerUnavailable(), waiting};
     for (const QString& text : expected) {
       QVERIFY(screen.scan(number));
       screen.app->snackBars()->clear();
@@ -299,7 +300,7 @@ class TestOutboundPageDialogs : public QObject {
     server.setActionFault(QStringLiteral("pick"), true);
     QVERIFY(screen.scan(QStringLiteral("OUT-20261214-003")));
     QVERIFY(screen.pressByKeys(QStringLiteral("outboundPickButton")));
-    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().outboundQueuedOffline());
+    QTRY_COMPARE(screen.app->snackBars()->text(), S::of().queuedServerUnavailable());
     QCOMPARE(screen.controller()->workingState(), QStringLiteral("CONFIRMED"));
 
     server.setActionFault(QStringLiteral("pick"), false);

@@ -278,6 +278,46 @@ class TestWavePages : public QObject {
     QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
   }
 
+  // A run that did not get through is saved for later and told by why: no answer is the
+  // network's, a 503 is the server being unavailable, in both languages.
+  void savedRunToldByItsCause_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("serverDown");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("503, zh") << "zh_CN" << true << "服务器暂不可用，操作已暂存，恢复后自动提交";
+    QTest::newRow("503, en") << "en_US" << true
+                             << "Server unavailable: operation saved locally, auto-submitted "
+                                "when it is back";
+    QTest::newRow("no answer, zh")
+        << "zh_CN" << false << "网络不可用，操作已暂存，恢复网络后自动提交";
+  }
+  void savedRunToldByItsCause() {
+    QFETCH(QString, locale);
+    QFETCH(bool, serverDown);
+    QFETCH(QString, told);
+    WaveScreen screen(1280, Brightness::Light, locale);
+    const QString id = screen.idOf(1);
+    screen.app->router()->go("/wms/wave/detail/" + id);
+    QQuickItem* run = nullptr;
+    QTRY_VERIFY((run = screen.inView("waveRunWide")) && run->isEnabled());
+    QVERIFY(screen.idle());
+    if (serverDown) {
+      FakeWmsServer::Fault fault;
+      fault.status = 503;
+      screen.client.server().scriptFault("/app/v1/waves/" + id + ":run", fault);
+    } else {
+      screen.client.server().setReachable(false);
+    }
+    screen.click(run);
+    QVERIFY(screen.answer(true));
+    QVERIFY2(screen.snackShows(told), qPrintable(screen.snack()));
+    QCOMPARE(screen.client.registry().get<OutboxService>().pendingCount(), 1);
+    screen.client.server().clearFaults();
+    screen.client.server().setReachable(true);
+    QVERIFY(screen.settled());
+    QVERIFY2(screen.warnings.isEmpty(), qPrintable(screen.warnings.join('\n')));
+  }
+
   void waitingRunShownOnTheList_data() {
     QTest::addColumn<int>("width");
     QTest::newRow("narrow") << 420;

@@ -150,7 +150,7 @@ QCoro::Task<void> AsnRepositoryImpl::queue(QList<Record> records, std::exception
     // Neither sent nor kept: the user must do it again, and is told so.
     throw NotKeptFailure();
   }
-  throw AsnQueuedOfflineFailure();
+  throwSavedForLater<AsnQueuedOfflineFailure>(failure);
 }
 
 QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
@@ -183,7 +183,7 @@ QCoro::Task<qint64> AsnRepositoryImpl::sendOrQueue(bool queueOnOffline,
   const bool unreachable = failedWith<AsnNetworkFailure>(failure);
   if (posting.recorded()) {
     co_await posting.finish(unreachable ? PostingEnd::queued : PostingEnd::refused);
-    if (unreachable) throw AsnQueuedOfflineFailure();
+    if (unreachable) throwSavedForLater<AsnQueuedOfflineFailure>(failure);
   }
   if (!guard || !queueOnOffline || !unreachable) std::rethrow_exception(failure);
   co_await queue(stored, failure, key);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/saved_for_later.h"
 
 // Why a call on advance shipping notices failed. Constants without data; each names the catalog
 // key the notice screens show for it.
@@ -42,7 +43,7 @@ class AsnNetworkFailure : public AsnFailure {
 };
 
 // A receipt or putaway could not get through and now waits in the offline queue.
-class AsnQueuedOfflineFailure : public AsnFailure {
+class AsnQueuedOfflineFailure : public AsnFailure, public SavedForLater {
  public:
   AsnQueuedOfflineFailure() : AsnFailure("AsnQueuedOfflineFailure", FailureKind::transient) {}
   QString messageKey() const override { return QStringLiteral("asnQueuedOffline"); }

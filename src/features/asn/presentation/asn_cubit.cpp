@@ -4,6 +4,7 @@
 #include "core/async/outcome.h"
 #include "core/async/read_pages_again.h"
 #include "core/errors/describe_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/state/saved_offline_kind.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
@@ -47,7 +48,8 @@ QString AsnCubit::messageKeyOf(const std::exception_ptr& error) {
 }
 
 StateHolder::MessageKind AsnCubit::messageKindOf(const QString& key) {
-  if (key == AsnQueuedOfflineFailure().messageKey()) return kSavedOfflineKind;
+  if (key == AsnQueuedOfflineFailure().messageKey() || key == SavedForLater::serverUnavailableKey())
+    return kSavedOfflineKind;
   if (key == kSearchFallbackKey) return MessageKind::Info;
   return MessageKind::Error;
 }

@@ -7,6 +7,7 @@
 #include "core/async/detached.h"
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/widgets/ui_steps.h"
 #include "features/asn/domain/asn_failure.h"
 #include "features/asn/domain/asn_repository.h"
@@ -23,7 +24,8 @@ const QString kSheetName = QStringLiteral("asn.sheet");
 // else reads as the unknown failure.
 QString detailFailureText(const QString& key) {
   static const QStringList own{QStringLiteral("asnInvalidInput"), QStringLiteral("asnUnauthorized"),
-                               QStringLiteral("asnNetwork"), QStringLiteral("asnQueuedOffline")};
+                               QStringLiteral("asnNetwork"), QStringLiteral("asnQueuedOffline"),
+                               SavedForLater::serverUnavailableKey()};
   return S::of().byKey(own.contains(key) ? key : QStringLiteral("asnUnknown"));
 }
 
@@ -300,7 +302,8 @@ QCoro::Task<AsnSheetModel::Outcome> AsnDetailController::submit(AsnInfo asn,
   if (!guard) co_return AsnSheetModel::Outcome::refused;
   // Stored offline, the sheet's work is done; refused, it keeps the input for another try.
   const auto* ready = std::get_if<AsnDetailReady>(&cubit->state());
-  if (ready && ready->message == AsnQueuedOfflineFailure().messageKey())
+  if (ready && (ready->message == AsnQueuedOfflineFailure().messageKey() ||
+                ready->message == SavedForLater::serverUnavailableKey()))
     co_return AsnSheetModel::Outcome::queued;
   co_return AsnSheetModel::Outcome::refused;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/saved_for_later.h"
 
 // Why a cycle-count call failed. Constants without data; each names the catalog key of the
 // message the count screen shows for it.
@@ -45,7 +46,7 @@ class CycleCountUnknownFailure : public CycleCountFailure {
 };
 
 // The count could not get through and now waits in the offline queue.
-class CycleCountQueuedOfflineFailure : public CycleCountFailure {
+class CycleCountQueuedOfflineFailure : public CycleCountFailure, public SavedForLater {
  public:
   CycleCountQueuedOfflineFailure()
       : CycleCountFailure("CycleCountQueuedOfflineFailure", FailureKind::transient) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/errors/saved_for_later.h"
 #include "core/input/whole_number.h"
 #include "core/themes/status_palette.h"
 #include "l10n/s.h"
@@ -39,15 +40,16 @@ QString planLabel(const CountPlanInfo& plan) {
 }
 
 bool isQueuedKey(const QString& key) {
-  return key == QLatin1String("countQueuedOffline") || key == QLatin1String("countQueuedBehind");
+  return key == QLatin1String("countQueuedOffline") || key == QLatin1String("countQueuedBehind") ||
+         key == SavedForLater::serverUnavailableKey();
 }
 
 QString messageTextKey(const QString& key) {
   static const QStringList known = {
       QStringLiteral("countRejected"),     QStringLiteral("countUnauthorized"),
       QStringLiteral("countNetwork"),      QStringLiteral("countQueuedOffline"),
-      QStringLiteral("countQueuedBehind"), QStringLiteral("countUnknown"),
-      QStringLiteral("countSubmitted")};
+      QStringLiteral("countQueuedBehind"), SavedForLater::serverUnavailableKey(),
+      QStringLiteral("countUnknown"),      QStringLiteral("countSubmitted")};
   return known.contains(key) ? key : QStringLiteral("countUnknown");
 }
 

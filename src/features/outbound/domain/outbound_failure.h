@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/saved_for_later.h"
 
 // Why an outbound call failed. Constants without data.
 class OutboundFailure : public FeatureFailure {
@@ -33,7 +34,7 @@ class OutboundNetworkFailure : public OutboundFailure {
 };
 
 // An action could not get through and now waits in the offline queue.
-class OutboundQueuedOfflineFailure : public OutboundFailure {
+class OutboundQueuedOfflineFailure : public OutboundFailure, public SavedForLater {
  public:
   OutboundQueuedOfflineFailure()
       : OutboundFailure("OutboundQueuedOfflineFailure", FailureKind::transient) {}

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/errors/saved_for_later.h"
 #include "core/utilities/format_utils.h"
 #include "core/utilities/saturating_sum.h"
 #include "l10n/s.h"
@@ -47,14 +48,14 @@ CardButtons cardButtons(const OutboundPicking& picking, bool locked) {
 
 QString messageTextKey(const QString& messageKey) {
   static const QSet<QString> known = {
-      QStringLiteral("outboundNotFound"),          QStringLiteral("outboundRejected"),
-      QStringLiteral("outboundUnauthorized"),      QStringLiteral("outboundNetwork"),
-      QStringLiteral("outboundQueuedOffline"),     QStringLiteral("outboundConfirmed"),
-      QStringLiteral("outboundValidated"),         QStringLiteral("outboundPicked"),
-      QStringLiteral("outboundChecked"),           QStringLiteral("outboundPacked"),
-      QStringLiteral("outboundCancelled"),         QStringLiteral("outboundPhotoSaved"),
-      QStringLiteral("outboundPhotoFailed"),       QStringLiteral("outboundAlreadyWaiting"),
-      QStringLiteral("outboundPackAlreadyWaiting")};
+      QStringLiteral("outboundNotFound"),      QStringLiteral("outboundRejected"),
+      QStringLiteral("outboundUnauthorized"),  QStringLiteral("outboundNetwork"),
+      QStringLiteral("outboundQueuedOffline"), QStringLiteral("outboundConfirmed"),
+      QStringLiteral("outboundValidated"),     QStringLiteral("outboundPicked"),
+      QStringLiteral("outboundChecked"),       QStringLiteral("outboundPacked"),
+      QStringLiteral("outboundCancelled"),     QStringLiteral("outboundPhotoSaved"),
+      QStringLiteral("outboundPhotoFailed"),   QStringLiteral("outboundAlreadyWaiting"),
+      SavedForLater::serverUnavailableKey(),   QStringLiteral("outboundPackAlreadyWaiting")};
   return known.contains(messageKey) ? messageKey : QStringLiteral("outboundUnknown");
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/state/saved_offline_kind.h"
 #include "features/outbound/domain/outbound_failure.h"
 
@@ -78,7 +79,8 @@ QString alreadyWaitingKey(OutboundAction action) {
 }
 
 StateHolder::MessageKind messageKind(const QString& key) {
-  if (key == QLatin1String("outboundQueuedOffline")) return kSavedOfflineKind;
+  if (key == QLatin1String("outboundQueuedOffline") || key == SavedForLater::serverUnavailableKey())
+    return kSavedOfflineKind;
   static const QStringList kFailures{
       QStringLiteral("outboundNetwork"), QStringLiteral("outboundUnauthorized"),
       QStringLiteral("outboundRejected"), QStringLiteral("outboundUnknown"),

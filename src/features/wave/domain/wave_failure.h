@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/saved_for_later.h"
 
 // Why a wave call failed. Constants without data.
 class WaveFailure : public FeatureFailure {
@@ -48,7 +49,7 @@ class WaveUnknownFailure : public WaveFailure {
 };
 
 // A run or cancel could not get through and now waits in the offline queue.
-class WaveQueuedOfflineFailure : public WaveFailure {
+class WaveQueuedOfflineFailure : public WaveFailure, public SavedForLater {
  public:
   WaveQueuedOfflineFailure() : WaveFailure("WaveQueuedOfflineFailure", FailureKind::transient) {}
   QString messageKey() const override { return QStringLiteral("waveQueuedOffline"); }

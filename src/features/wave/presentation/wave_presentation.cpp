@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "core/errors/saved_for_later.h"
 #include "core/state/saved_offline_kind.h"
 #include "core/themes/status_palette.h"
 #include "features/outbound/presentation/picking_state.h"
@@ -31,9 +32,10 @@ const StatusLook* lookOf(const QString& status) {
   return nullptr;
 }
 
-const char* const kMessageKeys[] = {"waveNotFound", "waveRejected",      "waveUnauthorized",
-                                    "waveNetwork",  "waveQueuedOffline", "waveAlreadyWaiting",
-                                    "waveUnknown",  "waveRunDone",       "waveCancelled"};
+const char* const kMessageKeys[] = {
+    "waveNotFound",      "waveRejected",           "waveUnauthorized", "waveNetwork",
+    "waveQueuedOffline", "waveAlreadyWaiting",     "waveUnknown",      "waveRunDone",
+    "waveCancelled",     "queuedServerUnavailable"};
 
 QString separator() {
   return QStringLiteral(" · ");
@@ -142,7 +144,8 @@ QString messageText(const QString& key) {
 StateHolder::MessageKind messageKind(const QString& key) {
   if (key == WaveCubit::kRunDoneKey || key == WaveCubit::kCancelledKey)
     return StateHolder::MessageKind::Success;
-  if (key == QLatin1String("waveQueuedOffline")) return kSavedOfflineKind;
+  if (key == QLatin1String("waveQueuedOffline") || key == SavedForLater::serverUnavailableKey())
+    return kSavedOfflineKind;
   return StateHolder::MessageKind::Error;
 }
 

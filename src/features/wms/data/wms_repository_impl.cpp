@@ -217,7 +217,7 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
   if (running.recorded()) {
     // Already stored, as far as it came: the queue finishes it.
     co_await running.finish(PostingEnd::queued);
-    throw WmsQueuedOfflineFailure();
+    throwSavedForLater<WmsQueuedOfflineFailure>(failure);
   }
   // The application ended while a record was changed: the queue may be gone.
   if (!guard) std::rethrow_exception(failure);
@@ -230,7 +230,7 @@ QCoro::Task<void> WmsRepositoryImpl::postOrQueue(QString kind, Payload payload, 
     // Neither sent nor kept: the user must do it again, and is told so.
     throw NotKeptFailure();
   }
-  throw WmsQueuedOfflineFailure();
+  throwSavedForLater<WmsQueuedOfflineFailure>(failure);
 }
 
 QCoro::Task<void> WmsRepositoryImpl::submitStocktake(StocktakeDraft draft, ReplayKey key,

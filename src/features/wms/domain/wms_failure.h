@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/feature_failure.h"
+#include "core/errors/saved_for_later.h"
 
 // Why a workbench call failed. Constants without data; the kind lets a state keep the failure as
 // a plain value.
@@ -41,7 +42,7 @@ class WmsUnknownFailure : public WmsFailure {
 };
 
 // A stocktake or transfer could not get through and now waits in the offline queue.
-class WmsQueuedOfflineFailure : public WmsFailure {
+class WmsQueuedOfflineFailure : public WmsFailure, public SavedForLater {
  public:
   WmsQueuedOfflineFailure() : WmsFailure("WmsQueuedOfflineFailure", FailureKind::transient) {}
   Kind failureKind() const override { return Kind::queuedOffline; }

@@ -6,6 +6,7 @@
 #include "core/async/outcome.h"
 #include "core/errors/describe_failure.h"
 #include "core/errors/not_kept_failure.h"
+#include "core/errors/saved_for_later.h"
 #include "core/input/whole_number.h"
 #include "core/outbox/staged_call.h"
 #include "features/wms/domain/wms_repository.h"
@@ -42,6 +43,7 @@ void WmsCubit::update(WmsReady::Changes changes) {
 QString WmsCubit::postingOutcome(const std::exception_ptr& error, const QString& failedKey,
                                  const char* what) {
   if (failedWith<NotKeptFailure>(error)) return NotKeptFailure::messageKey();
+  if (savedAfterServerFault(error)) return SavedForLater::serverUnavailableKey();
   reportIfUnexpected(error, what);
   return failedWith<WmsQueuedOfflineFailure>(error) ? kQueuedOffline : failedKey;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/errors/saved_for_later.h"
 #include "core/input/whole_number.h"
 #include "core/state/saved_offline_kind.h"
 #include "features/outbound/presentation/picking_state.h"
@@ -58,7 +59,8 @@ QString pickingSubtitle(const PickingRecord& picking) {
 StateHolder::MessageKind messageKind(const QString& key) {
   if (key == QLatin1String("transferSuccess") || key == QLatin1String("stocktakeSuccess"))
     return StateHolder::MessageKind::Success;
-  if (key == QLatin1String("wmsQueuedOffline")) return kSavedOfflineKind;
+  if (key == QLatin1String("wmsQueuedOffline") || key == SavedForLater::serverUnavailableKey())
+    return kSavedOfflineKind;
   return StateHolder::MessageKind::Error;
 }
 
