@@ -6,6 +6,7 @@
 #include "core/l10n/app_localization_delegate.h"
 #include "core/l10n/catalog_lookup.h"
 #include "core/themes/theme_controller.h"
+#include "core/widgets/table/entity_table_rules.h"
 #include "core/widgets/table/wide_entity_table_controller.h"
 #include "features/approval/data/approval_repository_impl.h"
 #include "features/approval/domain/approval_models.h"
@@ -246,7 +247,8 @@ class TestApprovalPages : public QObject {
     QTest::newRow("1280 English") << "en_US" << 1280;
   }
   // From the table's first width on, every row's status reads whole and its decisions lie inside
-  // the window, with no sideways scrolling: the other columns give way.
+  // the window, with no sideways scrolling: the other columns give way. Each title keeps some of
+  // its text.
   void statusAndDecisionsLieInTheWindow() {
     QFETCH(QString, locale);
     QFETCH(int, width);
@@ -275,6 +277,13 @@ class TestApprovalPages : public QObject {
     }
     int decisions = 0;
     for (int i = 0; QQuickItem* row = p.present(QStringLiteral("tableRow%1").arg(i)); ++i) {
+      // The request's title keeps some of its text beside the step tag, however narrow.
+      QQuickItem* title = Pages::shownIn(row, "approvalTitleText");
+      QVERIFY(title);
+      const qreal inner = title->parentItem()->width();  // the cell's row, inside its padding
+      QVERIFY2(title->width() >=
+                   std::min({EntityTableRules::kLeastText, title->implicitWidth(), inner}) - 0.5,
+               qPrintable(QStringLiteral("title of row %1 %2 wide").arg(i).arg(title->width())));
       QQuickItem* pill = Pages::shownIn(row, "statusPill");
       QVERIFY(pill);
       QVERIFY2(inside(pill), qPrintable(QStringLiteral("status of row %1").arg(i)));

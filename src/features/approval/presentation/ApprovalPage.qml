@@ -17,6 +17,8 @@ Item {
     readonly property int body: controller ? controller.body : PagePhase.Loading
     readonly property bool canDecide: controller !== null && !controller.acting
     readonly property color stepColor: controller ? controller.stepColor : "transparent"
+    // The least of a title kept beside its step tag in the table: a few characters.
+    readonly property real leastTitle: 48
 
     // The comment dialog, made the first time a decision asks for it: most visits decide nothing,
     // and the page opens without making it.
@@ -408,11 +410,15 @@ Item {
         RowCell {
             id: cell
             TableCellText {
+                id: title
+                objectName: "approvalTitleText"
                 text: cell.text
                 bold: true
             }
+            // The step gives way to the title when the column has given way: a title cut to its
+            // ellipsis beside "2/2" tells the worker nothing. The detail page still shows it.
             StatusTag {
-                visible: text !== ""
+                visible: text !== "" && cell.width - 24 >= implicitWidth + 8 + Math.min(title.implicitWidth, page.leastTitle)
                 text: cell.info.stepText ?? ""
                 color: page.stepColor
             }
