@@ -16,6 +16,22 @@
 
 namespace {
 
+// The queue file's tables as the versions before the notices made them, to the byte: a take-over
+// test writes the old file as those versions did, not as the store's ladder makes it today.
+const char* const kVersionOneTables[] = {
+    "CREATE TABLE IF NOT EXISTS ops ("
+    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
+    "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
+    "CREATE TABLE IF NOT EXISTS dropped ("
+    " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
+    " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
+    " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
+};
+
 QJsonObject obj(std::initializer_list<QPair<QString, QJsonValue>> members) {
   return QJsonObject(members);
 }
@@ -1059,18 +1075,9 @@ class TestOutboxService : public QObject {
       old.setDatabaseName(f.databasePath);
       QVERIFY(old.open());
       QSqlQuery q(old);
+      for (const char* sql : kVersionOneTables)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
       const char* const made[] = {
-          "CREATE TABLE IF NOT EXISTS ops ("
-          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
-          "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
-          "CREATE TABLE IF NOT EXISTS dropped ("
-          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
-          " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
-          "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-          "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
-          "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
           "INSERT INTO ops (id, kind, payload, created_at, attempts, user_id)"
           " VALUES ('lfls', 'x', '{}', 0, 0, 7)",
           "PRAGMA user_version = 1",
@@ -1126,21 +1133,11 @@ class TestOutboxService : public QObject {
           "PRAGMA journal_mode = WAL",
           // Everything stays in the log until the connection closes.
           "PRAGMA wal_autocheckpoint = 0",
-          // The tables as those versions made them, to the byte.
-          "CREATE TABLE IF NOT EXISTS ops ("
-          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER)",
-          "CREATE INDEX IF NOT EXISTS ops_by_user ON ops (user_id)",
-          "CREATE TABLE IF NOT EXISTS dropped ("
-          " seq INTEGER PRIMARY KEY, id TEXT NOT NULL, kind TEXT NOT NULL, payload TEXT NOT NULL,"
-          " created_at INTEGER NOT NULL, attempts INTEGER NOT NULL, user_id INTEGER,"
-          " dropped_at INTEGER NOT NULL, refused INTEGER NOT NULL, reason TEXT NOT NULL)",
-          "CREATE TABLE IF NOT EXISTS facts (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-          "CREATE TABLE IF NOT EXISTS followers (seq INTEGER PRIMARY KEY, leader INTEGER NOT NULL)",
-          "CREATE INDEX IF NOT EXISTS followers_by_leader ON followers (leader)",
-          "INSERT INTO facts VALUES ('last_id', '1700000000000005')",
       };
       for (const char* sql : made) QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+      for (const char* sql : kVersionOneTables)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+      QVERIFY(q.exec("INSERT INTO facts VALUES ('last_id', '1700000000000005')"));
       for (int n = 1; n <= 5; ++n) {
         const QString id = QString::number(1700000000000000LL + n, 36);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO ops (id, kind, payload, created_at, attempts,"
