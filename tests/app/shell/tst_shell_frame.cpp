@@ -45,6 +45,11 @@ struct Scene {
   std::unique_ptr<QQuickWindow> window;
 };
 
+// The shell frame over a bare page named "page".
+const QByteArray kFrameOverPage =
+    "HomeShellFrame { anchors.fill: parent\n"
+    "  Item { objectName: 'page'; anchors.fill: parent } }";
+
 bool shown(QQuickItem* item) {
   return item && item->isVisible() && item->width() > 0 && item->height() > 0;
 }
@@ -146,9 +151,7 @@ class TestShellFrame : public QObject {
     outbox->registerHandler("outbound.pick", refuse("picking is cancelled"));
     outbox->registerHandler("wave.run", refuse("wave is closed"));
     outbox->registerHandler("x", f.recorder("x"));
-    Scene scene(1280,
-                "HomeShellFrame { anchors.fill: parent\n"
-                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    Scene scene(1280, kFrameOverPage);
     QVERIFY(scene.window);
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     // The warnings shown and their dismiss buttons, in the order drawn (delegates are items of
@@ -211,9 +214,7 @@ class TestShellFrame : public QObject {
     live.mountRoot(*f.registry);
     OutboxService* outbox = f.registerService();
     AppLocalizationDelegate::load(QLocale(QStringLiteral("en_US")));
-    Scene scene(1280,
-                "HomeShellFrame { anchors.fill: parent\n"
-                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    Scene scene(1280, kFrameOverPage);
     QVERIFY(scene.window);
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     auto* banner = scene.find("statusBanner");
@@ -262,9 +263,7 @@ class TestShellFrame : public QObject {
     awaitTask(outbox->enqueue("outbound.pick", {{"id", 4}, {"number", "PK-0004"}}));
     QCOMPARE(awaitTask(outbox->drain()), true);
     QCOMPARE(live.root->outboxRefusals()->size(), 1);
-    Scene scene(1280,
-                "HomeShellFrame { anchors.fill: parent\n"
-                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    Scene scene(1280, kFrameOverPage);
     QVERIFY(scene.window);
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     auto* page = scene.find("page");
@@ -284,9 +283,7 @@ class TestShellFrame : public QObject {
     auto monitor = std::make_unique<FakeConnectivityMonitor>();
     FakeConnectivityMonitor* fake = monitor.get();
     registry->registerSingleton(std::make_unique<ConnectivityBloc>(std::move(monitor)));
-    Scene scene(1280,
-                "HomeShellFrame { anchors.fill: parent\n"
-                "  Item { objectName: 'page'; anchors.fill: parent } }");
+    Scene scene(1280, kFrameOverPage);
     QVERIFY(scene.window);
     QVERIFY(QTest::qWaitForWindowExposed(scene.window.get(), kWaitMs));
     auto* page = scene.find("page");
