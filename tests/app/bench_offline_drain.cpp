@@ -28,10 +28,10 @@
 
 #include "core/outbox/outbox_service.h"
 #include "core/outbox/outbox_setup.h"
-#include "core/outbox/outbox_store.h"
 #include "core/transport/http/http_client.h"
 #include "support/app/demo_app_window.h"
 #include "support/loopback/loopback_server.h"
+#include "support/outbox/queue_filler.h"
 #include "support/session/memory_preference_store.h"
 
 namespace {
@@ -41,20 +41,9 @@ const QString kKind = QStringLiteral("bench.send");
 
 // The queue as an earlier run left it: `count` operations of the signed-in picker (user 7).
 void fillQueue(const QString& path, int count) {
-  QList<OutboxOp> ops;
-  ops.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    OutboxOp op;
-    op.id = QString::number(1700000000000000LL + i, 36);
-    op.kind = kKind;
-    op.payload = QStringLiteral(R"({"pickingId":"%1","quantity":12})").arg(3000 + i);
-    op.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000000LL + i);
-    op.userId = 7;
-    ops << op;
-  }
-  OutboxStore store(path, std::chrono::seconds(1));
-  store.open(QDateTime::currentDateTime());
-  store.appendAll(ops, QStringLiteral("bench"), QStringLiteral("filled"));
+  ::fillQueue(path, count, kKind, [](int n) {
+    return QStringLiteral(R"({"pickingId":"%1","quantity":12})").arg(3000 + n);
+  });
 }
 
 double seconds(const QElapsedTimer& timer) {

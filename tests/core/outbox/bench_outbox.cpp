@@ -16,8 +16,8 @@
 #include <map>
 
 #include "core/outbox/outbox_service.h"
-#include "core/outbox/outbox_store.h"
 #include "core/utilities/console.h"
+#include "support/outbox/queue_filler.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/test_registry.h"
@@ -38,20 +38,9 @@ QJsonObject receipt(int n) {
 
 // Writes a queue of `count` operations in one go, as an earlier run would have left it.
 void fillQueue(const QString& path, int count) {
-  QList<OutboxOp> ops;
-  ops.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    OutboxOp op;
-    op.id = QString::number(1700000000000000LL + i, 36);
-    op.kind = QStringLiteral("asn.receive");
-    op.payload = QString::fromUtf8(QJsonDocument(receipt(i)).toJson(QJsonDocument::Compact));
-    op.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000000LL + i);
-    op.userId = 7;
-    ops << op;
-  }
-  OutboxStore store(path, std::chrono::seconds(1));
-  store.open(QDateTime::currentDateTime());
-  store.appendAll(ops, QStringLiteral("bench"), QStringLiteral("filled"));
+  ::fillQueue(path, count, QStringLiteral("asn.receive"), [](int n) {
+    return QString::fromUtf8(QJsonDocument(receipt(n)).toJson(QJsonDocument::Compact));
+  });
 }
 
 struct Figures {

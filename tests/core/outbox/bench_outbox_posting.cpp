@@ -18,7 +18,7 @@
 #include <algorithm>
 
 #include "core/outbox/outbox_service.h"
-#include "core/outbox/outbox_store.h"
+#include "support/outbox/queue_filler.h"
 #include "support/session/await_task.h"
 #include "support/session/memory_preference_store.h"
 #include "support/test_registry.h"
@@ -36,21 +36,9 @@ QJsonObject stocktake(int n) {
 
 // Writes a queue of `count` operations in one go, as an earlier run would have left it.
 void fillQueue(const QString& path, int count) {
-  OutboxStore store(path, std::chrono::seconds(1));
-  store.open(QDateTime::currentDateTime());
-  if (count == 0) return;
-  QList<OutboxOp> ops;
-  ops.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    OutboxOp op;
-    op.id = QString::number(1700000000000000LL + i, 36);
-    op.kind = QStringLiteral("wms.stocktake");
-    op.payload = QString::fromUtf8(QJsonDocument(stocktake(i)).toJson(QJsonDocument::Compact));
-    op.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000000LL + i);
-    op.userId = 7;
-    ops << op;
-  }
-  store.appendAll(ops, QStringLiteral("bench"), QStringLiteral("filled"));
+  ::fillQueue(path, count, QStringLiteral("wms.stocktake"), [](int n) {
+    return QString::fromUtf8(QJsonDocument(stocktake(n)).toJson(QJsonDocument::Compact));
+  });
 }
 
 double msSince(const QElapsedTimer& timer) {

@@ -3,7 +3,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/cycle_count.h"
-#include "core/errors/not_kept_failure.h"
+#include "core/errors/feature_failure.h"
 #include "core/outbox/outbox_drop_notice.h"
 #include "features/cyclecount/data/count_dto.h"
 #include "features/cyclecount/data/cycle_count_repository_impl.h"
@@ -20,7 +20,7 @@ template <class Run>
 QString failureName(Run run) {
   try {
     awaitTask(run());
-  } catch (const CycleCountFailure& e) {
+  } catch (const FeatureFailure& e) {
     return QString::fromLatin1(e.what());
   }
   return QStringLiteral("none");
@@ -282,13 +282,8 @@ class TestCycleCountRepository : public QObject {
     rig.fixture.probe().exec("BEGIN EXCLUSIVE");
     auto unlock = qScopeGuard([&] { rig.fixture.probe().exec("ROLLBACK"); });
     rig.restart();
-    QString failure = QStringLiteral("none");
-    try {
-      awaitTask(rig.repository->submitCount(31, 6, {}));
-    } catch (const NotKeptFailure& e) {
-      failure = QString::fromLatin1(e.what());
-    }
-    QCOMPARE(failure, QStringLiteral("NotKeptFailure"));
+    QCOMPARE(failureName([&] { return rig.repository->submitCount(31, 6, {}); }),
+             QStringLiteral("NotKeptFailure"));
     QCOMPARE(rig.sentBodies(), QStringList{});
     unlock.dismiss();
     rig.fixture.probe().exec("ROLLBACK");

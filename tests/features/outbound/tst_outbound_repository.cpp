@@ -4,7 +4,7 @@
 
 #include "api/app/service/v1/api_client.h"
 #include "api/app/service/v1/stock_picking.h"
-#include "core/errors/not_kept_failure.h"
+#include "core/errors/feature_failure.h"
 #include "features/outbound/data/outbound_dto.h"
 #include "features/outbound/data/outbound_repository_impl.h"
 #include "features/outbound/domain/outbound_failure.h"
@@ -22,7 +22,7 @@ template <class Run>
 QString failureName(Run run) {
   try {
     (void)awaitTask(run());
-  } catch (const OutboundFailure& e) {
+  } catch (const FeatureFailure& e) {
     return QString::fromLatin1(e.what());
   }
   return QStringLiteral("none");
@@ -284,13 +284,8 @@ class TestOutboundRepository : public QObject {
     rig.fixture.probe().exec("BEGIN EXCLUSIVE");
     auto unlock = qScopeGuard([&] { rig.fixture.probe().exec("ROLLBACK"); });
     rig.restart();
-    QString failure = QStringLiteral("none");
-    try {
-      awaitTask(named.run(*rig.repository, 42));
-    } catch (const NotKeptFailure& e) {
-      failure = QString::fromLatin1(e.what());
-    }
-    QCOMPARE(failure, QStringLiteral("NotKeptFailure"));
+    QCOMPARE(failureName([&] { return named.run(*rig.repository, 42); }),
+             QStringLiteral("NotKeptFailure"));
     QCOMPARE(rig.transport.lines(), QStringList{});
     unlock.dismiss();
     rig.fixture.probe().exec("ROLLBACK");
