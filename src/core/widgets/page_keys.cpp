@@ -46,6 +46,12 @@ PageKeysAttached* attachedTo(const QQuickItem* item) {
       qmlAttachedPropertiesObject<PageKeys>(const_cast<QQuickItem*>(item), false));
 }
 
+// Whether `item` carries the attached mark that `mark` reads.
+bool marked(const QQuickItem* item, bool (PageKeysAttached::*mark)() const) {
+  const PageKeysAttached* attached = item ? attachedTo(item) : nullptr;
+  return attached && (attached->*mark)();
+}
+
 using KeyKinds::editsText;
 
 // Whether every page that holds `item` is on top.
@@ -320,18 +326,15 @@ bool PageKeys::holdsKeys(QQuickWindow* window) {
 }
 
 bool PageKeys::takesCodes(const QQuickItem* input) {
-  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
-  return attached && attached->codes();
+  return marked(input, &PageKeysAttached::codes);
 }
 
 bool PageKeys::takesCodeList(const QQuickItem* input) {
-  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
-  return attached && attached->codeList();
+  return marked(input, &PageKeysAttached::codeList);
 }
 
 bool PageKeys::takesTyping(const QQuickItem* input) {
-  const PageKeysAttached* attached = input ? attachedTo(input) : nullptr;
-  return attached && attached->credential();
+  return marked(input, &PageKeysAttached::credential);
 }
 
 bool PageKeys::heldOverPage(QQuickWindow* window) {

@@ -118,8 +118,7 @@ bool ScanKeys::press(QKeyEvent* key) {
   // Where the worker signs in or proves who they are, every key is typed: a password manager
   // or a badge types there as fast as a scanner.
   if (PageKeys::takesTyping(window_->activeFocusItem())) {
-    handOn();
-    forget();
+    typed();
     return false;
   }
   if (endsBurst(key)) return end(key);
@@ -128,14 +127,12 @@ bool ScanKeys::press(QKeyEvent* key) {
   // Space on its own presses the focused button; only within a burst is it part of a code.
   if (!typesText(key) || held || (key->isAutoRepeat() && !goesOn) ||
       (key->key() == Qt::Key_Space && !goesOn)) {
-    handOn();
-    forget();
+    typed();
     return false;
   }
   if (!goesOn) {
     // A new burst: what was held before it was typing.
-    handOn();
-    forget();
+    typed();
     QQuickItem* focus = window_->activeFocusItem();
     if (takesText(focus))
       before_ = {
@@ -152,8 +149,7 @@ bool ScanKeys::press(QKeyEvent* key) {
 
 bool ScanKeys::end(QKeyEvent* key) {
   if (!burst_.endsScan(key->timestamp())) {
-    handOn();
-    forget();
+    typed();
     return false;
   }
   const QString code = burst_.text();
@@ -207,8 +203,7 @@ void ScanKeys::decideUnended() {
   holdTimer_.stop();
   if (unended_) return;
   if (!burst_.surelyScan()) {
-    handOn();
-    forget();
+    typed();
     return;
   }
   // A scan whose end key has not come: nothing of it stays, and a late end key still routes it.
@@ -230,6 +225,11 @@ void ScanKeys::handOn() {
     QCoreApplication::sendEvent(window_, key.get());
   }
   replaying_ = false;
+}
+
+void ScanKeys::typed() {
+  handOn();
+  forget();
 }
 
 void ScanKeys::takeBack() {

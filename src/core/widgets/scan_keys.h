@@ -122,6 +122,8 @@ class ScanKeys : public QObject {
   void decideUnended();
   // The keys held so far were typing: they go on to the focused control, in order.
   void handOn();
+  // The keys so far were typing: the held ones are handed on and the burst forgotten.
+  void typed();
   // The burst was a scan: what it did to the focused input is undone and the keys held dropped.
   void takeBack();
   void route(const QString& code);
